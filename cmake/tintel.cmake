@@ -1,0 +1,11 @@
+# add_tintel_test(name SOURCES a.cpp b.cpp LIBS lib1 lib2)
+# One GoogleTest binary, registered with CTest as one test per binary so that
+# a binary's fixtures run in one process (fast start, shared lexer compilation).
+function(add_tintel_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT
+    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endfunction()

@@ -1,0 +1,169 @@
+#define PCRE2_CODE_UNIT_WIDTH 32
+#include "platform/regex.h"
+
+#include <pcre2.h>
+
+#include <cctype>
+#include <string>
+
+#include "platform/utf8.h"
+
+namespace platform::regex {
+namespace {
+
+constexpr uint32_t kCompileOptions = PCRE2_UTF | PCRE2_UCP | PCRE2_ALT_CIRCUMFLEX;
+
+std::u32string codePoints(std::string_view s) {
+  std::u32string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0, len; i < s.size(); i += len) out.push_back(utf8::Decode(s, i, len));
+  return out;
+}
+
+std::string errorText(int code) {
+  PCRE2_UCHAR buf[256];
+  const int n = pcre2_get_error_message(code, buf, 256);
+  std::string out;
+  for (int k = 0; k < n; ++k) utf8::Append(out, buf[k]);
+  return out;
+}
+
+pcre2_compile_context* compileContext() {
+  static pcre2_compile_context* ctx = [] {
+    auto* c = pcre2_compile_context_create(nullptr);
+    pcre2_set_newline(c, PCRE2_NEWLINE_LF);
+    return c;
+  }();
+  return ctx;
+}
+
+pcre2_code* compile(std::string_view pattern, int& error, PCRE2_SIZE& offset) {
+  const std::u32string cp = codePoints(Adapt(pattern));
+  return pcre2_compile(reinterpret_cast<PCRE2_SPTR>(cp.data()), cp.size(), kCompileOptions, &error,
+                       &offset, compileContext());
+}
+
+// Each thread has its own match context with the work bounds and its own
+// JIT stack: the default 32 KiB stack fails on long string literals.
+struct ThreadContext {
+  pcre2_match_context* match = nullptr;
+  pcre2_jit_stack* stack = nullptr;
+
+  ThreadContext() {
+    match = pcre2_match_context_create(nullptr);
+    pcre2_set_match_limit(match, kMatchLimit);
+    pcre2_set_depth_limit(match, kDepthLimit);
+    stack = pcre2_jit_stack_create(32 * 1024, kJitStackBytes, nullptr);
+    if (stack) pcre2_jit_stack_assign(match, nullptr, stack);
+  }
+  ~ThreadContext() {
+    pcre2_jit_stack_free(stack);
+    pcre2_match_context_free(match);
+  }
+};
+
+pcre2_match_context* threadContext() {
+  thread_local ThreadContext ctx;
+  return ctx.match;
+}
+
+bool isBoundHit(int rc) {
+  return rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT ||
+         rc == PCRE2_ERROR_HEAPLIMIT;
+}
+
+}  // namespace
+
+std::expected<std::unique_ptr<Pattern>, std::string> Pattern::Compile(std::string_view pattern) {
+  int error = 0;
+  PCRE2_SIZE offset = 0;
+  pcre2_code* code = compile(pattern, error, offset);
+  if (!code) return std::unexpected(errorText(error));
+  std::unique_ptr<Pattern> p(new Pattern());
+  p->code_ = code;
+  pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &p->captures_);
+  // Without JIT every match runs in the interpreter, which gives the same
+  // results, only slower.
+  p->jit_ = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0;
+  return p;
+}
+
+Pattern::~Pattern() { pcre2_code_free(static_cast<pcre2_code*>(code_)); }
+
+void Pattern::LearnFirstChars(std::string_view unanchored) {
+  int error = 0;
+  PCRE2_SIZE offset = 0;
+  pcre2_code* code = compile(unanchored, error, offset);
+  if (!code) return;
+  uint32_t minLength = 0, firstType = 0;
+  pcre2_pattern_info(code, PCRE2_INFO_MINLENGTH, &minLength);
+  pcre2_pattern_info(code, PCRE2_INFO_FIRSTCODETYPE, &firstType);
+  if (minLength > 0 && firstType == 1) {
+    uint32_t unit = 0;
+    pcre2_pattern_info(code, PCRE2_INFO_FIRSTCODEUNIT, &unit);
+    // PCRE2 does not tell whether the first unit is caseless; for an ASCII
+    // letter both cases are let through, and a non-ASCII first unit may
+    // have ASCII case partners (U+212A and "k"), so it rules out nothing.
+    if (unit < 128) {
+      hasFirst_ = true;
+      first_.set(unit);
+      if (std::isalpha(static_cast<int>(unit))) {
+        first_.set(std::tolower(static_cast<int>(unit)));
+        first_.set(std::toupper(static_cast<int>(unit)));
+      }
+    }
+  } else if (minLength > 0 && firstType == 0) {
+    const uint8_t* map = nullptr;
+    pcre2_pattern_info(code, PCRE2_INFO_FIRSTBITMAP, &map);
+    if (map) {
+      hasFirst_ = true;
+      for (int c = 0; c < 128; ++c)
+        if (map[c / 8] & (1u << (c % 8))) first_.set(c);
+    }
+  }
+  pcre2_code_free(code);
+}
+
+Matcher::Matcher(uint32_t maxCaptures) : pairs_(maxCaptures + 1) {
+  data_ = pcre2_match_data_create(pairs_, nullptr);
+}
+
+Matcher::~Matcher() { pcre2_match_data_free(static_cast<pcre2_match_data*>(data_)); }
+
+bool Matcher::Match(const Pattern& p, std::u32string_view subject, std::size_t pos) {
+  auto* code = static_cast<pcre2_code*>(p.code());
+  auto* md = static_cast<pcre2_match_data*>(data_);
+  const auto* s = reinterpret_cast<PCRE2_SPTR>(subject.data());
+  pcre2_match_context* ctx = threadContext();
+  int rc = PCRE2_ERROR_NOMATCH;
+  bool interpret = !p.jit();
+  if (!interpret) {
+    rc = pcre2_jit_match(code, s, subject.size(), pos, 0, md, ctx);
+    // A JIT failure (its stack, memory) must not decide the result.
+    interpret = rc < 0 && rc != PCRE2_ERROR_NOMATCH && !isBoundHit(rc);
+  }
+  if (interpret) rc = pcre2_match(code, s, subject.size(), pos, PCRE2_NO_UTF_CHECK | PCRE2_NO_JIT, md, ctx);
+  last_ = rc;
+  return rc > 0;
+}
+
+std::size_t Matcher::Start(uint32_t i) const {
+  if (i >= pairs_) return kUnset;
+  const PCRE2_SIZE v = pcre2_get_ovector_pointer(static_cast<pcre2_match_data*>(data_))[2 * i];
+  return v == PCRE2_UNSET ? kUnset : v;
+}
+
+std::size_t Matcher::End(uint32_t i) const {
+  if (i >= pairs_) return kUnset;
+  const PCRE2_SIZE v = pcre2_get_ovector_pointer(static_cast<pcre2_match_data*>(data_))[2 * i + 1];
+  return v == PCRE2_UNSET ? kUnset : v;
+}
+
+bool BraceCommaIsLiteral() {
+  auto p = Pattern::Compile(R"(\Aa{,2}\z)");
+  if (!p) return false;
+  Matcher m((*p)->CaptureCount());
+  return m.Match(**p, U"a{,2}", 0);
+}
+
+}  // namespace platform::regex

@@ -1,0 +1,91 @@
+#pragma once
+// The backtracking regular-expression engine of the system: a thin layer over
+// the 32-bit PCRE2 library, so subjects and offsets are code points. This is
+// the only place that knows PCRE2.
+//
+// Patterns are written in the system's syntax; Adapt() rewrites the few
+// constructs whose PCRE2 meaning differs before compiling (see regex_adapt.cpp).
+#include <bitset>
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform::regex {
+
+// Rewrites a pattern of the system's syntax into PCRE2 syntax.
+std::string Adapt(std::string_view pattern);
+
+// Work bounds for one match attempt. A match that exceeds them counts as no
+// match. Ordinary text never comes near them; they stop patterns that
+// backtrack exponentially on hostile input.
+inline constexpr uint32_t kMatchLimit = 2'000'000;
+inline constexpr uint32_t kDepthLimit = 2'000'000;
+inline constexpr std::size_t kJitStackBytes = 64u << 20;
+
+class Pattern {
+ public:
+  // Compiles a pattern (UTF-8, system syntax). The error is the engine's
+  // message with the offset at which it stopped.
+  static std::expected<std::unique_ptr<Pattern>, std::string> Compile(std::string_view pattern);
+  ~Pattern();
+  Pattern(const Pattern&) = delete;
+  Pattern& operator=(const Pattern&) = delete;
+
+  // Capturing groups of the pattern (group 0 not counted).
+  uint32_t CaptureCount() const { return captures_; }
+
+  // The ASCII characters a match can start with; null when the pattern can
+  // match the empty text or begin with anything. Characters from U+0080 on
+  // are never ruled out.
+  const std::bitset<128>* FirstChars() const { return hasFirst_ ? &first_ : nullptr; }
+
+  // Analyses `unanchored` (the same pattern without its leading anchor) to
+  // learn which characters can start a match. Call once, before matching.
+  void LearnFirstChars(std::string_view unanchored);
+
+  void* code() const { return code_; }
+  bool jit() const { return jit_; }
+
+ private:
+  Pattern() = default;
+  void* code_ = nullptr;  // pcre2_code_32
+  uint32_t captures_ = 0;
+  bool jit_ = false;
+  bool hasFirst_ = false;
+  std::bitset<128> first_;
+};
+
+// The match-data block of one caller (one per tokenising call): holds the
+// offsets of the last match. Not shared between threads.
+class Matcher {
+ public:
+  explicit Matcher(uint32_t maxCaptures);
+  ~Matcher();
+  Matcher(const Matcher&) = delete;
+  Matcher& operator=(const Matcher&) = delete;
+
+  // Searches for the first match at or after `pos`. False on no match and on
+  // an engine error (a work bound hit). The subject must be valid code points.
+  bool Match(const Pattern& p, std::u32string_view subject, std::size_t pos);
+
+  static constexpr std::size_t kUnset = ~std::size_t{0};
+  // Start and end of group i of the last match, kUnset when it took no part.
+  std::size_t Start(uint32_t i) const;
+  std::size_t End(uint32_t i) const;
+
+  // The PCRE2 result code of the last match (for tests of the bounds).
+  int LastResult() const { return last_; }
+
+ private:
+  void* data_ = nullptr;  // pcre2_match_data_32
+  uint32_t pairs_ = 0;
+  int last_ = 0;
+};
+
+// The linked PCRE2 reads "{,n}" as literal text (as the system's syntax
+// does); later PCRE2 versions read it as a quantifier.
+bool BraceCommaIsLiteral();
+
+}  // namespace platform::regex

@@ -1,0 +1,196 @@
+// Pattern adapter: the system's regex syntax is Perl-like and PCRE2 reads
+// almost all of it the same way. The exceptions, rewritten here once per
+// pattern before it is compiled:
+//   \v        only U+000B (PCRE2: all vertical white space)     -> \x0b
+//   \uXXXX    one code point (PCRE2: an error)                   -> \x{XXXX}
+//   \w \W     letters, non-spacing marks, decimal digits, connector
+//             punctuation and U+200C/U+200D (PCRE2 with UCP: letters, all
+//             numbers and "_")                                    -> classes
+//   \b \B     word boundaries by that same \w                     -> look-arounds
+// The adapter walks escapes, classes, comments and \Q...\E quoting, so text
+// that only looks like one of these (inside a comment, after a backslash) is
+// left alone.
+#include <cctype>
+#include <string>
+#include <string_view>
+
+#include "platform/regex.h"
+
+namespace platform::regex {
+namespace {
+
+constexpr std::string_view kWordItems = R"(\p{L}\p{Mn}\p{Nd}\p{Pc}\x{200C}\x{200D})";
+
+std::string wordClass() { return "[" + std::string(kWordItems) + "]"; }
+std::string nonWordClass() { return "[^" + std::string(kWordItems) + "]"; }
+
+std::string boundary(bool negated) {
+  const std::string w = wordClass();
+  if (!negated) return "(?:(?<=" + w + ")(?!" + w + ")|(?<!" + w + ")(?=" + w + "))";
+  return "(?:(?<=" + w + ")(?=" + w + ")|(?<!" + w + ")(?!" + w + "))";
+}
+
+bool isHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+
+class Adapter {
+ public:
+  explicit Adapter(std::string_view p) : p_(p) {}
+
+  std::string Run() {
+    while (i_ < p_.size()) {
+      const char c = p_[i_];
+      if (c == '\\') {
+        escapeOutside();
+      } else if (c == '[') {
+        charClass();
+      } else if (c == '(' && p_.substr(i_, 3) == "(?#") {
+        copyThrough(')');
+      } else if (c == '(' && p_.substr(i_, 2) == "(?") {
+        flagGroup();
+      } else if (c == '#' && extended_) {
+        copyThrough('\n');
+      } else {
+        out_.push_back(c);
+        ++i_;
+      }
+    }
+    return std::move(out_);
+  }
+
+ private:
+  // Copies up to and including the next `end` (or to the end of the pattern).
+  void copyThrough(char end) {
+    const auto stop = p_.find(end, i_);
+    const auto n = stop == std::string_view::npos ? p_.size() - i_ : stop - i_ + 1;
+    out_.append(p_.substr(i_, n));
+    i_ += n;
+  }
+
+  // "(?flags)" or "(?flags:" switch extended mode on when x is among the
+  // flags that are set. Its scope is not tracked: once on, a "#" anywhere
+  // outside a class is read as a comment, which errs only for patterns that
+  // switch x off again (none do).
+  void flagGroup() {
+    std::size_t j = i_ + 2;
+    bool off = false;
+    while (j < p_.size() && (std::isalpha(static_cast<unsigned char>(p_[j])) || p_[j] == '-')) {
+      if (p_[j] == '-') off = true;
+      if (p_[j] == 'x' && !off) extended_ = true;
+      ++j;
+    }
+    out_.append(p_.substr(i_, 2));
+    i_ += 2;
+  }
+
+  // An escape outside a class.
+  void escapeOutside() {
+    if (i_ + 1 >= p_.size()) {
+      out_.push_back('\\');
+      ++i_;
+      return;
+    }
+    const char d = p_[i_ + 1];
+    switch (d) {
+      case 'w': out_ += wordClass(); i_ += 2; return;
+      case 'W': out_ += nonWordClass(); i_ += 2; return;
+      case 'b': out_ += boundary(false); i_ += 2; return;
+      case 'B': out_ += boundary(true); i_ += 2; return;
+      case 'Q': quoted(); return;
+      default: commonEscape(out_); return;
+    }
+  }
+
+  // Escapes that read the same inside and outside a class.
+  void commonEscape(std::string& to) {
+    const char d = p_[i_ + 1];
+    if (d == 'v') {
+      to += "\\x0b";
+      i_ += 2;
+    } else if (d == 'u' && i_ + 6 <= p_.size() && isHex(p_[i_ + 2]) && isHex(p_[i_ + 3]) &&
+               isHex(p_[i_ + 4]) && isHex(p_[i_ + 5])) {
+      to += "\\x{" + std::string(p_.substr(i_ + 2, 4)) + "}";
+      i_ += 6;
+    } else if (d == 'c' && i_ + 2 < p_.size()) {
+      to.append(p_.substr(i_, 3));  // \cX: X is taken as is, even "[" or "\"
+      i_ += 3;
+    } else {
+      to.append(p_.substr(i_, 2));
+      i_ += 2;
+    }
+  }
+
+  void quoted() {
+    const auto stop = p_.find("\\E", i_ + 2);
+    const auto n = stop == std::string_view::npos ? p_.size() - i_ : stop - i_ + 2;
+    out_.append(p_.substr(i_, n));
+    i_ += n;
+  }
+
+  // A bracket class. \w adds its items; \W cannot be written as items of a
+  // class, so a class that holds it becomes an alternation (or a look-ahead
+  // for a negated class).
+  void charClass() {
+    ++i_;  // "["
+    bool negated = false;
+    if (i_ < p_.size() && p_[i_] == '^') {
+      negated = true;
+      ++i_;
+    }
+    std::string body;
+    bool nonWord = false;
+    if (i_ < p_.size() && p_[i_] == ']') {  // a "]" first is a member
+      body += "\\]";
+      ++i_;
+    }
+    while (i_ < p_.size() && p_[i_] != ']') {
+      const char c = p_[i_];
+      if (c == '\\' && i_ + 1 < p_.size()) {
+        const char d = p_[i_ + 1];
+        if (d == 'w') {
+          body += kWordItems;
+          i_ += 2;
+        } else if (d == 'W') {
+          nonWord = true;
+          i_ += 2;
+        } else {
+          commonEscape(body);
+        }
+      } else if (c == '[' && i_ + 1 < p_.size() && p_[i_ + 1] == ':') {
+        const auto stop = p_.find(":]", i_ + 2);
+        const auto n = stop == std::string_view::npos ? 1 : stop - i_ + 2;
+        body.append(p_.substr(i_, n));
+        i_ += n;
+      } else {
+        body.push_back(c);
+        ++i_;
+      }
+    }
+    if (i_ < p_.size()) ++i_;  // "]"; an unclosed class is left for PCRE2 to refuse
+    else {
+      out_ += (negated ? "[^" : "[") + body;
+      return;
+    }
+    if (!body.empty() && body[0] == '^') body = "\\" + body;
+    const std::string items(kWordItems);
+    if (!nonWord) {
+      out_ += (negated ? "[^" : "[") + body + "]";
+    } else if (body.empty()) {
+      out_ += negated ? "[" + items + "]" : "[^" + items + "]";
+    } else if (!negated) {
+      out_ += "(?:[" + body + "]|[^" + items + "])";
+    } else {
+      out_ += "(?:(?![" + body + "])[" + items + "])";
+    }
+  }
+
+  std::string_view p_;
+  std::size_t i_ = 0;
+  std::string out_;
+  bool extended_ = false;
+};
+
+}  // namespace
+
+std::string Adapt(std::string_view pattern) { return Adapter(pattern).Run(); }
+
+}  // namespace platform::regex

@@ -1,0 +1,179 @@
+#include "platform/regex.h"
+
+#include <chrono>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace platform::regex {
+namespace {
+
+// Matches `pattern` anchored at the start of `text` (both UTF-8) and gives
+// the matched text, or "<none>".
+std::string matchAt(std::string_view pattern, std::u32string_view text, std::size_t pos = 0) {
+  auto p = Pattern::Compile(std::string("\\G(?:") + std::string(pattern) + ")");
+  if (!p) return "<error: " + p.error() + ">";
+  Matcher m((*p)->CaptureCount());
+  if (!m.Match(**p, text, pos)) return "<none>";
+  std::string out;
+  for (auto i = m.Start(0); i < m.End(0); ++i) out.push_back(static_cast<char>(text[i]));
+  return out;
+}
+
+TEST(AdaptTest, RewritesOnlyWhatDiffers) {
+  const std::string w = R"(\p{L}\p{Mn}\p{Nd}\p{Pc}\x{200C}\x{200D})";
+  struct Case {
+    const char* in;
+    std::string out;
+  } cases[] = {
+      {R"(\v)", R"(\x0b)"},
+      {R"([\t\v\f])", R"([\t\x0b\f])"},
+      {R"(\\v)", R"(\\v)"},  // an escaped backslash, then a "v"
+      {R"(\u00e9)", R"(\x{00e9})"},
+      {R"(\w+)", "[" + w + "]+"},
+      {R"([\w.])", "[" + w + ".]"},
+      {R"([^\w])", "[^" + w + "]"},
+      {R"(\W)", "[^" + w + "]"},
+      {R"([\W])", "[^" + w + "]"},
+      {R"([^\W])", "[" + w + "]"},
+      {R"([\Wa])", "(?:[a]|[^" + w + "])"},
+      {R"([^\Wa])", "(?:(?![a])[" + w + "])"},
+      {R"([\W^])", "(?:[\\^]|[^" + w + "])"},
+      {R"([]\w])", "[\\]" + w + "]"},
+      {R"([\b])", R"([\b])"},  // backspace inside a class
+      {R"([[:alpha:]\w])", "[[:alpha:]" + w + "]"},
+      {R"(\Q\w[\E\w)", "\\Q\\w[\\E[" + w + "]"},
+      {R"((?#\w[)x)", R"((?#\w[)x)"},
+      {"(?x)a # \\w [\nb", "(?x)a # \\w [\nb"},
+      {R"(#\w)", "#[" + w + "]"},  // "#" is a comment only in extended mode
+      {R"(\cA\w)", "\\cA[" + w + "]"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Adapt(c.in), c.out) << c.in;
+}
+
+TEST(RegexTest, WordClassIsTheSystemsSet) {
+  struct Case {
+    const char* pattern;
+    std::u32string text;
+    std::string want;
+  } cases[] = {
+      {R"(\w+)", U"ab_9", "ab_9"},
+      {R"(\w)", U"\u00B2", "<none>"},        // superscript two: a number, not a digit
+      {R"(\w)", U"\u0301", "\xcc\x81"},       // combining acute (Mn)
+      {R"(\w)", U"\u203F", "\xe2\x80\xbf"},   // undertie (Pc)
+      {R"(\w)", U"\u200D", "\xe2\x80\x8d"},   // zero width joiner
+      {R"(\W)", U"\u2167", "\xe2\x85\xa7"},   // roman numeral eight (Nl)
+      {R"(a\b)", U"a\u00B2", "a"},
+      {R"(a\B)", U"a\u0301", "a"},
+  };
+  for (const auto& c : cases) {
+    std::string got = matchAt(c.pattern, c.text);
+    // matchAt narrows code points to bytes; compare via the same narrowing.
+    std::string want;
+    if (c.want == "<none>") {
+      want = c.want;
+    } else {
+      for (auto cp : c.text.substr(0, c.want == "a" ? 1 : c.text.size()))
+        want.push_back(static_cast<char>(cp));
+    }
+    EXPECT_EQ(got, want) << c.pattern;
+  }
+}
+
+TEST(RegexTest, EngineSemanticsTheLexersRelyOn) {
+  struct Case {
+    const char* pattern;
+    std::u32string text;
+    std::size_t pos;
+    std::string want;
+  } cases[] = {
+      {"a{,2}", U"a{,2}", 0, "a{,2}"},      // "{,n}" is literal
+      {"a{x", U"a{x", 0, "a{x"},             // "{" not starting a repetition
+      {"(?m)^b", U"a\nb", 2, "b"},
+      {"(?m)^", U"a\n", 2, ""},             // "^" after a final newline
+      {"(?<=a)b", U"ab", 1, "b"},            // look-behind sees before the start
+      {"\\Ab", U"ab", 1, "<none>"},
+      {".", U"\n", 0, "<none>"},
+      {"[^x]", U"\n", 0, "\n"},
+      {"(?i)[a-z]+", U"AbC", 0, "AbC"},
+      {"[]a]+", U"]a", 0, "]a"},
+      {"(?x) a b # comment\n c", U"abc", 0, "abc"},
+      {"\\Z", U"\n", 0, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(matchAt(c.pattern, c.text, c.pos), c.want) << c.pattern;
+}
+
+TEST(RegexTest, BraceCommaIsLiteralInTheLinkedLibrary) {
+  // A later PCRE2 reads "{,n}" as a quantifier; patterns of the catalogue
+  // rely on the literal reading. Fail loudly if the library changes.
+  ASSERT_TRUE(BraceCommaIsLiteral());
+}
+
+TEST(RegexTest, RefusedPatternGivesMessage) {
+  auto p = Pattern::Compile("(a");
+  ASSERT_FALSE(p);
+  EXPECT_NE(p.error().find("missing closing parenthesis"), std::string::npos) << p.error();
+}
+
+TEST(RegexTest, CaptureCountAndUnsetGroups) {
+  auto p = Pattern::Compile(R"(\G(a)|(b)(c)?)");
+  ASSERT_TRUE(p);
+  EXPECT_EQ((*p)->CaptureCount(), 3u);
+  Matcher m(3);
+  ASSERT_TRUE(m.Match(**p, U"a", 0));
+  EXPECT_EQ(m.Start(1), 0u);
+  EXPECT_EQ(m.Start(2), Matcher::kUnset);
+  EXPECT_EQ(m.Start(3), Matcher::kUnset);
+}
+
+TEST(RegexTest, ExponentialBacktrackingIsBounded) {
+  // An unclosed string whose body can match a backslash two ways.
+  // The closing quote on the next line defeats PCRE2's required-character
+  // shortcut, so the backtracking really happens.
+  auto p = Pattern::Compile(R"(\G"(\\\\|\\"|[^"\\\n]|\\)*")");
+  ASSERT_TRUE(p);
+  std::u32string text = U"\"" + std::u32string(64, U'\\') + U"\n\"";
+  Matcher m((*p)->CaptureCount());
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(m.Match(**p, text, 0));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
+}
+
+TEST(RegexTest, LongLiteralStaysWithinBounds) {
+  // A closed string of a million characters is ordinary text: it must match.
+  auto p = Pattern::Compile(R"(\G"(\\\\|\\"|[^"])*")");
+  ASSERT_TRUE(p);
+  std::u32string text = U"\"" + std::u32string(1'000'000, U'a') + U"\"";
+  Matcher m((*p)->CaptureCount());
+  ASSERT_TRUE(m.Match(**p, text, 0)) << m.LastResult();
+  EXPECT_EQ(m.End(0), text.size());
+}
+
+TEST(RegexTest, FirstCharsNeverRuleOutAPossibleStart) {
+  struct Case {
+    const char* pattern;
+    std::string may;      // characters that must be let through
+    std::string mayNot;   // characters that may be ruled out
+    bool filter;
+  } cases[] = {
+      {"#.*$", "#", "a ", true},
+      {"(?i)if", "iI", "f", true},
+      {"[a-c]x|d", "abcd", "x", true},
+      {"x?", "", "", false},                 // can match the empty text
+      {"(?m)^x", "", "", false},
+      {"(?<=a)b", "b", "a", true},
+  };
+  for (const auto& c : cases) {
+    auto p = Pattern::Compile(std::string("\\G(?:") + c.pattern + ")");
+    ASSERT_TRUE(p) << c.pattern;
+    (*p)->LearnFirstChars(std::string("(?:") + c.pattern + ")");
+    const auto* first = (*p)->FirstChars();
+    ASSERT_EQ(first != nullptr, c.filter) << c.pattern;
+    if (!first) continue;
+    for (char ch : c.may) EXPECT_TRUE(first->test(ch)) << c.pattern << " " << ch;
+    for (char ch : c.mayNot) EXPECT_FALSE(first->test(ch)) << c.pattern << " " << ch;
+  }
+}
+
+}  // namespace
+}  // namespace platform::regex

@@ -1,0 +1,110 @@
+#include "platform/utf8.h"
+
+#include <locale.h>
+
+#include <cwctype>
+
+namespace platform::utf8 {
+
+char32_t Decode(std::string_view s, std::size_t i, std::size_t& len) {
+  const auto b0 = static_cast<unsigned char>(s[i]);
+  len = 1;
+  if (b0 < 0x80) return b0;
+  std::size_t need;
+  char32_t c;
+  char32_t min;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    need = 1, c = b0 & 0x1F, min = 0x80;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    need = 2, c = b0 & 0x0F, min = 0x800;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    need = 3, c = b0 & 0x07, min = 0x10000;
+  } else {
+    return kReplacement;
+  }
+  if (i + need >= s.size()) return kReplacement;
+  for (std::size_t k = 1; k <= need; ++k) {
+    const auto b = static_cast<unsigned char>(s[i + k]);
+    if ((b & 0xC0) != 0x80) return kReplacement;
+    c = (c << 6) | (b & 0x3F);
+  }
+  if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return kReplacement;
+  len = need + 1;
+  return c;
+}
+
+void Append(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+bool Valid(std::string_view s) {
+  for (std::size_t i = 0, len; i < s.size(); i += len) {
+    if (Decode(s, i, len) == kReplacement && len == 1 &&
+        static_cast<unsigned char>(s[i]) >= 0x80)
+      return false;
+  }
+  return true;
+}
+
+std::string Repair(std::string_view s) {
+  if (Valid(s)) return std::string(s);
+  std::string out;
+  out.reserve(s.size() + 16);
+  for (std::size_t i = 0, len; i < s.size(); i += len) {
+    Decode(s, i, len);
+    if (len == 1 && static_cast<unsigned char>(s[i]) >= 0x80) {
+      Append(out, kReplacement);
+    } else {
+      out.append(s.substr(i, len));
+    }
+  }
+  return out;
+}
+
+std::size_t Count(std::string_view s) {
+  std::size_t n = 0;
+  for (std::size_t i = 0, len; i < s.size(); i += len, ++n) Decode(s, i, len);
+  return n;
+}
+
+namespace {
+// The C locale maps only ASCII; case mapping needs a Unicode locale, which
+// glibc always has built in as C.UTF-8.
+locale_t unicodeLocale() {
+  static const locale_t loc = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+  return loc;
+}
+}  // namespace
+
+std::string ToLower(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0, len; i < s.size(); i += len) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80) {
+      len = 1;
+      out.push_back(static_cast<char>(b >= 'A' && b <= 'Z' ? b + 32 : b));
+      continue;
+    }
+    const char32_t c = Decode(s, i, len);
+    const locale_t loc = unicodeLocale();
+    Append(out, loc ? static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), loc)) : c);
+  }
+  return out;
+}
+
+}  // namespace platform::utf8
