@@ -1,0 +1,10 @@
+#pragma once
+// Catalogue unit a: its exported lexers and its initialiser.
+#include "lexers/internal/registry.h"
+
+namespace tintel::lexers::a {
+
+// Builds and registers the unit's lexers, in the order of their files.
+void Init(internal::Registry& registry);
+
+}  // namespace tintel::lexers::a

@@ -1,0 +1,10 @@
+#pragma once
+// Catalogue unit circular: its exported lexers and its initialiser.
+#include "lexers/internal/registry.h"
+
+namespace tintel::lexers::circular {
+
+// Builds and registers the unit's lexers, in the order of their files.
+void Init(internal::Registry& registry);
+
+}  // namespace tintel::lexers::circular

@@ -1,0 +1,7 @@
+#include "lexers/e/e.h"
+
+namespace tintel::lexers::e {
+
+void Init(internal::Registry&) {}
+
+}  // namespace tintel::lexers::e

@@ -1,0 +1,7 @@
+#include "lexers/r/r.h"
+
+namespace tintel::lexers::r {
+
+void Init(internal::Registry&) {}
+
+}  // namespace tintel::lexers::r

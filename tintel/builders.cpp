@@ -1,0 +1,274 @@
+#include "tintel/builders.h"
+
+#include <fmt/format.h>
+
+#include "platform/quote.h"
+
+namespace tintel {
+namespace {
+
+class FuncEmitter : public EmitterImpl {
+ public:
+  explicit FuncEmitter(EmitterFunction f) : f_(std::move(f)) {}
+  Iterator Emit(const Groups& groups, const Lexer& lexer) const override {
+    return f_(groups, lexer);
+  }
+
+ private:
+  EmitterFunction f_;
+};
+
+class FuncMutator : public MutatorImpl {
+ public:
+  explicit FuncMutator(MutatorFunction f) : f_(std::move(f)) {}
+  Status Mutate(LexerState& state) const override { return f_(state); }
+
+ private:
+  MutatorFunction f_;
+};
+
+class ByGroupsEmitter : public EmitterImpl {
+ public:
+  explicit ByGroupsEmitter(std::vector<Emitter> emitters) : emitters_(std::move(emitters)) {
+    allTypes_ = true;
+    for (const Emitter& e : emitters_) allTypes_ &= e.Type() != nullptr;
+  }
+
+  Iterator Emit(const Groups& groups, const Lexer& lexer) const override {
+    if (emitters_.size() != groups.size() - 1) return Literator({Token{Error, groups[0]}});
+    std::vector<Iterator> its;
+    its.reserve(emitters_.size());
+    for (std::size_t i = 0; i < emitters_.size(); ++i) {
+      if (!emitters_[i]) continue;
+      its.push_back(emitters_[i].Emit(Groups{groups[i + 1]}, lexer));
+    }
+    return Concaterator(std::move(its));
+  }
+
+  bool EmitNow(const Groups& groups, std::vector<Token>& out) const override {
+    if (emitters_.size() != groups.size() - 1) {
+      out.push_back(Token{Error, groups[0]});
+      return true;
+    }
+    if (!allTypes_) return false;
+    for (std::size_t i = 0; i < emitters_.size(); ++i)
+      out.push_back(Token{*emitters_[i].Type(), groups[i + 1]});
+    return true;
+  }
+
+ private:
+  std::vector<Emitter> emitters_;
+  bool allTypes_;
+};
+
+Iterator mustTokenise(const Lexer& lexer, const TokeniseOptions* options, std::string_view text) {
+  auto it = lexer.Tokenise(options, text);
+  if (!it) throw Fault(it.error().Message);
+  return std::move(*it);
+}
+
+class UsingEmitter : public EmitterImpl {
+ public:
+  explicit UsingEmitter(LexerRef lexer) : lexer_(std::move(lexer)) {}
+  Iterator Emit(const Groups& groups, const Lexer&) const override {
+    static const TokeniseOptions nested{"root", true};
+    return mustTokenise(*lexer_, &nested, groups[0]);
+  }
+
+ private:
+  LexerRef lexer_;
+};
+
+class UsingSelfEmitter : public EmitterImpl {
+ public:
+  explicit UsingSelfEmitter(std::string state) : options_{std::move(state), true} {}
+  Iterator Emit(const Groups& groups, const Lexer& lexer) const override {
+    return mustTokenise(lexer, &options_, groups[0]);
+  }
+
+ private:
+  TokeniseOptions options_;
+};
+
+class UsingByGroupEmitter : public EmitterImpl {
+ public:
+  UsingByGroupEmitter(LexerLookup lookup, std::size_t nameGroup, std::size_t codeGroup,
+                      std::vector<Emitter> emitters)
+      : lookup_(std::move(lookup)),
+        nameGroup_(nameGroup),
+        codeGroup_(codeGroup),
+        emitters_(std::move(emitters)) {}
+
+  Iterator Emit(const Groups& groups, const Lexer& lexer) const override {
+    if (emitters_.size() != groups.size() - 1)
+      throw Fault("UsingByGroup expects number of emitters to be the same as len(groups)-1");
+    if (nameGroup_ >= groups.size() || codeGroup_ >= groups.size())
+      throw Fault(fmt::format("UsingByGroup: group {} or {} is not a group of the rule", nameGroup_,
+                              codeGroup_));
+    const Lexer* sub = lookup_(groups[nameGroup_]);
+    std::vector<Iterator> its;
+    its.reserve(emitters_.size());
+    for (std::size_t i = 1; i < groups.size(); ++i) {
+      if (i == codeGroup_ && sub) {
+        its.push_back(mustTokenise(*sub, nullptr, groups[i]));
+      } else if (emitters_[i - 1]) {
+        its.push_back(emitters_[i - 1].Emit(Groups{groups[i]}, lexer));
+      }
+    }
+    return Concaterator(std::move(its));
+  }
+
+ private:
+  LexerLookup lookup_;
+  std::size_t nameGroup_, codeGroup_;
+  std::vector<Emitter> emitters_;
+};
+
+Status popStates(LexerState& s, std::size_t n) {
+  if (s.Stack.empty()) return Fail("nothing to pop");
+  if (s.Stack.size() < n)
+    return Fail(fmt::format("cannot pop {} states from a stack of {}", n, s.Stack.size()));
+  s.Stack.resize(s.Stack.size() - n);
+  return {};
+}
+
+class IncludeMutator : public MutatorImpl, public LexerMutator {
+ public:
+  explicit IncludeMutator(std::string state) : state_(std::move(state)) {}
+  Status Mutate(LexerState&) const override {
+    return Fail("should never reach here Include(" + platform::Quote(state_) + ")");
+  }
+  Status MutateLexer(CompiledRules& rules, const std::string& state,
+                     std::size_t index) const override {
+    auto it = rules.find(state_);
+    if (it == rules.end()) return Fail("invalid include state " + platform::Quote(state_));
+    const auto included = it->second;  // a copy: the state may include itself
+    auto& list = rules[state];
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), included.begin(),
+                included.end());
+    return {};
+  }
+
+ private:
+  std::string state_;
+};
+
+class CombinedMutator : public MutatorImpl, public LexerMutator {
+ public:
+  explicit CombinedMutator(std::vector<std::string> states) : states_(std::move(states)) {}
+  Status Mutate(LexerState&) const override {
+    return Fail(fmt::format("should never reach here Combined([{}])", fmt::join(states_, " ")));
+  }
+  Status MutateLexer(CompiledRules& rules, const std::string& state,
+                     std::size_t index) const override {
+    const std::string name = fmt::format("__combined_{}", fmt::join(states_, "__"));
+    if (!rules.contains(name)) {
+      std::vector<std::shared_ptr<CompiledRule>> list;
+      for (const std::string& s : states_) {
+        auto it = rules.find(s);
+        if (it == rules.end()) return Fail("invalid combine state " + platform::Quote(s));
+        list.insert(list.end(), it->second.begin(), it->second.end());
+      }
+      rules.emplace(name, std::move(list));
+    }
+    rules[state][index]->Mutator = PushOf({name});
+    return {};
+  }
+
+ private:
+  std::vector<std::string> states_;
+};
+
+template <typename Seq>
+std::string words(std::string_view prefix, std::string_view suffix, const Seq& list) {
+  std::string out(prefix);
+  out.push_back('(');
+  bool first = true;
+  for (std::string_view w : list) {
+    if (!first) out.push_back('|');
+    first = false;
+    for (char c : w) {
+      if (std::string_view(R"(\.+*?()|[]{}^$)").find(c) != std::string_view::npos)
+        out.push_back('\\');
+      out.push_back(c);
+    }
+  }
+  out.push_back(')');
+  out.append(suffix);
+  return out;
+}
+
+}  // namespace
+
+Emitter EmitterFunc(EmitterFunction f) { return std::make_shared<FuncEmitter>(std::move(f)); }
+Mutator MutatorFunc(MutatorFunction f) { return std::make_shared<FuncMutator>(std::move(f)); }
+
+Emitter ByGroupsOf(std::vector<Emitter> emitters) {
+  return std::make_shared<ByGroupsEmitter>(std::move(emitters));
+}
+
+Emitter Using(LexerRef lexer) { return std::make_shared<UsingEmitter>(std::move(lexer)); }
+Emitter UsingSelf(std::string state) {
+  return std::make_shared<UsingSelfEmitter>(std::move(state));
+}
+
+Emitter UsingByGroupOf(LexerLookup lookup, std::size_t nameGroup, std::size_t codeGroup,
+                       std::vector<Emitter> emitters) {
+  return std::make_shared<UsingByGroupEmitter>(std::move(lookup), nameGroup, codeGroup,
+                                               std::move(emitters));
+}
+
+Mutator PushOf(std::vector<std::string> states) {
+  return MutatorFunc([states = std::move(states)](LexerState& s) -> Status {
+    if (states.empty()) {
+      s.Stack.push_back(s.State);
+      return {};
+    }
+    for (const std::string& name : states) {
+      if (name == "#pop") {
+        if (auto st = popStates(s, 1); !st) return st;
+      } else {
+        s.Stack.push_back(name);
+      }
+    }
+    return {};
+  });
+}
+
+Mutator Pop(int n) {
+  return MutatorFunc([n](LexerState& s) { return popStates(s, static_cast<std::size_t>(n)); });
+}
+
+Mutator MutatorsOf(std::vector<Mutator> mutators) {
+  return MutatorFunc([mutators = std::move(mutators)](LexerState& s) -> Status {
+    for (const Mutator& m : mutators) {
+      if (!m) continue;
+      if (auto st = m.Mutate(s); !st) return st;
+    }
+    return {};
+  });
+}
+
+Mutator CombinedOf(std::vector<std::string> states) {
+  return std::make_shared<CombinedMutator>(std::move(states));
+}
+
+Rule Include(std::string state) {
+  return Rule("", nullptr, Mutator(std::make_shared<IncludeMutator>(std::move(state))));
+}
+
+std::string Words(std::string_view prefix, std::string_view suffix,
+                  std::initializer_list<std::string_view> list) {
+  return words(prefix, suffix, list);
+}
+std::string Words(std::string_view prefix, std::string_view suffix,
+                  std::span<const std::string_view> list) {
+  return words(prefix, suffix, list);
+}
+std::string Words(std::string_view prefix, std::string_view suffix,
+                  const std::vector<std::string>& list) {
+  return words(prefix, suffix, list);
+}
+
+}  // namespace tintel

@@ -1,0 +1,297 @@
+#include "tintel/regexlexer.h"
+
+#include <cstdio>
+
+#include <fmt/format.h>
+
+#include "platform/quote.h"
+#include "platform/regex.h"
+#include "platform/utf8.h"
+
+namespace tintel {
+
+namespace {
+
+// A rule that matches the empty text must change the stack; a definition
+// that keeps matching nothing at one position would spin forever. After this
+// many consecutive empty matches at one position the call ends with a fault.
+constexpr std::size_t kMaxEmptySteps = 10'000;
+
+// Include and Combined copy lists into lists; a state that includes itself
+// would grow without end.
+constexpr std::size_t kMaxStateRules = 60'000;
+
+}  // namespace
+
+// Per state: its rules, and for each ASCII first character the rules that can
+// match there (a rule that can start with anything is in every list).
+struct LexerState::StateTable {
+  std::vector<const CompiledRule*> rules;
+  std::vector<uint32_t> all;
+  std::array<std::vector<uint32_t>, 128> byChar;
+};
+
+const TokeniseOptions& DefaultOptions() {
+  static const TokeniseOptions options;
+  return options;
+}
+
+Iterator Emitter::Emit(const Groups& groups, const Lexer& lexer) const {
+  if (isType_) return Literator({Token{type_, groups[0]}});
+  return impl_->Emit(groups, lexer);
+}
+
+bool Emitter::EmitNow(const Groups& groups, std::vector<Token>& out) const {
+  if (isType_) {
+    out.push_back(Token{type_, groups[0]});
+    return true;
+  }
+  return impl_->EmitNow(groups, out);
+}
+
+CompiledRule::CompiledRule(const Rule& rule, std::string flagText)
+    : Pattern(rule.Pattern), Type(rule.Type), Mutator(rule.Mutator), flags(std::move(flagText)) {}
+CompiledRule::~CompiledRule() = default;
+
+// --- construction and compilation -------------------------------------------
+
+RegexLexer::RegexLexer(tintel::Config config, const tintel::Rules& rules)
+    : config_(std::move(config)) {
+  if (!config_.NotMultiline) flags_ += "m";
+  if (config_.CaseInsensitive) flags_ += "i";
+  if (config_.DotAll) flags_ += "s";
+  for (const auto& [name, list] : rules) {
+    auto& compiled = rules_[name];
+    compiled.reserve(list.size());
+    for (const Rule& rule : list) compiled.push_back(std::make_shared<CompiledRule>(rule, flags_));
+  }
+}
+
+RegexLexer::~RegexLexer() = default;
+
+std::expected<std::unique_ptr<RegexLexer>, Err> NewLexer(const Config* config, const Rules& rules) {
+  if (!rules.contains("root")) return Fail("no \"root\" state");
+  return std::make_unique<RegexLexer>(config ? *config : Config{}, rules);
+}
+
+std::unique_ptr<RegexLexer> MustNewLexer(const Config& config, const Rules& rules) {
+  auto lexer = NewLexer(&config, rules);
+  if (!lexer) throw Fault(lexer.error().Message);
+  return std::move(*lexer);
+}
+
+Status RegexLexer::compile() const {
+  std::lock_guard lock(mu_);
+  if (compiled_) return {};
+  for (const auto& [state, list] : rules_) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      CompiledRule& rule = *list[i];
+      if (rule.Regexp) continue;
+      const std::string flagGroup = rule.flags.empty() ? "" : "(?" + rule.flags + ")";
+      const std::string body = "(?:" + rule.Pattern + ")";
+      auto re = platform::regex::Pattern::Compile("\\G" + flagGroup + body);
+      if (!re) return Fail(fmt::format("failed to compile rule {}.{}: {}", state, i, re.error()));
+      (*re)->LearnFirstChars(flagGroup + body);
+      maxCaptures_ = std::max(maxCaptures_, (*re)->CaptureCount());
+      rule.Regexp = std::move(*re);
+    }
+  }
+  if (auto st = expand(); !st) return st;
+  buildTables();
+  compiled_ = true;
+  return {};
+}
+
+Status RegexLexer::expand() const {
+  for (bool again = true; again;) {
+    again = false;
+    for (auto& [state, list] : rules_) {
+      for (std::size_t i = 0; i < list.size() && !again; ++i) {
+        const LexerMutator* m = list[i]->Mutator.AsLexerMutator();
+        if (!m) continue;
+        const std::string name = state;  // the map entry may be rewritten
+        if (auto st = m->MutateLexer(rules_, name, i); !st) return st;
+        if (rules_[name].size() > kMaxStateRules)
+          return Fail("state " + platform::Quote(name) + " includes itself");
+        again = true;
+      }
+      if (again) break;
+    }
+  }
+  return {};
+}
+
+void RegexLexer::buildTables() const {
+  tables_.clear();
+  for (const auto& [state, list] : rules_) {
+    auto table = std::make_unique<LexerState::StateTable>();
+    for (uint32_t i = 0; i < list.size(); ++i) {
+      table->rules.push_back(list[i].get());
+      table->all.push_back(i);
+      const std::bitset<128>* first = list[i]->Regexp->FirstChars();
+      for (int c = 0; c < 128; ++c)
+        if (!first || first->test(c)) table->byChar[c].push_back(i);
+    }
+    tables_.emplace(state, std::move(table));
+  }
+}
+
+std::expected<Iterator, Err> RegexLexer::Tokenise(const TokeniseOptions* options,
+                                                  std::string_view text) const {
+  if (auto st = compile(); !st) return std::unexpected(st.error());
+  const TokeniseOptions& opts = options ? *options : DefaultOptions();
+  std::string owned(text);
+  if (!opts.Nested && config_.EnsureNL && (owned.empty() || owned.back() != '\n'))
+    owned.push_back('\n');
+  auto state = std::make_unique<LexerState>(*this, std::move(owned), opts);
+  return Iterator([s = std::move(state)]() { return s->Next(); });
+}
+
+// --- one tokenising call ----------------------------------------------------
+
+LexerState::LexerState(const RegexLexer& lexer, std::string text, const TokeniseOptions& opts)
+    : Lexer(&lexer), Rules(&lexer.rules_), options(opts) {
+  bool ascii = true;
+  for (unsigned char c : text) ascii &= c < 0x80;
+  if (ascii) {
+    text8_ = std::move(text);
+    Text.assign(text8_.begin(), text8_.end());
+  } else {
+    text8_ = platform::utf8::Repair(text);
+    Text.reserve(text8_.size());
+    offsets_.reserve(text8_.size() + 1);
+    for (std::size_t i = 0, len; i < text8_.size(); i += len) {
+      offsets_.push_back(static_cast<uint32_t>(i));
+      Text.push_back(platform::utf8::Decode(text8_, i, len));
+    }
+    offsets_.push_back(static_cast<uint32_t>(text8_.size()));
+  }
+  Stack.push_back(options.State);
+  matcher_ = std::make_unique<platform::regex::Matcher>(lexer.maxCaptures_);
+}
+
+LexerState::~LexerState() = default;
+
+std::string_view LexerState::Slice(std::size_t from, std::size_t to) const {
+  const std::size_t b = byteOffset(from);
+  return std::string_view(text8_).substr(b, byteOffset(to) - b);
+}
+
+bool LexerState::pending(Token& out) {
+  if (readyNext_ < ready_.size()) {
+    out = std::move(ready_[readyNext_++]);
+    return true;
+  }
+  while (!iteratorStack.empty()) {
+    out = iteratorStack.back()();
+    if (!out.IsEOF()) return true;
+    iteratorStack.pop_back();
+  }
+  return false;
+}
+
+const LexerState::StateTable& LexerState::lookup(const std::string& name) {
+  if (table_ && name == tableName_) return *table_;
+  auto it = Lexer->tables_.find(name);
+  if (it == Lexer->tables_.end()) throw Fault("unknown state " + name);
+  table_ = it->second.get();
+  tableName_ = name;
+  return *table_;
+}
+
+const CompiledRule* LexerState::matchRules(const StateTable& table) {
+  const char32_t c = Text[Pos];
+  const std::vector<uint32_t>& candidates = c < 128 ? table.byChar[c] : table.all;
+  for (uint32_t i : candidates) {
+    const CompiledRule* rule = table.rules[i];
+    // An engine error (a work bound hit) counts as no match.
+    if (matcher_->Match(*rule->Regexp, Text, Pos) && matcher_->Start(0) == Pos) {
+      Rule = i;
+      takeGroups(*rule);
+      return rule;
+    }
+  }
+  return nullptr;
+}
+
+void LexerState::takeGroups(const CompiledRule& rule) {
+  const uint32_t n = rule.Regexp->CaptureCount() + 1;
+  Groups.resize(n);
+  for (uint32_t i = 0; i < n; ++i) {
+    const std::size_t s = matcher_->Start(i);
+    if (s == platform::regex::Matcher::kUnset) {
+      Groups[i].clear();
+    } else {
+      const std::size_t b = byteOffset(s);
+      Groups[i].assign(text8_, b, byteOffset(matcher_->End(i)) - b);
+    }
+  }
+}
+
+Token LexerState::Next() {
+  Token out;
+  while (Pos < Text.size() && !Stack.empty()) {
+    if (pending(out)) return out;
+    State = Stack.back();
+    if (Lexer->tracing())
+      fmt::print(stderr, "{}: pos={}, text={}\n", State, Pos,
+                 platform::Quote(Slice(Pos, Text.size())));
+    const StateTable& table = lookup(State);
+    const CompiledRule* rule = matchRules(table);
+    if (!rule) {
+      if (Text[Pos] == U'\n' && State != options.State) {
+        Stack.assign(1, options.State);
+        continue;
+      }
+      out = Token{Error, std::string(Slice(Pos, Pos + 1))};
+      ++Pos;
+      return out;
+    }
+    const std::size_t end = matcher_->End(0);
+    if (end == Pos) {
+      if (stuckPos_ != Pos) stuckPos_ = Pos, stuckSteps_ = 0;
+      if (++stuckSteps_ > kMaxEmptySteps)
+        throw Fault(fmt::format("lexer {} makes no progress in state {} at position {}",
+                                platform::Quote(Lexer->Config().Name), State, Pos));
+    }
+    Pos = end;
+    if (rule->Mutator) {
+      if (auto st = rule->Mutator.Mutate(*this); !st) throw Fault(st.error().Message);
+    }
+    if (!rule->Type) continue;
+    if (const TokenType* type = rule->Type.Type()) return Token{*type, std::move(Groups[0])};
+    ready_.clear();
+    readyNext_ = 0;
+    if (!rule->Type.EmitNow(Groups, ready_)) iteratorStack.push_back(rule->Type.Emit(Groups, *Lexer));
+  }
+  if (pending(out)) return out;
+  if (Stack.empty() && Pos < Text.size()) {
+    out = Token{Error, std::string(Slice(Pos, Text.size()))};
+    Pos = Text.size();
+    return out;
+  }
+  return EOFToken;
+}
+
+// --- lexer lists ------------------------------------------------------------
+
+std::expected<std::vector<Token>, Err> Tokenise(const Lexer& lexer, const TokeniseOptions* options,
+                                                std::string_view text) {
+  auto it = lexer.Tokenise(options, text);
+  if (!it) return std::unexpected(it.error());
+  return it->Tokens();
+}
+
+void SortLexers(std::vector<const Lexer*>& lexers) {
+  std::stable_sort(lexers.begin(), lexers.end(), [](const Lexer* a, const Lexer* b) {
+    return a->Config().Name < b->Config().Name;
+  });
+}
+
+void SortPrioritisedLexers(std::vector<const Lexer*>& lexers) {
+  std::stable_sort(lexers.begin(), lexers.end(), [](const Lexer* a, const Lexer* b) {
+    return EffectivePriority(*a) > EffectivePriority(*b);
+  });
+}
+
+}  // namespace tintel

@@ -1,0 +1,222 @@
+#pragma once
+// The table-driven lexer: named states of ordered rules, each a pattern, an
+// emitter (which tokens a match gives) and a mutator (what it does to the
+// state stack). Patterns are compiled on the first tokenising call.
+#include <any>
+#include <concepts>
+#include <array>
+#include <expected>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tintel/lexer.h"
+
+namespace platform::regex {
+class Pattern;
+class Matcher;
+}  // namespace platform::regex
+
+namespace tintel {
+
+class LexerState;
+struct CompiledRule;
+using CompiledRules = std::map<std::string, std::vector<std::shared_ptr<CompiledRule>>>;
+using Groups = std::vector<std::string>;
+using Status = std::expected<void, Err>;
+
+class EmitterImpl {
+ public:
+  virtual ~EmitterImpl() = default;
+  virtual Iterator Emit(const Groups& groups, const Lexer& lexer) const = 0;
+  // Emitters whose tokens are known at once append them here instead of
+  // building an iterator; false when the emitter must run lazily.
+  virtual bool EmitNow(const Groups&, std::vector<Token>&) const { return false; }
+};
+
+// What a rule emits: a token type (one token of the whole match), an
+// emitter object, or nothing.
+class Emitter {
+ public:
+  Emitter() = default;
+  Emitter(std::nullptr_t) {}                               // NOLINT
+  Emitter(TokenType type) : type_(type), isType_(true) {}  // NOLINT
+  template <std::derived_from<EmitterImpl> T>
+  Emitter(std::shared_ptr<T> impl) : impl_(std::move(impl)) {}  // NOLINT
+
+  explicit operator bool() const { return isType_ || impl_ != nullptr; }
+  // The token type when this emitter is a plain type.
+  const TokenType* Type() const { return isType_ ? &type_ : nullptr; }
+  Iterator Emit(const Groups& groups, const Lexer& lexer) const;
+  // Appends the tokens when they can be known without running lazily.
+  bool EmitNow(const Groups& groups, std::vector<Token>& out) const;
+
+ private:
+  std::shared_ptr<const EmitterImpl> impl_;
+  TokenType type_;
+  bool isType_ = false;
+};
+
+class MutatorImpl {
+ public:
+  virtual ~MutatorImpl() = default;
+  virtual Status Mutate(LexerState& state) const = 0;
+};
+
+// A mutator that rewrites the compiled rules once, when they are built.
+class LexerMutator {
+ public:
+  virtual ~LexerMutator() = default;
+  virtual Status MutateLexer(CompiledRules& rules, const std::string& state,
+                             std::size_t index) const = 0;
+};
+
+class Mutator {
+ public:
+  Mutator() = default;
+  Mutator(std::nullptr_t) {}  // NOLINT
+  template <std::derived_from<MutatorImpl> T>
+  Mutator(std::shared_ptr<T> impl) : impl_(std::move(impl)) {}  // NOLINT
+
+  explicit operator bool() const { return impl_ != nullptr; }
+  Status Mutate(LexerState& state) const { return impl_->Mutate(state); }
+  const LexerMutator* AsLexerMutator() const {
+    return dynamic_cast<const LexerMutator*>(impl_.get());
+  }
+
+ private:
+  std::shared_ptr<const MutatorImpl> impl_;
+};
+
+struct Rule {
+  std::string Pattern;
+  Emitter Type;
+  tintel::Mutator Mutator;
+
+  Rule(std::string pattern, Emitter type = {}, tintel::Mutator mutator = {})  // NOLINT
+      : Pattern(std::move(pattern)), Type(std::move(type)), Mutator(std::move(mutator)) {}
+};
+
+using Rules = std::map<std::string, std::vector<Rule>>;
+
+// A copy whose lists can change independently; emitters and mutators are shared.
+inline Rules Clone(const Rules& rules) { return rules; }
+
+struct CompiledRule {
+  std::string Pattern;
+  Emitter Type;
+  tintel::Mutator Mutator;
+  std::unique_ptr<platform::regex::Pattern> Regexp;
+  std::string flags;
+
+  CompiledRule(const Rule& rule, std::string flagText);
+  ~CompiledRule();
+};
+
+class RegexLexer;
+
+// The state of one tokenising call.
+class LexerState {
+ public:
+  const RegexLexer* Lexer = nullptr;
+  std::u32string Text;  // code points
+  std::size_t Pos = 0;  // in code points
+  const CompiledRules* Rules = nullptr;
+  std::vector<std::string> Stack;  // top last
+  std::string State;               // the state the current match was tried in
+  std::size_t Rule = 0;            // index of the rule that matched last
+  tintel::Groups Groups;
+  std::map<std::string, std::any> MutatorContext;
+  std::vector<Iterator> iteratorStack;
+  TokeniseOptions options;
+
+  void Set(const std::string& key, std::any value) { MutatorContext[key] = std::move(value); }
+  // Null when nothing is stored under the key.
+  std::any* Get(const std::string& key) {
+    auto it = MutatorContext.find(key);
+    return it == MutatorContext.end() ? nullptr : &it->second;
+  }
+
+  // The UTF-8 text of code points [from, to).
+  std::string_view Slice(std::size_t from, std::size_t to) const;
+
+  // The step function: the next token of the call.
+  Token Next();
+
+  LexerState(const RegexLexer& lexer, std::string text, const TokeniseOptions& opts);
+  ~LexerState();
+
+ private:
+  struct StateTable;
+  friend class RegexLexer;
+  std::size_t byteOffset(std::size_t cp) const { return offsets_.empty() ? cp : offsets_[cp]; }
+  bool pending(Token& out);
+  const StateTable& lookup(const std::string& name);
+  const CompiledRule* matchRules(const StateTable& table);
+  void takeGroups(const CompiledRule& rule);
+
+  std::string text8_;                 // the text as (repaired) UTF-8
+  std::vector<uint32_t> offsets_;     // code point -> byte offset; empty for ASCII text
+  std::unique_ptr<platform::regex::Matcher> matcher_;
+  std::vector<Token> ready_;          // tokens of the last match not yet handed out
+  std::size_t readyNext_ = 0;
+  const StateTable* table_ = nullptr;  // the table of tableName_
+  std::string tableName_;
+  std::size_t stuckSteps_ = 0;         // consecutive matches that consumed nothing
+  std::size_t stuckPos_ = ~std::size_t{0};
+};
+
+class RegexLexer : public Lexer, public Analyser {
+ public:
+  RegexLexer(tintel::Config config, const tintel::Rules& rules);
+  ~RegexLexer() override;
+
+  const tintel::Config& Config() const override { return config_; }
+  std::expected<Iterator, Err> Tokenise(const TokeniseOptions* options,
+                                        std::string_view text) const override;
+  float AnalyseText(std::string_view text) const override {
+    return analyser_ ? analyser_(text) : 0.0f;
+  }
+
+  // For use while the lexer is defined, before any tokenising.
+  RegexLexer* SetAnalyser(std::function<float(std::string_view)> analyser) {
+    analyser_ = std::move(analyser);
+    return this;
+  }
+  RegexLexer* Trace(bool on) {
+    trace_ = on;
+    return this;
+  }
+  bool tracing() const { return trace_; }
+
+  // The flag text of the lexer's patterns ("m", "mi", ...).
+  const std::string& Flags() const { return flags_; }
+  // The compiled rules (complete once a tokenising call has built them).
+  const CompiledRules& compiledRules() const { return rules_; }
+
+ private:
+  friend class LexerState;
+  Status compile() const;
+  Status expand() const;
+  void buildTables() const;
+
+  tintel::Config config_;
+  std::function<float(std::string_view)> analyser_;
+  bool trace_ = false;
+  std::string flags_;
+  mutable std::mutex mu_;
+  mutable bool compiled_ = false;
+  mutable CompiledRules rules_;
+  mutable std::map<std::string, std::unique_ptr<LexerState::StateTable>, std::less<>> tables_;
+  mutable uint32_t maxCaptures_ = 0;
+};
+
+std::expected<std::unique_ptr<RegexLexer>, Err> NewLexer(const Config* config, const Rules& rules);
+// NewLexer that raises a Fault; for lexers fixed at build time.
+std::unique_ptr<RegexLexer> MustNewLexer(const Config& config, const Rules& rules);
+
+}  // namespace tintel

@@ -1,0 +1,36 @@
+#pragma once
+// Lexers that wrap other lexers. Each gives the wrapped (for the delegating
+// lexer: the language) lexer's Config and offers no content scorer.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tintel/lexer.h"
+
+namespace tintel {
+
+// Joins adjacent tokens of one type while the held text is shorter than
+// 8192 bytes, and drops empty tokens.
+std::unique_ptr<Lexer> Coalesce(LexerRef lexer);
+
+// Lexes the text with `language` and hands the text it leaves as Other to
+// `root`, whose tokens are cut around the language's own.
+std::unique_ptr<Lexer> DelegatingLexer(LexerRef root, LexerRef language);
+
+using TokenMapper = std::function<std::vector<Token>(const Token&)>;
+// Passes every token of the wrapped lexer through `mapper`.
+std::unique_ptr<Lexer> RemappingLexer(LexerRef lexer, TokenMapper mapper);
+
+struct TypeMappingEntry {
+  TokenType From;
+  TokenType To;
+  std::vector<std::string> Words;  // empty: any text
+};
+using TypeMapping = std::vector<TypeMappingEntry>;
+
+// Retypes tokens of type From whose whole text is one of Words (any text
+// when Words is empty) to To; case-sensitive.
+std::unique_ptr<Lexer> TypeRemappingLexer(LexerRef lexer, const TypeMapping& mapping);
+
+}  // namespace tintel
