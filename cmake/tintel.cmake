@@ -9,3 +9,10 @@ function(add_tintel_test name)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
     "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endfunction()
+
+# add_lexer_unit_test(unit a_test.cpp ...): the edge-case tables of one
+# catalogue unit, run against the whole registry (lexers embed and look up
+# lexers of other units).
+function(add_lexer_unit_test unit)
+  add_tintel_test(lexers_${unit}_test SOURCES ${ARGN} LIBS tintel_lexers_testing)
+endfunction()

@@ -132,6 +132,45 @@ Status popStates(LexerState& s, std::size_t n) {
   return {};
 }
 
+class PushMutator : public MutatorImpl {
+ public:
+  explicit PushMutator(std::vector<std::string> states) : states_(std::move(states)) {}
+  Status Mutate(LexerState& s) const override {
+    if (states_.empty()) {
+      s.Stack.push_back(s.State);
+      return {};
+    }
+    for (const std::string& name : states_) {
+      if (name == "#pop") {
+        if (auto st = popStates(s, 1); !st) return st;
+      } else {
+        s.Stack.push_back(name);
+      }
+    }
+    return {};
+  }
+  const std::vector<std::string>& states() const { return states_; }
+
+ private:
+  std::vector<std::string> states_;
+};
+
+class MutatorList : public MutatorImpl {
+ public:
+  explicit MutatorList(std::vector<Mutator> mutators) : mutators_(std::move(mutators)) {}
+  Status Mutate(LexerState& s) const override {
+    for (const Mutator& m : mutators_) {
+      if (!m) continue;
+      if (auto st = m.Mutate(s); !st) return st;
+    }
+    return {};
+  }
+  const std::vector<Mutator>& mutators() const { return mutators_; }
+
+ private:
+  std::vector<Mutator> mutators_;
+};
+
 class IncludeMutator : public MutatorImpl, public LexerMutator {
  public:
   explicit IncludeMutator(std::string state) : state_(std::move(state)) {}
@@ -220,20 +259,7 @@ Emitter UsingByGroupOf(LexerLookup lookup, std::size_t nameGroup, std::size_t co
 }
 
 Mutator PushOf(std::vector<std::string> states) {
-  return MutatorFunc([states = std::move(states)](LexerState& s) -> Status {
-    if (states.empty()) {
-      s.Stack.push_back(s.State);
-      return {};
-    }
-    for (const std::string& name : states) {
-      if (name == "#pop") {
-        if (auto st = popStates(s, 1); !st) return st;
-      } else {
-        s.Stack.push_back(name);
-      }
-    }
-    return {};
-  });
+  return std::make_shared<PushMutator>(std::move(states));
 }
 
 Mutator Pop(int n) {
@@ -241,13 +267,22 @@ Mutator Pop(int n) {
 }
 
 Mutator MutatorsOf(std::vector<Mutator> mutators) {
-  return MutatorFunc([mutators = std::move(mutators)](LexerState& s) -> Status {
-    for (const Mutator& m : mutators) {
-      if (!m) continue;
-      if (auto st = m.Mutate(s); !st) return st;
+  return std::make_shared<MutatorList>(std::move(mutators));
+}
+
+std::vector<std::string> PushedStates(const Mutator& mutator) {
+  std::vector<std::string> out;
+  const MutatorImpl* impl = mutator.impl();
+  if (const auto* push = dynamic_cast<const PushMutator*>(impl)) {
+    for (const std::string& s : push->states())
+      if (s != "#pop") out.push_back(s);
+  } else if (const auto* list = dynamic_cast<const MutatorList*>(impl)) {
+    for (const Mutator& m : list->mutators()) {
+      auto more = PushedStates(m);
+      out.insert(out.end(), more.begin(), more.end());
     }
-    return {};
-  });
+  }
+  return out;
 }
 
 Mutator CombinedOf(std::vector<std::string> states) {

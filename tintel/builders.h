@@ -66,6 +66,10 @@ Mutator Combined(S&&... states) {
   return CombinedOf({std::string(std::forward<S>(states))...});
 }
 
+// The state names a mutator pushes (through Mutators lists too), for checks
+// that every pushed state exists; "#pop" is left out.
+std::vector<std::string> PushedStates(const Mutator& mutator);
+
 // A rule that matches the empty text and only applies the mutators.
 template <typename... M>
 Rule Default(M&&... mutators) {

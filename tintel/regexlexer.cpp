@@ -61,6 +61,7 @@ RegexLexer::RegexLexer(tintel::Config config, const tintel::Rules& rules)
   if (config_.CaseInsensitive) flags_ += "i";
   if (config_.DotAll) flags_ += "s";
   for (const auto& [name, list] : rules) {
+    ruleCounts_[name] = list.size();
     auto& compiled = rules_[name];
     compiled.reserve(list.size());
     for (const Rule& rule : list) compiled.push_back(std::make_shared<CompiledRule>(rule, flags_));

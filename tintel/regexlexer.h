@@ -84,6 +84,7 @@ class Mutator {
 
   explicit operator bool() const { return impl_ != nullptr; }
   Status Mutate(LexerState& state) const { return impl_->Mutate(state); }
+  const MutatorImpl* impl() const { return impl_.get(); }
   const LexerMutator* AsLexerMutator() const {
     return dynamic_cast<const LexerMutator*>(impl_.get());
   }
@@ -193,6 +194,9 @@ class RegexLexer : public Lexer, public Analyser {
   }
   bool tracing() const { return trace_; }
 
+  // Rules per state as defined (an Include or Default counting as one).
+  const std::map<std::string, std::size_t>& RuleCounts() const { return ruleCounts_; }
+
   // The flag text of the lexer's patterns ("m", "mi", ...).
   const std::string& Flags() const { return flags_; }
   // The compiled rules (complete once a tokenising call has built them).
@@ -208,6 +212,7 @@ class RegexLexer : public Lexer, public Analyser {
   std::function<float(std::string_view)> analyser_;
   bool trace_ = false;
   std::string flags_;
+  std::map<std::string, std::size_t> ruleCounts_;
   mutable std::mutex mu_;
   mutable bool compiled_ = false;
   mutable CompiledRules rules_;

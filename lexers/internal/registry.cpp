@@ -188,6 +188,11 @@ Registry& GlobalRegistry() {
   return registry;
 }
 
+const Lexer* Get(std::string_view name) { return GlobalRegistry().Get(name); }
+const Lexer* MatchMimeType(std::string_view mimeType) {
+  return GlobalRegistry().MatchMimeType(mimeType);
+}
+
 const Rules& PlaintextRules() {
   static const Rules rules{{"root", {{R"(.+)", Text}, {R"(\n)", Text}}}};
   return rules;

@@ -43,6 +43,11 @@ class Registry {
 // The registry the catalogues file their lexers into.
 Registry& GlobalRegistry();
 
+// Lookups in the global registry, for rules that find a lexer while
+// tokenising (UsingByGroup(internal::Get, ...), a body by its MIME type).
+const Lexer* Get(std::string_view name);
+const Lexer* MatchMimeType(std::string_view mimeType);
+
 // Plain text: any run of characters up to a newline, and a newline, as Text.
 const Rules& PlaintextRules();
 

@@ -2,6 +2,8 @@
 
 namespace tintel::lexers::p {
 
-void Init(internal::Registry&) {}
+void Init(internal::Registry& r) {
+  initPacman(r);
+}
 
 }  // namespace tintel::lexers::p

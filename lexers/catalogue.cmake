@@ -1,0 +1,6 @@
+add_library(tintel_lexers_testing STATIC testing/lexertest.cpp)
+target_link_libraries(tintel_lexers_testing PUBLIC tintel_lexers GTest::gtest)
+
+add_tintel_test(catalogue_test
+  SOURCES catalogue_test.cpp
+  LIBS tintel_lexers_testing)

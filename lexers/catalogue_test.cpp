@@ -1,0 +1,68 @@
+// Checks that hold for every registered lexer: its rules compile, every state
+// it pushes exists, and its tokens cover any text exactly.
+#include <gtest/gtest.h>
+
+#include "lexers/lexers.h"
+#include "lexers/testing/lexertest.h"
+#include "platform/utf8.h"
+
+namespace tintel::lexers {
+namespace {
+
+// A bit of everything that lexers meet: strings and comments of many kinds,
+// brackets, operators, numbers, non-ASCII text, an invalid byte, blank lines.
+constexpr std::string_view kMixed =
+    "#!/bin/sh\n# comment\n// line comment\n/* block */ (* ml *) <!-- x -->\n"
+    "def f(x, y=1): return x + y * 2.5e-3 if x else 'str' \"dq\" `bt`\n"
+    "int main() { printf(\"%d\\n\", 0x1F); return 0; }\n"
+    "<html><body class=\"a\">&amp; text</body></html>\n"
+    "key = value\n[section]\n  - item: {a: [1, 2]}\n"
+    "$var @attr %hash ::scope -> => <= >= != == && || \\\\ \\\n"
+    "\xc3\xa9t\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 \xff end\n\n"
+    "\"unclosed 'also \n";
+
+std::string expectedCover(const Lexer& l, std::string_view text) {
+  std::string want = platform::utf8::Repair(text);
+  if (l.Config().EnsureNL && (want.empty() || want.back() != '\n')) want.push_back('\n');
+  return want;
+}
+
+TEST(CatalogueTest, EveryLexerCoversItsInputExactly) {
+  for (const Lexer* l : Registry().Lexers()) {
+    SCOPED_TRACE(l->Config().Name);
+    for (std::string_view text : {kMixed, std::string_view(""), std::string_view("x")}) {
+      try {
+        auto tokens = Tokenise(*l, nullptr, text);
+        ASSERT_TRUE(tokens) << tokens.error().Message;
+        std::string got;
+        for (const Token& t : *tokens) got += t.Value;
+        EXPECT_EQ(got, expectedCover(*l, text));
+      } catch (const Fault& f) {
+        ADD_FAILURE() << "fault: " << f.what();
+      }
+    }
+  }
+}
+
+TEST(CatalogueTest, EveryPushedStateExists) {
+  for (const Lexer* l : Registry().Lexers()) {
+    const auto* regex = dynamic_cast<const RegexLexer*>(l);
+    if (!regex) continue;
+    SCOPED_TRACE(l->Config().Name);
+    ASSERT_TRUE(regex->Tokenise(nullptr, "")) << "rules do not compile";
+    const CompiledRules& rules = regex->compiledRules();
+    for (const auto& [state, list] : rules)
+      for (const auto& rule : list)
+        for (const std::string& pushed : PushedStates(rule->Mutator))
+          EXPECT_TRUE(rules.contains(pushed)) << state << " pushes " << pushed;
+  }
+}
+
+TEST(CatalogueTest, NamesAreUnique) {
+  std::map<std::string, int> seen;
+  for (const Lexer* l : Registry().Lexers()) ++seen[l->Config().Name];
+  for (const auto& [name, n] : seen) EXPECT_EQ(n, 1) << name;
+}
+
+}  // namespace
+}  // namespace tintel::lexers
