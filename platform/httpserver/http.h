@@ -1,0 +1,99 @@
+#pragma once
+// The HTTP model every layer of the service shares: a request, a buffered
+// reply and the handler type. Handlers are plain functions of these two, so
+// each layer is testable without a socket; sockets live in server.cpp.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace platform::httpserver {
+
+// Header fields in arrival order; names compare without regard to case.
+class Headers {
+ public:
+  // The first value of a field, or empty.
+  std::string Get(std::string_view name) const;
+  bool Has(std::string_view name) const;
+  std::vector<std::string> Values(std::string_view name) const;
+  // Replaces every value of the field.
+  void Set(std::string_view name, std::string value);
+  void Add(std::string_view name, std::string value);
+  void Del(std::string_view name);
+  const std::vector<std::pair<std::string, std::string>>& All() const { return fields_; }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> fields_;
+};
+
+bool EqualFold(std::string_view a, std::string_view b);
+
+struct Request {
+  std::string Method;
+  std::string Target;    // as received
+  std::string Scheme;    // set only for an absolute-form target
+  std::string Host;      // from an absolute-form target, else the Host header
+  std::string Path;      // percent-decoded
+  std::string RawPath;   // as in the target, without the query
+  std::string RawQuery;  // without the "?"
+  Headers Header;
+  std::string Body;
+  std::string RemoteAddr;
+  // Values that an outer layer hands to the inner ones for this request.
+  std::map<std::string, std::string, std::less<>> Context;
+
+  // The value of one cookie, when the request carries it.
+  std::optional<std::string> Cookie(std::string_view name) const;
+};
+
+// The reply, buffered whole; the server sends it when the handler returns.
+struct Response {
+  int Status = 0;  // 0 until set: 200
+  Headers Header;
+  std::string Body;
+
+  void WriteHeader(int status) {
+    if (Status == 0) Status = status;
+  }
+  void Write(std::string_view s) { Body.append(s); }
+};
+
+using Handler = std::function<void(Response&, Request&)>;
+
+// Builds a request from a target; false when the target does not parse
+// (a bad percent escape, an empty target).
+bool ParseTarget(Request& r, std::string_view target);
+
+// Decodes %XX escapes; nullopt for a malformed escape.
+std::optional<std::string> PercentDecode(std::string_view s);
+// Escapes a path for a URL: every byte outside the unreserved set and "/".
+std::string PathEscape(std::string_view s);
+
+// The lexically shortest path equal to `p`: "." and ".." elements resolved,
+// doubled "/" removed; "" gives ".". A rooted path stays rooted and ".." never
+// climbs above its root.
+std::string CleanPath(std::string_view p);
+
+// A urlencoded form body or query as name to values.
+std::multimap<std::string, std::string> ParseForm(std::string_view s);
+
+std::string_view StatusText(int status);
+
+// A plain-text reply: the message, a newline.
+void Error(Response& w, std::string_view message, int status);
+void NotFound(Response& w);
+void Redirect(Response& w, const Request& r, std::string location, int status);
+
+// The content type of a body from its first bytes: HTML markup, a few binary
+// signatures, else plain text when it reads as text.
+std::string DetectContentType(std::string_view data);
+
+// "Mon, 02 Jan 2006 15:04:05 GMT" for a Unix time.
+std::string HTTPDate(int64_t unixSeconds);
+std::optional<int64_t> ParseHTTPDate(std::string_view s);
+
+}  // namespace platform::httpserver

@@ -1,0 +1,42 @@
+#pragma once
+// Plain HTTP/1.1 over Boost.Beast: one io_context run by a pool of threads,
+// every connection served concurrently with keep-alive, no time-outs and no
+// limit on request bodies.
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/httpserver/http.h"
+#include "tintel/err.h"
+
+namespace platform::httpserver {
+
+class Server {
+ public:
+  // Binds and listens on "host:port" (an empty host: every interface; an
+  // empty address: every interface on port 80). The error reads like
+  // "listen tcp 127.0.0.1:8080: bind: address already in use".
+  static std::expected<std::unique_ptr<Server>, tintel::Err> Listen(std::string_view address,
+                                                                    Handler handler);
+  ~Server();
+
+  uint16_t Port() const;
+
+  // Serves on `threads` threads (0: one per core) until the listener fails
+  // or Stop() is called; gives the listener's error.
+  tintel::Err Serve(unsigned threads = 0);
+  void Stop();
+
+  struct State;
+
+ private:
+  explicit Server(std::unique_ptr<State> s);
+  std::unique_ptr<State> s_;
+};
+
+// Listen and Serve in one; returns only with an error.
+tintel::Err ListenAndServe(std::string_view address, Handler handler);
+
+}  // namespace platform::httpserver

@@ -1,0 +1,107 @@
+#include "platform/httpserver/server.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/httpserver/client.h"
+
+namespace platform::httpserver {
+namespace {
+
+// A server on a port of the kernel's choosing, served on a background thread.
+class Running {
+ public:
+  explicit Running(Handler h) {
+    auto s = Server::Listen("127.0.0.1:0", std::move(h));
+    if (!s) throw std::runtime_error(s.error().Message);
+    server_ = std::move(*s);
+    thread_ = std::thread([this] { server_->Serve(4); });
+  }
+  ~Running() {
+    server_->Stop();
+    thread_.join();
+  }
+  uint16_t Port() const { return server_->Port(); }
+
+ private:
+  std::unique_ptr<Server> server_;
+  std::thread thread_;
+};
+
+TEST(Server, ServesKeepAliveRequestsAndSniffsContentType) {
+  Running srv([](Response& w, Request& r) {
+    if (r.Path == "/page") return w.Write("<!DOCTYPE html><p>" + r.Body);
+    w.Header.Set("Content-Type", "application/json");
+    w.Write("{\"path\":\"" + r.Path + "\",\"q\":\"" + r.RawQuery + "\"}");
+  });
+  std::string big(3 << 20, 'x');  // well past Beast's default body limit
+  auto res = FetchAll(srv.Port(), {{"POST", "/page", {}, big}, {"GET", "/a%20b?x=1", {}, ""}});
+  ASSERT_TRUE(res) << res.error();
+  EXPECT_EQ((*res)[0].Status, 200);
+  EXPECT_EQ((*res)[0].Header.Get("Content-Type"), "text/html; charset=utf-8");
+  EXPECT_EQ((*res)[0].Body.size(), big.size() + 18);
+  EXPECT_EQ((*res)[1].Body, "{\"path\":\"/a b\",\"q\":\"x=1\"}");
+  EXPECT_EQ((*res)[1].Header.Get("Content-Type"), "application/json");
+}
+
+TEST(Server, FaultEndsOnlyItsRequest) {
+  Running srv([](Response& w, Request& r) {
+    if (r.Path == "/boom") throw std::runtime_error("broken lexer");
+    w.Write("fine");
+  });
+  auto boom = Fetch(srv.Port(), {"GET", "/boom", {}, ""});
+  EXPECT_FALSE(boom);  // connection closed without a reply
+  auto ok = Fetch(srv.Port(), {"GET", "/", {}, ""});
+  ASSERT_TRUE(ok) << ok.error();
+  EXPECT_EQ(ok->Body, "fine");
+}
+
+TEST(Server, BadTargetIs400AndHeadHasNoBody) {
+  Running srv([](Response& w, Request&) {
+    w.WriteHeader(405);
+    w.Write("nope");
+  });
+  auto bad = Fetch(srv.Port(), {"GET", "/%zz", {}, ""});
+  ASSERT_TRUE(bad) << bad.error();
+  EXPECT_EQ(bad->Status, 400);
+  auto head = Fetch(srv.Port(), {"HEAD", "/", {}, ""});
+  ASSERT_TRUE(head) << head.error();
+  EXPECT_EQ(head->Status, 405);
+  EXPECT_EQ(head->Body, "");
+}
+
+TEST(Server, ConcurrentConnections) {
+  std::atomic<int> inside{0}, peak{0};
+  Running srv([&](Response& w, Request&) {
+    int now = ++inside;
+    int p = peak.load();
+    while (now > p && !peak.compare_exchange_weak(p, now)) {
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    --inside;
+    w.Write("ok");
+  });
+  std::vector<std::thread> clients;
+  for (int i = 0; i < 4; ++i)
+    clients.emplace_back([&] { EXPECT_TRUE(Fetch(srv.Port(), {"GET", "/", {}, ""})); });
+  for (auto& c : clients) c.join();
+  EXPECT_GT(peak.load(), 1);
+}
+
+TEST(Server, ListenErrors) {
+  auto first = Server::Listen("127.0.0.1:0", [](Response&, Request&) {});
+  ASSERT_TRUE(first);
+  std::string taken = "127.0.0.1:" + std::to_string((*first)->Port());
+  auto second = Server::Listen(taken, [](Response&, Request&) {});
+  ASSERT_FALSE(second);
+  EXPECT_EQ(second.error().Message, "listen tcp " + taken + ": bind: address already in use");
+  auto noPort = Server::Listen("127.0.0.1", [](Response&, Request&) {});
+  ASSERT_FALSE(noPort);
+  EXPECT_EQ(noPort.error().Message, "listen tcp: address 127.0.0.1: missing port in address");
+}
+
+}  // namespace
+}  // namespace platform::httpserver
