@@ -1,0 +1,145 @@
+#include "platform/csrf/csrf.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+namespace platform::csrf {
+namespace {
+
+struct Reply {
+  int status;
+  std::string body, setCookie, vary, token, field;
+};
+
+class CsrfTest : public ::testing::Test {
+ protected:
+  Reply serve(Handler& h, std::string method, std::string target,
+              std::vector<std::pair<std::string, std::string>> headers = {},
+              std::string body = "") {
+    Request r;
+    r.Method = std::move(method);
+    EXPECT_TRUE(httpserver::ParseTarget(r, target));
+    if (r.Host.empty()) r.Host = "example.com";
+    for (auto& [k, v] : headers) r.Header.Add(k, v);
+    r.Body = std::move(body);
+    Response w;
+    h(w, r);
+    return {w.Status == 0 ? 200 : w.Status, w.Body,     w.Header.Get("Set-Cookie"),
+            w.Header.Get("Vary"),           seenToken_, seenField_};
+  }
+  // The name=value part of a Set-Cookie line.
+  static std::string cookieOf(const std::string& setCookie) {
+    return setCookie.substr(0, setCookie.find(';'));
+  }
+
+  Handler handler(Options o) {
+    return Protect(std::move(o), [this](Response& w, Request& r) {
+      seenToken_ = Token(r);
+      seenField_ = TemplateField(r);
+      w.Write("passed");
+    });
+  }
+  std::string seenToken_, seenField_;
+};
+
+TEST_F(CsrfTest, PageGetsCookieAndTokenThatAPostThenNeeds) {
+  Handler h = handler({.Key = "k1"});
+  auto page = serve(h, "GET", "/");
+  EXPECT_EQ(page.status, 200);
+  EXPECT_EQ(page.vary, "Cookie");
+  EXPECT_TRUE(page.setCookie.starts_with("_pellam_csrf="));
+  EXPECT_NE(page.setCookie.find("; HttpOnly"), std::string::npos);
+  EXPECT_NE(page.setCookie.find("; Secure"), std::string::npos);
+  EXPECT_EQ(page.setCookie.find("Expires"), std::string::npos);
+  std::string cookie = cookieOf(page.setCookie);
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(
+      page.field, m,
+      std::regex(
+          R"re(<input type="hidden" name="pellam\.csrf\.Token" value="([A-Za-z0-9+/=]+)">)re")));
+  std::string fieldToken = m[1];
+
+  // A cookie that verifies is not issued again.
+  auto again = serve(h, "GET", "/", {{"Cookie", cookie}});
+  EXPECT_EQ(again.setCookie, "");
+  EXPECT_NE(again.token, page.token);  // masked afresh
+
+  for (const auto& token : {page.token, again.token, fieldToken}) {
+    auto ok = serve(h, "POST", "/api/render", {{"Cookie", cookie}, {"X-CSRF-Token", token}});
+    EXPECT_EQ(ok.status, 200);
+    EXPECT_EQ(ok.body, "passed");
+    EXPECT_EQ(ok.vary, "Cookie");
+  }
+  auto form = serve(h, "POST", "/",
+                    {{"Cookie", cookie}, {"Content-Type", "application/x-www-form-urlencoded"}},
+                    "a=1&pellam.csrf.Token=" + httpserver::PathEscape(fieldToken));
+  EXPECT_EQ(form.status, 200);
+}
+
+TEST_F(CsrfTest, Refusals) {
+  Handler h = handler({.Key = "k1"});
+  std::string cookie = cookieOf(serve(h, "GET", "/").setCookie);
+  std::string token = serve(h, "GET", "/", {{"Cookie", cookie}}).token;
+  Handler other = handler({.Key = "k2"});
+  std::string otherCookie = cookieOf(serve(other, "GET", "/").setCookie);
+  std::string tampered = cookie;
+  tampered[20] = tampered[20] == 'A' ? 'B' : 'A';
+
+  struct Case {
+    const char* name;
+    std::string method;
+    std::vector<std::pair<std::string, std::string>> headers;
+  } cases[] = {
+      {"no cookie, no token", "POST", {}},
+      {"token without cookie", "POST", {{"X-CSRF-Token", token}}},
+      {"cookie without token", "PUT", {{"Cookie", cookie}}},
+      {"garbage token", "POST", {{"Cookie", cookie}, {"X-CSRF-Token", "bm90IGEgdG9rZW4="}}},
+      {"tampered cookie", "POST", {{"Cookie", tampered}, {"X-CSRF-Token", token}}},
+      {"cookie of another key", "POST", {{"Cookie", otherCookie}, {"X-CSRF-Token", token}}},
+  };
+  for (const auto& c : cases) {
+    auto got = serve(h, c.method, "/", c.headers);
+    EXPECT_EQ(got.status, 403) << c.name;
+    EXPECT_EQ(got.body, "Forbidden - CSRF token invalid\n") << c.name;
+    EXPECT_EQ(got.vary, "") << c.name;
+  }
+  for (const char* safe : {"GET", "HEAD", "OPTIONS", "TRACE"})
+    EXPECT_EQ(serve(h, safe, "/").status, 200) << safe;
+}
+
+TEST_F(CsrfTest, RefererRulesForHttpsTargets) {
+  Handler h = handler({.Key = "k1"});
+  std::string cookie = cookieOf(serve(h, "GET", "/").setCookie);
+  std::string token = serve(h, "GET", "/", {{"Cookie", cookie}}).token;
+  const std::pair<const char*, const char*> cases[] = {
+      {"", "Forbidden - referer not supplied\n"},
+      {"http://[::1", "Forbidden - referer not supplied\n"},
+      {"http://example.com/", "Forbidden - referer invalid\n"},
+      {"https://evil.example/", "Forbidden - referer invalid\n"},
+      {"https://example.com/page", "passed"},
+  };
+  for (auto [referer, body] : cases) {
+    std::vector<std::pair<std::string, std::string>> headers{{"Cookie", cookie},
+                                                             {"X-CSRF-Token", token}};
+    if (*referer) headers.emplace_back("Referer", referer);
+    EXPECT_EQ(serve(h, "POST", "https://example.com/api/render", headers).body, body) << referer;
+  }
+  // Plain targets do not look at the referer.
+  EXPECT_EQ(serve(h, "POST", "/", {{"Cookie", cookie}, {"X-CSRF-Token", token}}).status, 200);
+}
+
+TEST_F(CsrfTest, CookieNotSecureWhenAsked) {
+  Handler h = handler({.Key = "k", .Secure = false});
+  EXPECT_EQ(serve(h, "GET", "/").setCookie.find("Secure"), std::string::npos);
+}
+
+TEST(Csrf, TokenOutsideTheLayerIsEmpty) {
+  Request r;
+  EXPECT_EQ(Token(r), "");
+  ASSERT_TRUE(RandomBytes(32));
+  EXPECT_EQ(RandomBytes(32)->size(), 32u);
+}
+
+}  // namespace
+}  // namespace platform::csrf
