@@ -1,0 +1,188 @@
+#include "formatters/html/html.h"
+
+#include <array>
+
+#include "formatters/html/css.h"
+
+namespace tintel::html {
+namespace {
+
+constexpr std::array<const char*, 256> escapes = [] {
+  std::array<const char*, 256> t{};
+  t['&'] = "&amp;";
+  t['\''] = "&#39;";
+  t['<'] = "&lt;";
+  t['>'] = "&gt;";
+  t['"'] = "&#34;";
+  return t;
+}();
+
+void appendEscaped(std::string& out, std::string_view s) {
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const char* rep = escapes[static_cast<unsigned char>(s[i])];
+    if (rep == nullptr) continue;
+    out.append(s.data() + run, i - run);
+    out.append(rep);
+    run = i + 1;
+  }
+  out.append(s.data() + run, s.size() - run);
+}
+
+// The attribute of a span or pre element for each type met in one call,
+// remembered because a stream holds few distinct types.
+class Attrs {
+ public:
+  Attrs(const CSSTable& table, bool classes, std::string_view prefix)
+      : table_(table), classes_(classes), prefix_(prefix) {}
+
+  const std::string& operator()(TokenType type) {
+    if (!memo_.empty() && memo_[last_].first == type) return memo_[last_].second;
+    for (std::size_t i = 0; i < memo_.size(); ++i)
+      if (memo_[i].first == type) return memo_[last_ = i].second;
+    memo_.emplace_back(type, make(type));
+    last_ = memo_.size() - 1;
+    return memo_.back().second;
+  }
+
+ private:
+  std::string make(TokenType type) const {
+    if (classes_) {
+      std::string cls = cssClass(type, prefix_);
+      return cls.empty() ? cls : " class=\"" + cls + "\"";
+    }
+    // The type's own row, else its sub-category's, else its category's.
+    const TokenType candidates[] = {type, TokenType(type.value / 100 * 100),
+                                    TokenType(type.value / 1000 * 1000)};
+    for (TokenType t : candidates) {
+      if (auto it = table_.compressed.find(t); it != table_.compressed.end())
+        return " style=\"" + it->second + "\"";
+    }
+    return "";
+  }
+
+  const CSSTable& table_;
+  bool classes_;
+  std::string_view prefix_;
+  std::vector<std::pair<TokenType, std::string>> memo_;
+  std::size_t last_ = 0;
+};
+
+void appendPiece(std::string& out, const std::string& attr, std::string_view text) {
+  if (attr.empty()) {
+    appendEscaped(out, text);
+    return;
+  }
+  out += "<span";
+  out += attr;
+  out += '>';
+  appendEscaped(out, text);
+  out += "</span>";
+}
+
+}  // namespace
+
+Option Standalone(bool b) {
+  return [b](Formatter& f) { f.standalone_ = b; };
+}
+
+Option WithClasses(bool b) {
+  return [b](Formatter& f) { f.Classes = b; };
+}
+
+PreWrapper Formatter::defaultPreWrapper() {
+  return {
+      .start = [](bool, std::string_view attr) { return "<pre" + std::string(attr) + ">"; },
+      .end = [](bool) { return std::string("</pre>"); },
+  };
+}
+
+std::expected<void, Err> Formatter::Format(std::string& out, const Style& style,
+                                           Iterator it) const {
+  const std::vector<Token> tokens = it.Tokens();
+  writeHTML(out, style, tokens);
+  return {};
+}
+
+std::expected<void, Err> Formatter::Format(Writer& w, const Style& style, Iterator it) const {
+  std::string out;
+  (void)Format(out, style, std::move(it));
+  return w.Write(out);
+}
+
+void Formatter::writeHTML(std::string& out, const Style& style,
+                          const std::vector<Token>& tokens) const {
+  const CSSTable& table = cssTable(style);
+  Attrs attr(table, Classes, prefix_);
+  const std::string bgAttr = attr(Background);
+
+  std::size_t textSize = 0;
+  for (const Token& t : tokens) textSize += t.Value.size();
+  out.reserve(out.size() + textSize * 2 + tokens.size() * 24 + 256);
+
+  if (standalone_) {
+    out += "<html>\n";
+    if (Classes) {
+      out += "<style type=\"text/css\">\n";
+      WriteCSS(out, style);
+      out += "body { ";
+      out += table.rows.at(Background);
+      out += "; }\n</style>";
+    }
+    out += "<body";
+    out += bgAttr;
+    out += ">\n";
+  }
+
+  out += preWrapper_.start(true, bgAttr);
+  // Each token is written as one piece per line it touches, each line piece
+  // keeping its line break, as if cut into lines first. A final line that
+  // would hold only one empty piece is not written.
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const Token& token = tokens[i];
+    const std::string& a = attr(token.Type);
+    std::string_view rest = token.Value;
+    bool cut = false;
+    for (auto nl = rest.find('\n'); nl != std::string_view::npos; nl = rest.find('\n')) {
+      appendPiece(out, a, rest.substr(0, nl + 1));
+      rest.remove_prefix(nl + 1);
+      cut = true;
+    }
+    const bool lastLineAlone = i + 1 == tokens.size() && (cut || tokens.size() == 1);
+    if (!(rest.empty() && lastLineAlone)) appendPiece(out, a, rest);
+  }
+  out += preWrapper_.end(true);
+
+  if (standalone_) out += "\n</body>\n</html>\n";
+}
+
+void Formatter::WriteCSS(std::string& out, const Style& style) const {
+  const CSSTable& table = cssTable(style);
+  out += "/* Background */ .";
+  out += prefix_;
+  out += "tintel { ";
+  out += table.rows.at(Background);
+  out += " }\n";
+  for (const auto& [type, css] : table.rows) {
+    if (type == Background) continue;
+    std::string cls = cssClass(type, prefix_);
+    if (cls.empty()) continue;
+    out += "/* ";
+    out += type.String();
+    out += " */ .";
+    out += prefix_;
+    out += "tintel .";
+    out += cls;
+    out += " { ";
+    out += css;
+    out += " }\n";
+  }
+}
+
+std::expected<void, Err> Formatter::WriteCSS(Writer& w, const Style& style) const {
+  std::string out;
+  WriteCSS(out, style);
+  return w.Write(out);
+}
+
+}  // namespace tintel::html
