@@ -2,6 +2,8 @@
 
 namespace tintel::lexers::c {
 
-void Init(internal::Registry&) {}
+void Init(internal::Registry& r) {
+  initC(r);
+}
 
 }  // namespace tintel::lexers::c
