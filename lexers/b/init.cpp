@@ -2,6 +2,8 @@
 
 namespace tintel::lexers::b {
 
-void Init(internal::Registry&) {}
+void Init(internal::Registry& r) {
+  initBash(r);
+}
 
 }  // namespace tintel::lexers::b
