@@ -1,5 +1,7 @@
 #include "tintel/types.h"
 
+#include <ostream>
+
 #include <fmt/format.h>
 
 #include <nlohmann/json.hpp>
@@ -64,5 +66,7 @@ std::string Token::GoString() const {
 std::string Token::MarshalJSON() const {
   return "{\"type\":" + Type.MarshalJSON() + ",\"value\":" + nlohmann::json(Value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "}";
 }
+
+std::ostream& operator<<(std::ostream& os, const Token& t) { return os << t.GoString(); }
 
 }  // namespace tintel

@@ -8,6 +8,7 @@
 #include <compare>
 #include <cstdint>
 #include <expected>
+#include <iosfwd>
 #include <map>
 #include <string>
 #include <string_view>
@@ -92,6 +93,9 @@ struct Token {
   bool IsEOF() const { return Type == EOFType && Value.empty(); }
   friend bool operator==(const Token&, const Token&) = default;
 };
+
+// Prints GoString(), so test failures read as token lists.
+std::ostream& operator<<(std::ostream& os, const Token& t);
 
 // The token that ends every stream: type EOFType, empty value. (EOF itself is
 // a macro of the C library.)

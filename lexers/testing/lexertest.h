@@ -12,11 +12,6 @@
 
 #include "tintel/tintel.h"
 
-namespace tintel {
-// Readable failures: &Token{Keyword, "if"}.
-inline void PrintTo(const Token& t, std::ostream* os) { *os << t.GoString(); }
-}  // namespace tintel
-
 namespace tintel::lexers::testing {
 
 // One row of a lexer's edge-case table: the text and the raw tokens the

@@ -1,0 +1,347 @@
+// The regex lexer: construction, compilation, the state machine and the rule
+// builders, each through small definitions made for the case at hand.
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "tintel/tintel.h"
+
+namespace tintel {
+namespace {
+
+using Tokens = std::vector<Token>;
+
+Tokens lex(const Lexer& l, std::string_view text, const TokeniseOptions* options = nullptr) {
+  auto tokens = Tokenise(l, options, text);
+  if (!tokens) {
+    ADD_FAILURE() << tokens.error().Message;
+    return {};
+  }
+  return *tokens;
+}
+
+std::string faultOf(const Lexer& l, std::string_view text) {
+  try {
+    lex(l, text);
+  } catch (const Fault& f) {
+    return f.what();
+  }
+  return "<no fault>";
+}
+
+TEST(NewLexerTest, FlagTextAndEnginePattern) {
+  struct Case {
+    Config config;
+    const char* flags;
+  } cases[] = {
+      {{}, "m"},
+      {{.CaseInsensitive = true, .DotAll = true}, "mis"},
+      {{.CaseInsensitive = true, .DotAll = true, .NotMultiline = true}, "is"},
+      {{.NotMultiline = true}, ""},
+  };
+  for (const auto& c : cases) {
+    auto l = MustNewLexer(c.config, Rules{{"root", {{R"(\s+)", Text}}}});
+    EXPECT_EQ(l->Flags(), c.flags);
+  }
+  // With no flag group the pattern is only anchored: "^" is then the start of
+  // the whole text.
+  auto single = MustNewLexer({.NotMultiline = true}, Rules{{"root", {{"^a", Keyword}, {".", Text}, {"\n", Text}}}});
+  EXPECT_EQ(lex(*single, "a\na"), (Tokens{{Keyword, "a"}, {Text, "\n"}, {Text, "a"}}));
+  auto multi = MustNewLexer({}, Rules{{"root", {{"^a", Keyword}, {".", Text}, {"\n", Text}}}});
+  EXPECT_EQ(lex(*multi, "a\na"), (Tokens{{Keyword, "a"}, {Text, "\n"}, {Keyword, "a"}}));
+}
+
+TEST(NewLexerTest, RootIsRequiredAndConfigOptional) {
+  auto missing = NewLexer(nullptr, Rules{{"main", {}}});
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().Message, "no \"root\" state");
+  EXPECT_THROW(MustNewLexer({}, Rules{{"main", {}}}), Fault);
+  auto l = NewLexer(nullptr, Rules{{"root", {}}, {"empty", {}}});
+  ASSERT_TRUE(l);
+  EXPECT_EQ((*l)->Config().Name, "");
+  EXPECT_EQ((*l)->AnalyseText("anything"), 0.0f);
+  EXPECT_EQ((*l)->RuleCounts().at("empty"), 0u);
+}
+
+TEST(NewLexerTest, CompileErrorIsReportedEveryCallWithStateAndIndex) {
+  auto l = MustNewLexer({}, Rules{{"root", {{"a", Text}}},
+                                  {"string", {{"b", Text}, Include("root"), {"(unclosed", Text}}}});
+  for (int i = 0; i < 2; ++i) {
+    auto it = l->Tokenise(nullptr, "a");
+    ASSERT_FALSE(it);
+    EXPECT_TRUE(it.error().Message.starts_with("failed to compile rule string.2: "))
+        << it.error().Message;
+  }
+  auto tokens = Tokenise(*l, nullptr, "a");
+  EXPECT_FALSE(tokens);
+}
+
+TEST(NewLexerTest, RulesCloneIsIndependent) {
+  Rules a{{"root", {{"x", Text}}}};
+  Rules b = Clone(a);
+  b["root"].push_back({"y", Text});
+  EXPECT_EQ(a["root"].size(), 1u);
+}
+
+TEST(SortTest, PrioritisedLexersReadZeroAsOneAndKeepOrderOfEquals) {
+  auto p0 = MustNewLexer({.Name = "p0"}, Rules{{"root", {}}});
+  auto p01 = MustNewLexer({.Name = "p01", .Priority = 0.1f}, Rules{{"root", {}}});
+  auto p2 = MustNewLexer({.Name = "p2", .Priority = 2}, Rules{{"root", {}}});
+  auto p1 = MustNewLexer({.Name = "p1", .Priority = 1}, Rules{{"root", {}}});
+  std::vector<const Lexer*> ls{p0.get(), p01.get(), p2.get(), p1.get()};
+  SortPrioritisedLexers(ls);
+  std::vector<std::string> names;
+  for (const Lexer* l : ls) names.push_back(l->Config().Name);
+  EXPECT_EQ(names, (std::vector<std::string>{"p2", "p0", "p1", "p01"}));
+  SortLexers(ls);
+  EXPECT_EQ(ls.front()->Config().Name, "p0");
+}
+
+TEST(StateMachineTest, EnsureNL) {
+  auto l = MustNewLexer({.EnsureNL = true}, Rules{{"root", {{".", Text}, {"\n", Whitespace}}}});
+  EXPECT_EQ(lex(*l, ""), (Tokens{{Whitespace, "\n"}}));
+  EXPECT_EQ(lex(*l, "x"), (Tokens{{Text, "x"}, {Whitespace, "\n"}}));
+  EXPECT_EQ(lex(*l, "x\n"), (Tokens{{Text, "x"}, {Whitespace, "\n"}}));
+  const TokeniseOptions nested{"root", true};
+  EXPECT_EQ(lex(*l, "x", &nested), (Tokens{{Text, "x"}}));
+  auto off = MustNewLexer({}, Rules{{"root", {{".", Text}}}});
+  EXPECT_TRUE(lex(*off, "").empty());
+}
+
+TEST(StateMachineTest, UnmatchedTextAndNewlines) {
+  auto l = MustNewLexer({}, Rules{{"root", {{"a", Keyword}, {"\"", String, Push("string")}}},
+                                  {"string", {{"[^\"\n]+", String}, {"\"", String, Pop(1)}}}});
+  // Unmatched code points are Error tokens of one code point each, counted as
+  // code points also when they take several bytes.
+  EXPECT_EQ(lex(*l, "aé\n"), (Tokens{{Keyword, "a"}, {Error, "é"}, {Error, "\n"}}));
+  // A newline no rule of a pushed state takes resets to the start state alone.
+  auto nested = MustNewLexer({}, Rules{{"root", {{"\\(", Punctuation, Push("a")}, {"\n", Text}}},
+                                       {"a", {{"\\(", Punctuation, Push("a")}}}});
+  EXPECT_EQ(lex(*nested, "((\n("), (Tokens{{Punctuation, "("}, {Punctuation, "("}, {Text, "\n"}, {Punctuation, "("}}));
+  // An invalid byte reads as U+FFFD.
+  EXPECT_EQ(lex(*l, "\xff"), (Tokens{{Error, "\xef\xbf\xbd"}}));
+  EXPECT_EQ(lex(*l, "\"x\xff"), (Tokens{{String, "\""}, {String, "x\xef\xbf\xbd"}}));
+}
+
+TEST(StateMachineTest, UsingSelfResetsToItsOwnStartState) {
+  auto l = MustNewLexer({}, Rules{{"root", {{"<([^>]*)>", ByGroups(UsingSelf("inner"))}, {".|\n", Text}}},
+                                  {"inner", {{"x", Keyword}, {"y", Name, Push("deep")}}},
+                                  {"deep", {{"z", Number}}}});
+  EXPECT_EQ(lex(*l, "<xy\nx>"), (Tokens{{Keyword, "x"}, {Name, "y"}, {Error, "\n"}, {Keyword, "x"}}));
+}
+
+TEST(StateMachineTest, EmptyStackEndsInOneErrorToken) {
+  auto l = MustNewLexer({}, Rules{{"root", {{"a", Keyword, Pop(1)}}}});
+  EXPECT_EQ(lex(*l, "abc\nd"), (Tokens{{Keyword, "a"}, {Error, "bc\nd"}}));
+}
+
+TEST(StateMachineTest, FirstMatchingRuleWinsEvenIfShorter) {
+  auto l = MustNewLexer({}, Rules{{"root", {{"a", Keyword}, {"ab", Name}, {"b", Text}}}});
+  EXPECT_EQ(lex(*l, "ab"), (Tokens{{Keyword, "a"}, {Text, "b"}}));
+}
+
+TEST(StateMachineTest, LookBehindSeesBeforeThePosition) {
+  auto l = MustNewLexer({}, Rules{{"root", {{"(?<=a)b", Keyword}, {".", Text}}}});
+  EXPECT_EQ(lex(*l, "ab"), (Tokens{{Text, "a"}, {Keyword, "b"}}));
+}
+
+TEST(StateMachineTest, MutatorSeesPositionAfterMatchEmitterSeesItsGroups) {
+  std::size_t seenPos = 0;
+  auto l = MustNewLexer({}, Rules{{"root", {{"é+", nullptr, MutatorFunc([&](LexerState& s) -> Status {
+                                               seenPos = s.Pos;
+                                               s.Groups[0] = "changed";
+                                               return {};
+                                             })}}}});
+  auto withEmitter = MustNewLexer({}, Rules{{"root", {{"é+", Keyword, MutatorFunc([&](LexerState& s) -> Status {
+                                                        seenPos = s.Pos;
+                                                        s.Groups[0] = "changed";
+                                                        return {};
+                                                      })}}}});
+  EXPECT_TRUE(lex(*l, "éé").empty());
+  EXPECT_EQ(seenPos, 2u);  // code points, not bytes
+  EXPECT_EQ(lex(*withEmitter, "éé"), (Tokens{{Keyword, "changed"}}));
+}
+
+TEST(StateMachineTest, MutatorContextIsPerCall) {
+  auto count = MutatorFunc([](LexerState& s) -> Status {
+    int n = s.Get("n") ? std::any_cast<int>(*s.Get("n")) : 0;
+    s.Set("n", n + 1);
+    s.Groups[0] = std::to_string(n + 1);
+    return {};
+  });
+  auto l = MustNewLexer({}, Rules{{"root", {{"x", Number, count}}}});
+  EXPECT_EQ(lex(*l, "xx"), (Tokens{{Number, "1"}, {Number, "2"}}));
+  EXPECT_EQ(lex(*l, "x"), (Tokens{{Number, "1"}}));
+}
+
+TEST(StateMachineTest, FaultsEndTheCall) {
+  auto unknown = MustNewLexer({}, Rules{{"root", {{"a", Keyword, Push("nowhere")}}}});
+  EXPECT_EQ(faultOf(*unknown, "aa"), "unknown state nowhere");
+  EXPECT_EQ(faultOf(*unknown, "a"), "<no fault>");  // pushed by the last match: never looked up
+  auto failing = MustNewLexer({}, Rules{{"root", {{"a", Keyword, MutatorFunc([](LexerState&) -> Status {
+                                                     return Fail("broken mutator");
+                                                   })}}}});
+  EXPECT_EQ(faultOf(*failing, "a"), "broken mutator");
+}
+
+TEST(StateMachineTest, EndlessEmptyMatchesEndInAFault) {
+  auto loop = MustNewLexer({}, Rules{{"root", {{"", Text}}}});
+  EXPECT_NE(faultOf(*loop, "x").find("makes no progress"), std::string::npos);
+  auto pingPong = MustNewLexer({}, Rules{{"root", {Default(Push("a"))}}, {"a", {Default(Pop(1))}}});
+  EXPECT_NE(faultOf(*pingPong, "x").find("makes no progress"), std::string::npos);
+}
+
+TEST(StateMachineTest, CompiledOnceAcrossThreads) {
+  auto l = MustNewLexer({}, Rules{{"root", {{R"(\w+)", Name}, {R"(\s+)", Whitespace},
+                                            {R"("[^"]*")", String}, {".", Punctuation}}}});
+  std::string text;
+  for (int i = 0; i < 200; ++i) text += "word \"str\" + é;\n";
+  const Tokens want = lex(*MustNewLexer({}, Rules{{"root", {{R"(\w+)", Name}, {R"(\s+)", Whitespace},
+                                                             {R"("[^"]*")", String}, {".", Punctuation}}}}), text);
+  std::vector<std::thread> threads;
+  std::atomic<int> same = 0;
+  for (int t = 0; t < 8; ++t)
+    threads.emplace_back([&] {
+      for (int i = 0; i < 20; ++i) same += lex(*l, text) == want;
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(same.load(), 160);
+}
+
+TEST(StateMachineTest, ExponentialRuleIsBoundedAndCountsAsNoMatch) {
+  auto l = MustNewLexer({}, Rules{{"root", {{R"("(\\\\|\\"|[^"\\\n]|\\)*")", String}, {R"(.|\n)", Text}}}});
+  const std::string text = "\"" + std::string(200, '\\') + "\n\"";
+  const auto start = std::chrono::steady_clock::now();
+  const Tokens tokens = lex(*l, text);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  ASSERT_FALSE(tokens.empty());
+  EXPECT_EQ(tokens.front(), (Token{Text, "\""}));
+}
+
+// --- builders ----------------------------------------------------------------
+
+TEST(ByGroupsTest, OneEmitterPerGroupOrOneErrorToken) {
+  auto l = MustNewLexer({}, Rules{{"root", {
+      {R"((if)( )(\w+))", ByGroups(Keyword, Text, NameFunction)},
+      {R"((a)(b)(c)(d))", ByGroups(Keyword, Text, NameFunction)},
+      {R"((x)(y)?)", ByGroups(Keyword, Name)},
+      {R"(.|\n)", Text}}}});
+  EXPECT_EQ(lex(*l, "if f"), (Tokens{{Keyword, "if"}, {Text, " "}, {NameFunction, "f"}}));
+  EXPECT_EQ(lex(*l, "abcd"), (Tokens{{Error, "abcd"}}));
+  EXPECT_EQ(lex(*l, "x"), (Tokens{{Keyword, "x"}, {Name, ""}}));
+}
+
+TEST(ByGroupsTest, WordsIsOneGroup) {
+  auto l = MustNewLexer({}, Rules{{"root", {{Words("", R"(\b)", {"if", "a.b"}), ByGroups(Keyword)}, {".", Text}}}});
+  EXPECT_EQ(lex(*l, "a.b"), (Tokens{{Keyword, "a.b"}}));
+}
+
+TEST(WordsTest, EscapesExactlyThePatternCharacters) {
+  EXPECT_EQ(Words("", R"(\b)", {"if", "a.b"}), R"((if|a\.b)\b)");
+  EXPECT_EQ(Words("", R"(\b)", {"a+b", "c"}), R"((a\+b|c)\b)");
+  EXPECT_EQ(Words("<", ">", std::initializer_list<std::string_view>{}), "<()>");
+  EXPECT_EQ(Words("", "", {R"(\.+*?()|[]{}^$-#)"}), R"((\\\.\+\*\?\(\)\|\[\]\{\}\^\$-#))");
+}
+
+TEST(PushPopTest, StackEffects) {
+  // Each rule records the stack after its mutator as the token text.
+  auto stackText = [](LexerState& s) -> Status {
+    std::string out;
+    for (const auto& name : s.Stack) out += name + "/";
+    s.Groups[0] = out;
+    return {};
+  };
+  auto show = MutatorFunc(stackText);
+  auto l = MustNewLexer({}, Rules{
+      {"root", {{"s", Text, Mutators(Push("string"), show)}, {"d", Text, Mutators(Push("a", "b"), show)}}},
+      {"string", {{"p", Text, Mutators(Push(), show)}, {"o", Text, Mutators(Push("#pop"), show)},
+                  {"x", Text, Mutators(Push("#pop", "x"), show)}}},
+      {"b", {{"2", Text, Mutators(Pop(2), show)}, {"m", Text, Mutators(Pop(1), Push(), show)}}},
+      {"x", {{"q", Text, Mutators(Pop(1), show)}}},
+      {"a", {}}});
+  EXPECT_EQ(lex(*l, "sp"), (Tokens{{Text, "root/string/"}, {Text, "root/string/string/"}}));
+  EXPECT_EQ(lex(*l, "so"), (Tokens{{Text, "root/string/"}, {Text, "root/"}}));
+  EXPECT_EQ(lex(*l, "sx"), (Tokens{{Text, "root/string/"}, {Text, "root/x/"}}));
+  EXPECT_EQ(lex(*l, "d2"), (Tokens{{Text, "root/a/b/"}, {Text, "root/"}}));
+  // Pop then Push() pushes the state the rule matched in, not the new top.
+  EXPECT_EQ(lex(*l, "dm"), (Tokens{{Text, "root/a/b/"}, {Text, "root/a/b/"}}));
+  // Pop of 1 at depth one empties the stack; the rest is one Error token.
+  auto empties = MustNewLexer({}, Rules{{"root", {{"q", Text, Pop(1)}}}});
+  EXPECT_EQ(lex(*empties, "qrs"), (Tokens{{Text, "q"}, {Error, "rs"}}));
+}
+
+TEST(PushPopTest, PoppingBelowTheBottomIsAFault) {
+  auto twoPops = MustNewLexer({}, Rules{{"root", {{"a", Text, Push("#pop", "#pop")}}}});
+  EXPECT_NE(faultOf(*twoPops, "ab"), "<no fault>");
+  auto popTwo = MustNewLexer({}, Rules{{"root", {{"a", Text, Pop(2)}}}});
+  EXPECT_NE(faultOf(*popTwo, "ab"), "<no fault>");
+  auto popEmpty = MustNewLexer({}, Rules{{"root", {{"a", Text, Mutators(Pop(1), Pop(1))}}}});
+  EXPECT_EQ(faultOf(*popEmpty, "ab"), "nothing to pop");
+}
+
+TEST(DefaultTest, ConsumesNothingAndChangesState) {
+  auto l = MustNewLexer({}, Rules{{"root", {Default(Push("x"))}}, {"x", {{".", Keyword}}}});
+  EXPECT_EQ(lex(*l, "ab"), (Tokens{{Keyword, "a"}, {Keyword, "b"}}));
+}
+
+TEST(IncludeTest, SplicesTheStateInPlace) {
+  auto l = MustNewLexer({}, Rules{
+      {"root", {{"a", Text}, {"b", Text}, Include("common"), {"c", Text}, {"d", Text}}},
+      {"common", {{"1", Number}, {"2", Number}, Include("more")}},
+      {"more", {{"3", Number}}}});
+  ASSERT_TRUE(l->Tokenise(nullptr, ""));
+  const auto& root = l->compiledRules().at("root");
+  std::vector<std::string> patterns;
+  for (const auto& r : root) patterns.push_back(r->Pattern);
+  EXPECT_EQ(patterns, (std::vector<std::string>{"a", "b", "1", "2", "3", "c", "d"}));
+  EXPECT_EQ(root[2].get(), l->compiledRules().at("common")[0].get());  // shared, not copied
+  EXPECT_EQ(l->RuleCounts().at("root"), 5u);  // as defined
+  auto missing = MustNewLexer({}, Rules{{"root", {Include("nope")}}});
+  EXPECT_EQ(missing->Tokenise(nullptr, "").error().Message, "invalid include state \"nope\"");
+  auto cycle = MustNewLexer({}, Rules{{"root", {Include("root"), {"a", Text}}}});
+  EXPECT_FALSE(cycle->Tokenise(nullptr, ""));
+}
+
+TEST(CombinedTest, PushesOneSharedCombinedState) {
+  auto l = MustNewLexer({}, Rules{
+      {"root", {{"'", String, Combined("stringescape", "dqs")}, {"\"", String, Combined("stringescape", "dqs")}}},
+      {"stringescape", {{R"(\\.)", StringEscape}}},
+      {"dqs", {{"['\"]", String, Pop(1)}, {"[^\\\\'\"]+", String}}}});
+  EXPECT_EQ(lex(*l, R"('a\nb')"), (Tokens{{String, "'"}, {String, "a"}, {StringEscape, "\\n"},
+                                          {String, "b"}, {String, "'"}}));
+  const auto& rules = l->compiledRules();
+  ASSERT_TRUE(rules.contains("__combined_stringescape__dqs"));
+  EXPECT_EQ(rules.at("__combined_stringescape__dqs").size(), 3u);
+  EXPECT_EQ(rules.size(), 4u);
+  auto missing = MustNewLexer({}, Rules{{"root", {{"a", Text, Combined("x")}}}});
+  EXPECT_EQ(missing->Tokenise(nullptr, "").error().Message, "invalid combine state \"x\"");
+  auto misplaced = MustNewLexer({}, Rules{{"root", {{"a", Text, Mutators(Combined("root", "x"))}}}});
+  EXPECT_EQ(faultOf(*misplaced, "a"), "should never reach here Combined([root x])");
+}
+
+TEST(UsingTest, NestedLexersRunLazilyInPlace) {
+  auto inner = MustNewLexer({.EnsureNL = true}, Rules{{"root", {{R"(\d+)", Number}, {".", Text}}}});
+  auto outer = MustNewLexer({}, Rules{{"root", {{R"(\[([^\]]*)\])", ByGroups(Using(inner.get()))}, {".", Punctuation}}}});
+  // Nested: no final newline is appended; an empty text yields nothing.
+  EXPECT_EQ(lex(*outer, "[a1]-[]"), (Tokens{{Text, "a"}, {Number, "1"}, {Punctuation, "-"}}));
+  auto broken = MustNewLexer({}, Rules{{"root", {{"(", Text}}}});
+  auto usesBroken = MustNewLexer({}, Rules{{"root", {{"x", Using(broken.get())}}}});
+  EXPECT_TRUE(faultOf(*usesBroken, "x").starts_with("failed to compile rule root.0"));
+}
+
+TEST(UsingByGroupTest, LooksTheLexerUpByAGroup) {
+  auto code = MustNewLexer({.Name = "digits", .EnsureNL = true}, Rules{{"root", {{R"(\d)", Number}, {"\n", Whitespace}, {".", Text}}}});
+  LexerLookup lookup = [&](std::string_view name) -> const Lexer* {
+    return name == "digits" ? code.get() : nullptr;
+  };
+  auto l = MustNewLexer({}, Rules{{"root", {{R"((\w+):(\S*))", UsingByGroup(lookup, 1, 2, LiteralString, Text)}, {R"(\s)", Whitespace}}}});
+  EXPECT_EQ(lex(*l, "other:12"), (Tokens{{LiteralString, "other"}, {Text, "12"}}));
+  EXPECT_EQ(lex(*l, "digits:12"),
+            (Tokens{{LiteralString, "digits"}, {Number, "1"}, {Number, "2"}, {Whitespace, "\n"}}));
+  auto wrong = MustNewLexer({}, Rules{{"root", {{R"((\w+):(\S*))", UsingByGroup(lookup, 1, 2, Text)}}}});
+  EXPECT_EQ(faultOf(*wrong, "a:b"),
+            "UsingByGroup expects number of emitters to be the same as len(groups)-1");
+}
+
+}  // namespace
+}  // namespace tintel
