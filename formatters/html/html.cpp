@@ -7,8 +7,8 @@
 namespace tintel::html {
 namespace {
 
-constexpr std::array<const char*, 256> escapes = [] {
-  std::array<const char*, 256> t{};
+constexpr std::array<std::string_view, 256> escapes = [] {
+  std::array<std::string_view, 256> t{};
   t['&'] = "&amp;";
   t['\''] = "&#39;";
   t['<'] = "&lt;";
@@ -20,8 +20,8 @@ constexpr std::array<const char*, 256> escapes = [] {
 void appendEscaped(std::string& out, std::string_view s) {
   std::size_t run = 0;
   for (std::size_t i = 0; i < s.size(); ++i) {
-    const char* rep = escapes[static_cast<unsigned char>(s[i])];
-    if (rep == nullptr) continue;
+    std::string_view rep = escapes[static_cast<unsigned char>(s[i])];
+    if (rep.empty()) continue;
     out.append(s.data() + run, i - run);
     out.append(rep);
     run = i + 1;
@@ -118,7 +118,9 @@ void Formatter::writeHTML(std::string& out, const Style& style,
 
   std::size_t textSize = 0;
   for (const Token& t : tokens) textSize += t.Value.size();
-  out.reserve(out.size() + textSize * 2 + tokens.size() * 24 + 256);
+  // Room for the text, some escapes and a span per token, so that the
+  // buffer seldom grows while writing.
+  out.reserve(out.size() + textSize + textSize / 4 + tokens.size() * 48 + 512);
 
   if (standalone_) {
     out += "<html>\n";

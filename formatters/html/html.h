@@ -88,7 +88,8 @@ Formatter New(Options&&... options) {
 }
 
 // The CSS declarations of an entry: "color: #272822; background-color: #fafafa".
-// Borders, flags stated off and noinherit give nothing.
+// Borders, flags stated off and noinherit give nothing. A style's background
+// as CSS is StyleEntryToCSS(style.Get(Background)).
 std::string StyleEntryToCSS(const StyleEntry& e);
 
 }  // namespace tintel::html
