@@ -2,6 +2,9 @@
 
 namespace tintel::lexers::j {
 
-void Init(internal::Registry&) {}
+void Init(internal::Registry& r) {
+  initJavascript(r);
+  initJSON(r);
+}
 
 }  // namespace tintel::lexers::j
