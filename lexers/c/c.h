@@ -8,8 +8,10 @@ namespace tintel::lexers::c {
 void Init(internal::Registry& registry);
 
 extern const Lexer* C;
+extern const Lexer* CSS;
 
 // One per source file, called by Init in file order.
 void initC(internal::Registry& r);
+void initCSS(internal::Registry& r);
 
 }  // namespace tintel::lexers::c

@@ -6,6 +6,9 @@
 //
 //   Rules rules = CFamilyRules(Cat({CStringLiterals(), CFloats(), ...}));
 //   rules["classname"] = {...};
+//
+// The functions live in the tintel_lexers_c library; another unit that uses
+// them links it.
 #include <array>
 #include <initializer_list>
 #include <string_view>
