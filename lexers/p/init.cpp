@@ -4,6 +4,8 @@ namespace tintel::lexers::p {
 
 void Init(internal::Registry& r) {
   initPacman(r);
+  initPerl(r);
+  initPython(r);
 }
 
 }  // namespace tintel::lexers::p

@@ -8,8 +8,12 @@ namespace tintel::lexers::p {
 void Init(internal::Registry& registry);
 
 extern const Lexer* Pacmanconf;
+extern const Lexer* Perl;
+extern const Lexer* Python;
 
 // One per source file, called by Init in file order.
 void initPacman(internal::Registry& r);
+void initPerl(internal::Registry& r);
+void initPython(internal::Registry& r);
 
 }  // namespace tintel::lexers::p
