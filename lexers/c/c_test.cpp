@@ -75,5 +75,77 @@ TEST(CTest, Tokens) {
   testing::ExpectCases(cases);
 }
 
+TEST(CPPTest, Lookups) {
+  EXPECT_EQ(Get("c++"), c::CPP);
+  EXPECT_EQ(Registry().Match("a.hpp"), c::CPP);
+  EXPECT_EQ(Registry().Match("a.H"), c::CPP);
+  EXPECT_EQ(Registry().MatchMimeType("text/x-c++src"), c::CPP);
+  testing::ExpectRuleCounts(c::CPP, {{"statements", 25}, {"root", 4}, {"classname", 3},
+                                     {"whitespace", 10}, {"statement", 4}, {"function", 5},
+                                     {"string", 5}, {"macro", 7}, {"if0", 4}});
+}
+
+TEST(CPPTest, Tokens) {
+  const Case cases[] = {
+      {"C++", "s = R\"x(a\")x\";",
+       {{Name, "s"}, {Text, " "}, {Operator, "="}, {Text, " "}, {LiteralStringAffix, "R"},
+        {LiteralString, "\""}, {LiteralStringDelimiter, "x"}, {LiteralStringDelimiter, "("},
+        {LiteralString, "a\""}, {LiteralStringDelimiter, ")x"}, {LiteralString, "\""},
+        {Punctuation, ";"}, {Text, "\n"}}},
+      {"C++", "R\"(x)\"",
+       {{LiteralStringAffix, "R"}, {LiteralString, "\""}, {LiteralStringDelimiter, ""},
+        {LiteralStringDelimiter, "("}, {LiteralString, "x"}, {LiteralStringDelimiter, ")"},
+        {LiteralString, "\""}, {Text, "\n"}}},
+      // An unclosed raw string: "R" is a name and the quote opens a plain string.
+      {"C++", "R\"(x",
+       {{Name, "R"}, {LiteralStringAffix, ""}, {LiteralString, "\""}, {LiteralString, "(x"},
+        {Text, "\n"}}},
+      {"C++", "enum class Color : int { Red };",
+       {{Keyword, "enum"}, {Text, " "}, {Keyword, "class"}, {Text, " "}, {NameClass, "Color"},
+        {Text, " "}, {Operator, ":"}, {Text, " "}, {KeywordType, "int"}, {Text, " "},
+        {Punctuation, "{"}, {Text, " "}, {Name, "Red"}, {Text, " "}, {Punctuation, "}"},
+        {Punctuation, ";"}, {Text, "\n"}}},
+      {"C++", "namespace a {\nint f() { return 1; }\n}\n",
+       {{Keyword, "namespace"}, {Text, " "}, {Name, "a"}, {Text, " "}, {Punctuation, "{"},
+        {Text, "\n"}, {KeywordType, "int"}, {Text, " "}, {NameFunction, "f"},
+        {Punctuation, "("}, {Punctuation, ")"}, {Text, " "}, {Punctuation, "{"}, {Text, " "},
+        {Keyword, "return"}, {Text, " "}, {LiteralNumberInteger, "1"}, {Punctuation, ";"},
+        {Text, " "}, {Punctuation, "}"}, {Text, "\n"}, {Punctuation, "}"}, {Text, "\n"}}},
+      {"C++", "template <class T> T f();",
+       {{Keyword, "template"}, {Text, " "}, {Operator, "<"}, {Keyword, "class"}, {Text, " "},
+        {NameClass, "T"}, {Operator, ">"}, {Text, " "}, {Name, "T"}, {Text, " "}, {Name, "f"},
+        {Punctuation, "("}, {Punctuation, ")"}, {Punctuation, ";"}, {Text, "\n"}}},
+      {"C++", "n = 1'000'000 + 0x1F'FFu + 0b1010 + 017;",
+       {{Name, "n"}, {Text, " "}, {Operator, "="}, {Text, " "},
+        {LiteralNumberInteger, "1'000'000"}, {Text, " "}, {Operator, "+"}, {Text, " "},
+        {LiteralNumberHex, "0x1F'FFu"}, {Text, " "}, {Operator, "+"}, {Text, " "},
+        {LiteralNumberBin, "0b1010"}, {Text, " "}, {Operator, "+"}, {Text, " "},
+        {LiteralNumberOct, "017"}, {Punctuation, ";"}, {Text, "\n"}}},
+      {"C++", "[[nodiscard]] int f();",
+       {{NameAttribute, "[[nodiscard]]"}, {Text, " "}, {KeywordType, "int"}, {Text, " "},
+        {Name, "f"}, {Punctuation, "("}, {Punctuation, ")"}, {Punctuation, ";"},
+        {Text, "\n"}}},
+      {"C++", "struct *p;",
+       {{Keyword, "struct"}, {Text, " "}, {Error, "*"}, {NameClass, "p"}, {Punctuation, ";"},
+        {Text, "\n"}}},
+      {"C++", "// c", {{CommentSingle, "// c\n"}}},
+      {"C++", "", {{Text, "\n"}}},
+      {"C++", "std::cout << u8\"x\" << uint_least8_t(0);",
+       {{Name, "std"}, {Operator, ":"}, {Operator, ":"}, {Name, "cout"}, {Text, " "},
+        {Operator, "<"}, {Operator, "<"}, {Text, " "}, {LiteralStringAffix, "u8"},
+        {LiteralString, "\""}, {LiteralString, "x"}, {LiteralString, "\""}, {Text, " "},
+        {Operator, "<"}, {Operator, "<"}, {Text, " "}, {KeywordType, "uint_least8_t"},
+        {Punctuation, "("}, {LiteralNumberInteger, "0"}, {Punctuation, ")"},
+        {Punctuation, ";"}, {Text, "\n"}}},
+      {"C++", "x = typename __wchar_t;",
+       {{Name, "x"}, {Text, " "}, {Operator, "="}, {Text, " "}, {Keyword, "typename"},
+        {Text, " "}, {Name, "__wchar_t"}, {Punctuation, ";"}, {Text, "\n"}}},
+      // "0b1" is binary: octal needs an octal digit or an apostrophe after "0".
+      {"C++", "0b1 0", {{LiteralNumberBin, "0b1"}, {Text, " "}, {LiteralNumberInteger, "0"},
+                        {Text, "\n"}}},
+  };
+  testing::ExpectCases(cases);
+}
+
 }  // namespace
 }  // namespace tintel::lexers

@@ -4,6 +4,7 @@ namespace tintel::lexers::c {
 
 void Init(internal::Registry& r) {
   initC(r);
+  initCPP(r);
   initCSS(r);
 }
 
