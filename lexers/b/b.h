@@ -8,8 +8,10 @@ namespace tintel::lexers::b {
 void Init(internal::Registry& registry);
 
 extern const Lexer* Bash;
+extern const Lexer* Batchfile;
 
 // One per source file, called by Init in file order.
 void initBash(internal::Registry& r);
+void initBatch(internal::Registry& r);
 
 }  // namespace tintel::lexers::b

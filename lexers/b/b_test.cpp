@@ -111,5 +111,93 @@ TEST(BashTest, ManyEscapesBeforeAVariableFinish) {
   testing::ExpectCases(cases);
 }
 
+TEST(BatchfileTest, Lookups) {
+  EXPECT_EQ(Get("dosbatch"), b::Batchfile);
+  EXPECT_EQ(Registry().Match("build.cmd"), b::Batchfile);
+  EXPECT_EQ(Registry().MatchMimeType("application/x-dos-batch"), b::Batchfile);
+  testing::ExpectRuleCounts(
+      b::Batchfile,
+      {{"root", 21},         {"follow", 5},          {"arithmetic", 8},
+       {"call", 1},          {"label", 1},           {"redirect", 2},
+       {"root/compound", 21}, {"follow/compound", 6}, {"arithmetic/compound", 9},
+       {"call/compound", 2}, {"label/compound", 2},  {"redirect/compound", 2},
+       {"variable-or-escape", 2}, {"string", 5},     {"sqstring", 2},
+       {"bqstring", 2},      {"text", 3},            {"variable", 3},
+       {"for", 2},           {"for2", 4},            {"for/f", 5},
+       {"for/l", 2},         {"if", 5},              {"if2", 2},
+       {"(?", 3},            {"else?", 3}});
+}
+
+TEST(BatchfileTest, Tokens) {
+  const Case cases[] = {
+      {"Batchfile", "@echo off\n",
+       {{Punctuation, "@"}, {Keyword, "echo"}, {Text, " "}, {Text, "off"}, {Text, ""},
+        {Text, "\n"}}},
+      {"Batchfile", "@ECHO off\n",
+       {{Punctuation, "@"}, {Keyword, "ECHO"}, {Text, " "}, {Text, "off"}, {Text, ""},
+        {Text, "\n"}}},
+      {"Batchfile", ":start\n",
+       {{Text, ""}, {Text, ""}, {Punctuation, ":"}, {Text, ""}, {NameLabel, "start"},
+        {CommentSingle, ""}, {Text, ""}, {Text, "\n"}}},
+      {"Batchfile", "::comment\n",
+       {{Text, ""}, {Text, ""}, {Punctuation, ":"}, {Text, ""}, {NameLabel, ""},
+        {CommentSingle, ":comment"}, {Text, ""}, {Text, "\n"}}},
+      {"Batchfile", "c:\\tools\\x.exe /q\n",
+       {{Text, ""}, {Text, "c"}, {Punctuation, ":"}, {Text, ""}, {NameLabel, "\\tools\\x.exe"},
+        {CommentSingle, " /q"}, {Text, ""}, {Text, "\n"}}},
+      {"Batchfile", "echo hi > out.txt 2>&1\n",
+       {{Keyword, "echo"}, {Text, " "}, {Text, "hi"}, {Text, " "}, {LiteralNumberInteger, ""},
+        {Punctuation, ">"}, {Text, " "}, {Text, "out.txt"}, {Text, " "},
+        {LiteralNumberInteger, "2"}, {Punctuation, ">&"}, {Text, ""},
+        {LiteralNumberInteger, "1"}, {Text, ""}, {Text, "\n"}}},
+      {"Batchfile", "if 1 lss 2 echo y\n",
+       {{Keyword, "if"}, {Text, " "}, {Keyword, ""}, {Keyword, ""},
+        {LiteralNumberInteger, "1"}, {Text, " "}, {OperatorWord, "lss"}, {Text, " "},
+        {LiteralNumberInteger, "2"}, {Text, " "}, {Keyword, "echo"}, {Text, " "}, {Text, "y"},
+        {Text, ""}, {Text, "\n"}}},
+      {"Batchfile", "if a b\n",
+       {{Keyword, "if"}, {Text, " "}, {Keyword, ""}, {Keyword, ""}, {Text, "a"}, {Error, " "},
+        {Error, "b"}, {Text, "\n"}}},
+      {"Batchfile", "for /l %%n in (1,1,5) do echo %%n\n",
+       {{Keyword, "for"}, {Text, " "}, {Keyword, "/l"}, {Text, " "},
+        {LiteralStringEscape, "%%"}, {Text, "n"}, {Text, " "}, {Keyword, "in"}, {Text, " "},
+        {Punctuation, "("}, {LiteralNumberInteger, "1"}, {Text, ","},
+        {LiteralNumberInteger, "1"}, {Text, ","}, {LiteralNumberInteger, "5"},
+        {Punctuation, ")"}, {Text, " "}, {Keyword, "do"}, {Text, " "}, {Keyword, "echo"},
+        {Text, " "}, {LiteralStringEscape, "%%"}, {Text, "n"}, {Text, ""}, {Text, "\n"}}},
+      {"Batchfile", "set x=%y%\n",
+       {{Keyword, "set"}, {Text, " "}, {Keyword, ""}, {NameVariable, "x"}, {Punctuation, "="},
+        {NameVariable, "%y%"}, {Text, ""}, {Text, "\n"}}},
+      {"Batchfile", "(rem x)\necho y\n",
+       {{Punctuation, "("}, {CommentSingle, "rem x)"}, {Text, ""}, {Text, "\n"},
+        {Keyword, "echo"}, {Text, " "}, {Text, "y"}, {Text, ""}, {Text, "\n"}}},
+      {"Batchfile", ") comment\n", {{CommentSingle, ") comment"}, {Text, "\n"}}},
+      {"Batchfile", "for /f %%i in (" + q("a\nb") + ") do x\n",
+       {{Keyword, "for"}, {Text, " "}, {Keyword, "/f"}, {Text, " "},
+        {LiteralStringEscape, "%%"}, {Text, "i"}, {Text, " "}, {Keyword, "in"}, {Text, " "},
+        {Punctuation, "("}, {LiteralStringDouble, kDq}, {LiteralStringDouble, "a"},
+        {Error, "\nb" + std::string(kDq)}, {Text, ""}, {Punctuation, ")"}, {Text, " "},
+        {Keyword, "do"}, {Text, " "}, {Text, "x"}, {Text, ""}, {Text, "\n"}}},
+  };
+  testing::ExpectCases(cases);
+}
+
+// The "/?" rules fail on every "rem" and "goto" line without one, trying every
+// way to read carets and "!" pairs; the engine's bound must end that quickly
+// and leave the tokens of the rules that follow.
+TEST(BatchfileTest, CaretAndBangRunsFinish) {
+  std::string carets, bangs;
+  for (int i = 0; i < 150; ++i) carets += "a^";
+  for (int i = 0; i < 100; ++i) bangs += "!a!";
+  const Case cases[] = {
+      {"Batchfile", "rem " + carets + "\n",
+       {{CommentSingle, "rem " + carets}, {Text, ""}, {Text, "\n"}}},
+      {"Batchfile", "goto x " + bangs + "\n",
+       {{Keyword, "goto"}, {Text, " "}, {Punctuation, ""}, {NameLabel, "x"},
+        {CommentSingle, " " + bangs}, {Text, "\n"}}},
+  };
+  testing::ExpectCases(cases);
+}
+
 }  // namespace
 }  // namespace tintel::lexers

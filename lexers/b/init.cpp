@@ -4,6 +4,7 @@ namespace tintel::lexers::b {
 
 void Init(internal::Registry& r) {
   initBash(r);
+  initBatch(r);
 }
 
 }  // namespace tintel::lexers::b
