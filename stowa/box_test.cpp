@@ -9,6 +9,7 @@
 namespace stowa {
 namespace {
 
+using testing::namedBox;
 using testing::ResolveInto;
 using testing::TempDir;
 
@@ -31,7 +32,7 @@ class FindBoxTest : public ::testing::Test {
 TEST_F(FindBoxTest, PlacesInOrder) {
   auto boxes = appendedNamed({"both", "app", "a-b"});
   setAppendedBoxes(&boxes);
-  embedded::EmbeddedBoxes()["both"] = embedded::EmbeddedBox{.Name = "both"};
+  embedded::EmbeddedBoxes()["both"] = namedBox("both");
   dir_.write("app/x", "");
   dir_.write("disk/x", "");
   dir_.write("a/b/x", "");
@@ -99,7 +100,7 @@ TEST(DefaultResolver, UsesTheCallersSourceDirectory) {
 }
 
 TEST(Link, BuildsTreesAndFaultsOnMissingParents) {
-  embedded::EmbeddedBox b{.Name = "b"};
+  embedded::EmbeddedBox b = namedBox("b");
   b.Dirs[""] = {.Filename = ""};
   b.Dirs["css"] = {.Filename = "css"};
   b.Files["css/a.css"] = {.Filename = "css/a.css"};

@@ -9,6 +9,7 @@ namespace stowa {
 namespace {
 
 using platform::fileserver::ErrKind;
+using testing::namedBox;
 
 // The same tree as an embedded box "emb", an appended box "app" and a box on
 // disk "disk": index.html, css/a.css, css/b.css, css/c.css.
@@ -29,7 +30,7 @@ class BoxFiles : public ::testing::Test {
                                true));
     appended_ = scanAppended(exe);
     setAppendedBoxes(&appended_);
-    embedded::EmbeddedBox e{.Name = "emb"};
+    embedded::EmbeddedBox e = namedBox("emb");
     e.Dirs[""] = {.Filename = ""};
     e.Dirs["css"] = {.Filename = "css"};
     for (const char* f : {"index.html", "css/a.css", "css/b.css", "css/c.css"})

@@ -30,6 +30,12 @@ class TempDir {
   std::string path_;
 };
 
+inline embedded::EmbeddedBox namedBox(std::string name) {
+  embedded::EmbeddedBox b;
+  b.Name = std::move(name);
+  return b;
+}
+
 // Points LocateFS at `dir` for the life of the object.
 class ResolveInto {
  public:

@@ -7,6 +7,8 @@
 namespace stowa::ziptest {
 
 struct Entry {
+  Entry(std::string name, std::string data = "", std::string comment = "")
+      : name(std::move(name)), data(std::move(data)), comment(std::move(comment)) {}
   std::string name;
   std::string data;
   std::string comment;  // "dir" marks a directory
@@ -14,7 +16,7 @@ struct Entry {
   bool deflate = true;
 };
 
-inline Entry Dir(std::string name) { return Entry{std::move(name), "", "dir"}; }
+inline Entry Dir(std::string name) { return Entry(std::move(name), "", "dir"); }
 
 // Writes the archive to `path`; with `append`, after the file's own bytes.
 // False when the archive cannot be written.

@@ -12,24 +12,24 @@ namespace stowa::embedded {
 using Time = std::chrono::system_clock::time_point;
 
 struct EmbeddedFile {
-  std::string Filename;
+  std::string Filename{};
   Time FileModTime{};
-  std::string Content;
+  std::string Content{};
 };
 
 struct EmbeddedDir {
-  std::string Filename;
+  std::string Filename{};
   Time DirModTime{};
-  std::vector<const EmbeddedDir*> ChildDirs;
-  std::vector<const EmbeddedFile*> ChildFiles;
+  std::vector<const EmbeddedDir*> ChildDirs{};
+  std::vector<const EmbeddedFile*> ChildFiles{};
 };
 
 struct EmbeddedBox {
-  std::string Name;
+  std::string Name{};
   embedded::Time Time{};
   int EmbedType = 0;  // 0: generated source, 1: linked object; informative only
-  std::map<std::string, EmbeddedFile> Files;
-  std::map<std::string, EmbeddedDir> Dirs;  // the root under ""
+  std::map<std::string, EmbeddedFile> Files{};
+  std::map<std::string, EmbeddedDir> Dirs{};  // the root under ""
 
   // Builds every directory's child lists from Files and Dirs; a missing
   // parent directory is a fault.
