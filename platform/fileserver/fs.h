@@ -20,7 +20,7 @@ enum class ErrKind { Other, NotExist, Permission, Invalid, EndOfFile, SkipDir };
 // An error with an optional operation and path: "open x: file does not exist".
 struct FsErr {
   ErrKind Kind = ErrKind::Other;
-  std::string Op, Path, Cause;
+  std::string Op{}, Path{}, Cause{};
 
   std::string Error() const { return Op.empty() ? Cause : Op + " " + Path + ": " + Cause; }
   bool Is(ErrKind k) const { return Kind == k; }
