@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "lexers/b/b.h"
 #include "lexers/lexers.h"
@@ -195,6 +197,209 @@ TEST(BatchfileTest, CaretAndBangRunsFinish) {
       {"Batchfile", "goto x " + bangs + "\n",
        {{Keyword, "goto"}, {Text, " "}, {Punctuation, ""}, {NameLabel, "x"},
         {CommentSingle, " " + bangs}, {Text, "\n"}}},
+  };
+  testing::ExpectCases(cases);
+}
+
+TEST(UnitBTest, RegistrationOrder) {
+  std::vector<std::string> names;
+  for (const Lexer* l : Registry().Lexers()) names.push_back(l->Config().Name);
+  const std::vector<std::string> want = {"Ballerina", "Bash",  "Batchfile", "BibTeX",
+                                         "BlitzBasic", "BNF", "Brainfuck"};
+  auto at = std::search(names.begin(), names.end(), want.begin(), want.end());
+  EXPECT_NE(at, names.end());
+}
+
+TEST(BibtexTest, Lookups) {
+  EXPECT_EQ(Get("bib"), b::Bibtex);
+  EXPECT_EQ(Registry().Match("refs.bib"), b::Bibtex);
+  EXPECT_EQ(Registry().MatchMimeType("text/x-bibtex"), b::Bibtex);
+  testing::ExpectRuleCounts(b::Bibtex, {{"root", 6},
+                                        {"opening-brace", 2},
+                                        {"closing-brace", 2},
+                                        {"command-body", 2},
+                                        {"fields", 3},
+                                        {"field", 3},
+                                        {"=", 2},
+                                        {"value", 7},
+                                        {"quoted-string", 3},
+                                        {"braced-string", 3},
+                                        {"whitespace", 1}});
+}
+
+TEST(BibtexTest, Tokens) {
+  const Case cases[] = {
+      {"BibTeX", "@article{key, title = {A {B} c}, year = 2000}\n",
+       {{NameClass, "@article"}, {Punctuation, "{"}, {NameLabel, "key"}, {Punctuation, ","},
+        {Text, " "}, {NameAttribute, "title"}, {Text, " "}, {Punctuation, "="}, {Text, " "},
+        {LiteralString, "{"}, {LiteralString, "A "}, {LiteralString, "{"},
+        {LiteralString, "B"}, {LiteralString, "}"}, {LiteralString, " c"},
+        {LiteralString, "}"}, {Punctuation, ","}, {Text, " "}, {NameAttribute, "year"},
+        {Text, " "}, {Punctuation, "="}, {Text, " "}, {LiteralNumber, "2000"},
+        {Punctuation, "}"}, {Text, "\n"}}},
+      {"BibTeX", "@string{foo = " + q("b{a}r") + " # baz}\n",
+       {{NameClass, "@string"}, {Punctuation, "{"}, {NameAttribute, "foo"}, {Text, " "},
+        {Punctuation, "="}, {Text, " "}, {LiteralString, kDq}, {LiteralString, "b"},
+        {LiteralString, "{"}, {LiteralString, "a"}, {LiteralString, "}"},
+        {LiteralString, "r"}, {LiteralString, kDq}, {Text, " "}, {Punctuation, "#"},
+        {Text, " "}, {NameVariable, "baz"}, {Punctuation, "}"}, {Text, "\n"}}},
+      {"BibTeX", "Some text @book{x}\n", {{Comment, "Some text @book{x}"}, {Text, "\n"}}},
+      {"BibTeX", "@COMMENT{x}\n", {{Comment, "@COMMENT"}, {Comment, "{x}"}, {Text, "\n"}}},
+      {"BibTeX", "@article key\n{k}\n",
+       {{NameClass, "@article"}, {Text, " "}, {Error, "k"}, {Error, "e"}, {Error, "y"},
+        {Text, "\n"}, {Punctuation, "{"}, {NameLabel, "k"}, {Punctuation, "}"},
+        {Text, "\n"}}},
+  };
+  testing::ExpectCases(cases);
+}
+
+TEST(BlitzbasicTest, Lookups) {
+  EXPECT_EQ(Get("b3d"), b::Blitzbasic);
+  EXPECT_EQ(Registry().Match("game.decls"), b::Blitzbasic);
+  EXPECT_EQ(Registry().MatchMimeType("text/x-bb"), b::Blitzbasic);
+  testing::ExpectRuleCounts(b::Blitzbasic, {{"root", 22}, {"string", 3}});
+}
+
+TEST(BlitzbasicTest, Tokens) {
+  // A name with no type suffix: the six empty groups of the suffix.
+  const std::vector<Token> noSuffix = {{Text, ""}, {KeywordType, ""}, {Text, ""},
+                                       {Punctuation, ""}, {Text, ""}, {NameClass, ""}};
+  auto name = [&](TokenType t, std::string n, std::vector<Token> suffix) {
+    std::vector<Token> out = {{t, std::move(n)}};
+    out.insert(out.end(), suffix.begin(), suffix.end());
+    return out;
+  };
+  auto sigil = [](std::string s) {
+    return std::vector<Token>{{Text, ""}, {KeywordType, std::move(s)}, {Text, ""},
+                              {Punctuation, ""}, {Text, ""}, {NameClass, ""}};
+  };
+  auto cat = [](std::initializer_list<std::vector<Token>> parts) {
+    std::vector<Token> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+  };
+  const Case cases[] = {
+      {"BlitzBasic", "Function Add%(a%, b%)\n",
+       cat({{{KeywordReserved, "Function"}, {Text, " "}},
+            name(NameFunction, "Add", sigil("%")),
+            {{Punctuation, "("}},
+            name(NameVariable, "a", sigil("%")),
+            {{Punctuation, ","}, {Text, " "}},
+            name(NameVariable, "b", sigil("%")),
+            {{Punctuation, ")"}, {Error, "\n"}}})},
+      {"BlitzBasic", "If (x) Then\n",
+       cat({name(NameFunction, "If", noSuffix),
+            {{Text, " "}, {Punctuation, "("}},
+            name(NameVariable, "x", noSuffix),
+            {{Punctuation, ")"}, {Text, " "}, {KeywordReserved, "Then"}, {Error, "\n"}}})},
+      {"BlitzBasic", "x = $FF + %101 ; hex\n",
+       cat({name(NameVariable, "x", noSuffix),
+            {{Text, " "}, {Operator, "="}, {Text, " "}, {LiteralNumberHex, "$FF"}, {Text, " "},
+             {Operator, "+"}, {Text, " "}, {LiteralNumberBin, "%101"}, {Text, " "},
+             {CommentSingle, "; hex\n"}}})},
+      {"BlitzBasic", "; last", {{Error, ";"}, {Text, " "}, {Operator, "last"}}},
+      {"BlitzBasic", "Goto .loop\n",
+       {{KeywordReserved, "Goto"}, {Text, " "}, {NameLabel, ".loop"}, {Error, "\n"}}},
+      {"BlitzBasic", "p.Point = New Point\n",
+       {{NameVariable, "p"}, {Text, ""}, {KeywordType, ""}, {Text, ""}, {Punctuation, "."},
+        {Text, ""}, {NameClass, "Point"}, {Text, " "}, {Operator, "="}, {Text, " "},
+        {KeywordReserved, "New"}, {Text, " "}, {NameClass, "Point"}, {Error, "\n"}}},
+      {"BlitzBasic", "y# = .5\n",
+       cat({name(NameVariable, "y", sigil("#")),
+            {{Text, " "}, {Operator, "="}, {Text, " "}, {LiteralNumberFloat, ".5"},
+             {Error, "\n"}}})},
+      {"BlitzBasic", "WEND EndIf Order",
+       cat({{{KeywordReserved, "WEND"}, {Text, " "}, {KeywordReserved, "EndIf"}, {Text, " "}},
+            name(NameVariable, "Order", noSuffix)})},
+      {"BlitzBasic", "s = " + q("a" + q("") + "b") + "c",
+       cat({name(NameVariable, "s", noSuffix),
+            {{Text, " "}, {Operator, "="}, {Text, " "}, {LiteralStringDouble, kDq},
+             {LiteralStringDouble, "a"}, {LiteralStringDouble, q("")},
+             {LiteralStringDouble, "b"}, {LiteralStringDouble, std::string(kDq) + "c"}}})},
+  };
+  testing::ExpectCases(cases);
+}
+
+TEST(BallerinaTest, Lookups) {
+  EXPECT_EQ(Get("ballerina"), b::Ballerina);
+  EXPECT_EQ(Registry().Match("main.bal"), b::Ballerina);
+  EXPECT_EQ(Registry().MatchMimeType("text/x-ballerina"), b::Ballerina);
+  testing::ExpectRuleCounts(b::Ballerina, {{"root", 22}, {"import", 1}});
+}
+
+TEST(BallerinaTest, Tokens) {
+  const Case cases[] = {
+      {"Ballerina", "import ballerina/io;\n",
+       {{KeywordNamespace, "import"}, {Text, " "}, {NameNamespace, "ballerina"},
+        {Operator, "/"}, {Name, "io"}, {Operator, ";"}, {Text, "\n"}}},
+      {"Ballerina", "public function main() {\n",
+       {{KeywordDeclaration, "public"}, {Text, " "}, {KeywordDeclaration, "function"},
+        {Text, " "}, {NameFunction, "main"}, {Text, ""}, {Operator, "("}, {Operator, ")"},
+        {Text, " "}, {Operator, "{"}, {Text, "\n"}}},
+      {"Ballerina", "int\nfoo(1)",
+       {{KeywordType, "int"}, {Text, "\n"}, {NameFunction, "foo"}, {Text, ""},
+        {Operator, "("}, {LiteralNumberInteger, "1"}, {Operator, ")"}}},
+      {"Ballerina", "return foo(x)",
+       {{Keyword, "return"}, {Text, " "}, {Name, "foo"}, {Operator, "("}, {Name, "x"},
+        {Operator, ")"}}},
+      {"Ballerina", "x = 0x1F + 09 + 1.5e3;\n",
+       {{Name, "x"}, {Text, " "}, {Operator, "="}, {Text, " "}, {LiteralNumberHex, "0x1F"},
+        {Text, " "}, {Operator, "+"}, {Text, " "}, {LiteralNumberInteger, "0"},
+        {LiteralNumberInteger, "9"}, {Text, " "}, {Operator, "+"}, {Text, " "},
+        {LiteralNumberFloat, "1.5e3"}, {Operator, ";"}, {Text, "\n"}}},
+      {"Ballerina", "retry:\n", {{NameLabel, "retry:"}, {Text, "\n"}}},
+      {"Ballerina", "  retry:\n",
+       {{Text, "  "}, {Name, "retry"}, {Operator, ":"}, {Text, "\n"}}},
+      {"Ballerina", "// end",
+       {{Operator, "/"}, {Operator, "/"}, {Text, " "}, {Name, "end"}}},
+      {"Ballerina", "/* a\nb */ @deprecated\n",
+       {{CommentMultiline, "/* a\nb */"}, {Text, " "}, {NameDecorator, "@deprecated"},
+        {Text, "\n"}}},
+  };
+  testing::ExpectCases(cases);
+}
+
+// An unclosed string with many backslashes makes the failing string rule try
+// every split; under the engine's bound each backslash is still an Error.
+TEST(BallerinaTest, UnclosedStringWithBackslashesFinishes) {
+  std::vector<Token> want = {{Error, kDq}};
+  for (int i = 0; i < 300; ++i) want.push_back({Error, "\\"});
+  want.push_back({Name, "a"});
+  want.push_back({Text, "\n"});
+  const Case cases[] = {{"Ballerina", kDq + std::string(300, '\\') + "a\n", want}};
+  testing::ExpectCases(cases);
+}
+
+TEST(BnfTest, Tokens) {
+  EXPECT_EQ(Registry().Match("grammar.bnf"), b::Bnf);
+  testing::ExpectRuleCounts(b::Bnf, {{"root", 4}});
+  const Case cases[] = {
+      {"BNF", "<expr> ::= <term>\n",
+       {{Punctuation, "<"}, {NameClass, "expr"}, {Punctuation, ">"}, {Text, " "},
+        {Operator, "::="}, {Text, " "}, {Punctuation, "<"}, {NameClass, "term"},
+        {Punctuation, ">"}, {Text, "\n"}}},
+      {"BNF", "<>", {{Text, "<"}, {Text, ">"}}},
+      {"BNF", "a:b", {{Text, "a"}, {Text, ":"}, {Text, "b"}}},
+      {"BNF", "<\xc3\xa9>", {{Text, "<"}, {Text, "\xc3\xa9"}, {Text, ">"}}},
+  };
+  testing::ExpectCases(cases);
+}
+
+TEST(BrainfuckTest, Tokens) {
+  EXPECT_EQ(Registry().Match("hello.b"), b::Brainfuck);
+  EXPECT_EQ(Registry().Match("hello.bf"), b::Brainfuck);
+  EXPECT_EQ(Get("bf"), b::Brainfuck);
+  testing::ExpectRuleCounts(b::Brainfuck, {{"common", 4}, {"root", 3}, {"loop", 3}});
+  const Case cases[] = {
+      {"Brainfuck", "++[>+<-].",
+       {{NameBuiltin, "++"}, {Keyword, "["}, {NameVariable, ">"}, {NameBuiltin, "+"},
+        {NameVariable, "<"}, {NameBuiltin, "-"}, {Keyword, "]"}, {NameTag, "."}}},
+      {"Brainfuck", "[[]]]",
+       {{Keyword, "["}, {Keyword, "["}, {Keyword, "]"}, {Keyword, "]"}, {Error, "]"}}},
+      {"Brainfuck", "add two\n+[\n-]",
+       {{Comment, "add two\n"}, {NameBuiltin, "+"}, {Keyword, "["}, {Comment, "\n"},
+        {NameBuiltin, "-"}, {Keyword, "]"}}},
+      {"Brainfuck", "[.,x", {{Keyword, "["}, {NameTag, ".,"}, {Comment, "x"}}},
   };
   testing::ExpectCases(cases);
 }
