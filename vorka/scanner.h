@@ -25,7 +25,7 @@ enum TokenType : int {
 // "untyped", "<EOL>", "long flag"...; raises a fault for any other value.
 std::string TokenTypeString(TokenType t);
 template <class... T>
-bool IsAny(TokenType t, T... kinds) {
+bool IsAny([[maybe_unused]] TokenType t, T... kinds) {
   return ((t == kinds) || ...);
 }
 
