@@ -2,6 +2,11 @@
 
 namespace tintel::lexers::i {
 
-void Init(internal::Registry&) {}
+void Init(internal::Registry& r) {
+  initIdris(r);
+  initIgor(r);
+  initIni(r);
+  initIo(r);
+}
 
 }  // namespace tintel::lexers::i
