@@ -1,0 +1,91 @@
+#include "lexers/h/h.h"
+#include "tintel/tintel.h"
+
+namespace tintel::lexers::h {
+
+const Lexer* Hy = nullptr;
+
+void initHy(internal::Registry& r) {
+  Hy = r.Register(MustNewLexer(
+      Config{.Name = "Hy",
+             .Aliases = {"hylang"},
+             .Filenames = {"*.hy"},
+             .MimeTypes = {"text/x-hy", "application/x-hy"}},
+      Rules{
+          {"root", {
+              {R"(;.*$)", CommentSingle},
+              {R"([,\s]+)", Text},
+              {R"(-?\d+\.\d+)", LiteralNumberFloat},
+              {R"(-?\d+)", LiteralNumberInteger},
+              {R"("(\\\\|\\"|[^"])*")", LiteralString},
+              {R"('(?!#)[\w!$%*+<=>?/.#-]+)", LiteralStringSymbol},
+              {R"(\\(.|[a-z]+))", LiteralStringChar},
+              {R"re(^(\s*)([rRuU]{0,2}"""(?:.|\n)*?"""))re", ByGroups(Text, LiteralStringDoc)},
+              {R"(^(\s*)([rRuU]{0,2}'''(?:.|\n)*?'''))", ByGroups(Text, LiteralStringDoc)},
+              {R"(::?(?!#)[\w!$%*+<=>?/.#-]+)", LiteralStringSymbol},
+              {R"(~@|[`\'#^~&@])", Operator},
+              Include("py-keywords"),
+              Include("py-builtins"),
+              {Words("", " ", {"cond", "for", "->", "->>", "car", "cdr", "first", "rest", "let",
+                               "when", "unless", "import", "do", "progn", "get", "slice", "assoc",
+                               "with-decorator", ",", "list_comp", "kwapply", "~", "is", "in",
+                               "is-not", "not-in", "quasiquote", "unquote", "unquote-splice",
+                               "quote", "|", "<<=", ">>=", "foreach", "while", "eval-and-compile",
+                               "eval-when-compile"}),
+               Keyword},
+              {Words("", " ", {"def", "defn", "defun", "defmacro", "defclass", "lambda", "fn",
+                               "setv"}),
+               KeywordDeclaration},
+              {Words("", " ", {"cycle", "dec", "distinct", "drop", "even?", "filter", "inc",
+                               "instance?", "iterable?", "iterate", "iterator?", "neg?", "none?",
+                               "nth", "numeric?", "odd?", "pos?", "remove", "repeat",
+                               "repeatedly", "take", "take_nth", "take_while", "zero?"}),
+               NameBuiltin},
+              {R"((?<=\()(?!#)[\w!$%*+<=>?/.#-]+)", NameFunction},
+              {R"((?!#)[\w!$%*+<=>?/.#-]+)", NameVariable},
+              {R"((\[|\]))", Punctuation},
+              {R"((\{|\}))", Punctuation},
+              {R"((\(|\)))", Punctuation},
+          }},
+          {"py-keywords", {
+              {Words("", R"(\b)", {"assert", "break", "continue", "del", "elif", "else", "except",
+                                   "exec", "finally", "for", "global", "if", "lambda", "pass",
+                                   "print", "raise", "return", "try", "while", "yield",
+                                   "yield from", "as", "with"}),
+               Keyword},
+          }},
+          {"py-builtins", {
+              {Words(R"((?<!\.))", R"(\b)",
+                     {"__import__", "abs", "all", "any", "apply", "basestring", "bin", "bool",
+                      "buffer", "bytearray", "bytes", "callable", "chr", "classmethod", "cmp",
+                      "coerce", "compile", "complex", "delattr", "dict", "dir", "divmod",
+                      "enumerate", "eval", "execfile", "exit", "file", "filter", "float",
+                      "frozenset", "getattr", "globals", "hasattr", "hash", "hex", "id", "input",
+                      "int", "intern", "isinstance", "issubclass", "iter", "len", "list",
+                      "locals", "long", "map", "max", "min", "next", "object", "oct", "open",
+                      "ord", "pow", "property", "range", "raw_input", "reduce", "reload", "repr",
+                      "reversed", "round", "set", "setattr", "slice", "sorted", "staticmethod",
+                      "str", "sum", "super", "tuple", "type", "unichr", "unicode", "vars",
+                      "xrange", "zip"}),
+               NameBuiltin},
+              {R"((?<!\.)(self|None|Ellipsis|NotImplemented|False|True|cls)\b)", NameBuiltinPseudo},
+              {Words(R"((?<!\.))", R"(\b)",
+                     {"ArithmeticError", "AssertionError", "AttributeError", "BaseException",
+                      "DeprecationWarning", "EOFError", "EnvironmentError", "Exception",
+                      "FloatingPointError", "FutureWarning", "GeneratorExit", "IOError",
+                      "ImportError", "ImportWarning", "IndentationError", "IndexError",
+                      "KeyError", "KeyboardInterrupt", "LookupError", "MemoryError", "NameError",
+                      "NotImplemented", "NotImplementedError", "OSError", "OverflowError",
+                      "OverflowWarning", "PendingDeprecationWarning", "ReferenceError",
+                      "RuntimeError", "RuntimeWarning", "StandardError", "StopIteration",
+                      "SyntaxError", "SyntaxWarning", "SystemError", "SystemExit", "TabError",
+                      "TypeError", "UnboundLocalError", "UnicodeDecodeError",
+                      "UnicodeEncodeError", "UnicodeError", "UnicodeTranslateError",
+                      "UnicodeWarning", "UserWarning", "ValueError", "VMSError", "Warning",
+                      "WindowsError", "ZeroDivisionError"}),
+               NameException},
+          }},
+      }));
+}
+
+}  // namespace tintel::lexers::h
