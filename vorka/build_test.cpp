@@ -10,17 +10,7 @@ namespace {
 namespace in = platform::introspect;
 using testing::NewError;
 
-struct Service {
-  ConfigFlag Config;
-  std::string Bind;
-  std::string CSRFKey;
-  static void describe(in::Describer<Service>& d) {
-    d.Name("Service");
-    INTROSPECT_FIELD(d, Config, R"(help:"Load configuration." placeholder:"FILE")");
-    INTROSPECT_FIELD(d, Bind, R"(help:"HTTP bind address." default:"127.0.0.1:8080")");
-    INTROSPECT_FIELD(d, CSRFKey, R"(help:"CSRF key." default:"")");
-  }
-};
+using testing::Service;
 
 TEST(Build, ServiceRecord) {
   Service s;

@@ -9,6 +9,50 @@
 
 namespace vorka::testing {
 
+// The web service's record.
+struct Service {
+  ConfigFlag Config;
+  std::string Bind;
+  std::string CSRFKey;
+  static void describe(platform::introspect::Describer<Service>& d) {
+    d.Name("Service");
+    INTROSPECT_FIELD(d, Config, R"(help:"Load configuration." placeholder:"FILE")");
+    INTROSPECT_FIELD(d, Bind, R"(help:"HTTP bind address." default:"127.0.0.1:8080")");
+    INTROSPECT_FIELD(d, CSRFKey, R"(help:"CSRF key." default:"")");
+  }
+};
+
+// A resolver answering from a fixed map of flag names, which records what
+// it was asked.
+class MapResolver : public Resolver {
+ public:
+  explicit MapResolver(std::map<std::string, nlohmann::json> values, std::string invalid = "")
+      : values_(std::move(values)), invalid_(std::move(invalid)) {}
+  std::expected<std::optional<nlohmann::json>, Err> Resolve(Context&, const Path&,
+                                                            const Flag& flag) override {
+    asked.push_back(flag.Name);
+    auto it = values_.find(flag.Name);
+    if (it == values_.end()) return std::optional<nlohmann::json>();
+    return std::optional<nlohmann::json>(it->second);
+  }
+  Status Validate(Application&) override {
+    if (!invalid_.empty()) return Fail(Err(invalid_));
+    return Ok();
+  }
+  std::vector<std::string> asked;
+
+ private:
+  std::map<std::string, nlohmann::json> values_;
+  std::string invalid_;
+};
+
+inline Option WithResolver(std::shared_ptr<Resolver> r) {
+  return OptionFunc([r](Vorka& p) -> Status {
+    p.resolvers.push_back(r);
+    return Ok();
+  });
+}
+
 struct Exited {
   int status;
 };
