@@ -4,3 +4,4 @@ target_link_libraries(tintel_lexers_testing PUBLIC tintel_lexers GTest::gtest)
 add_tintel_test(catalogue_test
   SOURCES catalogue_test.cpp
   LIBS tintel_lexers_testing)
+target_compile_definitions(catalogue_test PRIVATE TINTEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

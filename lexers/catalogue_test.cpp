@@ -1,5 +1,9 @@
 // Checks that hold for every registered lexer: its rules compile, every state
 // it pushes exists, and its tokens cover any text exactly.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "lexers/lexers.h"
@@ -55,6 +59,43 @@ TEST(CatalogueTest, EveryPushedStateExists) {
       for (const auto& rule : list)
         for (const std::string& pushed : PushedStates(rule->Mutator))
           EXPECT_TRUE(rules.contains(pushed)) << state << " pushes " << pushed;
+  }
+}
+
+// Texts in many languages: the catalogue's own test tables.
+std::string sampleTexts() {
+  std::string text;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(TINTEL_SOURCE_DIR "/lexers")) {
+    if (entry.path().filename().string().ends_with("_test.cpp")) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      text.append(std::istreambuf_iterator<char>(in), {});
+    }
+  }
+  return text.substr(0, 48 * 1024);
+}
+
+TEST(CatalogueTest, FirstCharacterFilterNeverChangesTokens) {
+  const std::string text = std::string(kMixed) + sampleTexts();
+  for (const Lexer* l : Registry().Lexers()) {
+    SCOPED_TRACE(l->Config().Name);
+    try {
+      SetFirstCharFilter(false);
+      auto plain = Tokenise(*l, nullptr, text);
+      SetFirstCharFilter(true);
+      auto filtered = Tokenise(*l, nullptr, text);
+      ASSERT_TRUE(plain && filtered);
+      const auto mismatch = std::mismatch(plain->begin(), plain->end(), filtered->begin(), filtered->end());
+      if (mismatch.first != plain->end() || mismatch.second != filtered->end()) {
+        ADD_FAILURE() << "tokens differ at "
+                      << (mismatch.first - plain->begin()) << ": unfiltered "
+                      << (mismatch.first != plain->end() ? mismatch.first->GoString() : "end")
+                      << ", filtered "
+                      << (mismatch.second != filtered->end() ? mismatch.second->GoString() : "end");
+      }
+    } catch (const Fault& f) {
+      SetFirstCharFilter(true);
+      ADD_FAILURE() << "fault: " << f.what();
+    }
   }
 }
 

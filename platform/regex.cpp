@@ -37,8 +37,8 @@ pcre2_compile_context* compileContext() {
   return ctx;
 }
 
-pcre2_code* compile(std::string_view pattern, int& error, PCRE2_SIZE& offset) {
-  const std::u32string cp = codePoints(Adapt(pattern));
+pcre2_code* compileAdapted(const std::string& adapted, int& error, PCRE2_SIZE& offset) {
+  const std::u32string cp = codePoints(adapted);
   return pcre2_compile(reinterpret_cast<PCRE2_SPTR>(cp.data()), cp.size(), kCompileOptions, &error,
                        &offset, compileContext());
 }
@@ -77,7 +77,7 @@ bool isBoundHit(int rc) {
 std::expected<std::unique_ptr<Pattern>, std::string> Pattern::Compile(std::string_view pattern) {
   int error = 0;
   PCRE2_SIZE offset = 0;
-  pcre2_code* code = compile(pattern, error, offset);
+  pcre2_code* code = compileAdapted(Adapt(pattern), error, offset);
   if (!code) return std::unexpected(errorText(error));
   std::unique_ptr<Pattern> p(new Pattern());
   p->code_ = code;
@@ -93,7 +93,7 @@ Pattern::~Pattern() { pcre2_code_free(static_cast<pcre2_code*>(code_)); }
 void Pattern::LearnFirstChars(std::string_view unanchored) {
   int error = 0;
   PCRE2_SIZE offset = 0;
-  pcre2_code* code = compile(unanchored, error, offset);
+  pcre2_code* code = compileAdapted(AdaptForStudy(unanchored), error, offset);
   if (!code) return;
   uint32_t minLength = 0, firstType = 0;
   pcre2_pattern_info(code, PCRE2_INFO_MINLENGTH, &minLength);

@@ -16,6 +16,9 @@ namespace platform::regex {
 
 // Rewrites a pattern of the system's syntax into PCRE2 syntax.
 std::string Adapt(std::string_view pattern);
+// The form of a pattern that LearnFirstChars analyses: the same ASCII
+// meaning, any non-ASCII character allowed, word boundaries dropped.
+std::string AdaptForStudy(std::string_view pattern);
 
 // Work bounds for one match attempt. A match that exceeds them counts as no
 // match. Ordinary text never comes near them; they stop patterns that

@@ -11,6 +11,9 @@
 // that only looks like one of these (inside a comment, after a backslash) is
 // left alone.
 #include <cctype>
+#include <cstdio>
+#include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -32,9 +35,39 @@ std::string boundary(bool negated) {
 
 bool isHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 
+// The ASCII members of a class escape (\d, \w, \p{L}, ...) in the system's
+// meaning, as class items; computed once per escape with the engine itself.
+std::string asciiItems(std::string_view escape) {
+  static std::mutex mu;
+  static std::map<std::string, std::string, std::less<>> cache;
+  std::lock_guard lock(mu);
+  if (auto it = cache.find(escape); it != cache.end()) return it->second;
+  std::string items;
+  auto p = Pattern::Compile("\\A" + std::string(escape) + "\\z");
+  if (p) {
+    Matcher m((*p)->CaptureCount());
+    for (char32_t c = 0; c < 128; ++c) {
+      const std::u32string one(1, c);
+      if (m.Match(**p, one, 0)) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\x%02x", static_cast<unsigned>(c));
+        items += buf;
+      }
+    }
+  } else {
+    items = "\\x00-\\x7f";  // unknown: let every ASCII character through
+  }
+  cache.emplace(std::string(escape), items);
+  return items;
+}
+
 class Adapter {
  public:
-  explicit Adapter(std::string_view p) : p_(p) {}
+  // A study version keeps the exact ASCII meaning of every class escape but
+  // lets any non-ASCII character through and drops word boundaries; PCRE2
+  // can then work out which ASCII characters may start a match, which it
+  // cannot for Unicode properties. Used only to learn first characters.
+  Adapter(std::string_view p, bool study) : p_(p), study_(study) {}
 
   std::string Run() {
     while (i_ < p_.size()) {
@@ -90,6 +123,17 @@ class Adapter {
       return;
     }
     const char d = p_[i_ + 1];
+    if (study_) {
+      if (d == 'b' || d == 'B') {
+        i_ += 2;
+        return;
+      }
+      if (const std::size_t n = classEscapeLength(); n != 0) {
+        out_ += "[" + asciiItems(p_.substr(i_, n)) + R"(\x{80}-\x{10FFFF}])";
+        i_ += n;
+        return;
+      }
+    }
     switch (d) {
       case 'w': out_ += wordClass(); i_ += 2; return;
       case 'W': out_ += nonWordClass(); i_ += 2; return;
@@ -119,6 +163,20 @@ class Adapter {
     }
   }
 
+  // The length of a class escape at i_ (\d \D \s \S \w \W \h \H and \p/\P with
+  // their name), or 0.
+  std::size_t classEscapeLength() const {
+    if (i_ + 1 >= p_.size()) return 0;
+    const char d = p_[i_ + 1];
+    if (std::string_view("dDsSwWhH").find(d) != std::string_view::npos) return 2;
+    if (d != 'p' && d != 'P') return 0;
+    if (i_ + 2 < p_.size() && p_[i_ + 2] == '{') {
+      const auto close = p_.find('}', i_ + 3);
+      return close == std::string_view::npos ? 0 : close - i_ + 1;
+    }
+    return i_ + 2 < p_.size() ? 3 : 0;
+  }
+
   void quoted() {
     const auto stop = p_.find("\\E", i_ + 2);
     const auto n = stop == std::string_view::npos ? p_.size() - i_ : stop - i_ + 2;
@@ -146,7 +204,14 @@ class Adapter {
       const char c = p_[i_];
       if (c == '\\' && i_ + 1 < p_.size()) {
         const char d = p_[i_ + 1];
-        if (d == 'w') {
+        if (const std::size_t n = study_ ? classEscapeLength() : 0; n != 0) {
+          // In a negated class the non-ASCII range would be negated away,
+          // and under (?i) it would take its ASCII case partners (U+212A
+          // and "k") with it; leaving it out lets all non-ASCII through.
+          body += asciiItems(p_.substr(i_, n));
+          if (!negated) body += R"(\x{80}-\x{10FFFF})";
+          i_ += n;
+        } else if (d == 'w') {
           body += kWordItems;
           i_ += 2;
         } else if (d == 'W') {
@@ -187,10 +252,12 @@ class Adapter {
   std::size_t i_ = 0;
   std::string out_;
   bool extended_ = false;
+  bool study_;
 };
 
 }  // namespace
 
-std::string Adapt(std::string_view pattern) { return Adapter(pattern).Run(); }
+std::string Adapt(std::string_view pattern) { return Adapter(pattern, false).Run(); }
+std::string AdaptForStudy(std::string_view pattern) { return Adapter(pattern, true).Run(); }
 
 }  // namespace platform::regex

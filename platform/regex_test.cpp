@@ -162,6 +162,13 @@ TEST(RegexTest, FirstCharsNeverRuleOutAPossibleStart) {
       {"x?", "", "", false},                 // can match the empty text
       {"(?m)^x", "", "", false},
       {"(?<=a)b", "b", "a", true},
+      {"\\d+", "0123456789", "a ", true},        // Unicode classes keep their ASCII part
+      {"[^\\S\\n]+", " \t", "\na", true},
+      {"\\bif\\b", "i", "f", true},
+      {"\\w+", "aZ_9", " -", true},
+      {"[^\\w]", " -", "aZ_9", true},
+      {"\\p{Lu}x", "AZ", "az", true},
+      {"(?i)[^\\s\"]+", "kKsSa", " \"", true},  // case partners of non-ASCII letters
   };
   for (const auto& c : cases) {
     auto p = Pattern::Compile(std::string("\\G(?:") + c.pattern + ")");

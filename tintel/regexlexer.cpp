@@ -1,5 +1,6 @@
 #include "tintel/regexlexer.h"
 
+#include <atomic>
 #include <cstdio>
 
 #include <fmt/format.h>
@@ -21,7 +22,11 @@ constexpr std::size_t kMaxEmptySteps = 10'000;
 // would grow without end.
 constexpr std::size_t kMaxStateRules = 60'000;
 
+std::atomic<bool> firstCharFilter{true};
+
 }  // namespace
+
+void SetFirstCharFilter(bool on) { firstCharFilter.store(on, std::memory_order_relaxed); }
 
 // Per state: its rules, and for each ASCII first character the rules that can
 // match there (a rule that can start with anything is in every list).
@@ -202,7 +207,8 @@ const LexerState::StateTable& LexerState::lookup(const std::string& name) {
 
 const CompiledRule* LexerState::matchRules(const StateTable& table) {
   const char32_t c = Text[Pos];
-  const std::vector<uint32_t>& candidates = c < 128 ? table.byChar[c] : table.all;
+  const bool filter = c < 128 && firstCharFilter.load(std::memory_order_relaxed);
+  const std::vector<uint32_t>& candidates = filter ? table.byChar[c] : table.all;
   for (uint32_t i : candidates) {
     const CompiledRule* rule = table.rules[i];
     // An engine error (a work bound hit) counts as no match.

@@ -220,6 +220,11 @@ class RegexLexer : public Lexer, public Analyser {
   mutable uint32_t maxCaptures_ = 0;
 };
 
+// Whether matching skips the rules that cannot start with the character at
+// the position (on by default). The skip never changes a result; switching it
+// off serves the tests and benchmarks that prove so.
+void SetFirstCharFilter(bool on);
+
 std::expected<std::unique_ptr<RegexLexer>, Err> NewLexer(const Config* config, const Rules& rules);
 // NewLexer that raises a Fault; for lexers fixed at build time.
 std::unique_ptr<RegexLexer> MustNewLexer(const Config& config, const Rules& rules);

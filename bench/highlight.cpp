@@ -1,0 +1,49 @@
+// Benchmark driver (not part of the product): highlights a file with a named
+// lexer and style to standard output along the render endpoint's path
+// (coalescer, HTML formatter), so that whole-process timings of peers and
+// ours compare like with like.
+//
+//   highlight LEXER STYLE FILE [--classes]
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "formatters/html/html.h"
+#include "lexers/lexers.h"
+#include "styles/styles.h"
+#include "tintel/wrappers.h"
+
+int main(int argc, char** argv) {
+  using namespace tintel;
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: %s LEXER STYLE FILE [--classes]\n", argv[0]);
+    return 2;
+  }
+  const bool classes = argc > 4 && std::string(argv[4]) == "--classes";
+  std::ifstream in(argv[3], std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "cannot read %s\n", argv[3]);
+    return 2;
+  }
+  std::stringstream buf;
+  buf << in.rdbuf();
+  const std::string text = buf.str();
+
+  const Lexer* lexer = lexers::Get(argv[1]);
+  if (!lexer) lexer = lexers::Fallback();
+  auto it = Coalesce(lexer)->Tokenise(nullptr, text);
+  if (!it) {
+    std::fprintf(stderr, "%s\n", it.error().Message.c_str());
+    return 1;
+  }
+  std::string out;
+  const auto formatter = html::New(html::WithClasses(classes), html::Standalone(classes));
+  if (auto st = formatter.Format(out, styles::Get(argv[2]), std::move(*it)); !st) {
+    std::fprintf(stderr, "%s\n", st.error().Message.c_str());
+    return 1;
+  }
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  return 0;
+}

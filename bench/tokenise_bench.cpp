@@ -1,0 +1,121 @@
+// Throughput of the highlighting path per language over the corpus that
+// bench/corpus builds: tokenise only, tokenise + coalesce + HTML with inline
+// styles (the render endpoint's path), and tokenise + HTML with classes.
+// Reports MB/s and the peak resident memory of the process.
+//
+//   bench/corpus build/corpus && build/bench/tokenise_bench [--benchmark_filter=python]
+// The corpus folder can be given as TINTEL_CORPUS.
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "formatters/html/html.h"
+#include "lexers/lexers.h"
+#include "styles/styles.h"
+#include "tintel/wrappers.h"
+
+namespace {
+
+using namespace tintel;
+
+struct Input {
+  const char* lang;     // corpus file prefix
+  const char* lexer;    // registry name
+  const char* ext;
+};
+
+constexpr Input kInputs[] = {
+    {"python", "python", "py"},  {"c", "c", "h"},          {"shell", "bash", "sh"},
+    {"perl", "perl", "pm"},      {"ruby", "ruby", "rb"},   {"rust", "rust", "rs"},
+    {"json", "json", "json"},    {"css", "css", "css"},    {"html", "html", "html"},
+    {"javascript", "javascript", "js"},
+};
+
+std::string corpusDir() {
+  const char* dir = std::getenv("TINTEL_CORPUS");
+  return dir ? dir : "build/corpus";
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream buf;
+  buf << in.rdbuf();
+  return buf.str();
+}
+
+double peakRssMB() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_maxrss) / 1024.0;
+}
+
+enum class Mode { Tokenise, Unfiltered, Inline, Classes };
+
+void run(benchmark::State& state, const Lexer* lexer, const std::string* text, Mode mode) {
+  const auto coalesced = Coalesce(lexer);
+  const Style& style = styles::Get("monokailight");
+  const auto formatter =
+      html::New(html::WithClasses(mode == Mode::Classes), html::Standalone(mode == Mode::Classes));
+  std::size_t outBytes = 0;
+  SetFirstCharFilter(mode != Mode::Unfiltered);
+  for (auto _ : state) {
+    if (mode == Mode::Tokenise || mode == Mode::Unfiltered) {
+      auto it = lexer->Tokenise(nullptr, *text);
+      std::size_t n = 0;
+      for (Token t = (*it)(); !t.IsEOF(); t = (*it)()) n += t.Value.size();
+      benchmark::DoNotOptimize(n);
+    } else {
+      std::string out;
+      auto it = coalesced->Tokenise(nullptr, *text);
+      (void)formatter.Format(out, style, std::move(*it));
+      outBytes = out.size();
+      benchmark::DoNotOptimize(out);
+    }
+  }
+  SetFirstCharFilter(true);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text->size()));
+  state.counters["peak_rss_MB"] = peakRssMB();
+  state.counters["input_MB"] = static_cast<double>(text->size()) / 1e6;
+  if (outBytes) state.counters["output_MB"] = static_cast<double>(outBytes) / 1e6;
+}
+
+void registerAll() {
+  static std::vector<std::unique_ptr<std::string>> texts;
+  for (const Input& in : kInputs) {
+    const Lexer* lexer = lexers::Get(in.lexer);
+    if (!lexer) continue;
+    for (const char* size : {"1mb", "10mb"}) {
+      const std::string path = corpusDir() + "/" + in.lang + "-" + size + "." + in.ext;
+      if (!std::filesystem::exists(path)) continue;
+      texts.push_back(std::make_unique<std::string>(readFile(path)));
+      const std::string* text = texts.back().get();
+      const std::string base = std::string(in.lang) + "/" + size;
+      benchmark::RegisterBenchmark((base + "/tokenise").c_str(), run, lexer, text, Mode::Tokenise)
+          ->Unit(benchmark::kMillisecond);
+      // The same without the first-character rule filter, to show what it saves.
+      benchmark::RegisterBenchmark((base + "/tokenise_unfiltered").c_str(), run, lexer, text,
+                                   Mode::Unfiltered)
+          ->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark((base + "/html_inline").c_str(), run, lexer, text, Mode::Inline)
+          ->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark((base + "/html_classes").c_str(), run, lexer, text, Mode::Classes)
+          ->Unit(benchmark::kMillisecond);
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  registerAll();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
