@@ -147,5 +147,53 @@ TEST(CPPTest, Tokens) {
   testing::ExpectCases(cases);
 }
 
+TEST(CSharpTest, Lookups) {
+  EXPECT_EQ(Get("c#"), c::CSharp);
+  EXPECT_EQ(Registry().Match("Program.cs"), c::CSharp);
+  EXPECT_EQ(Registry().MatchMimeType("text/x-csharp"), c::CSharp);
+  testing::ExpectRuleCounts(c::CSharp, {{"root", 21}, {"class", 2}, {"namespace", 2}});
+}
+
+TEST(CSharpTest, Tokens) {
+  const Case cases[] = {
+      {"C#", "using System.Text;",
+       {{Keyword, "using"}, {Text, " "}, {NameNamespace, "System.Text"}, {Punctuation, ";"},
+        {Text, "\n"}}},
+      {"C#", "using (var f = x) {}",
+       {{Keyword, "using"}, {Text, " "}, {Text, ""}, {Punctuation, "("}, {KeywordType, "var"},
+        {Text, " "}, {Name, "f"}, {Text, " "}, {Punctuation, "="}, {Text, " "}, {Name, "x"},
+        {Punctuation, ")"}, {Text, " "}, {Punctuation, "{"}, {Punctuation, "}"}, {Text, "\n"}}},
+      {"C#", "    [Test]\nx;",
+       {{NameAttribute, "    [Test]"}, {Text, "\n"}, {Name, "x"}, {Punctuation, ";"},
+        {Text, "\n"}}},
+      {"C#", "x;\n\n[A]\n",
+       {{Name, "x"}, {Punctuation, ";"}, {Text, "\n"}, {NameAttribute, "\n[A]"}, {Text, "\n"}}},
+      {"C#", "int? x = 0x1F;",
+       {{KeywordType, "int?"}, {Text, " "}, {Name, "x"}, {Text, " "}, {Punctuation, "="},
+        {Text, " "}, {LiteralNumber, "0x1F"}, {Punctuation, ";"}, {Text, "\n"}}},
+      {"C#", "y = 123 + 12.5 + 1e5 + 1e+5;",
+       {{Name, "y"}, {Text, " "}, {Punctuation, "="}, {Text, " "}, {LiteralNumber, "1"},
+        {LiteralNumber, "2"}, {LiteralNumber, "3"}, {Text, " "}, {Punctuation, "+"},
+        {Text, " "}, {LiteralNumber, "1"}, {LiteralNumber, "2.5"}, {Text, " "},
+        {Punctuation, "+"}, {Text, " "}, {LiteralNumber, "1"}, {Name, "e5"}, {Text, " "},
+        {Punctuation, "+"}, {Text, " "}, {LiteralNumber, "1e+5"}, {Punctuation, ";"},
+        {Text, "\n"}}},
+      {"C#", "where T : class;",
+       {{Keyword, "where"}, {Text, " "}, {Name, "T"}, {Text, " "}, {Punctuation, ":"},
+        {Text, " "}, {Name, "class"}, {Punctuation, ";"}, {Text, "\n"}}},
+      {"C#", "#region X\n#foo",
+       {{CommentPreproc, "#region X\n"}, {Error, "#"}, {Name, "foo"}, {Text, "\n"}}},
+      {"C#", "@\"a\"\"b\"", {{LiteralString, "@\"a\"\"b\""}, {Text, "\n"}}},
+      {"C#", "", {{Text, "\n"}}},
+      {"C#", "class Foo : global::Bar",
+       {{Keyword, "class"}, {Text, " "}, {NameClass, "Foo"}, {Text, " "}, {Punctuation, ":"},
+        {Text, " "}, {Keyword, "global"}, {Punctuation, "::"}, {Name, "Bar"}, {Text, "\n"}}},
+      // A regular string that reaches the line end takes the newline with it.
+      {"C#", "s = \"ab\nc", {{Name, "s"}, {Text, " "}, {Punctuation, "="}, {Text, " "},
+                             {LiteralString, "\"ab\n"}, {Name, "c"}, {Text, "\n"}}},
+  };
+  testing::ExpectCases(cases);
+}
+
 }  // namespace
 }  // namespace tintel::lexers

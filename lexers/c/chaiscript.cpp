@@ -49,6 +49,9 @@ void initChaiscript(internal::Registry& r) {
               {R"([0-9]+)", LiteralNumberInteger},
               {R"(")", LiteralStringDouble, Push("dqstring")},
               {R"('(\\\\|\\'|[^'])*')", LiteralStringSingle},
+              // Comparison and bit operators standing alone; as after the
+              // others, a regular expression may follow them.
+              {R"([<>!%&|^])", Operator, Push("slashstartsregex")},
           }},
           {"dqstring", {
               {R"(\$\{[^"}]+?\})", LiteralStringInterpol},
