@@ -305,28 +305,33 @@ class Describer {
     return *this;
   }
 
-  template <class F>
-  Describer& Field(std::string name, F T::*member, std::string tag = "") {
+  // Members may be declared in T or in a base of T.
+  template <class B, class F>
+  requires std::is_base_of_v<B, T> Describer& Field(std::string name, F B::*member,
+                                                    std::string tag = "") {
     return add(std::move(name), member, std::move(tag), false);
   }
   // A record taken in as if its fields were declared in place.
-  template <class F>
-  Describer& Embed(std::string name, F T::*member, std::string tag = "") {
+  template <class B, class F>
+  requires std::is_base_of_v<B, T> Describer& Embed(std::string name, F B::*member,
+                                                    std::string tag = "") {
     return add(std::move(name), member, std::move(tag), true);
   }
 
-  template <class R, class... A>
-  Describer& Method(std::string name, R (T::*fn)(A...)) {
-    return addMethod(std::move(name), fn);
+  template <class B, class R, class... A>
+  requires std::is_base_of_v<B, T> Describer& Method(std::string name, R (B::*fn)(A...)) {
+    t_.methods[std::move(name)] = wrap<decltype(fn), R, A...>(fn);
+    return *this;
   }
-  template <class R, class... A>
-  Describer& Method(std::string name, R (T::*fn)(A...) const) {
-    return addMethod(std::move(name), fn);
+  template <class B, class R, class... A>
+  requires std::is_base_of_v<B, T> Describer& Method(std::string name, R (B::*fn)(A...) const) {
+    t_.methods[std::move(name)] = wrap<decltype(fn), R, A...>(fn);
+    return *this;
   }
 
  private:
-  template <class F>
-  Describer& add(std::string name, F T::*member, std::string tag, bool embedded) {
+  template <class B, class F>
+  Describer& add(std::string name, F B::*member, std::string tag, bool embedded) {
     using V = std::remove_const_t<F>;
     introspect::Field f;
     f.name = std::move(name);
@@ -335,7 +340,7 @@ class Describer {
     f.settable = !std::is_const_v<F>;
     f.type = &TypeOf<V>();
     f.address = [member](void* rec) -> void* {
-      return const_cast<V*>(&(static_cast<T*>(rec)->*member));
+      return const_cast<V*>(&(static_cast<B*>(static_cast<T*>(rec))->*member));
     };
     t_.fields.push_back(std::move(f));
     return *this;
@@ -362,17 +367,6 @@ class Describer {
       return std::any((self->*fn)(*static_cast<std::remove_cvref_t<A>*>(args[I])...));
     }
   }
-  template <class R, class... A>
-  Describer& addMethod(std::string name, R (T::*fn)(A...)) {
-    t_.methods[std::move(name)] = wrap<decltype(fn), R, A...>(fn);
-    return *this;
-  }
-  template <class R, class... A>
-  Describer& addMethod(std::string name, R (T::*fn)(A...) const) {
-    t_.methods[std::move(name)] = wrap<decltype(fn), R, A...>(fn);
-    return *this;
-  }
-
   Type& t_;
 };
 

@@ -1,0 +1,164 @@
+// The help text and its layout.
+#include <gtest/gtest.h>
+
+#include "vorka/test_util.h"
+#include "vorka/vorka.h"
+
+namespace vorka {
+namespace {
+
+namespace in = platform::introspect;
+using testing::Service;
+
+std::string helpFor(testing::Harness& h, std::vector<std::string> args) {
+  EXPECT_EQ(h.ParseExit(std::move(args)), 1);
+  return h.out.str();
+}
+
+const char* const kServiceHelp =
+    "Usage: tinteld\n"
+    "\n"
+    "Flags:\n"
+    "  --help                     Show context-sensitive help.\n"
+    "  --config=FILE              Load configuration.\n"
+    "  --bind=\"127.0.0.1:8080\"    HTTP bind address.\n"
+    "  --csrf-key=STRING          CSRF key.\n";
+
+TEST(Help, ServiceAtEightyAndFiftySevenColumns) {
+  for (const char* cols : {"80", "57", "200"}) {
+    testing::ScopedEnv env("COLUMNS", cols);
+    Service s;
+    auto h = testing::Make(&s, {}, "tinteld");
+    EXPECT_EQ(helpFor(*h, {"--help"}), kServiceHelp) << cols;
+    EXPECT_EQ(h->err.str(), "");
+  }
+}
+
+TEST(Help, NarrowWidthsFillTheHelpColumn) {
+  testing::ScopedEnv env("COLUMNS", "56");
+  Service s;
+  auto h = testing::Make(&s, {}, "tinteld");
+  const std::string text = helpFor(*h, {"--help"});
+  EXPECT_NE(text.find("  --help                     Show context-sensitive\n"
+                      "                             help.\n"),
+            std::string::npos)
+      << text;
+  for (const char* cols : {"0", "-5", "10"}) {
+    testing::ScopedEnv narrow("COLUMNS", cols);
+    Service t;
+    auto h2 = testing::Make(&t, {}, "tinteld");
+    // The left column keeps its limit of 30; each help word stands alone.
+    EXPECT_NE(helpFor(*h2, {"--help"})
+                  .find("  --help                     Show\n"
+                        "                             context-sensitive\n"
+                        "                             help.\n"),
+              std::string::npos)
+        << cols;
+  }
+}
+
+TEST(Help, ColumnsThatIsNotANumberIsIgnored) {
+  testing::ScopedEnv env("COLUMNS", " 20");
+  Service s;
+  auto h = testing::Make(&s, {}, "tinteld");
+  EXPECT_EQ(helpFor(*h, {"--help"}), kServiceHelp);  // not a terminal: 80
+}
+
+TEST(Help, AnyValueOfTheHelpFlagPrintsHelp) {
+  testing::ScopedEnv env("COLUMNS", "80");
+  Service s;
+  auto h = testing::Make(&s, {}, "tinteld");
+  EXPECT_EQ(helpFor(*h, {"--help=false"}), kServiceHelp);
+}
+
+struct Leaf {
+  std::string Target;
+  bool Force = false;
+  std::string Very;
+  static void describe(in::Describer<Leaf>& d) {
+    d.Name("Leaf");
+    INTROSPECT_FIELD(d, Target, R"(arg help:"Where to deploy.")");
+    INTROSPECT_FIELD(d, Force, R"(short:"f" help:"Skip the checks.")");
+    INTROSPECT_FIELD(d, Very, R"(name:"a-very-long-flag-name-indeed" help:"Long one.")");
+  }
+  std::string Help() const { return "Deploys the build.\n\n    deploy prod\n"; }
+};
+
+struct Tool {
+  bool Verbose = false;
+  Leaf Deploy;
+  Leaf Secret;
+  static void describe(in::Describer<Tool>& d) {
+    d.Name("Tool");
+    INTROSPECT_FIELD(d, Verbose, R"(help:"More output.")");
+    INTROSPECT_FIELD(d, Deploy, R"(cmd help:"Deploy things.")");
+    INTROSPECT_FIELD(d, Secret, "cmd hidden");
+    d.Method("Help", &Tool::helpText);
+  }
+  std::string helpText() const { return ""; }
+};
+
+TEST(Help, ApplicationWithCommands) {
+  testing::ScopedEnv env("COLUMNS", "80");
+  Tool t;
+  auto h = testing::Make(&t, {}, "tool");
+  EXPECT_EQ(helpFor(*h, {"--help"}),
+            "Usage: tool <command>\n"
+            "\n"
+            "Flags:\n"
+            "  --help       Show context-sensitive help.\n"
+            "  --verbose    More output.\n"
+            "\n"
+            "Commands:\n"
+            "  deploy <target>\n"
+            "    Deploy things.\n"
+            "\n"
+            "Run \"tool <command> --help\" for more information on a command.\n");
+}
+
+struct LeafDescribed : Leaf {
+  static void describe(in::Describer<LeafDescribed>& d) {
+    d.Name("LeafDescribed");
+    INTROSPECT_FIELD(d, Target, R"(arg help:"Where to deploy.")");
+    INTROSPECT_FIELD(d, Force, R"(short:"f" help:"Skip the checks.")");
+    INTROSPECT_FIELD(d, Very, R"(name:"a-very-long-flag-name-indeed" help:"Long one.")");
+    d.Method("Help", &LeafDescribed::Help);
+  }
+};
+
+struct ToolWithDetail {
+  bool Verbose = false;
+  LeafDescribed Deploy;
+  static void describe(in::Describer<ToolWithDetail>& d) {
+    INTROSPECT_FIELD(d, Verbose, R"(help:"More output.")");
+    INTROSPECT_FIELD(d, Deploy, R"(cmd help:"Deploy things.")");
+  }
+};
+
+TEST(Help, SelectedCommandWithDetailShortsAndLongCells) {
+  testing::ScopedEnv env("COLUMNS", "80");
+  ToolWithDetail t;
+  auto h = testing::Make(&t, {}, "tool");
+  EXPECT_EQ(helpFor(*h, {"deploy", "--help"}),
+            "Usage: tool deploy <target>\n"
+            "\n"
+            "Deploy things.\n"
+            "\n"
+            "Deploys the build.\n"
+            "\n"
+            "    deploy prod\n"
+            "\n"
+            "Arguments:\n"
+            "  <target>    Where to deploy.\n"
+            "\n"
+            "Flags:\n"
+            "      --help       Show context-sensitive help.\n"
+            "      --verbose    More output.\n"
+            "\n"
+            "  -f, --force      Skip the checks.\n"
+            "      --a-very-long-flag-name-indeed=STRING\n"
+            "                   Long one.\n");
+}
+
+}  // namespace
+}  // namespace vorka
