@@ -1,0 +1,56 @@
+// tinteld: the highlighting web service.
+#include <cstdio>
+#include <exception>
+
+#include "lexers/lexers.h"
+#include "platform/httpserver/log.h"
+#include "platform/httpserver/server.h"
+#include "service.h"
+#include "stowa/appended.h"
+#include "styles/styles.h"
+#include "vorka-hcl/hcl.h"
+#include "vorka/vorka.h"
+
+namespace {
+
+// Start-up faults end the process before it serves, with status 2.
+[[noreturn]] void startupFault(const std::exception& e) {
+  std::fprintf(stderr, "%s\n", e.what());
+  std::exit(2);
+}
+
+}  // namespace
+
+int main() {
+  try {
+    stowa::appendedBoxes();
+    tintel::lexers::Init();
+    tintel::styles::Init();
+    tinteld::StartUp();
+  } catch (const std::exception& e) {
+    startupFault(e);
+  }
+
+  struct CLI {
+    vorka::ConfigFlag Config;
+    std::string Bind;
+    std::string CSRFKey;
+    static void describe(platform::introspect::Describer<CLI>& d) {
+      INTROSPECT_FIELD(d, Config, R"(help:"Load configuration." placeholder:"FILE")");
+      INTROSPECT_FIELD(d, Bind, R"(help:"HTTP bind address." default:"127.0.0.1:8080")");
+      INTROSPECT_FIELD(d, CSRFKey, R"(help:"CSRF key." default:"")");
+    }
+  };
+  CLI cli;
+  auto ctx = vorka::Parse(&cli, {vorka::Configuration(vorka::hcl::Loader, {})});
+
+  platform::log::Print("Starting");
+  auto handler = tinteld::NewHandler({.CSRFKey = cli.CSRFKey});
+  if (!handler) {
+    ctx->FatalIfErrorf(vorka::Err(handler.error().Message));
+    return 1;
+  }
+  tintel::Err err = platform::httpserver::ListenAndServe(cli.Bind, std::move(*handler));
+  ctx->FatalIfErrorf(vorka::Err(err.Message));
+  return 1;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The service behind tinteld: its start-up (the two asset boxes and the page
+// template), the three handlers as plain functions of a request and a reply,
+// and the handler chain CORS -> CSRF -> router.
+#include <expected>
+#include <string>
+
+#include "platform/httpserver/http.h"
+#include "platform/template/value.h"
+#include "renderjson.h"
+#include "tintel/err.h"
+
+namespace tinteld {
+
+using platform::httpserver::Handler;
+using platform::httpserver::Request;
+using platform::httpserver::Response;
+
+// Finds the boxes "templates" and "static" and parses "index.html.tmpl";
+// a failure is a fault (the process then ends with status 2).
+void StartUp();
+
+// GET "/": the page.
+void index(Response& w, Request& r);
+// The page's data record for one request.
+platform::template_::Value newContext(const Request& r);
+
+// POST "/api/render".
+void renderHandler(Response& w, Request& r);
+std::expected<renderResponse, tintel::Err> render(const renderRequest& req);
+
+struct Settings {
+  std::string CSRFKey;  // empty: a random key, and the cookie not marked Secure
+};
+
+// The whole chain; needs StartUp. Fails only when no random key can be made.
+std::expected<Handler, tintel::Err> NewHandler(const Settings& settings);
+
+}  // namespace tinteld
