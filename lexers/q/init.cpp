@@ -2,6 +2,8 @@
 
 namespace tintel::lexers::q {
 
-void Init(internal::Registry&) {}
+void Init(internal::Registry& r) {
+  initQbasic(r);
+}
 
 }  // namespace tintel::lexers::q
