@@ -1,0 +1,262 @@
+// The program as users run it: exit statuses, messages, configuration, and
+// boxes appended to a copy of the executable.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <thread>
+
+#include "platform/httpserver/client.h"
+#include "stowa/ziptest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::httpserver::Fetch;
+
+struct Child {
+  pid_t pid = -1;
+  int out = -1, err = -1;
+};
+
+Child spawn(const std::vector<std::string>& argv) {
+  int o[2], e[2];
+  if (pipe2(o, O_CLOEXEC) != 0 || pipe2(e, O_CLOEXEC) != 0) return {};
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(o[1], 1);
+    dup2(e[1], 2);
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  close(o[1]);
+  close(e[1]);
+  return {pid, o[0], e[0]};
+}
+
+std::string drain(int fd) {
+  std::string s;
+  char buf[4096];
+  ssize_t n;
+  while ((n = read(fd, buf, sizeof buf)) > 0) s.append(buf, static_cast<std::size_t>(n));
+  close(fd);
+  return s;
+}
+
+struct Finished {
+  int status = -1;
+  std::string out, err;
+};
+
+// Runs a program that is expected to end by itself.
+Finished run(const std::vector<std::string>& argv) {
+  Child c = spawn(argv);
+  std::string err;
+  std::thread errReader([&] { err = drain(c.err); });
+  Finished f;
+  f.out = drain(c.out);
+  errReader.join();
+  int st = 0;
+  waitpid(c.pid, &st, 0);
+  f.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  f.err = std::move(err);
+  return f;
+}
+
+uint16_t freePort() {
+  int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t len = sizeof a;
+  getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+  close(s);
+  return ntohs(a.sin_port);
+}
+
+// A server process for one test, stopped (by its own pid) at the end.
+class Serving {
+ public:
+  Serving(std::vector<std::string> argv, uint16_t port) : port_(port) {
+    child_ = spawn(argv);
+    for (int i = 0; i < 200; ++i) {
+      if (Fetch(port_, {"GET", "/static/", {}, ""})) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+  ~Serving() {
+    kill(child_.pid, SIGTERM);
+    waitpid(child_.pid, nullptr, 0);
+    close(child_.out);
+    close(child_.err);
+  }
+  platform::httpserver::ClientResponse get(std::string target) {
+    auto r = Fetch(port_, {"GET", std::move(target), {}, ""});
+    EXPECT_TRUE(r) << r.error();
+    return r ? *r : platform::httpserver::ClientResponse{};
+  }
+
+ private:
+  Child child_;
+  uint16_t port_;
+};
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string t = (fs::temp_directory_path() / "tinteld-XXXXXX").string();
+    path_ = mkdtemp(t.data());
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// The relocated program finds its disk boxes here; the tests decide what is there.
+const fs::path kRelocated = TINTELD_RELOCATED_DIR;
+const fs::path kSource = TINTELD_SOURCE_DIR;
+
+class Relocated : public ::testing::Test {
+ protected:
+  void SetUp() override { clear(); }
+  void TearDown() override { clear(); }
+  static void clear() {
+    fs::remove_all(kRelocated / "templates");
+    fs::remove_all(kRelocated / "static");
+  }
+};
+
+TEST(Program, HelpListsTheFlagsAndExitsWithOne) {
+  auto f = run({TINTELD_BIN, "--help"});
+  EXPECT_EQ(f.status, 1);
+  std::regex order(
+      R"re(--help +Show context-sensitive help\.\n +--config=FILE +Load configuration\.\n +)re"
+      R"re(--bind="127\.0\.0\.1:8080" +HTTP bind address\.\n +--csrf-key=STRING +CSRF key\.)re");
+  EXPECT_TRUE(std::regex_search(f.out, order)) << f.out;
+}
+
+TEST(Program, OptionErrorsExitWithOne) {
+  for (std::vector<std::string> args : {std::vector<std::string>{TINTELD_BIN, "--nope"},
+                                        std::vector<std::string>{TINTELD_BIN, "extra"}}) {
+    auto f = run(args);
+    EXPECT_EQ(f.status, 1) << args[1];
+    EXPECT_TRUE(f.err.starts_with("tinteld: error: ")) << f.err;
+  }
+  TempDir dir;
+  std::ofstream(dir.path() / "bad.hcl") << "colour = \"red\"\n";
+  auto unknown = run({TINTELD_BIN, "--config", (dir.path() / "bad.hcl").string()});
+  EXPECT_EQ(unknown.status, 1);
+  EXPECT_NE(unknown.err.find("unknown configuration key \"colour\""), std::string::npos)
+      << unknown.err;
+}
+
+TEST(Program, TakenPortFailsAfterStarting) {
+  int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  listen(s, 1);
+  socklen_t len = sizeof a;
+  getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+  std::string bindTo = "127.0.0.1:" + std::to_string(ntohs(a.sin_port));
+  auto f = run({TINTELD_BIN, "--bind", bindTo});
+  close(s);
+  EXPECT_EQ(f.status, 1);
+  std::regex want(R"re(^\d{4}/\d\d/\d\d \d\d:\d\d:\d\d Starting\ntinteld: error: listen tcp )re" +
+                  std::regex_replace(bindTo, std::regex(R"(\.)"), R"(\.)") +
+                  R"re(: bind: address already in use\n$)re");
+  EXPECT_TRUE(std::regex_search(f.err, want)) << f.err;
+}
+
+TEST(Program, BindAddressFromTheConfigurationFile) {
+  TempDir dir;
+  uint16_t port = freePort();
+  std::ofstream(dir.path() / "tinteld.hcl") << "bind = \"127.0.0.1:" << port << "\"\n";
+  Serving srv({TINTELD_BIN, "--config", (dir.path() / "tinteld.hcl").string()}, port);
+  auto page = srv.get("/");
+  EXPECT_EQ(page.Status, 200);
+  EXPECT_EQ(page.Header.Get("Content-Type"), "text/html; charset=utf-8");
+}
+
+TEST_F(Relocated, MissingBoxIsAStartUpFault) {
+  auto none = run({TINTELD_RELOCATED_BIN, "--help"});
+  EXPECT_EQ(none.status, 2);
+  EXPECT_EQ(none.err, "could not locate box \"templates\"\n");
+  fs::copy(kSource / "templates", kRelocated / "templates", fs::copy_options::recursive);
+  auto noStatic = run({TINTELD_RELOCATED_BIN, "--help"});
+  EXPECT_EQ(noStatic.status, 2);
+  EXPECT_EQ(noStatic.err, "could not locate box \"static\"\n");
+  EXPECT_EQ(noStatic.out, "");
+}
+
+TEST_F(Relocated, BrokenTemplateIsAStartUpFault) {
+  fs::create_directories(kRelocated / "templates");
+  fs::create_directories(kRelocated / "static");
+  std::ofstream(kRelocated / "templates" / "index.html.tmpl") << "{{if .X}}unclosed";
+  auto f = run({TINTELD_RELOCATED_BIN});
+  EXPECT_EQ(f.status, 2);
+  EXPECT_EQ(f.err, "template: html:1: unexpected EOF\n");
+}
+
+TEST_F(Relocated, AppendedBoxesServeWhenTheSourceFoldersAreUnreachable) {
+  ASSERT_FALSE(fs::exists(kRelocated / "templates"));
+  std::vector<stowa::ziptest::Entry> entries;
+  for (const char* box : {"templates", "static"}) {
+    entries.push_back(stowa::ziptest::Dir(box));
+    std::vector<fs::path> files;
+    for (const auto& e : fs::recursive_directory_iterator(kSource / box)) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& p : files) {
+      std::string name = std::string(box) + "/" + fs::relative(p, kSource / box).string();
+      entries.push_back(fs::is_directory(p) ? stowa::ziptest::Dir(name)
+                                            : stowa::ziptest::Entry(name, slurp(p)));
+    }
+  }
+  TempDir dir;
+  fs::path exe = dir.path() / "tinteld";
+  fs::copy_file(TINTELD_RELOCATED_BIN, exe);
+  ASSERT_TRUE(stowa::ziptest::Write(exe.string(), entries, true));
+  fs::permissions(exe, fs::perms::owner_all);
+
+  uint16_t port = freePort();
+  Serving srv({exe.string(), "--bind", "127.0.0.1:" + std::to_string(port)}, port);
+  auto page = srv.get("/");
+  ASSERT_EQ(page.Status, 200);
+  EXPECT_NE(page.Body.find("pellam.csrf.Token"), std::string::npos);
+  std::smatch v1, v2;
+  std::regex version(R"re(tinteld\.css\?v=(\d+))re");
+  ASSERT_TRUE(std::regex_search(page.Body, v1, version));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  std::string again = srv.get("/").Body;
+  ASSERT_TRUE(std::regex_search(again, v2, version));
+  EXPECT_EQ(v1[1], v2[1]);  // the archive's time, not the clock
+  auto js = srv.get("/static/tinteld.js");
+  EXPECT_EQ(js.Status, 200);
+  EXPECT_EQ(js.Body, slurp(kSource / "static" / "tinteld.js"));
+  EXPECT_EQ(srv.get("/static/nope.css").Status, 404);
+  EXPECT_NE(srv.get("/static/").Body.find("tinteld.css"), std::string::npos);
+}
+
+}  // namespace
