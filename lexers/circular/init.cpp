@@ -2,6 +2,8 @@
 
 namespace tintel::lexers::circular {
 
-void Init(internal::Registry&) {}
+void Init(internal::Registry& r) {
+  initPHP(r);
+}
 
 }  // namespace tintel::lexers::circular
