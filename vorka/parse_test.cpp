@@ -171,6 +171,43 @@ TEST(Trace, Commands) {
   EXPECT_EQ(parseError(*h4, {"debu"}), "unexpected argument debu");
 }
 
+struct Member {
+  std::string ID;
+  std::string Field;
+  static void describe(in::Describer<Member>& d) {
+    d.Name("Member");
+    INTROSPECT_FIELD(d, ID, "arg");
+    INTROSPECT_FIELD(d, Field, "arg optional");
+  }
+};
+
+struct Users {
+  Member ID;
+  static void describe(in::Describer<Users>& d) { INTROSPECT_FIELD(d, ID, "arg"); }
+};
+
+TEST(Trace, BranchingArgumentsAndValues) {
+  Users u;
+  auto h = testing::Make(&u);
+  EXPECT_EQ(h->ParseExit({"42", "--help"}), 1);
+  EXPECT_TRUE(h->out.str().starts_with("Usage: app <id> [<field>]\n")) << h->out.str();
+  Users v;
+  auto h2 = testing::Make(&v);
+  auto ok = h2->Parse({"42", "name"});
+  ASSERT_TRUE(ok.has_value()) << ok.error().Message();
+  const Context& c = **ok;
+  EXPECT_EQ(c.Selected()->Type, ArgumentNode);
+  EXPECT_EQ(c.Command(), "<id> <field>");
+  EXPECT_EQ(v.ID.ID, "42");
+  EXPECT_EQ(v.ID.Field, "name");
+  EXPECT_EQ(c.Value(c.Path[1]).As<std::string>(), "42");
+  EXPECT_THROW((void)c.Value(c.Path[0]), Fault);
+  EXPECT_EQ(c.FlagValue(*h2->parser->helpFlag).Format(), "false");
+  Users w;
+  auto h3 = testing::Make(&w);
+  EXPECT_EQ(parseError(*h3, {}), R"(expected "<id> [<field>]")");
+}
+
 TEST(Resolve, PrecedenceOfSources) {
   {
     // The command line wins; a flag it gives is never offered to a resolver.
