@@ -29,7 +29,8 @@ void initPuppet(internal::Registry& r) {
           }},
           {"names", {
               {R"([a-zA-Z_]\w*)", NameAttribute},
-              {R"((\$\S+)(\[)(\S+)(\]))", ByGroups(NameVariable, Punctuation, LiteralString, Punctuation)},
+              {R"((\$\S+)(\[)(\S+)(\]))",
+               ByGroups(NameVariable, Punctuation, LiteralString, Punctuation)},
               {R"(\$\S+)", NameVariable},
           }},
           {"numbers", {

@@ -24,14 +24,16 @@ void initR(internal::Registry& r) {
               {R"(\[{1,2}|\]{1,2}|\(|\)|;|,)", Punctuation},
           }},
           {"keywords", {
-              {R"((if|else|for|while|repeat|in|next|break|return|switch|function)(?![\w.]))", KeywordReserved},
+              {R"((if|else|for|while|repeat|in|next|break|return|switch|function)(?![\w.]))",
+               KeywordReserved},
           }},
           {"operators", {
               {R"(<<?-|->>?|-|==|<=|>=|<|>|&&?|!=|\|\|?|\?)", Operator},
               {R"(\*|\+|\^|/|!|%[^%]*%|=|~|\$|@|:{1,3})", Operator},
           }},
           {"builtin_symbols", {
-              {R"((NULL|NA(_(integer|real|complex|character)_)?|letters|LETTERS|Inf|TRUE|FALSE|NaN|pi|\.\.(\.|[0-9]+))(?![\w.]))", KeywordConstant},
+              {R"((NULL|NA(_(integer|real|complex|character)_)?|letters|LETTERS|Inf|TRUE|FALSE|NaN|pi|\.\.(\.|[0-9]+))(?![\w.]))",
+               KeywordConstant},
               {R"((T|F)\b)", NameBuiltinPseudo},
           }},
           {"numbers", {
@@ -51,7 +53,8 @@ void initR(internal::Registry& r) {
               Include("operators"),
           }},
           {"root", {
-              {R"(((?:`[^`\\]*(?:\\.[^`\\]*)*`)|(?:(?:[a-zA-Z]|[_.][^0-9])[\w_.]*))\s*(?=\())", NameFunction},
+              {R"(((?:`[^`\\]*(?:\\.[^`\\]*)*`)|(?:(?:[a-zA-Z]|[_.][^0-9])[\w_.]*))\s*(?=\())",
+               NameFunction},
               Include("statements"),
               {R"(\{|\})", Punctuation},
               {R"(.)", Text},

@@ -22,7 +22,8 @@ void initRexx(internal::Registry& r) {
               {R"(")", LiteralString, Push("string_double")},
               {R"(')", LiteralString, Push("string_single")},
               {R"([0-9]+(\.[0-9]+)?(e[+-]?[0-9])?)", LiteralNumber},
-              {R"(([a-z_]\w*)(\s*)(:)(\s*)(procedure)\b)", ByGroups(NameFunction, TextWhitespace, Operator, TextWhitespace, KeywordDeclaration)},
+              {R"(([a-z_]\w*)(\s*)(:)(\s*)(procedure)\b)",
+               ByGroups(NameFunction, TextWhitespace, Operator, TextWhitespace, KeywordDeclaration)},
               {R"(([a-z_]\w*)(\s*)(:))", ByGroups(NameLabel, TextWhitespace, Operator)},
               Include("function"),
               Include("keyword"),
@@ -42,10 +43,12 @@ void initRexx(internal::Registry& r) {
                   "xrange"}), ByGroups(NameBuiltin, TextWhitespace, Operator)},
           }},
           {"keyword", {
-              {R"((address|arg|by|call|do|drop|else|end|exit|for|forever|if|interpret|iterate|leave|nop|numeric|off|on|options|parse|pull|push|queue|return|say|select|signal|to|then|trace|until|while)\b)", KeywordReserved},
+              {R"((address|arg|by|call|do|drop|else|end|exit|for|forever|if|interpret|iterate|leave|nop|numeric|off|on|options|parse|pull|push|queue|return|say|select|signal|to|then|trace|until|while)\b)",
+               KeywordReserved},
           }},
           {"operator", {
-              {R"((-|//|/|\(|\)|\*\*|\*|\\<<|\\<|\\==|\\=|\\>>|\\>|\\|\|\||\||&&|&|%|\+|<<=|<<|<=|<>|<|==|=|><|>=|>>=|>>|>|¬<<|¬<|¬==|¬=|¬>>|¬>|¬|\.|,))", Operator},
+              {R"((-|//|/|\(|\)|\*\*|\*|\\<<|\\<|\\==|\\=|\\>>|\\>|\\|\|\||\||&&|&|%|\+|<<=|<<|<=|<>|<|==|=|><|>=|>>=|>>|>|¬<<|¬<|¬==|¬=|¬>>|¬>|¬|\.|,))",
+               Operator},
           }},
           {"string_double", {
               {R"([^"\n]+)", LiteralString},
