@@ -31,8 +31,12 @@ run: build
 	@if [ -x build/cmd/tinteld/tinteld ]; then exec build/cmd/tinteld/tinteld; \
 	else echo "tinteld is not built yet: the web service has not landed."; fi
 
+# Benchmarks: the peers and corpus sources are installed only here.
 bench: build
+	@scripts/deps bench
 	@cmake --build build --target benchmarks -j $(JOBS)
+	@bench/corpus build/corpus >/dev/null
+	@echo "run: build/bench/tokenise_bench (TINTEL_CORPUS=build/corpus) and bench/peers"
 
 clean:
 	rm -rf build build-asan

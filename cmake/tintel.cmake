@@ -15,4 +15,6 @@ endfunction()
 # lexers of other units).
 function(add_lexer_unit_test unit)
   add_tintel_test(lexers_${unit}_test SOURCES ${ARGN} LIBS tintel_lexers_testing)
+  # Token tables, like rule tables, gain nothing from the optimiser.
+  target_compile_options(lexers_${unit}_test PRIVATE -O0 -g1)
 endfunction()

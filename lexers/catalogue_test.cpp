@@ -25,10 +25,16 @@ constexpr std::string_view kMixed =
     "\xc3\xa9t\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 \xff end\n\n"
     "\"unclosed 'also \n";
 
-std::string expectedCover(const Lexer& l, std::string_view text) {
+// The text a lexer's tokens must cover: the text with invalid bytes
+// repaired, plus the final newline a RegexLexer with EnsureNL appends. A
+// wrapper passes its Config on but decides itself (a delegating lexer lexes
+// a text without code islands with its root lexer alone), so for wrappers
+// either form is right.
+bool coversExactly(const Lexer& l, std::string_view text, const std::string& got) {
   std::string want = platform::utf8::Repair(text);
-  if (l.Config().EnsureNL && (want.empty() || want.back() != '\n')) want.push_back('\n');
-  return want;
+  const bool appends = l.Config().EnsureNL && (want.empty() || want.back() != '\n');
+  if (got == want + "\n" && appends) return true;
+  return got == want && !(appends && dynamic_cast<const RegexLexer*>(&l));
 }
 
 TEST(CatalogueTest, EveryLexerCoversItsInputExactly) {
@@ -40,7 +46,7 @@ TEST(CatalogueTest, EveryLexerCoversItsInputExactly) {
         ASSERT_TRUE(tokens) << tokens.error().Message;
         std::string got;
         for (const Token& t : *tokens) got += t.Value;
-        EXPECT_EQ(got, expectedCover(*l, text));
+        EXPECT_TRUE(coversExactly(*l, text, got)) << ::testing::PrintToString(got);
       } catch (const Fault& f) {
         ADD_FAILURE() << "fault: " << f.what();
       }

@@ -135,6 +135,15 @@ TEST(StateMachineTest, EmptyStackEndsInOneErrorToken) {
   EXPECT_EQ(lex(*l, "abc\nd"), (Tokens{{Keyword, "a"}, {Error, "bc\nd"}}));
 }
 
+TEST(StateMachineTest, TraceLinesCountCodePoints) {
+  auto l = MustNewLexer({}, Rules{{"root", {{".", Text}}}});
+  l->Trace(true);
+  ::testing::internal::CaptureStderr();
+  lex(*l, "é\"");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "root: pos=0, text=\"é\\\"\"\nroot: pos=1, text=\"\\\"\"\n");
+}
+
 TEST(StateMachineTest, FirstMatchingRuleWinsEvenIfShorter) {
   auto l = MustNewLexer({}, Rules{{"root", {{"a", Keyword}, {"ab", Name}, {"b", Text}}}});
   EXPECT_EQ(lex(*l, "ab"), (Tokens{{Keyword, "a"}, {Text, "b"}}));
