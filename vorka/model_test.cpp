@@ -234,3 +234,30 @@ TEST(ValueParse, ErrorsAndFaultsFromDecoders) {
 
 }  // namespace
 }  // namespace vorka
+
+namespace vorka {
+namespace {
+
+TEST_F(ModelTest, FindsNodesByRecord) {
+  EXPECT_EQ(app().Find(&t), &app());
+  EXPECT_EQ(app().Find(&t.A.B), &b());
+  int other = 0;
+  EXPECT_EQ(app().Find(&other), nullptr);
+  EXPECT_THROW(app().Find(nullptr), Fault);
+}
+
+TEST(ContextApplyDefaults, FillsOnlyZeroFields) {
+  EnvRec r;
+  auto h = testing::Make(&r);
+  Context ctx(h->parser.get(), {});
+  r.Name = "kept";
+  ASSERT_TRUE(ctx.ApplyDefaults().has_value());
+  EXPECT_EQ(r.Name, "kept");
+  EXPECT_EQ(r.Port, 1);
+  EXPECT_EQ(r.Ratio, 0.5);
+  ASSERT_TRUE(ctx.ApplyDefaults().has_value());  // repeating changes nothing
+  EXPECT_EQ(r.Port, 1);
+}
+
+}  // namespace
+}  // namespace vorka
