@@ -5,3 +5,4 @@ add_tintel_test(catalogue_test
   SOURCES catalogue_test.cpp
   LIBS tintel_lexers_testing)
 target_compile_definitions(catalogue_test PRIVATE TINTEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+add_tintel_test(hostile_test SOURCES hostile_test.cpp LIBS tintel_lexers_testing)
