@@ -8,21 +8,13 @@
 #include "platform/hcl/hcl.h"
 #include "platform/introspect/introspect.h"
 #include "platform/quote.h"
+#include "vorka/text.h"
 
 namespace vorka::hcl {
 
 using json = nlohmann::json;
 
 namespace {
-
-std::string join(const std::vector<std::string>& parts, std::string_view sep) {
-  std::string out;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i) out += sep;
-    out += parts[i];
-  }
-  return out;
-}
 
 bool isListOfMaps(const json& v) {
   return v.is_array() &&
@@ -65,10 +57,10 @@ std::expected<std::vector<std::string>, Err> flattenConfig(const std::set<std::s
   if (!paths) return std::unexpected(paths.error());
   std::vector<std::string> keys;
   for (const auto& p : *paths) {
-    std::string key = join(p, "-");
+    std::string key = text::Join(p, "-");
     for (std::size_t n = p.size() - 1; n > 0; --n) {
       const std::string prefix =
-          join(std::vector<std::string>(p.begin(), p.begin() + static_cast<long>(n)), "-");
+          text::Join(std::vector<std::string>(p.begin(), p.begin() + static_cast<long>(n)), "-");
       if (valid.contains(prefix)) {
         key = prefix;
         break;
@@ -94,7 +86,7 @@ std::vector<std::string> pathForFlag(const Path& entry, const Flag& flag) {
 std::optional<json> find(const json& config, const std::vector<std::string>& path) {
   if (path.empty()) return config;
   std::vector<std::string> parts;
-  const std::string joined = join(path, "-");
+  const std::string joined = text::Join(path, "-");
   std::size_t start = 0;
   while (true) {
     const auto dash = joined.find('-', start);
@@ -103,8 +95,8 @@ std::optional<json> find(const json& config, const std::vector<std::string>& pat
     start = dash + 1;
   }
   for (std::size_t i = parts.size(); i >= 1; --i) {
-    const std::string key =
-        join(std::vector<std::string>(parts.begin(), parts.begin() + static_cast<long>(i)), "-");
+    const std::string key = text::Join(
+        std::vector<std::string>(parts.begin(), parts.begin() + static_cast<long>(i)), "-");
     if (!config.is_object() || !config.contains(key) || config.at(key).is_null()) continue;
     const json& v = config.at(key);
     if (!isListOfMaps(v)) return v;
@@ -133,7 +125,7 @@ Status Resolver::Validate(Application& app) {
       std::vector<std::string> parts = names;
       if (!f->Group.empty()) parts.push_back(f->Group);
       parts.push_back(f->Name);
-      const std::string key = join(parts, "-");
+      const std::string key = text::Join(parts, "-");
       const auto* decode = f->Target.type->FindMethod("Decode");
       if (decode && decode->result == typeid(Status)) {
         rawPrefixes.push_back(key);

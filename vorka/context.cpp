@@ -4,6 +4,7 @@
 
 #include "platform/quote.h"
 #include "platform/utf8.h"
+#include "vorka/text.h"
 #include "vorka/vorka.h"
 
 namespace vorka {
@@ -11,15 +12,6 @@ namespace vorka {
 using platform::Quote;
 
 namespace {
-
-std::string join(const std::vector<std::string>& parts, std::string_view sep) {
-  std::string out;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i) out += sep;
-    out += parts[i];
-  }
-  return out;
-}
 
 std::vector<char32_t> codePoints(std::string_view s) {
   std::vector<char32_t> out;
@@ -62,7 +54,8 @@ Err findPotentialCandidates(const std::string& needle, const std::vector<std::st
     if (c.starts_with(needle) || levenshtein(c, needle) <= 2) close.push_back(Quote(c));
   }
   if (close.size() == 1) return Errorf("{}, did you mean {}?", message, close[0]);
-  if (close.size() > 1) return Errorf("{}, did you mean one of {}?", message, join(close, ", "));
+  if (close.size() > 1)
+    return Errorf("{}, did you mean one of {}?", message, text::Join(close, ", "));
   return Err(message);
 }
 
@@ -122,7 +115,7 @@ std::string Context::Command() const {
     if (e.Argument) words.push_back("<" + e.Argument->Name + ">");
     if (e.Command) words.push_back(e.Command->Name);
   }
-  return join(words, " ");
+  return text::Join(words, " ");
 }
 
 introspect::Ref Context::FlagValue(const vorka::Flag& flag) const {
@@ -336,7 +329,7 @@ std::expected<std::string, Err> Context::Apply() {
     }
     if (v) v->Apply(getValue(v));
   }
-  return join(words, " ");
+  return text::Join(words, " ");
 }
 
 Status Context::ApplyDefaults() {
@@ -356,7 +349,7 @@ Status checkMissingFlags(const std::vector<Flag*>& flags) {
     if (f->Required && !f->Set) missing.push_back(f->Summary());
   }
   if (missing.empty()) return Ok();
-  return Failf("missing flags: {}", join(missing, ", "));
+  return Failf("missing flags: {}", text::Join(missing, ", "));
 }
 
 Status checkMissingChildren(const Node& node) {
@@ -364,7 +357,7 @@ Status checkMissingChildren(const Node& node) {
   for (const auto& p : node.Positional) {
     if (p->Required && !p->Set) missing.push_back(p->Summary());
   }
-  if (!missing.empty()) entries.push_back(Quote(join(missing, " ")));
+  if (!missing.empty()) entries.push_back(Quote(text::Join(missing, " ")));
   for (const auto& c : node.Children) {
     if (c->Hidden) continue;
     if (c->Type == CommandNode) {
@@ -379,7 +372,7 @@ Status checkMissingChildren(const Node& node) {
     entries.push_back("...");
   }
   if (entries.size() == 1) return Failf("expected {}", entries[0]);
-  return Failf("expected one of {}", join(entries, ",  "));
+  return Failf("expected one of {}", text::Join(entries, ",  "));
 }
 
 Status checkMissingPositionals(std::size_t given,
@@ -387,7 +380,7 @@ Status checkMissingPositionals(std::size_t given,
   if (given >= values.size() || !values[given]->Required) return Ok();
   std::vector<std::string> names;
   for (std::size_t i = given; i < values.size(); ++i) names.push_back("<" + values[i]->Name + ">");
-  return Failf("missing positional arguments {}", join(names, " "));
+  return Failf("missing positional arguments {}", text::Join(names, " "));
 }
 
 }  // namespace
@@ -402,7 +395,7 @@ Status Context::Validate() {
     if (std::find(allowed.begin(), allowed.end(), current) == allowed.end()) {
       std::vector<std::string> quoted;
       for (const auto& a : allowed) quoted.push_back(Quote(a));
-      return Failf("{} must be one of {} but got {}", v.ShortSummary(), join(quoted, ","),
+      return Failf("{} must be one of {} but got {}", v.ShortSummary(), text::Join(quoted, ","),
                    Quote(current));
     }
     return next(Ok());

@@ -7,6 +7,7 @@
 
 #include "platform/textfill/textfill.h"
 #include "platform/utf8.h"
+#include "vorka/text.h"
 #include "vorka/vorka.h"
 
 namespace vorka {
@@ -15,25 +16,6 @@ namespace {
 
 constexpr int defaultIndent = 2;
 constexpr int defaultColumnPadding = 4;
-
-std::string trim(std::string_view s) {
-  const auto b = s.find_first_not_of(" \t\n\r\v\f");
-  if (b == std::string_view::npos) return "";
-  const auto e = s.find_last_not_of(" \t\n\r\v\f");
-  return std::string(s.substr(b, e - b + 1));
-}
-
-std::vector<std::string> splitLines(const std::string& s) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  while (true) {
-    const auto nl = s.find('\n', start);
-    out.push_back(s.substr(start, nl == std::string::npos ? nl : nl - start));
-    if (nl == std::string::npos) break;
-    start = nl + 1;
-  }
-  return out;
-}
 
 using Row = std::pair<std::string, std::string>;
 
@@ -56,8 +38,9 @@ class helpWriter {
     return w;
   }
   void Wrap(const std::string& text) {
-    const std::string filled = trim(platform::textfill::Fill(trim(text), width, "", "    "));
-    for (const auto& l : splitLines(filled)) Print(l);
+    const std::string filled =
+        text::Trim(platform::textfill::Fill(text::Trim(text), width, "", "    "));
+    for (const auto& l : text::SplitLines(filled)) Print(l);
   }
   std::string String() const {
     std::string out;
@@ -112,7 +95,7 @@ void writeTwoColumns(helpWriter& w, const std::vector<Row>& rows) {
   for (const auto& [left, help] : rows) {
     std::string filled = platform::textfill::Fill(help, helpWidth, "", "  ");
     while (!filled.empty() && filled.back() == '\n') filled.pop_back();
-    std::vector<std::string> pieces = splitLines(filled);
+    std::vector<std::string> pieces = text::SplitLines(filled);
     std::string line = left;
     const std::size_t cps = platform::utf8::Count(left);
     if (cps < leftWidth) line += std::string(leftWidth - cps, ' ');

@@ -6,35 +6,9 @@
 #include "platform/quote.h"
 #include "platform/utf8.h"
 #include "vorka/mapper.h"
+#include "vorka/text.h"
 
 namespace vorka {
-
-namespace {
-
-std::string trim(std::string s) {
-  const auto b = s.find_first_not_of(" \t\n\r\v\f");
-  if (b == std::string::npos) return "";
-  const auto e = s.find_last_not_of(" \t\n\r\v\f");
-  return s.substr(b, e - b + 1);
-}
-
-std::string join(const std::vector<std::string>& parts, std::string_view sep) {
-  std::string out;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i) out += sep;
-    out += parts[i];
-  }
-  return out;
-}
-
-std::string upper(std::string s) {
-  for (char& c : s) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return s;
-}
-
-}  // namespace
 
 bool Value::IsBool() const {
   if (auto* b = dynamic_cast<const BoolMapper*>(Mapper.get()); b && b->IsBool()) return true;
@@ -52,7 +26,7 @@ std::vector<std::string> Value::EnumMap() const {
   std::string_view rest = Enum;
   while (true) {
     const auto comma = rest.find(',');
-    out.insert(trim(std::string(rest.substr(0, comma))));
+    out.insert(text::Trim(std::string(rest.substr(0, comma))));
     if (comma == std::string_view::npos) break;
     rest.remove_prefix(comma + 1);
   }
@@ -128,7 +102,7 @@ std::string Flag::FormatPlaceHolder() const {
   }
   if (!PlaceHolder.empty()) return PlaceHolder + tail;
   if (IsMap()) return "KEY=VALUE;...";
-  return upper(Name) + tail;
+  return text::Upper(Name) + tail;
 }
 
 std::string Flag::String() const {
@@ -153,13 +127,13 @@ std::string Node::Path() const {
   if (Parent) out = " " + Parent->Path();
   if (Type == CommandNode) out += " " + Name;
   if (Type == ArgumentNode) out += " <" + Name + ">";
-  return trim(out);
+  return text::Trim(out);
 }
 
 std::string Node::FullPath() const {
   const Node* root = this;
   while (root->Parent) root = root->Parent;
-  return trim(root->Name + " " + Path());
+  return text::Trim(root->Name + " " + Path());
 }
 
 Vars Node::Vars() const {
@@ -198,7 +172,7 @@ std::string Node::FlagSummary(bool hide) const {
       if (f->Required) req.push_back(f->Summary());
     }
   }
-  return join(req, " ");
+  return text::Join(req, " ");
 }
 
 std::string Node::Summary() const {
@@ -207,7 +181,7 @@ std::string Node::Summary() const {
   if (!Positional.empty()) {
     std::vector<std::string> args;
     for (const auto& p : Positional) args.push_back(p->Summary());
-    s += " " + join(args, " ");
+    s += " " + text::Join(args, " ");
   } else if (!Children.empty()) {
     s += " <command>";
   }

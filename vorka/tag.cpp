@@ -5,6 +5,7 @@
 
 #include "platform/quote.h"
 #include "platform/utf8.h"
+#include "vorka/text.h"
 
 namespace vorka {
 
@@ -78,13 +79,6 @@ int charClass(char32_t c) {
   if (isUpper(c)) return 2;
   if (isDigit(c)) return 3;
   return 4;
-}
-
-std::string upper(std::string s) {
-  for (char& c : s) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return s;
 }
 
 std::unexpected<Err> syntaxError(std::string_view fn, std::string_view v) {
@@ -231,7 +225,7 @@ Tag parseTag(const platform::introspect::Type& fieldType, std::string_view annot
     t.Vars[item.substr(0, eq)] = item.substr(eq + 1);
   }
   t.PlaceHolder = t.Get("placeholder");
-  if (t.PlaceHolder.empty()) t.PlaceHolder = upper(dashedString(fieldType.name));
+  if (t.PlaceHolder.empty()) t.PlaceHolder = text::Upper(dashedString(fieldType.name));
   t.Enum = t.Get("enum");
   return t;
 }

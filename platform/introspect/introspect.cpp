@@ -155,6 +155,13 @@ std::string demangle(const char* name) {
   return out;
 }
 
+std::string unqualified(const char* mangled) {
+  const std::string full = demangle(mangled);
+  if (full.find('<') != std::string::npos) return full;
+  const auto colon = full.rfind("::");
+  return colon == std::string::npos ? full : full.substr(colon + 2);
+}
+
 bool floatIsZero(double v) { return std::bit_cast<uint64_t>(v) == 0; }
 
 std::string formatFloat(double v, bool single) {

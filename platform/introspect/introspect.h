@@ -209,6 +209,8 @@ template <class E>
 struct IsShared<std::shared_ptr<E>> : std::true_type {};
 
 std::string demangle(const char* name);
+// The declared name without namespaces: the default name of a record.
+std::string unqualified(const char* mangled);
 bool floatIsZero(double v);
 std::string formatFloat(double v, bool single);
 std::string formatJsonValue(const nlohmann::json& j);
@@ -287,7 +289,8 @@ Type makeType();
 
 }  // namespace detail
 
-// Describes a record or a named type; see the header comment.
+// Describes a record or a named type; see the header comment. Its name
+// defaults to the C++ name without namespaces.
 template <class T>
 class Describer {
  public:
@@ -603,6 +606,7 @@ Type makeType() {
     t.kind = u.kind;
     t.elem = u.elem;
     t.key = u.key;
+    t.name = t.text = unqualified(typeid(T).name());
     if constexpr (Describes<T>) {
       Describer<T> d(t);
       T::describe(d);
@@ -651,6 +655,7 @@ Type makeType() {
   } else {
     static_assert(Describes<T>, "a record type needs a static describe(Describer<T>&)");
     t.kind = Kind::Struct;
+    t.name = t.text = unqualified(typeid(T).name());
     Describer<T> d(t);
     T::describe(d);
   }

@@ -65,6 +65,16 @@ TEST(Introspect, DescribesRecordFieldsInOrder) {
   EXPECT_EQ(r.Name, "x");
 }
 
+struct Unnamed {
+  int X = 0;
+  static void describe(Describer<Unnamed>& d) { INTROSPECT_FIELD(d, X); }
+};
+
+TEST(Introspect, RecordNamesDefaultToTheCppName) {
+  EXPECT_EQ(TypeOf<Unnamed>().name, "Unnamed");
+  EXPECT_EQ(TypeOf<Unnamed>().text, "Unnamed");
+}
+
 TEST(Introspect, ZeroTestsByKind) {
   Rec r;
   EXPECT_TRUE(RefOf(r).IsZero());
