@@ -162,3 +162,60 @@ TEST(Help, SelectedCommandWithDetailShortsAndLongCells) {
 
 }  // namespace
 }  // namespace vorka
+
+namespace vorka {
+namespace {
+
+Option helpOptions(HelpOptions o) {
+  return OptionFunc([o](Vorka& p) -> Status {
+    p.helpOptions = o;
+    return Ok();
+  });
+}
+
+TEST(Help, CompactAndTreeCommandLists) {
+  testing::ScopedEnv env("COLUMNS", "80");
+  Tool t;
+  auto compact = testing::Make(&t, {helpOptions({.Compact = true})}, "tool");
+  const std::string c = helpFor(*compact, {"--help"});
+  EXPECT_NE(c.find("Commands:\n  deploy    Deploy things.\n"), std::string::npos) << c;
+  auto tree = testing::Make(&t, {helpOptions({.Tree = true})}, "tool");
+  const std::string tr = helpFor(*tree, {"--help"});
+  EXPECT_NE(
+      tr.find("Commands:\n  deploy        Deploy things.\n    <target>    Where to deploy.\n"),
+      std::string::npos)
+      << tr;
+  auto bare = testing::Make(&t, {helpOptions({.NoAppSummary = true})}, "tool");
+  EXPECT_TRUE(helpFor(*bare, {"--help"}).starts_with("\nFlags:\n"));
+}
+
+TEST(Help, UsageOnErrorAndSummaries) {
+  testing::ScopedEnv env("COLUMNS", "80");
+  ToolWithDetail t;
+  auto h = testing::Make(&t, {OptionFunc([](Vorka& p) -> Status {
+    p.usageOnError = true;
+    return Ok();
+  })},
+                         "tool");
+  auto failed = h->Parse({"deploy", "x", "--nope"});
+  ASSERT_FALSE(failed.has_value());
+  EXPECT_THROW(h->parser->FatalIfErrorf(failed.error()), testing::Exited);
+  // The full help of the selected command, then an empty line, then the error.
+  EXPECT_TRUE(h->out.str().starts_with("Usage: tool deploy <target>\n\nDeploy things.\n\nDeploys"));
+  EXPECT_TRUE(h->out.str().ends_with("Long one.\n\n"));
+  EXPECT_EQ(h->err.str(), "tool: error: unknown flag --nope\n");
+
+  auto h2 = testing::Make(&t, {}, "tool");
+  auto ctx = h2->Parse({"deploy", "x"});
+  ASSERT_TRUE(ctx.has_value());
+  ASSERT_TRUE((*ctx)->PrintUsage(true).has_value());
+  EXPECT_EQ(h2->out.str(),
+            "Usage: tool deploy <target>\n"
+            "\n"
+            "Deploy things.\n"
+            "\n"
+            "Run \"tool deploy --help\" for more information.\n");
+}
+
+}  // namespace
+}  // namespace vorka
