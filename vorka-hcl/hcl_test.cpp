@@ -88,6 +88,7 @@ TEST_F(ConfigTest, Failures) {
     const std::string got = error({"--config", f});
     EXPECT_TRUE(got.starts_with(c.message)) << c.text << " -> " << got;
   }
+  EXPECT_EQ(error({"--config", dir_.string()}), "read " + dir_.string() + ": Is a directory");
   EXPECT_EQ(error({"--config", (dir_ / "missing.hcl").string()}),
             "open " + (dir_ / "missing.hcl").string() + ": No such file or directory");
 }

@@ -235,6 +235,11 @@ std::expected<std::shared_ptr<Resolver>, Err> Vorka::LoadConfig(const std::strin
   const std::string expanded = ExpandPath(path);
   std::ifstream in(expanded, std::ios::binary);
   if (!in) return Failf("open {}: {}", expanded, std::strerror(errno));
+  // A directory opens as a stream but reads nothing; say so instead of
+  // taking it for an empty file.
+  if (std::error_code ec; std::filesystem::is_directory(expanded, ec)) {
+    return Failf("read {}: {}", expanded, std::strerror(EISDIR));
+  }
   if (!loader) return Failf("vorka must be configured with vorka.Configuration(...)");
   return loader(in);
 }
