@@ -98,11 +98,15 @@ class Serving {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
   }
-  ~Serving() {
+  ~Serving() { stopAndReadLog(); }
+  // Stops the server and gives what it wrote to standard error.
+  std::string stopAndReadLog() {
+    if (child_.pid < 0) return {};
     kill(child_.pid, SIGTERM);
     waitpid(child_.pid, nullptr, 0);
+    child_.pid = -1;
     close(child_.out);
-    close(child_.err);
+    return drain(child_.err);
   }
   platform::httpserver::ClientResponse get(std::string target) {
     auto r = Fetch(port_, {"GET", std::move(target), {}, ""});
@@ -218,6 +222,18 @@ TEST_F(Relocated, BrokenTemplateIsAStartUpFault) {
   auto f = run({TINTELD_RELOCATED_BIN});
   EXPECT_EQ(f.status, 2);
   EXPECT_EQ(f.err, "template: html:1: unexpected EOF\n");
+}
+
+TEST_F(Relocated, TemplateExecutionFaultEndsOnlyItsRequest) {
+  fs::create_directories(kRelocated / "templates");
+  fs::copy(kSource / "static", kRelocated / "static", fs::copy_options::recursive);
+  std::ofstream(kRelocated / "templates" / "index.html.tmpl") << "<p>{{.Nope}}</p>";
+  uint16_t port = freePort();
+  Serving srv({TINTELD_RELOCATED_BIN, "--bind", "127.0.0.1:" + std::to_string(port)}, port);
+  for (int i = 0; i < 2; ++i) EXPECT_FALSE(Fetch(port, {"GET", "/", {}, ""}));  // cut off
+  EXPECT_EQ(srv.get("/static/tinteld.css").Status, 200);
+  std::string log = srv.stopAndReadLog();
+  EXPECT_NE(log.find("can't evaluate field Nope"), std::string::npos) << log;
 }
 
 TEST_F(Relocated, AppendedBoxesServeWhenTheSourceFoldersAreUnreachable) {
