@@ -166,7 +166,9 @@ TEST(Help, SelectedCommandWithDetailShortsAndLongCells) {
 namespace vorka {
 namespace {
 
-Option helpOptions(HelpOptions o) {
+Option helpOptions(bool HelpOptions::*field) {
+  HelpOptions o;
+  o.*field = true;
   return OptionFunc([o](Vorka& p) -> Status {
     p.helpOptions = o;
     return Ok();
@@ -176,16 +178,16 @@ Option helpOptions(HelpOptions o) {
 TEST(Help, CompactAndTreeCommandLists) {
   testing::ScopedEnv env("COLUMNS", "80");
   Tool t;
-  auto compact = testing::Make(&t, {helpOptions({.Compact = true})}, "tool");
+  auto compact = testing::Make(&t, {helpOptions(&HelpOptions::Compact)}, "tool");
   const std::string c = helpFor(*compact, {"--help"});
   EXPECT_NE(c.find("Commands:\n  deploy    Deploy things.\n"), std::string::npos) << c;
-  auto tree = testing::Make(&t, {helpOptions({.Tree = true})}, "tool");
+  auto tree = testing::Make(&t, {helpOptions(&HelpOptions::Tree)}, "tool");
   const std::string tr = helpFor(*tree, {"--help"});
   EXPECT_NE(
       tr.find("Commands:\n  deploy        Deploy things.\n    <target>    Where to deploy.\n"),
       std::string::npos)
       << tr;
-  auto bare = testing::Make(&t, {helpOptions({.NoAppSummary = true})}, "tool");
+  auto bare = testing::Make(&t, {helpOptions(&HelpOptions::NoAppSummary)}, "tool");
   EXPECT_TRUE(helpFor(*bare, {"--help"}).starts_with("\nFlags:\n"));
 }
 
