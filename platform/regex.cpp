@@ -126,6 +126,8 @@ void Pattern::LearnFirstChars(std::string_view unanchored) {
 
 Matcher::Matcher(uint32_t maxCaptures) : pairs_(maxCaptures + 1) {
   data_ = pcre2_match_data_create(pairs_, nullptr);
+  static_assert(sizeof(PCRE2_SIZE) == sizeof(std::size_t) && PCRE2_UNSET == Matcher::kUnset);
+  ovector_ = pcre2_get_ovector_pointer(static_cast<pcre2_match_data*>(data_));
 }
 
 Matcher::~Matcher() { pcre2_match_data_free(static_cast<pcre2_match_data*>(data_)); }
@@ -145,18 +147,6 @@ bool Matcher::Match(const Pattern& p, std::u32string_view subject, std::size_t p
   if (interpret) rc = pcre2_match(code, s, subject.size(), pos, PCRE2_NO_UTF_CHECK | PCRE2_NO_JIT, md, ctx);
   last_ = rc;
   return rc > 0;
-}
-
-std::size_t Matcher::Start(uint32_t i) const {
-  if (i >= pairs_) return kUnset;
-  const PCRE2_SIZE v = pcre2_get_ovector_pointer(static_cast<pcre2_match_data*>(data_))[2 * i];
-  return v == PCRE2_UNSET ? kUnset : v;
-}
-
-std::size_t Matcher::End(uint32_t i) const {
-  if (i >= pairs_) return kUnset;
-  const PCRE2_SIZE v = pcre2_get_ovector_pointer(static_cast<pcre2_match_data*>(data_))[2 * i + 1];
-  return v == PCRE2_UNSET ? kUnset : v;
 }
 
 bool BraceCommaIsLiteral() {

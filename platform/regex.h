@@ -75,14 +75,15 @@ class Matcher {
 
   static constexpr std::size_t kUnset = ~std::size_t{0};
   // Start and end of group i of the last match, kUnset when it took no part.
-  std::size_t Start(uint32_t i) const;
-  std::size_t End(uint32_t i) const;
+  std::size_t Start(uint32_t i) const { return i < pairs_ ? ovector_[2 * i] : kUnset; }
+  std::size_t End(uint32_t i) const { return i < pairs_ ? ovector_[2 * i + 1] : kUnset; }
 
   // The PCRE2 result code of the last match (for tests of the bounds).
   int LastResult() const { return last_; }
 
  private:
   void* data_ = nullptr;  // pcre2_match_data_32
+  const std::size_t* ovector_ = nullptr;  // PCRE2_UNSET is ~0, as kUnset
   uint32_t pairs_ = 0;
   int last_ = 0;
 };

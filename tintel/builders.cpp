@@ -45,14 +45,14 @@ class ByGroupsEmitter : public EmitterImpl {
     return Concaterator(std::move(its));
   }
 
-  bool EmitNow(const Groups& groups, std::vector<Token>& out) const override {
+  bool EmitNow(Groups& groups, std::vector<Token>& out) const override {
     if (emitters_.size() != groups.size() - 1) {
       out.push_back(Token{Error, groups[0]});
       return true;
     }
     if (!allTypes_) return false;
     for (std::size_t i = 0; i < emitters_.size(); ++i)
-      out.push_back(Token{*emitters_[i].Type(), groups[i + 1]});
+      out.push_back(Token{*emitters_[i].Type(), std::move(groups[i + 1])});
     return true;
   }
 

@@ -46,9 +46,9 @@ Iterator Emitter::Emit(const Groups& groups, const Lexer& lexer) const {
   return impl_->Emit(groups, lexer);
 }
 
-bool Emitter::EmitNow(const Groups& groups, std::vector<Token>& out) const {
+bool Emitter::EmitNow(Groups& groups, std::vector<Token>& out) const {
   if (isType_) {
-    out.push_back(Token{type_, groups[0]});
+    out.push_back(Token{type_, std::move(groups[0])});
     return true;
   }
   return impl_->EmitNow(groups, out);

@@ -34,8 +34,9 @@ class EmitterImpl {
   virtual ~EmitterImpl() = default;
   virtual Iterator Emit(const Groups& groups, const Lexer& lexer) const = 0;
   // Emitters whose tokens are known at once append them here instead of
-  // building an iterator; false when the emitter must run lazily.
-  virtual bool EmitNow(const Groups&, std::vector<Token>&) const { return false; }
+  // building an iterator, and may take the group texts (the engine does not
+  // read them again); false when the emitter must run lazily.
+  virtual bool EmitNow(Groups&, std::vector<Token>&) const { return false; }
 };
 
 // What a rule emits: a token type (one token of the whole match), an
@@ -53,7 +54,7 @@ class Emitter {
   const TokenType* Type() const { return isType_ ? &type_ : nullptr; }
   Iterator Emit(const Groups& groups, const Lexer& lexer) const;
   // Appends the tokens when they can be known without running lazily.
-  bool EmitNow(const Groups& groups, std::vector<Token>& out) const;
+  bool EmitNow(Groups& groups, std::vector<Token>& out) const;
 
  private:
   std::shared_ptr<const EmitterImpl> impl_;
