@@ -37,10 +37,24 @@ bool coversExactly(const Lexer& l, std::string_view text, const std::string& got
   return got == want && !(appends && dynamic_cast<const RegexLexer*>(&l));
 }
 
+// 10 KB of random bytes, the same on every run.
+std::string randomBytes() {
+  std::string out(10 * 1024, '\0');
+  uint32_t x = 2463534242u;
+  for (char& c : out) {
+    x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+    c = static_cast<char>(x & 0xFF);
+  }
+  return out;
+}
+
 TEST(CatalogueTest, EveryLexerCoversItsInputExactly) {
+  const std::string random = randomBytes();
   for (const Lexer* l : Registry().Lexers()) {
     SCOPED_TRACE(l->Config().Name);
-    for (std::string_view text : {kMixed, std::string_view(""), std::string_view("x")}) {
+    for (std::string_view text : {kMixed, std::string_view(""), std::string_view("x"),
+                                  std::string_view("\n"), std::string_view("a\xff\xc3"),
+                                  std::string_view(random)}) {
       try {
         auto tokens = Tokenise(*l, nullptr, text);
         ASSERT_TRUE(tokens) << tokens.error().Message;

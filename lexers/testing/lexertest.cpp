@@ -28,7 +28,15 @@ void ExpectCases(std::span<const Case> cases) {
     SCOPED_TRACE(c.lexer + " on " + ::testing::PrintToString(c.text));
     try {
       const TokeniseOptions options{c.state, false};
-      EXPECT_EQ(Lex(c.lexer, c.text, &options), c.want);
+      const std::vector<Token> got = Lex(c.lexer, c.text, &options);
+      if (got == c.want) continue;
+      std::size_t i = 0;
+      while (i < got.size() && i < c.want.size() && got[i] == c.want[i]) ++i;
+      ADD_FAILURE() << "first difference at token " << i << ": got "
+                    << (i < got.size() ? got[i].GoString() : "the end") << ", want "
+                    << (i < c.want.size() ? c.want[i].GoString() : "the end")
+                    << "\n  got:  " << ::testing::PrintToString(got)
+                    << "\n  want: " << ::testing::PrintToString(c.want);
     } catch (const Fault& f) {
       ADD_FAILURE() << "fault: " << f.what();
     }
