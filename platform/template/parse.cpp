@@ -1,4 +1,5 @@
 #include <cctype>
+#include <charconv>
 #include <optional>
 
 #include "platform/template/template.h"
@@ -199,7 +200,11 @@ class PipeParser {
       case Tok::Int:
         if (t.text == "-") throw ParseError{line_, "bad number syntax: \"-\""};
         o.kind = Operand::Int;
-        o.number = std::stoll(t.text);
+        // Integers only, and only those that fit.
+        if (auto [end, ec] =
+                std::from_chars(t.text.data(), t.text.data() + t.text.size(), o.number);
+            ec != std::errc() || end != t.text.data() + t.text.size())
+          throw ParseError{line_, "bad number syntax: \"" + t.text + "\""};
         break;
       case Tok::LParen: {
         o.kind = Operand::Sub;

@@ -85,6 +85,7 @@ TEST(Template, ParseErrors) {
       {"{{end}}", "template: t:1: unexpected {{end}}"},
       {"x\n{{.A", "template: t:2: unclosed action"},
       {"{{.A %}}", "template: t:1: unexpected \"%\" in command"},
+      {"{{99999999999999999999}}", "template: t:1: bad number syntax: \"99999999999999999999\""},
       {"{{if .A}}<a href=\"{{else}}<b>{{end}}",
        "template: t: 1: {{if}} branches end in different contexts: attribute value, text"},
   };
