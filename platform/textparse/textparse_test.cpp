@@ -57,6 +57,11 @@ TEST(Time, LayoutsAndFailures) {
   EXPECT_FALSE(ParseTime("", "2023-07-01").has_value());
   EXPECT_FALSE(ParseTime("", "2023-02-30T00:00:00Z").has_value());
   EXPECT_FALSE(ParseTime("", "2023-07-01T00:00:00Zjunk").has_value());
+  // Beyond what nanoseconds since 1970 hold in 64 bits: an error, not an overflow.
+  for (const char* far : {"4012-01-02T15:04:05Z", "0001-01-01T00:00:00Z", "9999-12-31T23:59:59Z"})
+    EXPECT_NE(ParseTime("", far).error().find("year out of range"), std::string::npos) << far;
+  EXPECT_TRUE(ParseTime("", "2262-01-01T00:00:00Z").has_value());
+  EXPECT_TRUE(ParseTime("", "1678-01-01T00:00:00Z").has_value());
   EXPECT_NE(ParseTime("", "x").error().find("parsing time \"x\" as \"RFC3339\""),
             std::string::npos);
 }

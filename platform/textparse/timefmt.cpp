@@ -123,6 +123,10 @@ std::expected<Time, std::string> ParseTime(std::string_view layout, std::string_
                            std::chrono::month{static_cast<unsigned>(month)},
                            std::chrono::day{static_cast<unsigned>(day)}};
   if (!ymd.ok()) return fail("day out of range");
+  // Time counts nanoseconds in 64 bits, which spans only the years 1678 to 2262.
+  constexpr int kMaxDays = 106'750;
+  const int days = sys_days{ymd}.time_since_epoch().count();
+  if (days > kMaxDays || days < -kMaxDays) return fail("year out of range");
   Time t = sys_days{ymd} + hours{hour} + minutes{minute} + seconds{second} + nanoseconds{nanos};
   return t - minutes{offsetMinutes};
 }
