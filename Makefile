@@ -1,10 +1,13 @@
 # make run   installs what is missing, builds and starts tinteld on its defaults
 # make test  installs what is missing, builds twice (optimised, and with
-#            AddressSanitizer + UndefinedBehaviorSanitizer) and runs every test
+#            AddressSanitizer + UndefinedBehaviorSanitizer) and runs every test;
+#            alongside, each fuzz target runs for a few seconds
+# make fuzz  builds the fuzz targets (clang, libFuzzer, sanitizers) in
+#            build-fuzz and runs each for FUZZ_SECONDS
 JOBS ?= $(shell nproc)
 CMAKE_GEN := -G Ninja
 
-.PHONY: run test deps build build-asan test-opt test-asan bench clean
+.PHONY: run test deps build build-asan build-fuzz test-opt test-asan test-fuzz fuzz bench clean
 
 deps:
 	@scripts/deps
@@ -23,9 +26,31 @@ test-opt: build
 test-asan: build-asan
 	@cd build-asan && ctest --output-on-failure -j $(JOBS)
 
-# Both flavours build at once; a failure in either fails the target.
+# Every library instrumented for coverage, with the sanitizers; clang 19 is
+# the Debian clang whose C++23 library support matches g++ 12's.
+FUZZ_CC := clang-19
+FUZZ_CXX := clang++-19
+FUZZ_FLAGS := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+FUZZ_SECONDS ?= 300
+
+build-fuzz: deps
+	@cmake -S . -B build-fuzz $(CMAKE_GEN) -DTINTEL_FUZZ=ON \
+	  -DCMAKE_C_COMPILER=$(FUZZ_CC) -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
+	  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g" -DCMAKE_CXX_FLAGS="$(FUZZ_FLAGS)" \
+	  -DCMAKE_C_FLAGS="$(FUZZ_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+	@cmake --build build-fuzz --target fuzzers -j $(JOBS)
+
+# A few seconds per target keeps them building and honest.
+test-fuzz: build-fuzz
+	@fuzz/run.sh build-fuzz 5
+
+fuzz: build-fuzz
+	@fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
+
+# All flavours build at once; a failure in any fails the target.
 test: deps
-	@$(MAKE) --no-print-directory -j2 test-opt test-asan
+	@$(MAKE) --no-print-directory -j3 test-opt test-asan test-fuzz
 
 run: build
 	@if [ -x build/cmd/tinteld/tinteld ]; then exec build/cmd/tinteld/tinteld; \
@@ -39,4 +64,4 @@ bench: build
 	@echo "run: build/bench/tokenise_bench (TINTEL_CORPUS=build/corpus) and bench/peers"
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz
