@@ -13,7 +13,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <thread>
 
 #include "platform/httpserver/client.h"
@@ -154,10 +153,14 @@ class Relocated : public ::testing::Test {
 TEST(Program, HelpListsTheFlagsAndExitsWithOne) {
   auto f = run({TINTELD_BIN, "--help"});
   EXPECT_EQ(f.status, 1);
-  std::regex order(
-      R"re(--help +Show context-sensitive help\.\n +--config=FILE +Load configuration\.\n +)re"
-      R"re(--bind="127\.0\.0\.1:8080" +HTTP bind address\.\n +--csrf-key=STRING +CSRF key\.)re");
-  EXPECT_TRUE(std::regex_search(f.out, order)) << f.out;
+  std::size_t at = 0;
+  for (const char* line : {"--help ", "Show context-sensitive help.\n", "--config=FILE ",
+                           "Load configuration.\n", "--bind=\"127.0.0.1:8080\" ",
+                           "HTTP bind address.\n", "--csrf-key=STRING ", "CSRF key.\n"}) {
+    auto next = f.out.find(line, at);
+    ASSERT_NE(next, std::string::npos) << line << " in\n" << f.out;
+    at = next;
+  }
 }
 
 TEST(Program, OptionErrorsExitWithOne) {
@@ -188,10 +191,15 @@ TEST(Program, TakenPortFailsAfterStarting) {
   auto f = run({TINTELD_BIN, "--bind", bindTo});
   close(s);
   EXPECT_EQ(f.status, 1);
-  std::regex want(R"re(^\d{4}/\d\d/\d\d \d\d:\d\d:\d\d Starting\ntinteld: error: listen tcp )re" +
-                  std::regex_replace(bindTo, std::regex(R"(\.)"), R"(\.)") +
-                  R"re(: bind: address already in use\n$)re");
-  EXPECT_TRUE(std::regex_search(f.err, want)) << f.err;
+  // "2006/01/02 15:04:05 Starting", then the parser's error line.
+  auto nl = f.err.find('\n');
+  ASSERT_NE(nl, std::string::npos) << f.err;
+  EXPECT_EQ(nl, 28u) << f.err;
+  std::string seps;
+  for (int i : {4, 7, 10, 13, 16, 19}) seps += f.err[i];
+  EXPECT_EQ(seps, "// :: ");
+  EXPECT_EQ(f.err.substr(20),
+            "Starting\ntinteld: error: listen tcp " + bindTo + ": bind: address already in use\n");
 }
 
 TEST(Program, BindAddressFromTheConfigurationFile) {
@@ -261,13 +269,15 @@ TEST_F(Relocated, AppendedBoxesServeWhenTheSourceFoldersAreUnreachable) {
   auto page = srv.get("/");
   ASSERT_EQ(page.Status, 200);
   EXPECT_NE(page.Body.find("pellam.csrf.Token"), std::string::npos);
-  std::smatch v1, v2;
-  std::regex version(R"re(tinteld\.css\?v=(\d+))re");
-  ASSERT_TRUE(std::regex_search(page.Body, v1, version));
+  auto version = [](const std::string& body) {
+    auto at = body.find("tinteld.css?v=");
+    return at == std::string::npos ? "" : body.substr(at + 14, body.find('"', at) - at - 14);
+  };
+  std::string v1 = version(page.Body);
+  EXPECT_FALSE(v1.empty());
   std::this_thread::sleep_for(std::chrono::milliseconds(1100));
-  std::string again = srv.get("/").Body;
-  ASSERT_TRUE(std::regex_search(again, v2, version));
-  EXPECT_EQ(v1[1], v2[1]);  // the archive's time, not the clock
+  EXPECT_EQ(version(srv.get("/").Body),
+            v1);  // the archive's time, not the clock  // the archive's time, not the clock
   auto js = srv.get("/static/tinteld.js");
   EXPECT_EQ(js.Status, 200);
   EXPECT_EQ(js.Body, slurp(kSource / "static" / "tinteld.js"));

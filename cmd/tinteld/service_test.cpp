@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <thread>
 
 #include "lexers/lexers.h"
@@ -55,10 +54,11 @@ class Service : public ::testing::Test {
     ASSERT_EQ(page.Status, 200);
     std::string setCookie = page.Header.Get("Set-Cookie");
     cookie_ = setCookie.substr(0, setCookie.find(';'));
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(page.Body, m,
-                                  std::regex(R"re(name="pellam\.csrf\.Token" value="([^"]+)")re")));
-    token_ = m[1];
+    const std::string field = "name=\"pellam.csrf.Token\" value=\"";
+    auto at = page.Body.find(field);
+    ASSERT_NE(at, std::string::npos);
+    at += field.size();
+    token_ = page.Body.substr(at, page.Body.find('"', at) - at);
   }
 
   ClientResponse post(std::string target, std::string body, bool withToken = true) {

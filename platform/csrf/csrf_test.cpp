@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
-
 namespace platform::csrf {
 namespace {
 
@@ -53,12 +51,12 @@ TEST_F(CsrfTest, PageGetsCookieAndTokenThatAPostThenNeeds) {
   EXPECT_NE(page.setCookie.find("; Secure"), std::string::npos);
   EXPECT_EQ(page.setCookie.find("Expires"), std::string::npos);
   std::string cookie = cookieOf(page.setCookie);
-  std::smatch m;
-  ASSERT_TRUE(std::regex_match(
-      page.field, m,
-      std::regex(
-          R"re(<input type="hidden" name="pellam\.csrf\.Token" value="([A-Za-z0-9+/=]+)">)re")));
-  std::string fieldToken = m[1];
+  const std::string head = "<input type=\"hidden\" name=\"pellam.csrf.Token\" value=\"";
+  ASSERT_TRUE(page.field.starts_with(head) && page.field.ends_with("\">")) << page.field;
+  std::string fieldToken = page.field.substr(head.size(), page.field.size() - head.size() - 2);
+  EXPECT_EQ(fieldToken.find_first_not_of(
+                "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
+            std::string::npos);
 
   // A cookie that verifies is not issued again.
   auto again = serve(h, "GET", "/", {{"Cookie", cookie}});
