@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 #include "formatters/html/html.h"
@@ -22,14 +21,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   const bool classes = argc > 4 && std::string(argv[4]) == "--classes";
-  std::ifstream in(argv[3], std::ios::binary);
+  std::ifstream in(argv[3], std::ios::binary | std::ios::ate);
   if (!in) {
     std::fprintf(stderr, "cannot read %s\n", argv[3]);
     return 2;
   }
-  std::stringstream buf;
-  buf << in.rdbuf();
-  const std::string text = buf.str();
+  // One allocation for the text, as a server holding a request body would.
+  std::string text(static_cast<std::size_t>(in.tellg()), '\0');
+  in.seekg(0);
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
 
   const Lexer* lexer = lexers::Get(argv[1]);
   if (!lexer) lexer = lexers::Fallback();

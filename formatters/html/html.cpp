@@ -99,8 +99,15 @@ PreWrapper Formatter::defaultPreWrapper() {
 
 std::expected<void, Err> Formatter::Format(std::string& out, const Style& style,
                                            Iterator it) const {
-  const std::vector<Token> tokens = it.Tokens();
-  writeHTML(out, style, tokens);
+  // A fault of the lexer must pass through before anything is written, so the
+  // document is made aside; streaming the tokens into it keeps no token list.
+  std::string doc;
+  writeHTML(doc, style, it);
+  if (out.empty()) {
+    out = std::move(doc);
+  } else {
+    out += doc;
+  }
   return {};
 }
 
@@ -110,17 +117,10 @@ std::expected<void, Err> Formatter::Format(Writer& w, const Style& style, Iterat
   return w.Write(out);
 }
 
-void Formatter::writeHTML(std::string& out, const Style& style,
-                          const std::vector<Token>& tokens) const {
+void Formatter::writeHTML(std::string& out, const Style& style, Iterator& it) const {
   const CSSTable& table = cssTable(style);
   Attrs attr(table, Classes, prefix_);
   const std::string bgAttr = attr(Background);
-
-  std::size_t textSize = 0;
-  for (const Token& t : tokens) textSize += t.Value.size();
-  // Room for the text, some escapes and a span per token, so that the
-  // buffer seldom grows while writing.
-  out.reserve(out.size() + textSize + textSize / 4 + tokens.size() * 48 + 512);
 
   if (standalone_) {
     out += "<html>\n";
@@ -139,9 +139,12 @@ void Formatter::writeHTML(std::string& out, const Style& style,
   out += preWrapper_.start(true, bgAttr);
   // Each token is written as one piece per line it touches, each line piece
   // keeping its line break, as if cut into lines first. A final line that
-  // would hold only one empty piece is not written.
-  for (std::size_t i = 0; i < tokens.size(); ++i) {
-    const Token& token = tokens[i];
+  // would hold only one empty piece is not written; one token of lookahead
+  // tells which token is the last.
+  bool first = true;
+  for (Token token = it(), next; !token.IsEOF(); token = std::move(next), first = false) {
+    next = it();
+    const bool last = next.IsEOF();
     const std::string& a = attr(token.Type);
     std::string_view rest = token.Value;
     bool cut = false;
@@ -150,7 +153,7 @@ void Formatter::writeHTML(std::string& out, const Style& style,
       rest.remove_prefix(nl + 1);
       cut = true;
     }
-    const bool lastLineAlone = i + 1 == tokens.size() && (cut || tokens.size() == 1);
+    const bool lastLineAlone = last && (cut || first);
     if (!(rest.empty() && lastLineAlone)) appendPiece(out, a, rest);
   }
   out += preWrapper_.end(true);

@@ -49,8 +49,8 @@ class Formatter {
   // CSS classes instead of inline styles.
   bool Classes = false;
 
-  // Drains the iterator (a fault of the lexer passes through before anything
-  // is written), then appends the HTML to out. Cannot fail otherwise.
+  // Appends the HTML of the stream to out; a fault of the lexer passes
+  // through with nothing written. Cannot fail otherwise.
   std::expected<void, Err> Format(std::string& out, const Style& style, Iterator it) const;
   // The same, written to w; gives the write's error.
   std::expected<void, Err> Format(Writer& w, const Style& style, Iterator it) const;
@@ -63,7 +63,7 @@ class Formatter {
  private:
   friend Option Standalone(bool b);
 
-  void writeHTML(std::string& out, const Style& style, const std::vector<Token>& tokens) const;
+  void writeHTML(std::string& out, const Style& style, Iterator& it) const;
 
   bool standalone_ = false;
   // The settings below have no option; their defaults give the output above.
