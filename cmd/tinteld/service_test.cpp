@@ -194,6 +194,23 @@ TEST_F(Service, RenderReplies) {
   EXPECT_EQ(std::string(inline_["html"]).find("<style"), std::string::npos);
 }
 
+TEST_F(Service, HtmlPageWithEmbeddedScriptAndStyle) {
+  loadPage();
+  auto page = renderJSON(
+      R"({"language":"html","classes":true,)"
+      R"("text":"<style>body { color: red }</style><script>var x = 1;</script>"})");
+  EXPECT_EQ(page["language"], "HTML");
+  const std::string html = page["html"];
+  for (const char* span : {
+           R"(<span class="nt">style</span>)",  // the markup
+           R"(<span class="k">color</span>)",   // CSS inside <style>
+           R"(<span class="kc">red</span>)",
+           R"(<span class="kd">var</span>)",    // JavaScript inside <script>
+           R"(<span class="mi">1</span>)",
+       })
+    EXPECT_NE(html.find(span), std::string::npos) << span << "\n" << html;
+}
+
 TEST_F(Service, PageRecord) {
   Request r;
   auto ctx = newContext(r);
