@@ -31,7 +31,8 @@ struct Input {
 };
 
 constexpr Input kInputs[] = {
-    {"python", "python", "py"},  {"c", "c", "h"},          {"shell", "bash", "sh"},
+    {"python", "python", "py"},  {"c", "c", "h"},          {"cpp", "cpp", "hpp"},
+    {"shell", "bash", "sh"},
     {"perl", "perl", "pm"},      {"ruby", "ruby", "rb"},   {"rust", "rust", "rs"},
     {"json", "json", "json"},    {"css", "css", "css"},    {"html", "html", "html"},
     {"javascript", "javascript", "js"},
