@@ -436,6 +436,15 @@ std::expected<nlohmann::json, std::string> Decode(std::string_view text) {
       std::string what = e.what();
       if (auto p = what.find("syntax error"); p != std::string::npos) what = what.substr(p);
       return std::unexpected(fmt::format("At {}:{}: {}", line, col, what));
+    } catch (const json::out_of_range& e) {
+      // A number too large for a double: the reader names it but not where.
+      std::string what = e.what();
+      if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
+      std::size_t at = 0;
+      if (auto q = what.find('\''); q != std::string::npos)
+        at = text.find(what.substr(q + 1, what.rfind('\'') - q - 1));
+      auto [line, col] = lineCol(text, at == std::string_view::npos ? 0 : at);
+      return std::unexpected(fmt::format("At {}:{}: {}", line, col, what));
     }
   }
   try {

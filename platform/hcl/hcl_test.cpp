@@ -99,6 +99,7 @@ TEST(Decode, ErrorsGiveLineAndColumn) {
       {"/* open", "At 1:8: comment not terminated"},
       {"a = \"\\q\"", "At 1:8: invalid escape in string"},
       {"{ \"a\": }", "At 1:8: syntax error"},
+      {"{\n \"a\": 1e999}", "At 2:7: number overflow parsing '1e999'"},
       {"a = <<EOF\nno end\n", "At 3:1: heredoc not terminated"},
   };
   for (const auto& c : cases) {
