@@ -35,6 +35,11 @@ std::string boundary(bool negated) {
 
 bool isHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 
+// The tail of a study class: "]" closing the ASCII items, then any non-ASCII
+// character. A negated class is cheap for PCRE2 under (?i), where a range up
+// to U+10FFFF would make it fold a million code points.
+constexpr const char* kAnyNonAscii = R"(]|[^\x00-\x7f]))";
+
 // The ASCII members of a class escape (\d, \w, \p{L}, ...) in the system's
 // meaning, as class items; computed once per escape with the engine itself.
 std::string asciiItems(std::string_view escape) {
@@ -129,7 +134,7 @@ class Adapter {
         return;
       }
       if (const std::size_t n = classEscapeLength(); n != 0) {
-        out_ += "[" + asciiItems(p_.substr(i_, n)) + R"(\x{80}-\x{10FFFF}])";
+        out_ += "(?:[" + asciiItems(p_.substr(i_, n)) + kAnyNonAscii;
         i_ += n;
         return;
       }
@@ -196,6 +201,7 @@ class Adapter {
     }
     std::string body;
     bool nonWord = false;
+    bool anyNonAscii = false;
     if (i_ < p_.size() && p_[i_] == ']') {  // a "]" first is a member
       body += "\\]";
       ++i_;
@@ -205,11 +211,12 @@ class Adapter {
       if (c == '\\' && i_ + 1 < p_.size()) {
         const char d = p_[i_ + 1];
         if (const std::size_t n = study_ ? classEscapeLength() : 0; n != 0) {
-          // In a negated class the non-ASCII range would be negated away,
-          // and under (?i) it would take its ASCII case partners (U+212A
-          // and "k") with it; leaving it out lets all non-ASCII through.
+          // Non-ASCII goes in as an alternative after the class (see
+          // kAnyNonAscii); in a negated class leaving it out lets all of it
+          // through, while a range in the class would be negated away and,
+          // under (?i), take its ASCII case partners (U+212A and "k") along.
           body += asciiItems(p_.substr(i_, n));
-          if (!negated) body += R"(\x{80}-\x{10FFFF})";
+          anyNonAscii |= !negated;
           i_ += n;
         } else if (d == 'w') {
           body += kWordItems;
@@ -237,7 +244,9 @@ class Adapter {
     }
     if (!body.empty() && body[0] == '^') body = "\\" + body;
     const std::string items(kWordItems);
-    if (!nonWord) {
+    if (anyNonAscii) {
+      out_ += "(?:[" + body + kAnyNonAscii;
+    } else if (!nonWord) {
       out_ += (negated ? "[^" : "[") + body + "]";
     } else if (body.empty()) {
       out_ += negated ? "[" + items + "]" : "[^" + items + "]";
