@@ -157,23 +157,42 @@ std::expected<Iterator, Err> RegexLexer::Tokenise(const TokeniseOptions* options
 
 LexerState::LexerState(const RegexLexer& lexer, std::string text, const TokeniseOptions& opts)
     : Lexer(&lexer), Rules(&lexer.rules_), options(opts) {
+  text8_ = std::move(text);
   bool ascii = true;
-  for (unsigned char c : text) ascii &= c < 0x80;
+  for (unsigned char c : text8_) ascii &= c < 0x80;
   if (ascii) {
-    text8_ = std::move(text);
     Text.assign(text8_.begin(), text8_.end());
   } else {
-    text8_ = platform::utf8::Repair(text);
-    Text.reserve(text8_.size());
-    offsets_.reserve(text8_.size() + 1);
-    for (std::size_t i = 0, len; i < text8_.size(); i += len) {
-      offsets_.push_back(static_cast<uint32_t>(i));
-      Text.push_back(platform::utf8::Decode(text8_, i, len));
-    }
-    offsets_.push_back(static_cast<uint32_t>(text8_.size()));
+    decode();
   }
   Stack.push_back(options.State);
   matcher_ = std::make_unique<platform::regex::Matcher>(lexer.maxCaptures_);
+}
+
+// Code points and their byte offsets in one pass; the first invalid byte
+// (rare) repairs the whole text once and starts over.
+void LexerState::decode() {
+  Text.reserve(text8_.size());
+  offsets_.reserve(text8_.size() + 1);
+  for (std::size_t i = 0, len; i < text8_.size(); i += len) {
+    const auto b = static_cast<unsigned char>(text8_[i]);
+    offsets_.push_back(static_cast<uint32_t>(i));
+    if (b < 0x80) {
+      len = 1;
+      Text.push_back(b);
+      continue;
+    }
+    const char32_t c = platform::utf8::Decode(text8_, i, len);
+    if (c == platform::utf8::kReplacement && len == 1) {
+      text8_ = platform::utf8::Repair(text8_);
+      Text.clear();
+      offsets_.clear();
+      decode();
+      return;
+    }
+    Text.push_back(c);
+  }
+  offsets_.push_back(static_cast<uint32_t>(text8_.size()));
 }
 
 LexerState::~LexerState() = default;

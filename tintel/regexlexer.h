@@ -156,6 +156,7 @@ class LexerState {
   struct StateTable;
   friend class RegexLexer;
   std::size_t byteOffset(std::size_t cp) const { return offsets_.empty() ? cp : offsets_[cp]; }
+  void decode();
   bool pending(Token& out);
   const StateTable& lookup(const std::string& name);
   const CompiledRule* matchRules(const StateTable& table);
