@@ -1,6 +1,7 @@
 #pragma once
 // Catalogue unit p: its exported lexers and its initialiser.
 #include "lexers/internal/registry.h"
+#include "tintel/regexlexer.h"
 
 namespace tintel::lexers::p {
 
@@ -39,5 +40,8 @@ void initProtobuf(internal::Registry& r);
 void initPuppet(internal::Registry& r);
 void initPython(internal::Registry& r);
 void initPython3(internal::Registry& r);
+
+// The escape and quoted-string states that Python and Python 3 share.
+tintel::Rules pythonQuotedStates();
 
 }  // namespace tintel::lexers::p
