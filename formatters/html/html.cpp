@@ -3,31 +3,10 @@
 #include <array>
 
 #include "formatters/html/css.h"
+#include "platform/htmlescape.h"
 
 namespace tintel::html {
 namespace {
-
-constexpr std::array<std::string_view, 256> escapes = [] {
-  std::array<std::string_view, 256> t{};
-  t['&'] = "&amp;";
-  t['\''] = "&#39;";
-  t['<'] = "&lt;";
-  t['>'] = "&gt;";
-  t['"'] = "&#34;";
-  return t;
-}();
-
-void appendEscaped(std::string& out, std::string_view s) {
-  std::size_t run = 0;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    std::string_view rep = escapes[static_cast<unsigned char>(s[i])];
-    if (rep.empty()) continue;
-    out.append(s.data() + run, i - run);
-    out.append(rep);
-    run = i + 1;
-  }
-  out.append(s.data() + run, s.size() - run);
-}
 
 // The attribute of a span or pre element for each type met in one call,
 // remembered because a stream holds few distinct types.
@@ -70,13 +49,13 @@ class Attrs {
 
 void appendPiece(std::string& out, const std::string& attr, std::string_view text) {
   if (attr.empty()) {
-    appendEscaped(out, text);
+    platform::AppendHTMLEscaped(out, text);
     return;
   }
   out += "<span";
   out += attr;
   out += '>';
-  appendEscaped(out, text);
+  platform::AppendHTMLEscaped(out, text);
   out += "</span>";
 }
 

@@ -1,5 +1,7 @@
 #include "platform/fileserver/fileserver.h"
 
+#include "platform/htmlescape.h"
+
 #include <algorithm>
 
 namespace platform::fileserver {
@@ -68,32 +70,6 @@ void serveContent(Response& w, const Request& r, const std::string& name, File& 
 
 }  // namespace
 
-std::string HTMLEscape(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  for (char c : s) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&#34;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out.push_back(c);
-    }
-  }
-  return out;
-}
 
 std::string TypeByExtension(std::string_view name) {
   auto dot = name.rfind('.');

@@ -17,7 +17,4 @@ httpserver::Handler FileServer(const FileSystem& fs);
 // The content type of a file name's extension, or empty.
 std::string TypeByExtension(std::string_view name);
 
-// The text with & < > " ' written as entities.
-std::string HTMLEscape(std::string_view s);
-
 }  // namespace platform::fileserver
