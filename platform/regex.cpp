@@ -12,6 +12,12 @@ namespace platform::regex {
 namespace {
 
 constexpr uint32_t kCompileOptions = PCRE2_UTF | PCRE2_UCP | PCRE2_ALT_CIRCUMFLEX;
+// Patterns are matched only where they start (\G), so PCRE2's start-up
+// optimisations buy nothing, and one of them costs a lot: before matching, it
+// scans ahead for a character the match requires, which for `^"""...` or
+// `^#if\s+0` tried at every position reads far into the text each time.
+// The study form, compiled only to learn first characters, keeps them.
+constexpr uint32_t kMatchOptions = kCompileOptions | PCRE2_NO_START_OPTIMIZE;
 
 std::u32string codePoints(std::string_view s) {
   std::u32string out;
@@ -37,9 +43,10 @@ pcre2_compile_context* compileContext() {
   return ctx;
 }
 
-pcre2_code* compileAdapted(const std::string& adapted, int& error, PCRE2_SIZE& offset) {
+pcre2_code* compileAdapted(const std::string& adapted, uint32_t options, int& error,
+                           PCRE2_SIZE& offset) {
   const std::u32string cp = codePoints(adapted);
-  return pcre2_compile(reinterpret_cast<PCRE2_SPTR>(cp.data()), cp.size(), kCompileOptions, &error,
+  return pcre2_compile(reinterpret_cast<PCRE2_SPTR>(cp.data()), cp.size(), options, &error,
                        &offset, compileContext());
 }
 
@@ -77,7 +84,7 @@ bool isBoundHit(int rc) {
 std::expected<std::unique_ptr<Pattern>, std::string> Pattern::Compile(std::string_view pattern) {
   int error = 0;
   PCRE2_SIZE offset = 0;
-  pcre2_code* code = compileAdapted(Adapt(pattern), error, offset);
+  pcre2_code* code = compileAdapted(Adapt(pattern), kMatchOptions, error, offset);
   if (!code) return std::unexpected(errorText(error));
   std::unique_ptr<Pattern> p(new Pattern());
   p->code_ = code;
@@ -93,7 +100,7 @@ Pattern::~Pattern() { pcre2_code_free(static_cast<pcre2_code*>(code_)); }
 void Pattern::LearnFirstChars(std::string_view unanchored) {
   int error = 0;
   PCRE2_SIZE offset = 0;
-  pcre2_code* code = compileAdapted(AdaptForStudy(unanchored), error, offset);
+  pcre2_code* code = compileAdapted(AdaptForStudy(unanchored), kCompileOptions, error, offset);
   if (!code) return;
   uint32_t minLength = 0, firstType = 0;
   pcre2_pattern_info(code, PCRE2_INFO_MINLENGTH, &minLength);
