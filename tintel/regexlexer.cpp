@@ -54,34 +54,37 @@ bool Emitter::EmitNow(Groups& groups, std::vector<Token>& out) const {
   return impl_->EmitNow(groups, out);
 }
 
-CompiledRule::CompiledRule(const Rule& rule, std::string flagText)
-    : Pattern(rule.Pattern), Type(rule.Type), Mutator(rule.Mutator), flags(std::move(flagText)) {}
+CompiledRule::CompiledRule(Rule rule, std::string flagText)
+    : Pattern(std::move(rule.Pattern)),
+      Type(std::move(rule.Type)),
+      Mutator(std::move(rule.Mutator)),
+      flags(std::move(flagText)) {}
 CompiledRule::~CompiledRule() = default;
 
 // --- construction and compilation -------------------------------------------
 
-RegexLexer::RegexLexer(tintel::Config config, const tintel::Rules& rules)
+RegexLexer::RegexLexer(tintel::Config config, tintel::Rules rules)
     : config_(std::move(config)) {
   if (!config_.NotMultiline) flags_ += "m";
   if (config_.CaseInsensitive) flags_ += "i";
   if (config_.DotAll) flags_ += "s";
-  for (const auto& [name, list] : rules) {
+  for (auto& [name, list] : rules) {
     ruleCounts_[name] = list.size();
     auto& compiled = rules_[name];
     compiled.reserve(list.size());
-    for (const Rule& rule : list) compiled.push_back(std::make_shared<CompiledRule>(rule, flags_));
+    for (Rule& rule : list) compiled.push_back(std::make_shared<CompiledRule>(std::move(rule), flags_));
   }
 }
 
 RegexLexer::~RegexLexer() = default;
 
-std::expected<std::unique_ptr<RegexLexer>, Err> NewLexer(const Config* config, const Rules& rules) {
+std::expected<std::unique_ptr<RegexLexer>, Err> NewLexer(const Config* config, Rules rules) {
   if (!rules.contains("root")) return Fail("no \"root\" state");
-  return std::make_unique<RegexLexer>(config ? *config : Config{}, rules);
+  return std::make_unique<RegexLexer>(config ? *config : Config{}, std::move(rules));
 }
 
-std::unique_ptr<RegexLexer> MustNewLexer(const Config& config, const Rules& rules) {
-  auto lexer = NewLexer(&config, rules);
+std::unique_ptr<RegexLexer> MustNewLexer(Config config, Rules rules) {
+  auto lexer = NewLexer(&config, std::move(rules));
   if (!lexer) throw Fault(lexer.error().Message);
   return std::move(*lexer);
 }

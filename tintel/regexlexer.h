@@ -115,7 +115,7 @@ struct CompiledRule {
   std::unique_ptr<platform::regex::Pattern> Regexp;
   std::string flags;
 
-  CompiledRule(const Rule& rule, std::string flagText);
+  CompiledRule(Rule rule, std::string flagText);
   ~CompiledRule();
 };
 
@@ -175,7 +175,7 @@ class LexerState {
 
 class RegexLexer : public Lexer, public Analyser {
  public:
-  RegexLexer(tintel::Config config, const tintel::Rules& rules);
+  RegexLexer(tintel::Config config, tintel::Rules rules);
   ~RegexLexer() override;
 
   const tintel::Config& Config() const override { return config_; }
@@ -227,8 +227,8 @@ class RegexLexer : public Lexer, public Analyser {
 // off serves the tests and benchmarks that prove so.
 void SetFirstCharFilter(bool on);
 
-std::expected<std::unique_ptr<RegexLexer>, Err> NewLexer(const Config* config, const Rules& rules);
+std::expected<std::unique_ptr<RegexLexer>, Err> NewLexer(const Config* config, Rules rules);
 // NewLexer that raises a Fault; for lexers fixed at build time.
-std::unique_ptr<RegexLexer> MustNewLexer(const Config& config, const Rules& rules);
+std::unique_ptr<RegexLexer> MustNewLexer(Config config, Rules rules);
 
 }  // namespace tintel
