@@ -82,9 +82,14 @@ bool isBoundHit(int rc) {
 }  // namespace
 
 std::expected<std::unique_ptr<Pattern>, std::string> Pattern::Compile(std::string_view pattern) {
+  return CompileAdapted(Adapt(pattern));
+}
+
+std::expected<std::unique_ptr<Pattern>, std::string> Pattern::CompileAdapted(
+    const std::string& adapted) {
   int error = 0;
   PCRE2_SIZE offset = 0;
-  pcre2_code* code = compileAdapted(Adapt(pattern), kMatchOptions, error, offset);
+  pcre2_code* code = compileAdapted(adapted, kMatchOptions, error, offset);
   if (!code) return std::unexpected(errorText(error));
   std::unique_ptr<Pattern> p(new Pattern());
   p->code_ = code;

@@ -48,6 +48,10 @@ class Pattern {
   // learn which characters can start a match. Call once, before matching.
   void LearnFirstChars(std::string_view unanchored);
 
+  // Compiles a pattern already in PCRE2 syntax, as Adapt gives it.
+  static std::expected<std::unique_ptr<Pattern>, std::string> CompileAdapted(
+      const std::string& adapted);
+
   void* code() const { return code_; }
   bool jit() const { return jit_; }
 

@@ -10,12 +10,14 @@
 // The adapter walks escapes, classes, comments and \Q...\E quoting, so text
 // that only looks like one of these (inside a comment, after a backslash) is
 // left alone.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/regex.h"
 
@@ -66,6 +68,94 @@ std::string asciiItems(std::string_view escape) {
   return items;
 }
 
+// One literal character of a pattern: itself, or a backslash and the
+// punctuation character it stands for.
+using Atoms = std::vector<std::string>;
+
+char atomChar(const std::string& atom) { return atom.back(); }
+
+char fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+std::string plainAlternatives(const std::vector<const Atoms*>& alts, std::size_t depth) {
+  std::string out;
+  for (std::size_t i = 0; i < alts.size(); ++i) {
+    if (i) out += '|';
+    for (std::size_t k = depth; k < alts[i]->size(); ++k) out += (*alts[i])[k];
+  }
+  return out;
+}
+
+// An alternation of literals, as a trie of non-capturing groups, so that the
+// engine does not try every word in turn. It must choose exactly what the
+// flat alternation chooses, in the same order of preference: alternatives
+// that begin with different characters (case-folded, for (?i)) can never
+// both match, so they may be regrouped; an alternative that has ended (the
+// empty remainder) can match alongside any other, so none is moved across it.
+std::string factorAlternatives(const std::vector<const Atoms*>& alts, std::size_t depth) {
+  std::vector<std::string> parts;
+  std::vector<std::pair<char, std::vector<const Atoms*>>> groups;
+  auto flush = [&] {
+    for (auto& [key, members] : groups) {
+      const std::string& first = (*members[0])[depth];
+      bool same = true;
+      for (const Atoms* a : members) same &= (*a)[depth] == first;
+      if (members.size() == 1) {
+        parts.push_back(plainAlternatives(members, depth));
+      } else if (same) {
+        parts.push_back(first + "(?:" + factorAlternatives(members, depth + 1) + ")");
+      } else {
+        parts.push_back(plainAlternatives(members, depth));
+      }
+    }
+    groups.clear();
+  };
+  for (const Atoms* a : alts) {
+    if (a->size() == depth) {
+      flush();
+      parts.emplace_back();
+      continue;
+    }
+    const char key = fold(atomChar((*a)[depth]));
+    auto it = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == key; });
+    if (it == groups.end()) {
+      groups.push_back({key, {a}});
+    } else {
+      it->second.push_back(a);
+    }
+  }
+  flush();
+  std::string out;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i) out += '|';
+    out += parts[i];
+  }
+  return out;
+}
+
+// The alternatives of a group body made only of ASCII literals and "|"
+// (a word list), or false for anything else.
+bool literalAlternatives(std::string_view body, std::vector<Atoms>& alts) {
+  alts.assign(1, {});
+  for (std::size_t j = 0; j < body.size(); ++j) {
+    const auto c = static_cast<unsigned char>(body[j]);
+    if (c == '|') {
+      alts.emplace_back();
+    } else if (c == '\\') {
+      if (j + 1 >= body.size()) return false;
+      const auto d = static_cast<unsigned char>(body[j + 1]);
+      if (d >= 0x80 || std::isalnum(d) || std::isspace(d)) return false;
+      alts.back().push_back(std::string(body.substr(j, 2)));
+      ++j;
+    } else if (c >= 0x80 || c < 0x21 || std::string_view(".+*?()[]{}^$#").find(static_cast<char>(c)) !=
+                                            std::string_view::npos) {
+      return false;
+    } else {
+      alts.back().push_back(std::string(1, static_cast<char>(c)));
+    }
+  }
+  return true;
+}
+
 class Adapter {
  public:
   // A study version keeps the exact ASCII meaning of every class escape but
@@ -85,6 +175,8 @@ class Adapter {
         copyThrough(')');
       } else if (c == '(' && p_.substr(i_, 2) == "(?") {
         flagGroup();
+      } else if (c == '(' && !extended_ && wordList()) {
+        // written as a trie
       } else if (c == '#' && extended_) {
         copyThrough('\n');
       } else {
@@ -118,6 +210,20 @@ class Adapter {
     }
     out_.append(p_.substr(i_, 2));
     i_ += 2;
+  }
+
+  // A capturing group that is a plain list of words, rewritten as a trie.
+  bool wordList() {
+    const auto close = p_.find(')', i_ + 1);
+    if (close == std::string_view::npos) return false;
+    std::vector<Atoms> alts;
+    if (!literalAlternatives(p_.substr(i_ + 1, close - i_ - 1), alts) || alts.size() < 4)
+      return false;
+    std::vector<const Atoms*> ptrs;
+    for (const Atoms& a : alts) ptrs.push_back(&a);
+    out_ += "(" + factorAlternatives(ptrs, 0) + ")";
+    i_ = close + 1;
+    return true;
   }
 
   // An escape outside a class.

@@ -149,6 +149,60 @@ TEST(RegexTest, LongLiteralStaysWithinBounds) {
   EXPECT_EQ(m.End(0), text.size());
 }
 
+TEST(AdaptTest, WordListsBecomeTriesThatChooseAsTheFlatListDoes) {
+  EXPECT_EQ(Adapt("(abc|abd|b|ab)"), "(a(?:b(?:c|d|))|b)");
+  // An ended word stays where it was among the words it could match with.
+  EXPECT_EQ(Adapt("(ab|a|ac|b)"), "(a(?:b||c)|b)");
+  EXPECT_EQ(Adapt("(ax|ab|a|axy)"), "(a(?:x|b||xy))");
+  EXPECT_EQ(Adapt("(x|y|\\d|z)"), "(x|y|\\d|z)");  // only literals
+  // Random lists over a small alphabet, with and without (?i) and against
+  // suffixes that make the order of preference matter: the trie must pick
+  // the same alternative (the same end of group 1) as the flat list.
+  uint32_t seed = 12345;
+  auto next = [&](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  const std::string alphabet = "abAB-.";
+  auto word = [&](std::size_t maxLen) {
+    std::string w;
+    for (std::size_t k = next(static_cast<uint32_t>(maxLen)) + 0; k > 0; --k) {
+      const char c = alphabet[next(static_cast<uint32_t>(alphabet.size()))];
+      if (c == '.') w += "\\";
+      w += c;
+    }
+    return w;
+  };
+  const char* suffixes[] = {"", "(?![a-z])", "b", "(?=A)", "$"};
+  int compared = 0;
+  for (int round = 0; round < 300; ++round) {
+    std::string list;
+    const std::size_t n = 4 + next(8);
+    for (std::size_t i = 0; i < n; ++i) list += (i ? "|" : "") + word(4);
+    for (const char* flags : {"", "(?i)"}) {
+      for (const char* suffix : suffixes) {
+        const std::string body = std::string(flags) + "(" + list + ")" + suffix;
+        auto flat = Pattern::CompileAdapted("\\G(?:" + body + ")");
+        auto trie = Pattern::Compile("\\G(?:" + body + ")");
+        ASSERT_TRUE(flat && trie) << body;
+        Matcher a(1), b(1);
+        for (int t = 0; t < 20; ++t) {
+          std::u32string text;
+          for (std::size_t k = next(7); k > 0; --k) text += alphabet[next(6)];
+          const bool ma = a.Match(**flat, text, 0), mb = b.Match(**trie, text, 0);
+          ASSERT_EQ(ma, mb) << body;
+          if (ma) {
+            ASSERT_EQ(a.End(0), b.End(0)) << body;
+            ASSERT_EQ(a.End(1), b.End(1)) << body;
+          }
+          ++compared;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(compared, 300 * 2 * 5 * 20);
+}
+
 TEST(RegexTest, FirstCharsNeverRuleOutAPossibleStart) {
   struct Case {
     const char* pattern;
