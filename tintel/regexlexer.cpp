@@ -24,6 +24,31 @@ constexpr std::size_t kMaxStateRules = 60'000;
 
 std::atomic<bool> firstCharFilter{true};
 
+// Whether a pattern begins with "^" and has no alternative at its top level
+// that could begin otherwise.
+bool startsAtLineStart(std::string_view p) {
+  if (p.empty() || p[0] != '^') return false;
+  int depth = 0;
+  for (std::size_t i = 1; i < p.size(); ++i) {
+    const char c = p[i];
+    if (c == '\\') {
+      ++i;
+    } else if (c == '[') {
+      ++i;
+      if (i < p.size() && p[i] == '^') ++i;
+      if (i < p.size() && p[i] == ']') ++i;
+      while (i < p.size() && p[i] != ']') i += p[i] == '\\' ? 2 : 1;
+    } else if (c == '(') {
+      ++depth;
+    } else if (c == ')') {
+      if (--depth < 0) return false;
+    } else if (c == '|' && depth == 0) {
+      return false;
+    }
+  }
+  return depth == 0;
+}
+
 }  // namespace
 
 void SetFirstCharFilter(bool on) { firstCharFilter.store(on, std::memory_order_relaxed); }
@@ -101,6 +126,7 @@ Status RegexLexer::compile() const {
       auto re = platform::regex::Pattern::Compile("\\G" + flagGroup + body);
       if (!re) return Fail(fmt::format("failed to compile rule {}.{}: {}", state, i, re.error()));
       (*re)->LearnFirstChars(flagGroup + body);
+      rule.lineStart = startsAtLineStart(rule.Pattern);
       maxCaptures_ = std::max(maxCaptures_, (*re)->CaptureCount());
       rule.Regexp = std::move(*re);
     }
@@ -231,8 +257,12 @@ const CompiledRule* LexerState::matchRules(const StateTable& table) {
   const char32_t c = Text[Pos];
   const bool filter = c < 128 && firstCharFilter.load(std::memory_order_relaxed);
   const std::vector<uint32_t>& candidates = filter ? table.byChar[c] : table.all;
+  // Rules anchored at "^" are skipped mid-line, under the same switch.
+  const bool midLine = Pos != 0 && Text[Pos - 1] != U'\n' &&
+                       firstCharFilter.load(std::memory_order_relaxed);
   for (uint32_t i : candidates) {
     const CompiledRule* rule = table.rules[i];
+    if (rule->lineStart && midLine) continue;
     // An engine error (a work bound hit) counts as no match.
     if (matcher_->Match(*rule->Regexp, Text, Pos) && matcher_->Start(0) == Pos) {
       Rule = i;

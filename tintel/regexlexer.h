@@ -114,6 +114,9 @@ struct CompiledRule {
   tintel::Mutator Mutator;
   std::unique_ptr<platform::regex::Pattern> Regexp;
   std::string flags;
+  // The pattern starts with "^" in every alternative, so it can only match
+  // at the start of the text or of a line.
+  bool lineStart = false;
 
   CompiledRule(Rule rule, std::string flagText);
   ~CompiledRule();
@@ -223,7 +226,8 @@ class RegexLexer : public Lexer, public Analyser {
 };
 
 // Whether matching skips the rules that cannot start with the character at
-// the position (on by default). The skip never changes a result; switching it
+// the position, and rules anchored at "^" away from line starts (on by
+// default). The skip never changes a result; switching it
 // off serves the tests and benchmarks that prove so.
 void SetFirstCharFilter(bool on);
 
