@@ -80,6 +80,9 @@ std::expected<renderResponse, tintel::Err> render(const renderRequest& req) {
                                                    tintel::html::Standalone(true))
                                : tintel::html::New();
   renderResponse res;
+  // Inline styles make the HTML several times the text; room reserved but
+  // never written costs no memory, while growing the string copies it.
+  res.HTML.reserve(req.Text.size() * 8 + 4096);
   if (auto f = formatter.Format(res.HTML, style, std::move(*it)); !f)
     return std::unexpected(f.error());
   if (lexer != tintel::lexers::Fallback()) res.Language = lexer->Config().Name;

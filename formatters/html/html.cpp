@@ -78,15 +78,21 @@ PreWrapper Formatter::defaultPreWrapper() {
 
 std::expected<void, Err> Formatter::Format(std::string& out, const Style& style,
                                            Iterator it) const {
-  // A fault of the lexer must pass through before anything is written, so the
-  // document is made aside; streaming the tokens into it keeps no token list.
+  // A fault of the lexer must leave nothing written. Into an empty string
+  // the document goes directly (using whatever room the caller reserved)
+  // and is cleared on a fault; otherwise it is made aside and appended.
+  if (out.empty()) {
+    try {
+      writeHTML(out, style, it);
+    } catch (...) {
+      out.clear();
+      throw;
+    }
+    return {};
+  }
   std::string doc;
   writeHTML(doc, style, it);
-  if (out.empty()) {
-    out = std::move(doc);
-  } else {
-    out += doc;
-  }
+  out += doc;
   return {};
 }
 

@@ -50,7 +50,8 @@ class Formatter {
   bool Classes = false;
 
   // Appends the HTML of the stream to out; a fault of the lexer passes
-  // through with nothing written. Cannot fail otherwise.
+  // through with nothing written. Cannot fail otherwise. Room reserved in an
+  // empty out is used as it is.
   std::expected<void, Err> Format(std::string& out, const Style& style, Iterator it) const;
   // The same, written to w; gives the write's error.
   std::expected<void, Err> Format(Writer& w, const Style& style, Iterator it) const;

@@ -161,13 +161,17 @@ TEST(Format, WriteErrorsAreReported) {
 }
 
 TEST(Format, LexerFaultPassesThroughBeforeWriting) {
-  std::string out = "kept";
-  Iterator failing = [n = 0]() mutable -> Token {
-    if (n++ == 0) return {Keyword, "a"};
-    throw Fault("broken lexer");
-  };
-  EXPECT_THROW((void)New().Format(out, styles::Get("monokai"), std::move(failing)), Fault);
-  EXPECT_EQ(out, "kept");
+  // Into a string that holds text, and into an empty one (written directly).
+  for (const std::string before : {"kept", ""}) {
+    std::string out = before;
+    out.reserve(1024);
+    Iterator failing = [n = 0]() mutable -> Token {
+      if (n++ == 0) return {Keyword, "a"};
+      throw Fault("broken lexer");
+    };
+    EXPECT_THROW((void)New().Format(out, styles::Get("monokai"), std::move(failing)), Fault);
+    EXPECT_EQ(out, before);
+  }
 }
 
 // The rules written out plainly, as a reference for the formatter.
