@@ -53,8 +53,7 @@ test: deps
 	@$(MAKE) --no-print-directory -j3 test-opt test-asan test-fuzz
 
 run: build
-	@if [ -x build/cmd/tinteld/tinteld ]; then exec build/cmd/tinteld/tinteld; \
-	else echo "tinteld is not built yet: the web service has not landed."; fi
+	@exec build/cmd/tinteld/tinteld
 
 # Benchmarks: the peers and corpus sources are installed only here.
 bench: build
