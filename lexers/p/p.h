@@ -43,5 +43,7 @@ void initPython3(internal::Registry& r);
 
 // The escape and quoted-string states that Python and Python 3 share.
 tintel::Rules pythonQuotedStates();
+// Their common start state; Python's also takes backtick strings.
+std::vector<tintel::Rule> pythonRoot(bool backticks);
 
 }  // namespace tintel::lexers::p

@@ -35,6 +35,56 @@ Rules pythonQuotedStates() {
   };
 }
 
+// The start state, the same in Python and Python 3 but for Python's
+// backtick strings.
+std::vector<Rule> pythonRoot(bool backticks) {
+  std::vector<Rule> root{
+      {R"(\n)", Text},
+      {R"(^(\s*)([rRuUbB]{0,2})("""(?:.|\n)*?"""))",
+       ByGroups(Text, LiteralStringAffix, LiteralStringDoc)},
+      {R"(^(\s*)([rRuUbB]{0,2})('''(?:.|\n)*?'''))",
+       ByGroups(Text, LiteralStringAffix, LiteralStringDoc)},
+      {R"([^\S\n]+)", Text},
+      {R"(\A#!.+$)", CommentHashbang},
+      {R"(#.*$)", CommentSingle},
+      {R"([]{}:(),;[])", Punctuation},
+      {R"(\\\n)", Text},
+      {R"(\\)", Text},
+      {R"((in|is|and|or|not)\b)", OperatorWord},
+      {R"(!=|==|<<|>>|[-~+/*%=<>&^|.])", Operator},
+      Include("keywords"),
+      {R"((def)((?:\s|\\\s)+))", ByGroups(Keyword, Text), Push("funcname")},
+      {R"((class)((?:\s|\\\s)+))", ByGroups(Keyword, Text), Push("classname")},
+      {R"((from)((?:\s|\\\s)+))", ByGroups(KeywordNamespace, Text), Push("fromimport")},
+      {R"((import)((?:\s|\\\s)+))", ByGroups(KeywordNamespace, Text), Push("import")},
+      Include("builtins"),
+      Include("magicfuncs"),
+      Include("magicvars"),
+  };
+  if (backticks) root.push_back(Include("backtick"));
+  root.insert(root.end(), {
+      {R"(([rR]|[uUbB][rR]|[rR][uUbB])("""))",
+       ByGroups(LiteralStringAffix, LiteralStringDouble), Push("tdqs")},
+      {R"(([rR]|[uUbB][rR]|[rR][uUbB])('''))",
+       ByGroups(LiteralStringAffix, LiteralStringSingle), Push("tsqs")},
+      {R"(([rR]|[uUbB][rR]|[rR][uUbB])("))",
+       ByGroups(LiteralStringAffix, LiteralStringDouble), Push("dqs")},
+      {R"(([rR]|[uUbB][rR]|[rR][uUbB])('))",
+       ByGroups(LiteralStringAffix, LiteralStringSingle), Push("sqs")},
+      {R"(([uUbB]?)("""))",
+       ByGroups(LiteralStringAffix, LiteralStringDouble), Combined("stringescape", "tdqs")},
+      {R"(([uUbB]?)('''))",
+       ByGroups(LiteralStringAffix, LiteralStringSingle), Combined("stringescape", "tsqs")},
+      {R"(([uUbB]?)("))",
+       ByGroups(LiteralStringAffix, LiteralStringDouble), Combined("stringescape", "dqs")},
+      {R"(([uUbB]?)('))",
+       ByGroups(LiteralStringAffix, LiteralStringSingle), Combined("stringescape", "sqs")},
+      Include("name"),
+      Include("numbers"),
+  });
+  return root;
+}
+
 void initPython(internal::Registry& r) {
   const Config config{
       .Name = "Python",
@@ -43,48 +93,7 @@ void initPython(internal::Registry& r) {
       .MimeTypes = {"text/x-python", "application/x-python"},
   };
   Rules rules{
-      {"root", {
-          {R"(\n)", Text},
-          {R"(^(\s*)([rRuUbB]{0,2})("""(?:.|\n)*?"""))",
-           ByGroups(Text, LiteralStringAffix, LiteralStringDoc)},
-          {R"(^(\s*)([rRuUbB]{0,2})('''(?:.|\n)*?'''))",
-           ByGroups(Text, LiteralStringAffix, LiteralStringDoc)},
-          {R"([^\S\n]+)", Text},
-          {R"(\A#!.+$)", CommentHashbang},
-          {R"(#.*$)", CommentSingle},
-          {R"([]{}:(),;[])", Punctuation},
-          {R"(\\\n)", Text},
-          {R"(\\)", Text},
-          {R"((in|is|and|or|not)\b)", OperatorWord},
-          {R"(!=|==|<<|>>|[-~+/*%=<>&^|.])", Operator},
-          Include("keywords"),
-          {R"((def)((?:\s|\\\s)+))", ByGroups(Keyword, Text), Push("funcname")},
-          {R"((class)((?:\s|\\\s)+))", ByGroups(Keyword, Text), Push("classname")},
-          {R"((from)((?:\s|\\\s)+))", ByGroups(KeywordNamespace, Text), Push("fromimport")},
-          {R"((import)((?:\s|\\\s)+))", ByGroups(KeywordNamespace, Text), Push("import")},
-          Include("builtins"),
-          Include("magicfuncs"),
-          Include("magicvars"),
-          Include("backtick"),
-          {R"(([rR]|[uUbB][rR]|[rR][uUbB])("""))",
-           ByGroups(LiteralStringAffix, LiteralStringDouble), Push("tdqs")},
-          {R"(([rR]|[uUbB][rR]|[rR][uUbB])('''))",
-           ByGroups(LiteralStringAffix, LiteralStringSingle), Push("tsqs")},
-          {R"(([rR]|[uUbB][rR]|[rR][uUbB])("))",
-           ByGroups(LiteralStringAffix, LiteralStringDouble), Push("dqs")},
-          {R"(([rR]|[uUbB][rR]|[rR][uUbB])('))",
-           ByGroups(LiteralStringAffix, LiteralStringSingle), Push("sqs")},
-          {R"(([uUbB]?)("""))",
-           ByGroups(LiteralStringAffix, LiteralStringDouble), Combined("stringescape", "tdqs")},
-          {R"(([uUbB]?)('''))",
-           ByGroups(LiteralStringAffix, LiteralStringSingle), Combined("stringescape", "tsqs")},
-          {R"(([uUbB]?)("))",
-           ByGroups(LiteralStringAffix, LiteralStringDouble), Combined("stringescape", "dqs")},
-          {R"(([uUbB]?)('))",
-           ByGroups(LiteralStringAffix, LiteralStringSingle), Combined("stringescape", "sqs")},
-          Include("name"),
-          Include("numbers"),
-      }},
+      {"root", pythonRoot(true)},
       {"keywords", {
           {Words("", R"(\b)", {
               "assert", "break", "continue", "del", "elif", "else", "except", "exec",
