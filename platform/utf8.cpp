@@ -2,6 +2,7 @@
 
 #include <locale.h>
 
+#include <cstring>
 #include <cwctype>
 
 namespace platform::utf8 {
@@ -49,6 +50,76 @@ void Append(std::string& out, char32_t c) {
     out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
     out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
   }
+}
+
+namespace {
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
+
+std::size_t utf8Length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
+}  // namespace
+
+// Both bulk converters take eight ASCII units at a time: source text is
+// mostly ASCII, and these run over every text and token.
+void AppendCodePoints(std::u32string& out, std::string_view s) {
+  const std::size_t old = out.size();
+  // Never more code points than bytes.
+  out.resize_and_overwrite(old + s.size(), [&](char32_t* d, std::size_t) {
+    char32_t* p = d + old;
+    const char* src = s.data();
+    const std::size_t n = s.size();
+    std::size_t i = 0;
+    while (i < n) {
+      uint64_t w;
+      if (i + 8 <= n && (std::memcpy(&w, src + i, 8), (w & kHighBits) == 0)) {
+        for (int k = 0; k < 8; ++k) p[k] = static_cast<unsigned char>(src[i + k]);
+        p += 8, i += 8;
+        continue;
+      }
+      std::size_t len;
+      *p++ = Decode(s, i, len);
+      i += len;
+    }
+    return static_cast<std::size_t>(p - d);
+  });
+}
+
+void AppendUTF8(std::string& out, std::u32string_view cps) {
+  std::size_t bytes = 0;
+  bool ascii = true;
+  for (char32_t c : cps) ascii &= c < 0x80;
+  if (ascii) {
+    bytes = cps.size();
+  } else {
+    for (char32_t c : cps) bytes += utf8Length(c);
+  }
+  const std::size_t old = out.size();
+  // The size given to the callback is not used: libstdc++ 12 may pass the
+  // grown capacity instead of the size asked for.
+  out.resize_and_overwrite(old + bytes, [&](char* d, std::size_t) {
+    char* p = d + old;
+    if (ascii) {
+      for (char32_t c : cps) *p++ = static_cast<char>(c);
+      return static_cast<std::size_t>(p - d);
+    }
+    for (char32_t c : cps) {
+      if (c < 0x80) {
+        *p++ = static_cast<char>(c);
+      } else if (c < 0x800) {
+        *p++ = static_cast<char>(0xC0 | (c >> 6));
+        *p++ = static_cast<char>(0x80 | (c & 0x3F));
+      } else if (c < 0x10000) {
+        *p++ = static_cast<char>(0xE0 | (c >> 12));
+        *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *p++ = static_cast<char>(0x80 | (c & 0x3F));
+      } else {
+        *p++ = static_cast<char>(0xF0 | (c >> 18));
+        *p++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *p++ = static_cast<char>(0x80 | (c & 0x3F));
+      }
+    }
+    return static_cast<std::size_t>(p - d);
+  });
 }
 
 bool Valid(std::string_view s) {

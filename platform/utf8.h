@@ -17,6 +17,12 @@ char32_t Decode(std::string_view s, std::size_t i, std::size_t& len);
 // Appends the UTF-8 form of one code point.
 void Append(std::string& out, char32_t c);
 
+// Appends the code points of a text, invalid bytes as kReplacement.
+void AppendCodePoints(std::u32string& out, std::string_view s);
+
+// Appends the UTF-8 form of a run of code points.
+void AppendUTF8(std::string& out, std::u32string_view cps);
+
 // The text with every invalid byte replaced by U+FFFD.
 std::string Repair(std::string_view s);
 

@@ -17,8 +17,22 @@ TEST(Utf8Test, InvalidBytesReadAsReplacementEachOnItsOwn) {
       {"\xc0\xaf", "\xef\xbf\xbd\xef\xbf\xbd"},          // overlong
       {"\xed\xa0\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},  // surrogate
       {"\xe2\x82\xac", "\xe2\x82\xac"},
+      {"\xc3\xa9\xf0\x9f\x98\x80", "\xc3\xa9\xf0\x9f\x98\x80"},  // two and four bytes
   };
-  for (const auto& c : cases) EXPECT_EQ(utf8::Repair(c.in), c.out) << c.in;
+  for (const auto& c : cases) {
+    EXPECT_EQ(utf8::Repair(c.in), c.out) << c.in;
+    // The bulk converters agree, also with the case at every offset of an
+    // eight-byte ASCII run.
+    for (std::size_t pad = 0; pad < 10; ++pad) {
+      const std::string ascii(pad, 'x');
+      std::u32string cps;
+      utf8::AppendCodePoints(cps, ascii + c.in + ascii + "0123456789");
+      EXPECT_EQ(cps.size(), utf8::Count(ascii + c.in + ascii + "0123456789"));
+      std::string back = "<";
+      utf8::AppendUTF8(back, cps);
+      EXPECT_EQ(back, "<" + ascii + c.out + ascii + "0123456789") << Quote(c.in) << pad;
+    }
+  }
   EXPECT_EQ(utf8::Count("a\xe2\x82\xac\xff"), 3u);
 }
 

@@ -175,60 +175,31 @@ std::expected<Iterator, Err> RegexLexer::Tokenise(const TokeniseOptions* options
                                                   std::string_view text) const {
   if (auto st = compile(); !st) return std::unexpected(st.error());
   const TokeniseOptions& opts = options ? *options : DefaultOptions();
-  std::string owned(text);
-  if (!opts.Nested && config_.EnsureNL && (owned.empty() || owned.back() != '\n'))
-    owned.push_back('\n');
-  auto state = std::make_unique<LexerState>(*this, std::move(owned), opts);
+  const bool appendNewline =
+      !opts.Nested && config_.EnsureNL && (text.empty() || text.back() != '\n');
+  auto state = std::make_unique<LexerState>(*this, text, appendNewline, opts);
   return Iterator([s = std::move(state)]() { return s->Next(); });
 }
 
 // --- one tokenising call ----------------------------------------------------
 
-LexerState::LexerState(const RegexLexer& lexer, std::string text, const TokeniseOptions& opts)
+// Token texts are made from the code points as they are taken, so the call
+// holds the text once, as code points, and no byte offsets.
+LexerState::LexerState(const RegexLexer& lexer, std::string_view text, bool appendNewline,
+                       const TokeniseOptions& opts)
     : Lexer(&lexer), Rules(&lexer.rules_), options(opts) {
-  text8_ = std::move(text);
-  bool ascii = true;
-  for (unsigned char c : text8_) ascii &= c < 0x80;
-  if (ascii) {
-    Text.assign(text8_.begin(), text8_.end());
-  } else {
-    decode();
-  }
+  platform::utf8::AppendCodePoints(Text, text);
+  if (appendNewline) Text.push_back(U'\n');
   Stack.push_back(options.State);
   matcher_ = std::make_unique<platform::regex::Matcher>(lexer.maxCaptures_);
 }
 
-// Code points and their byte offsets in one pass; the first invalid byte
-// (rare) repairs the whole text once and starts over.
-void LexerState::decode() {
-  Text.reserve(text8_.size());
-  offsets_.reserve(text8_.size() + 1);
-  for (std::size_t i = 0, len; i < text8_.size(); i += len) {
-    const auto b = static_cast<unsigned char>(text8_[i]);
-    offsets_.push_back(static_cast<uint32_t>(i));
-    if (b < 0x80) {
-      len = 1;
-      Text.push_back(b);
-      continue;
-    }
-    const char32_t c = platform::utf8::Decode(text8_, i, len);
-    if (c == platform::utf8::kReplacement && len == 1) {
-      text8_ = platform::utf8::Repair(text8_);
-      Text.clear();
-      offsets_.clear();
-      decode();
-      return;
-    }
-    Text.push_back(c);
-  }
-  offsets_.push_back(static_cast<uint32_t>(text8_.size()));
-}
-
 LexerState::~LexerState() = default;
 
-std::string_view LexerState::Slice(std::size_t from, std::size_t to) const {
-  const std::size_t b = byteOffset(from);
-  return std::string_view(text8_).substr(b, byteOffset(to) - b);
+std::string LexerState::Slice(std::size_t from, std::size_t to) const {
+  std::string out;
+  platform::utf8::AppendUTF8(out, std::u32string_view(Text).substr(from, to - from));
+  return out;
 }
 
 bool LexerState::pending(Token& out) {
@@ -281,8 +252,8 @@ void LexerState::takeGroups(const CompiledRule& rule) {
     if (s == platform::regex::Matcher::kUnset) {
       Groups[i].clear();
     } else {
-      const std::size_t b = byteOffset(s);
-      Groups[i].assign(text8_, b, byteOffset(matcher_->End(i)) - b);
+      Groups[i].clear();
+      platform::utf8::AppendUTF8(Groups[i], std::u32string_view(Text).substr(s, matcher_->End(i) - s));
     }
   }
 }
@@ -291,7 +262,8 @@ Token LexerState::Next() {
   Token out;
   while (Pos < Text.size() && !Stack.empty()) {
     if (pending(out)) return out;
-    State = Stack.back();
+    // Compared, not copied: the state rarely changes from one step to the next.
+    if (const std::string& top = Stack.back(); top != State) State = top;
     if (Lexer->tracing())
       fmt::print(stderr, "{}: pos={}, text={}\n", State, Pos,
                  platform::Quote(Slice(Pos, Text.size())));
@@ -302,7 +274,7 @@ Token LexerState::Next() {
         Stack.assign(1, options.State);
         continue;
       }
-      out = Token{Error, std::string(Slice(Pos, Pos + 1))};
+      out = Token{Error, Slice(Pos, Pos + 1)};
       ++Pos;
       return out;
     }
@@ -325,7 +297,7 @@ Token LexerState::Next() {
   }
   if (pending(out)) return out;
   if (Stack.empty() && Pos < Text.size()) {
-    out = Token{Error, std::string(Slice(Pos, Text.size()))};
+    out = Token{Error, Slice(Pos, Text.size())};
     Pos = Text.size();
     return out;
   }

@@ -147,26 +147,24 @@ class LexerState {
   }
 
   // The UTF-8 text of code points [from, to).
-  std::string_view Slice(std::size_t from, std::size_t to) const;
+  std::string Slice(std::size_t from, std::size_t to) const;
 
   // The step function: the next token of the call.
   Token Next();
 
-  LexerState(const RegexLexer& lexer, std::string text, const TokeniseOptions& opts);
+  // The text is converted at once and not referred to afterwards.
+  LexerState(const RegexLexer& lexer, std::string_view text, bool appendNewline,
+             const TokeniseOptions& opts);
   ~LexerState();
 
  private:
   struct StateTable;
   friend class RegexLexer;
-  std::size_t byteOffset(std::size_t cp) const { return offsets_.empty() ? cp : offsets_[cp]; }
-  void decode();
   bool pending(Token& out);
   const StateTable& lookup(const std::string& name);
   const CompiledRule* matchRules(const StateTable& table);
   void takeGroups(const CompiledRule& rule);
 
-  std::string text8_;                 // the text as (repaired) UTF-8
-  std::vector<uint32_t> offsets_;     // code point -> byte offset; empty for ASCII text
   std::unique_ptr<platform::regex::Matcher> matcher_;
   std::vector<Token> ready_;          // tokens of the last match not yet handed out
   std::size_t readyNext_ = 0;

@@ -113,7 +113,7 @@ TEST(HaxeTest, TopLevelAndPreprocessor) {
 TEST(HaxeTest, PreprocessorSavedStacks) {
   const auto* lexer = dynamic_cast<const RegexLexer*>(h::Haxe);
   ASSERT_NE(lexer, nullptr);
-  LexerState state(*lexer, "", DefaultOptions());
+  LexerState state(*lexer, "", false, DefaultOptions());
   auto directive = [&](const std::string& word) {
     state.Groups = {"#" + word, "#", word};
     ASSERT_TRUE(h::haxe::haxePreProcMutator(state));

@@ -15,7 +15,7 @@ constexpr const char* kVarEnteredAt = "jungle.varEnteredAt";
 
 Status enterVar(LexerState& s) {
   if (const std::any* at = s.Get(kVarEnteredAt); at && std::any_cast<std::size_t>(*at) == s.Pos) {
-    s.Groups[0] = std::string(s.Slice(s.Pos, s.Pos + 1));
+    s.Groups[0] = s.Slice(s.Pos, s.Pos + 1);
     ++s.Pos;
     return {};
   }
