@@ -11,6 +11,7 @@
 
 #include "formatters/html/html.h"
 #include "lexers/lexers.h"
+#include "platform/memory.h"
 #include "styles/styles.h"
 #include "tintel/wrappers.h"
 
@@ -39,7 +40,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string out;
-  out.reserve(text.size() * 8 + 4096);  // as the render endpoint does
+  platform::memory::ReserveLarge(out, text.size() * 8 + 4096);  // as the render endpoint does
   const auto formatter = html::New(html::WithClasses(classes), html::Standalone(classes));
   if (auto st = formatter.Format(out, styles::Get(argv[2]), std::move(*it)); !st) {
     std::fprintf(stderr, "%s\n", st.error().Message.c_str());

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/memory.h"
 #include "platform/quote.h"
 #include "platform/regex.h"
 #include "platform/utf8.h"
@@ -188,6 +189,7 @@ std::expected<Iterator, Err> RegexLexer::Tokenise(const TokeniseOptions* options
 LexerState::LexerState(const RegexLexer& lexer, std::string_view text, bool appendNewline,
                        const TokeniseOptions& opts)
     : Lexer(&lexer), Rules(&lexer.rules_), options(opts) {
+  platform::memory::ReserveLarge(Text, text.size() + 1);
   platform::utf8::AppendCodePoints(Text, text);
   if (appendNewline) Text.push_back(U'\n');
   Stack.push_back(options.State);

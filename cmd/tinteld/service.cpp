@@ -8,6 +8,7 @@
 #include "platform/cors/cors.h"
 #include "platform/csrf/csrf.h"
 #include "platform/fileserver/fileserver.h"
+#include "platform/memory.h"
 #include "platform/router/router.h"
 #include "platform/template/template.h"
 #include "stowa/box.h"
@@ -82,7 +83,7 @@ std::expected<renderResponse, tintel::Err> render(const renderRequest& req) {
   renderResponse res;
   // Inline styles make the HTML several times the text; room reserved but
   // never written costs no memory, while growing the string copies it.
-  res.HTML.reserve(req.Text.size() * 8 + 4096);
+  platform::memory::ReserveLarge(res.HTML, req.Text.size() * 8 + 4096);
   if (auto f = formatter.Format(res.HTML, style, std::move(*it)); !f)
     return std::unexpected(f.error());
   if (lexer != tintel::lexers::Fallback()) res.Language = lexer->Config().Name;
