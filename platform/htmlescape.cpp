@@ -1,32 +1,62 @@
 #include "platform/htmlescape.h"
 
 #include <array>
+#include <cstring>
 
 namespace platform {
 namespace {
 
-constexpr std::array<std::string_view, 256> kEntities = [] {
-  std::array<std::string_view, 256> t{};
-  t['&'] = "&amp;";
-  t['\''] = "&#39;";
-  t['<'] = "&lt;";
-  t['>'] = "&gt;";
-  t['"'] = "&#34;";
-  return t;
+// Entities padded to eight bytes, so that each is copied with one fixed-size
+// store; the lengths tell how much of it counts (0: the byte stays as is).
+struct Entities {
+  std::array<std::array<char, 8>, 256> text{};
+  std::array<uint8_t, 256> length{};
+};
+
+constexpr Entities kEntities = [] {
+  Entities e;
+  auto set = [&](unsigned char c, std::string_view s) {
+    for (std::size_t i = 0; i < s.size(); ++i) e.text[c][i] = s[i];
+    e.length[c] = static_cast<uint8_t>(s.size());
+  };
+  set('&', "&amp;");
+  set('\'', "&#39;");
+  set('<', "&lt;");
+  set('>', "&gt;");
+  set('"', "&#34;");
+  return e;
 }();
+
+constexpr std::size_t kLongestEntity = 5;
+
+char* put(char* p, std::string_view s) {
+  std::memcpy(p, s.data(), s.size());
+  return p + s.size();
+}
 
 }  // namespace
 
-void AppendHTMLEscaped(std::string& out, std::string_view s) {
-  std::size_t run = 0;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const std::string_view rep = kEntities[static_cast<unsigned char>(s[i])];
-    if (rep.empty()) continue;
-    out.append(s.data() + run, i - run);
-    out.append(rep);
-    run = i + 1;
-  }
-  out.append(s.data() + run, s.size() - run);
+void AppendHTMLEscaped(std::string& out, std::string_view before, std::string_view s,
+                       std::string_view after) {
+  const std::size_t old = out.size();
+  // Room for the worst case, plus the slack of one padded entity.
+  const std::size_t most = before.size() + kLongestEntity * s.size() + after.size() + 8;
+  // The size handed to the callback is not used: libstdc++ 12 may pass the
+  // grown capacity instead of the size asked for.
+  out.resize_and_overwrite(old + most, [&](char* d, std::size_t) {
+    char* p = put(d + old, before);
+    for (const char c : s) {
+      const auto u = static_cast<unsigned char>(c);
+      if (const uint8_t n = kEntities.length[u]; n == 0) {
+        *p++ = c;
+      } else {
+        std::memcpy(p, kEntities.text[u].data(), 8);
+        p += n;
+      }
+    }
+    p = put(p, after);
+    return static_cast<std::size_t>(p - d);
+  });
 }
 
 }  // namespace platform

@@ -6,7 +6,14 @@
 
 namespace platform {
 
-void AppendHTMLEscaped(std::string& out, std::string_view s);
+// Appends `before`, the escaped text and `after` (both unescaped), growing
+// the output once: the formatter writes every token as such a piece.
+void AppendHTMLEscaped(std::string& out, std::string_view before, std::string_view s,
+                       std::string_view after);
+
+inline void AppendHTMLEscaped(std::string& out, std::string_view s) {
+  AppendHTMLEscaped(out, {}, s, {});
+}
 
 inline std::string HTMLEscape(std::string_view s) {
   std::string out;

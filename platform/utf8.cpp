@@ -58,8 +58,8 @@ constexpr uint64_t kHighBits = 0x8080808080808080ull;
 std::size_t utf8Length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
 }  // namespace
 
-// Both bulk converters take eight ASCII units at a time: source text is
-// mostly ASCII, and these run over every text and token.
+// Source text is mostly ASCII, and the bulk converters run over every text
+// and token: decoding takes eight ASCII bytes at a time.
 void AppendCodePoints(std::u32string& out, std::string_view s) {
   const std::size_t old = out.size();
   // Never more code points than bytes.
@@ -83,25 +83,25 @@ void AppendCodePoints(std::u32string& out, std::string_view s) {
   });
 }
 
+// The size handed to resize_and_overwrite's callback is never used:
+// libstdc++ 12 may pass the grown capacity instead of the size asked for.
 void AppendUTF8(std::string& out, std::u32string_view cps) {
-  std::size_t bytes = 0;
-  bool ascii = true;
-  for (char32_t c : cps) ascii &= c < 0x80;
-  if (ascii) {
-    bytes = cps.size();
-  } else {
-    for (char32_t c : cps) bytes += utf8Length(c);
-  }
+  // The ASCII run at the start in one pass, as most tokens are ASCII.
+  std::size_t ascii = 0;
   const std::size_t old = out.size();
-  // The size given to the callback is not used: libstdc++ 12 may pass the
-  // grown capacity instead of the size asked for.
-  out.resize_and_overwrite(old + bytes, [&](char* d, std::size_t) {
+  out.resize_and_overwrite(old + cps.size(), [&](char* d, std::size_t) {
     char* p = d + old;
-    if (ascii) {
-      for (char32_t c : cps) *p++ = static_cast<char>(c);
-      return static_cast<std::size_t>(p - d);
-    }
-    for (char32_t c : cps) {
+    while (ascii < cps.size() && cps[ascii] < 0x80) *p++ = static_cast<char>(cps[ascii++]);
+    return static_cast<std::size_t>(p - d);
+  });
+  if (ascii == cps.size()) return;
+  const std::u32string_view rest = cps.substr(ascii);
+  std::size_t bytes = 0;
+  for (char32_t c : rest) bytes += utf8Length(c);
+  const std::size_t mid = out.size();
+  out.resize_and_overwrite(mid + bytes, [&](char* d, std::size_t) {
+    char* p = d + mid;
+    for (char32_t c : rest) {
       if (c < 0x80) {
         *p++ = static_cast<char>(c);
       } else if (c < 0x800) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/htmlescape.h"
 #include "platform/quote.h"
 
 namespace platform {
@@ -38,6 +39,16 @@ TEST(Utf8Test, InvalidBytesReadAsReplacementEachOnItsOwn) {
 
 TEST(Utf8Test, LowerCaseIsUnicode) {
   EXPECT_EQ(utf8::ToLower("ÄBc Σ"), "äbc σ");
+}
+
+TEST(HTMLEscapeTest, FiveEntitiesAndTheRestAsItComes) {
+  EXPECT_EQ(HTMLEscape(""), "");
+  EXPECT_EQ(HTMLEscape("a&b'c<d>e\"f\n\xc3\xa9"), "a&amp;b&#39;c&lt;d&gt;e&#34;f\n\xc3\xa9");
+  // Only entities, so the worst-case room is used up.
+  EXPECT_EQ(HTMLEscape("&&&\"\""), "&amp;&amp;&amp;&#34;&#34;");
+  std::string out = "x";
+  AppendHTMLEscaped(out, "<span>", "<&>", "</span>");
+  EXPECT_EQ(out, "x<span>&lt;&amp;&gt;</span>");
 }
 
 TEST(QuoteTest, EscapesLikeMessagesExpect) {

@@ -1,5 +1,7 @@
 #include "tintel/builders.h"
 
+#include <array>
+
 #include <fmt/format.h>
 
 #include "platform/quote.h"
@@ -221,15 +223,25 @@ class CombinedMutator : public MutatorImpl, public LexerMutator {
 
 template <typename Seq>
 std::string words(std::string_view prefix, std::string_view suffix, const Seq& list) {
-  std::string out(prefix);
+  // Every lexer's word lists are joined at start-up, so this stays a table
+  // lookup per character.
+  static constexpr auto special = [] {
+    std::array<bool, 256> t{};
+    for (unsigned char c : std::string_view(R"(\.+*?()|[]{}^$)")) t[c] = true;
+    return t;
+  }();
+  std::size_t size = prefix.size() + suffix.size() + 2;
+  for (std::string_view w : list) size += w.size() * 2 + 1;
+  std::string out;
+  out.reserve(size);
+  out.append(prefix);
   out.push_back('(');
   bool first = true;
   for (std::string_view w : list) {
     if (!first) out.push_back('|');
     first = false;
     for (char c : w) {
-      if (std::string_view(R"(\.+*?()|[]{}^$)").find(c) != std::string_view::npos)
-        out.push_back('\\');
+      if (special[static_cast<unsigned char>(c)]) out.push_back('\\');
       out.push_back(c);
     }
   }

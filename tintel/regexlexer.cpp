@@ -217,13 +217,15 @@ bool LexerState::pending(Token& out) {
   return false;
 }
 
-const LexerState::StateTable& LexerState::lookup(const std::string& name) {
-  if (table_ && name == tableName_) return *table_;
+const LexerState::RecentTable& LexerState::lookup(const std::string& name) {
+  for (const RecentTable& r : recent_)
+    if (r.table && r.name == name) return r;
   auto it = Lexer->tables_.find(name);
   if (it == Lexer->tables_.end()) throw Fault("unknown state " + name);
-  table_ = it->second.get();
-  tableName_ = name;
-  return *table_;
+  RecentTable& slot = recent_[recentNext_++ % recent_.size()];
+  slot.name = name;
+  slot.table = it->second.get();
+  return slot;
 }
 
 const CompiledRule* LexerState::matchRules(const StateTable& table) {
@@ -265,11 +267,13 @@ Token LexerState::Next() {
   while (Pos < Text.size() && !Stack.empty()) {
     if (pending(out)) return out;
     // Compared, not copied: the state rarely changes from one step to the next.
-    if (const std::string& top = Stack.back(); top != State) State = top;
+    const std::string& top = Stack.back();
+    if (!current_ || top != current_->name) current_ = &lookup(top);
+    if (State != top) State = top;
     if (Lexer->tracing())
       fmt::print(stderr, "{}: pos={}, text={}\n", State, Pos,
                  platform::Quote(Slice(Pos, Text.size())));
-    const StateTable& table = lookup(State);
+    const StateTable& table = *current_->table;
     const CompiledRule* rule = matchRules(table);
     if (!rule) {
       if (Text[Pos] == U'\n' && State != options.State) {

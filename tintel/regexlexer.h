@@ -3,8 +3,8 @@
 // emitter (which tokens a match gives) and a mutator (what it does to the
 // state stack). Patterns are compiled on the first tokenising call.
 #include <any>
-#include <concepts>
 #include <array>
+#include <concepts>
 #include <expected>
 #include <functional>
 #include <map>
@@ -161,15 +161,23 @@ class LexerState {
   struct StateTable;
   friend class RegexLexer;
   bool pending(Token& out);
-  const StateTable& lookup(const std::string& name);
+  struct RecentTable;
+  const RecentTable& lookup(const std::string& name);
   const CompiledRule* matchRules(const StateTable& table);
   void takeGroups(const CompiledRule& rule);
 
   std::unique_ptr<platform::regex::Matcher> matcher_;
   std::vector<Token> ready_;          // tokens of the last match not yet handed out
   std::size_t readyNext_ = 0;
-  const StateTable* table_ = nullptr;  // the table of tableName_
-  std::string tableName_;
+  // The tables of the states entered last: texts move between a few states
+  // (code, string, code), so most changes of state need no map search.
+  struct RecentTable {
+    std::string name;
+    const StateTable* table = nullptr;
+  };
+  std::array<RecentTable, 4> recent_;
+  std::size_t recentNext_ = 0;
+  const RecentTable* current_ = nullptr;  // the entry of the state on top
   std::size_t stuckSteps_ = 0;         // consecutive matches that consumed nothing
   std::size_t stuckPos_ = ~std::size_t{0};
 };

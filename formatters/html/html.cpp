@@ -1,6 +1,7 @@
 #include "formatters/html/html.h"
 
 #include <array>
+#include <deque>
 
 #include "formatters/html/css.h"
 #include "platform/htmlescape.h"
@@ -9,20 +10,16 @@ namespace tintel::html {
 namespace {
 
 // The attribute of a span or pre element for each type met in one call,
-// remembered because a stream holds few distinct types.
+// remembered because a stream holds few distinct types; with it the span's
+// whole opening tag.
 class Attrs {
  public:
   Attrs(const CSSTable& table, bool classes, std::string_view prefix)
       : table_(table), classes_(classes), prefix_(prefix) {}
 
-  const std::string& operator()(TokenType type) {
-    if (!memo_.empty() && memo_[last_].first == type) return memo_[last_].second;
-    for (std::size_t i = 0; i < memo_.size(); ++i)
-      if (memo_[i].first == type) return memo_[last_ = i].second;
-    memo_.emplace_back(type, make(type));
-    last_ = memo_.size() - 1;
-    return memo_.back().second;
-  }
+  const std::string& operator()(TokenType type) { return find(type).attr; }
+  // "<span" + attribute + ">", or empty when the attribute is.
+  const std::string& openTag(TokenType type) { return find(type).open; }
 
  private:
   std::string make(TokenType type) const {
@@ -40,23 +37,42 @@ class Attrs {
     return "";
   }
 
+  struct Entry {
+    TokenType type;
+    std::string attr, open;
+  };
+
+  // Every token asks, and neighbours differ in type once coalesced: the
+  // entry of a type in the usual range is found by index.
+  const Entry& find(TokenType type) {
+    const bool indexed = type.value >= kLowest && type.value < kLowest + kIndexed;
+    uint8_t& slot = index_[indexed ? type.value - kLowest : 0];
+    if (indexed && slot != 0) return memo_[slot - 1];
+    for (const Entry& e : memo_)
+      if (e.type == type) return e;
+    std::string attr = make(type);
+    std::string open = attr.empty() ? "" : "<span" + attr + ">";
+    memo_.push_back({type, std::move(attr), std::move(open)});
+    if (indexed && memo_.size() < 256) slot = static_cast<uint8_t>(memo_.size());
+    return memo_.back();
+  }
+
+  static constexpr int64_t kLowest = -16, kIndexed = 9000 - kLowest;
+
   const CSSTable& table_;
   bool classes_;
   std::string_view prefix_;
-  std::vector<std::pair<TokenType, std::string>> memo_;
-  std::size_t last_ = 0;
+  std::deque<Entry> memo_;  // stable: callers hold references
+  std::array<uint8_t, kIndexed> index_{};  // 1 + position in memo_, 0 when absent
 };
 
-void appendPiece(std::string& out, const std::string& attr, std::string_view text) {
-  if (attr.empty()) {
+// A token's text in its span; without an attribute, the text alone.
+void appendPiece(std::string& out, const std::string& openTag, std::string_view text) {
+  if (openTag.empty()) {
     platform::AppendHTMLEscaped(out, text);
     return;
   }
-  out += "<span";
-  out += attr;
-  out += '>';
-  platform::AppendHTMLEscaped(out, text);
-  out += "</span>";
+  platform::AppendHTMLEscaped(out, openTag, text, "</span>");
 }
 
 }  // namespace
@@ -130,7 +146,7 @@ void Formatter::writeHTML(std::string& out, const Style& style, Iterator& it) co
   for (Token token = it(), next; !token.IsEOF(); token = std::move(next), first = false) {
     next = it();
     const bool last = next.IsEOF();
-    const std::string& a = attr(token.Type);
+    const std::string& a = attr.openTag(token.Type);
     std::string_view rest = token.Value;
     bool cut = false;
     for (auto nl = rest.find('\n'); nl != std::string_view::npos; nl = rest.find('\n')) {
