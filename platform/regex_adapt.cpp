@@ -69,20 +69,18 @@ std::string asciiItems(std::string_view escape) {
 }
 
 // One literal character of a pattern: itself, or a backslash and the
-// punctuation character it stands for.
-using Atoms = std::vector<std::string>;
+// punctuation character it stands for; a view into the pattern.
+using Atoms = std::vector<std::string_view>;
 
-char atomChar(const std::string& atom) { return atom.back(); }
+char atomChar(std::string_view atom) { return atom.back(); }
 
 char fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
-std::string plainAlternatives(const std::vector<const Atoms*>& alts, std::size_t depth) {
-  std::string out;
+void appendPlain(std::string& out, const std::vector<const Atoms*>& alts, std::size_t depth) {
   for (std::size_t i = 0; i < alts.size(); ++i) {
     if (i) out += '|';
     for (std::size_t k = depth; k < alts[i]->size(); ++k) out += (*alts[i])[k];
   }
-  return out;
 }
 
 // An alternation of literals, as a trie of non-capturing groups, so that the
@@ -91,20 +89,26 @@ std::string plainAlternatives(const std::vector<const Atoms*>& alts, std::size_t
 // that begin with different characters (case-folded, for (?i)) can never
 // both match, so they may be regrouped; an alternative that has ended (the
 // empty remainder) can match alongside any other, so none is moved across it.
-std::string factorAlternatives(const std::vector<const Atoms*>& alts, std::size_t depth) {
-  std::vector<std::string> parts;
+void appendTrie(std::string& out, const std::vector<const Atoms*>& alts, std::size_t depth) {
+  bool firstPart = true;
+  auto part = [&] {
+    if (!firstPart) out += '|';
+    firstPart = false;
+  };
   std::vector<std::pair<char, std::vector<const Atoms*>>> groups;
   auto flush = [&] {
     for (auto& [key, members] : groups) {
-      const std::string& first = (*members[0])[depth];
+      const std::string_view first = (*members[0])[depth];
       bool same = true;
       for (const Atoms* a : members) same &= (*a)[depth] == first;
-      if (members.size() == 1) {
-        parts.push_back(plainAlternatives(members, depth));
-      } else if (same) {
-        parts.push_back(first + "(?:" + factorAlternatives(members, depth + 1) + ")");
+      part();
+      if (members.size() > 1 && same) {
+        out += first;
+        out += "(?:";
+        appendTrie(out, members, depth + 1);
+        out += ')';
       } else {
-        parts.push_back(plainAlternatives(members, depth));
+        appendPlain(out, members, depth);
       }
     }
     groups.clear();
@@ -112,7 +116,7 @@ std::string factorAlternatives(const std::vector<const Atoms*>& alts, std::size_
   for (const Atoms* a : alts) {
     if (a->size() == depth) {
       flush();
-      parts.emplace_back();
+      part();  // the empty alternative
       continue;
     }
     const char key = fold(atomChar((*a)[depth]));
@@ -124,12 +128,6 @@ std::string factorAlternatives(const std::vector<const Atoms*>& alts, std::size_
     }
   }
   flush();
-  std::string out;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i) out += '|';
-    out += parts[i];
-  }
-  return out;
 }
 
 // The alternatives of a group body made only of ASCII literals and "|"
@@ -144,13 +142,13 @@ bool literalAlternatives(std::string_view body, std::vector<Atoms>& alts) {
       if (j + 1 >= body.size()) return false;
       const auto d = static_cast<unsigned char>(body[j + 1]);
       if (d >= 0x80 || std::isalnum(d) || std::isspace(d)) return false;
-      alts.back().push_back(std::string(body.substr(j, 2)));
+      alts.back().push_back(body.substr(j, 2));
       ++j;
     } else if (c >= 0x80 || c < 0x21 || std::string_view(".+*?()[]{}^$#").find(static_cast<char>(c)) !=
                                             std::string_view::npos) {
       return false;
     } else {
-      alts.back().push_back(std::string(1, static_cast<char>(c)));
+      alts.back().push_back(body.substr(j, 1));
     }
   }
   return true;
@@ -212,7 +210,8 @@ class Adapter {
     i_ += 2;
   }
 
-  // A capturing group that is a plain list of words, rewritten as a trie.
+  // A capturing group that is a plain list of words, rewritten as a trie
+  // (in the study form too: PCRE2 studies a trie several times faster).
   bool wordList() {
     const auto close = p_.find(')', i_ + 1);
     if (close == std::string_view::npos) return false;
@@ -221,7 +220,9 @@ class Adapter {
       return false;
     std::vector<const Atoms*> ptrs;
     for (const Atoms& a : alts) ptrs.push_back(&a);
-    out_ += "(" + factorAlternatives(ptrs, 0) + ")";
+    out_ += '(';
+    appendTrie(out_, ptrs, 0);
+    out_ += ')';
     i_ = close + 1;
     return true;
   }

@@ -11,7 +11,7 @@ struct Catalogue {
 };
 
 Catalogue& catalogue() {
-  static Catalogue c;
+  static Catalogue& c = *new Catalogue;  // never destroyed, like the lexers
   return c;
 }
 

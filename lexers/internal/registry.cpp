@@ -184,7 +184,10 @@ const Lexer* Registry::Analyse(std::string_view text) const {
 }
 
 Registry& GlobalRegistry() {
-  static Registry registry;
+  // Never destroyed: the lexers serve until the process ends, and taking
+  // apart thousands of compiled rules at exit cost a short-lived caller a
+  // tenth of its start-up.
+  static Registry& registry = *new Registry;
   return registry;
 }
 
