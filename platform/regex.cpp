@@ -81,12 +81,13 @@ bool isBoundHit(int rc) {
 
 }  // namespace
 
-std::expected<std::unique_ptr<Pattern>, std::string> Pattern::Compile(std::string_view pattern) {
-  return CompileAdapted(Adapt(pattern));
+std::expected<std::unique_ptr<Pattern>, std::string> Pattern::Compile(std::string_view pattern,
+                                                                     bool jit) {
+  return CompileAdapted(Adapt(pattern), jit);
 }
 
 std::expected<std::unique_ptr<Pattern>, std::string> Pattern::CompileAdapted(
-    const std::string& adapted) {
+    const std::string& adapted, bool jit) {
   int error = 0;
   PCRE2_SIZE offset = 0;
   pcre2_code* code = compileAdapted(adapted, kMatchOptions, error, offset);
@@ -94,10 +95,16 @@ std::expected<std::unique_ptr<Pattern>, std::string> Pattern::CompileAdapted(
   std::unique_ptr<Pattern> p(new Pattern());
   p->code_ = code;
   pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &p->captures_);
+  if (jit) p->JitCompile();
+  return p;
+}
+
+void Pattern::JitCompile() {
+  if (jitTried_) return;
+  jitTried_ = true;
   // Without JIT every match runs in the interpreter, which gives the same
   // results, only slower.
-  p->jit_ = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0;
-  return p;
+  jit_ = pcre2_jit_compile(static_cast<pcre2_code*>(code_), PCRE2_JIT_COMPLETE) == 0;
 }
 
 Pattern::~Pattern() { pcre2_code_free(static_cast<pcre2_code*>(code_)); }

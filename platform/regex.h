@@ -30,8 +30,10 @@ inline constexpr std::size_t kJitStackBytes = 64u << 20;
 class Pattern {
  public:
   // Compiles a pattern (UTF-8, system syntax). The error is the engine's
-  // message with the offset at which it stopped.
-  static std::expected<std::unique_ptr<Pattern>, std::string> Compile(std::string_view pattern);
+  // message with the offset at which it stopped. Without `jit` the machine
+  // code is made by JitCompile, before the first match.
+  static std::expected<std::unique_ptr<Pattern>, std::string> Compile(std::string_view pattern,
+                                                                      bool jit = true);
   ~Pattern();
   Pattern(const Pattern&) = delete;
   Pattern& operator=(const Pattern&) = delete;
@@ -50,7 +52,12 @@ class Pattern {
 
   // Compiles a pattern already in PCRE2 syntax, as Adapt gives it.
   static std::expected<std::unique_ptr<Pattern>, std::string> CompileAdapted(
-      const std::string& adapted);
+      const std::string& adapted, bool jit = true);
+
+  // Makes the machine code of a pattern compiled without it; once. Matching
+  // without it runs the interpreter, with the same results.
+  void JitCompile();
+  bool jitTried() const { return jitTried_; }
 
   void* code() const { return code_; }
   bool jit() const { return jit_; }
@@ -60,6 +67,7 @@ class Pattern {
   void* code_ = nullptr;  // pcre2_code_32
   uint32_t captures_ = 0;
   bool jit_ = false;
+  bool jitTried_ = false;
   bool hasFirst_ = false;
   std::bitset<128> first_;
 };

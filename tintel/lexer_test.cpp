@@ -200,13 +200,18 @@ TEST(StateMachineTest, EndlessEmptyMatchesEndInAFault) {
   EXPECT_NE(faultOf(*pingPong, "x").find("makes no progress"), std::string::npos);
 }
 
+// Threads that enter the states for the first time together (each state is
+// made ready on first entry; "common" is shared by two states).
 TEST(StateMachineTest, CompiledOnceAcrossThreads) {
-  auto l = MustNewLexer({}, Rules{{"root", {{R"(\w+)", Name}, {R"(\s+)", Whitespace},
-                                            {R"("[^"]*")", String}, {".", Punctuation}}}});
+  auto rules = [] {
+    return Rules{{"root", {Include("common"), {R"(")", String, Push("string")}, {".", Punctuation}}},
+                 {"string", {{R"(")", String, Pop(1)}, {R"([^"\s]+)", String}, Include("common")}},
+                 {"common", {{R"(\w+)", Name}, {R"(\s+)", Whitespace}}}};
+  };
+  auto l = MustNewLexer({}, rules());
   std::string text;
-  for (int i = 0; i < 200; ++i) text += "word \"str\" + é;\n";
-  const Tokens want = lex(*MustNewLexer({}, Rules{{"root", {{R"(\w+)", Name}, {R"(\s+)", Whitespace},
-                                                             {R"("[^"]*")", String}, {".", Punctuation}}}}), text);
+  for (int i = 0; i < 200; ++i) text += "word \"str ing\" + é;\n";
+  const Tokens want = lex(*MustNewLexer({}, rules()), text);
   std::vector<std::thread> threads;
   std::atomic<int> same = 0;
   for (int t = 0; t < 8; ++t)

@@ -60,7 +60,17 @@ struct LexerState::StateTable {
   std::vector<const CompiledRule*> rules;
   std::vector<uint32_t> all;
   std::array<std::vector<uint32_t>, 128> byChar;
+  // Machine code and first characters are made when a call first enters the
+  // state; a text seldom enters every state of a lexer.
+  std::atomic<bool> ready{false};
 };
+
+// The pattern as matched, without the anchor: what the first characters are
+// learnt from.
+std::string unanchoredPattern(const CompiledRule& rule) {
+  const std::string flagGroup = rule.flags.empty() ? "" : "(?" + rule.flags + ")";
+  return flagGroup + "(?:" + rule.Pattern + ")";
+}
 
 const TokeniseOptions& DefaultOptions() {
   static const TokeniseOptions options;
@@ -122,11 +132,8 @@ Status RegexLexer::compile() const {
     for (std::size_t i = 0; i < list.size(); ++i) {
       CompiledRule& rule = *list[i];
       if (rule.Regexp) continue;
-      const std::string flagGroup = rule.flags.empty() ? "" : "(?" + rule.flags + ")";
-      const std::string body = "(?:" + rule.Pattern + ")";
-      auto re = platform::regex::Pattern::Compile("\\G" + flagGroup + body);
+      auto re = platform::regex::Pattern::Compile("\\G" + unanchoredPattern(rule), /*jit=*/false);
       if (!re) return Fail(fmt::format("failed to compile rule {}.{}: {}", state, i, re.error()));
-      (*re)->LearnFirstChars(flagGroup + body);
       rule.lineStart = startsAtLineStart(rule.Pattern);
       maxCaptures_ = std::max(maxCaptures_, (*re)->CaptureCount());
       rule.Regexp = std::move(*re);
@@ -164,12 +171,27 @@ void RegexLexer::buildTables() const {
     for (uint32_t i = 0; i < list.size(); ++i) {
       table->rules.push_back(list[i].get());
       table->all.push_back(i);
-      const std::bitset<128>* first = list[i]->Regexp->FirstChars();
-      for (int c = 0; c < 128; ++c)
-        if (!first || first->test(c)) table->byChar[c].push_back(i);
     }
     tables_.emplace(state, std::move(table));
   }
+}
+
+void RegexLexer::prepare(LexerState::StateTable& table) const {
+  std::lock_guard lock(mu_);
+  if (table.ready.load(std::memory_order_relaxed)) return;
+  // A rule shared by several states is prepared with the first of them.
+  for (const CompiledRule* rule : table.rules) {
+    platform::regex::Pattern& re = *rule->Regexp;
+    if (re.jitTried()) continue;
+    re.JitCompile();
+    re.LearnFirstChars(unanchoredPattern(*rule));
+  }
+  for (uint32_t i = 0; i < table.rules.size(); ++i) {
+    const std::bitset<128>* first = table.rules[i]->Regexp->FirstChars();
+    for (int c = 0; c < 128; ++c)
+      if (!first || first->test(c)) table.byChar[c].push_back(i);
+  }
+  table.ready.store(true, std::memory_order_release);
 }
 
 std::expected<Iterator, Err> RegexLexer::Tokenise(const TokeniseOptions* options,
@@ -222,9 +244,11 @@ const LexerState::RecentTable& LexerState::lookup(const std::string& name) {
     if (r.table && r.name == name) return r;
   auto it = Lexer->tables_.find(name);
   if (it == Lexer->tables_.end()) throw Fault("unknown state " + name);
+  StateTable& table = *it->second;
+  if (!table.ready.load(std::memory_order_acquire)) Lexer->prepare(table);
   RecentTable& slot = recent_[recentNext_++ % recent_.size()];
   slot.name = name;
-  slot.table = it->second.get();
+  slot.table = &table;
   return slot;
 }
 

@@ -218,6 +218,7 @@ class RegexLexer : public Lexer, public Analyser {
   Status compile() const;
   Status expand() const;
   void buildTables() const;
+  void prepare(LexerState::StateTable& table) const;
 
   tintel::Config config_;
   std::function<float(std::string_view)> analyser_;
