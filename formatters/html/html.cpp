@@ -140,12 +140,13 @@ void Formatter::writeHTML(std::string& out, const Style& style, Iterator& it) co
   out += preWrapper_.start(true, bgAttr);
   // Each token is written as one piece per line it touches, each line piece
   // keeping its line break, as if cut into lines first. A final line that
-  // would hold only one empty piece is not written; one token of lookahead
-  // tells which token is the last.
+  // would hold only one empty piece is not written: such a piece waits for
+  // the next token, and is dropped when none comes.
+  const std::string* waiting = nullptr;  // the open tag of a held-back empty piece
   bool first = true;
-  for (Token token = it(), next; !token.IsEOF(); token = std::move(next), first = false) {
-    next = it();
-    const bool last = next.IsEOF();
+  for (Token token = it(); !token.IsEOF(); token = it(), first = false) {
+    if (waiting) appendPiece(out, *waiting, {});
+    waiting = nullptr;
     const std::string& a = attr.openTag(token.Type);
     std::string_view rest = token.Value;
     bool cut = false;
@@ -154,8 +155,11 @@ void Formatter::writeHTML(std::string& out, const Style& style, Iterator& it) co
       rest.remove_prefix(nl + 1);
       cut = true;
     }
-    const bool lastLineAlone = last && (cut || first);
-    if (!(rest.empty() && lastLineAlone)) appendPiece(out, a, rest);
+    if (rest.empty() && (cut || first)) {
+      waiting = &a;
+    } else {
+      appendPiece(out, a, rest);
+    }
   }
   out += preWrapper_.end(true);
 
