@@ -233,18 +233,23 @@ std::string words(std::string_view prefix, std::string_view suffix, const Seq& l
   std::size_t size = prefix.size() + suffix.size() + 2;
   for (std::string_view w : list) size += w.size() * 2 + 1;
   std::string out;
-  out.reserve(size);
-  out.append(prefix);
-  out.push_back('(');
-  bool first = true;
-  for (std::string_view w : list) {
-    if (!first) out.push_back('|');
-    first = false;
-    for (char c : w) {
-      if (special[static_cast<unsigned char>(c)]) out.push_back('\\');
-      out.push_back(c);
+  // The size handed to the callback is not used: libstdc++ 12 may pass the
+  // grown capacity instead of the size asked for.
+  out.resize_and_overwrite(size, [&](char* d, std::size_t) {
+    char* p = d;
+    p = std::copy(prefix.begin(), prefix.end(), p);
+    *p++ = '(';
+    bool first = true;
+    for (std::string_view w : list) {
+      if (!first) *p++ = '|';
+      first = false;
+      for (char c : w) {
+        if (special[static_cast<unsigned char>(c)]) *p++ = '\\';
+        *p++ = c;
+      }
     }
-  }
+    return static_cast<std::size_t>(p - d);
+  });
   out.push_back(')');
   out.append(suffix);
   return out;

@@ -1,7 +1,6 @@
 // The identifier classes of the JavaScript-family lexers, as Unicode 11.0
 // defines them: kStart holds "$", "_" and the categories Lu, Ll, Lt, Lm, Lo
 // and Nl; kPartOnly what part items add (Mn, Mc, Nd, Pc, U+200C, U+200D).
-#include <cstdio>
 #include <span>
 #include <string>
 
@@ -214,16 +213,26 @@ constexpr CodeRange kPartOnly[] = {
   {0x1E8D0, 0x1E8D6}, {0x1E944, 0x1E94A}, {0x1E950, 0x1E959}, {0xE0100, 0xE01EF},
 };
 
+// "\x{1F}": made at every start-up, so without printf.
+void appendCodePoint(std::string& out, char32_t c) {
+  char digits[8];
+  int n = 0;
+  do {
+    digits[n++] = "0123456789ABCDEF"[c & 0xF];
+    c >>= 4;
+  } while (c != 0);
+  out += "\\x{";
+  while (n > 0) out += digits[--n];
+  out += '}';
+}
+
 void appendRanges(std::string& out, std::span<const CodeRange> ranges) {
-  char buf[32];
   for (const CodeRange& r : ranges) {
-    if (r.lo == r.hi) {
-      std::snprintf(buf, sizeof buf, "\\x{%X}", static_cast<unsigned>(r.lo));
-    } else {
-      std::snprintf(buf, sizeof buf, "\\x{%X}-\\x{%X}", static_cast<unsigned>(r.lo),
-                    static_cast<unsigned>(r.hi));
+    appendCodePoint(out, r.lo);
+    if (r.lo != r.hi) {
+      out += '-';
+      appendCodePoint(out, r.hi);
     }
-    out += buf;
   }
 }
 
