@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "tintel/lexer.h"
@@ -228,7 +229,7 @@ class RegexLexer : public Lexer, public Analyser {
   mutable std::mutex mu_;
   mutable bool compiled_ = false;
   mutable CompiledRules rules_;
-  mutable std::map<std::string, std::unique_ptr<LexerState::StateTable>, std::less<>> tables_;
+  mutable std::unordered_map<std::string, std::unique_ptr<LexerState::StateTable>> tables_;
   mutable uint32_t maxCaptures_ = 0;
 };
 
