@@ -1,6 +1,7 @@
 #include "platform/htmlescape.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace platform {
@@ -29,6 +30,16 @@ constexpr Entities kEntities = [] {
 
 constexpr std::size_t kLongestEntity = 5;
 
+// Whether any byte of the word is one of & ' < > ": a byte x is b exactly
+// when x ^ b is zero, and a word has a zero byte exactly when
+// (v - 0x01..01) & ~v & 0x80..80 is not zero.
+constexpr bool anySpecial(uint64_t w) {
+  constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+  auto zeroByte = [](uint64_t v) { return ((v - ones) & ~v & highs) != 0; };
+  return zeroByte(w ^ (ones * '&')) || zeroByte(w ^ (ones * '\'')) || zeroByte(w ^ (ones * '<')) ||
+         zeroByte(w ^ (ones * '>')) || zeroByte(w ^ (ones * '"'));
+}
+
 char* put(char* p, std::string_view s) {
   std::memcpy(p, s.data(), s.size());
   return p + s.size();
@@ -45,7 +56,17 @@ void AppendHTMLEscaped(std::string& out, std::string_view before, std::string_vi
   // grown capacity instead of the size asked for.
   out.resize_and_overwrite(old + most, [&](char* d, std::size_t) {
     char* p = put(d + old, before);
-    for (const char c : s) {
+    // Runs of eight bytes without any of the five are copied whole: most text
+    // has none.
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+      uint64_t w;
+      std::memcpy(&w, s.data() + i, 8);
+      if (anySpecial(w)) break;
+      std::memcpy(p, &w, 8);
+      p += 8;
+    }
+    for (const char c : s.substr(i)) {
       const auto u = static_cast<unsigned char>(c);
       if (const uint8_t n = kEntities.length[u]; n == 0) {
         *p++ = c;

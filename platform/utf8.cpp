@@ -55,7 +55,6 @@ void Append(std::string& out, char32_t c) {
 namespace {
 constexpr uint64_t kHighBits = 0x8080808080808080ull;
 
-std::size_t utf8Length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
 }  // namespace
 
 // Source text is mostly ASCII, and the bulk converters run over every text
@@ -83,25 +82,31 @@ void AppendCodePoints(std::u32string& out, std::string_view s) {
   });
 }
 
-// The size handed to resize_and_overwrite's callback is never used:
-// libstdc++ 12 may pass the grown capacity instead of the size asked for.
-void AppendUTF8(std::string& out, std::u32string_view cps) {
-  // The ASCII run at the start in one pass, as most tokens are ASCII.
-  std::size_t ascii = 0;
+namespace {
+
+// The UTF-8 form of code points that hold at least one beyond ASCII. Both
+// loops are mostly ASCII work: the count is branch-free and the copy takes
+// eight ASCII code points at a time, which the compiler vectorises.
+void appendMixed(std::string& out, std::u32string_view cps) {
+  const char32_t* s = cps.data();
+  const std::size_t n = cps.size();
+  std::size_t bytes = n;
+  for (std::size_t i = 0; i < n; ++i) bytes += (s[i] >= 0x80) + (s[i] >= 0x800) + (s[i] >= 0x10000);
   const std::size_t old = out.size();
-  out.resize_and_overwrite(old + cps.size(), [&](char* d, std::size_t) {
+  out.resize_and_overwrite(old + bytes, [&](char* d, std::size_t) {
     char* p = d + old;
-    while (ascii < cps.size() && cps[ascii] < 0x80) *p++ = static_cast<char>(cps[ascii++]);
-    return static_cast<std::size_t>(p - d);
-  });
-  if (ascii == cps.size()) return;
-  const std::u32string_view rest = cps.substr(ascii);
-  std::size_t bytes = 0;
-  for (char32_t c : rest) bytes += utf8Length(c);
-  const std::size_t mid = out.size();
-  out.resize_and_overwrite(mid + bytes, [&](char* d, std::size_t) {
-    char* p = d + mid;
-    for (char32_t c : rest) {
+    std::size_t i = 0;
+    while (i < n) {
+      if (i + 8 <= n) {
+        char32_t any = 0;
+        for (int k = 0; k < 8; ++k) any |= s[i + k];
+        if (any < 0x80) {
+          for (int k = 0; k < 8; ++k) p[k] = static_cast<char>(s[i + k]);
+          p += 8, i += 8;
+          continue;
+        }
+      }
+      const char32_t c = s[i++];
       if (c < 0x80) {
         *p++ = static_cast<char>(c);
       } else if (c < 0x800) {
@@ -120,6 +125,23 @@ void AppendUTF8(std::string& out, std::u32string_view cps) {
     }
     return static_cast<std::size_t>(p - d);
   });
+}
+
+}  // namespace
+
+// The size handed to resize_and_overwrite's callback is never used:
+// libstdc++ 12 may pass the grown capacity instead of the size asked for.
+void AppendUTF8(std::string& out, std::u32string_view cps) {
+  // Most tokens are short and ASCII: one plain pass for them; from the first
+  // code point beyond ASCII the rest goes the general way.
+  std::size_t ascii = 0;
+  const std::size_t old = out.size();
+  out.resize_and_overwrite(old + cps.size(), [&](char* d, std::size_t) {
+    char* p = d + old;
+    while (ascii < cps.size() && cps[ascii] < 0x80) *p++ = static_cast<char>(cps[ascii++]);
+    return static_cast<std::size_t>(p - d);
+  });
+  if (ascii < cps.size()) appendMixed(out, cps.substr(ascii));
 }
 
 bool Valid(std::string_view s) {

@@ -49,6 +49,19 @@ TEST(HTMLEscapeTest, FiveEntitiesAndTheRestAsItComes) {
   std::string out = "x";
   AppendHTMLEscaped(out, "<span>", "<&>", "</span>");
   EXPECT_EQ(out, "x<span>&lt;&amp;&gt;</span>");
+  // Each special character at every offset of a long run of plain text, and
+  // bytes one off from each (which must stay as they are).
+  for (const std::string special : {"&", "'", "<", ">", "\"", "%", "(", ";", "=", "?", "!", "#"}) {
+    for (std::size_t at = 0; at < 20; ++at) {
+      std::string text(24, 'a');
+      text.replace(at, 1, special);
+      const std::string want = std::string(at, 'a') +
+                               (special == "&" ? "&amp;" : special == "'" ? "&#39;" : special == "<" ? "&lt;"
+                                : special == ">" ? "&gt;" : special == "\"" ? "&#34;" : special) +
+                               std::string(23 - at, 'a');
+      EXPECT_EQ(HTMLEscape(text), want) << special << " at " << at;
+    }
+  }
 }
 
 TEST(QuoteTest, EscapesLikeMessagesExpect) {
