@@ -41,6 +41,7 @@ constexpr bool anySpecial(uint64_t w) {
 }
 
 char* put(char* p, std::string_view s) {
+  if (s.empty()) return p;  // an empty view may hold no pointer, which memcpy must not get
   std::memcpy(p, s.data(), s.size());
   return p + s.size();
 }
