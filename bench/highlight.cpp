@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string out;
-  platform::memory::ReserveLarge(out, text.size() * 8 + 4096);  // as the render endpoint does
+  platform::memory::ReserveLarge(out, text.size() * 16 + 4096);  // as the render endpoint does
   const auto formatter = html::New(html::WithClasses(classes), html::Standalone(classes));
   if (auto st = formatter.Format(out, styles::Get(argv[2]), std::move(*it)); !st) {
     std::fprintf(stderr, "%s\n", st.error().Message.c_str());

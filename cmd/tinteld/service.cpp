@@ -81,9 +81,11 @@ std::expected<renderResponse, tintel::Err> render(const renderRequest& req) {
                                                    tintel::html::Standalone(true))
                                : tintel::html::New();
   renderResponse res;
-  // Inline styles make the HTML several times the text; room reserved but
-  // never written costs no memory, while growing the string copies it.
-  platform::memory::ReserveLarge(res.HTML, req.Text.size() * 8 + 4096);
+  // Inline styles make the HTML several times the text (8.5 times for CSS
+  // in a style that colours most types); room reserved but never written
+  // costs no memory, while growing the string holds the old and the new
+  // buffer at once.
+  platform::memory::ReserveLarge(res.HTML, req.Text.size() * 16 + 4096);
   if (auto f = formatter.Format(res.HTML, style, std::move(*it)); !f)
     return std::unexpected(f.error());
   if (lexer != tintel::lexers::Fallback()) res.Language = lexer->Config().Name;
