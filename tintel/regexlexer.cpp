@@ -100,16 +100,34 @@ CompiledRule::~CompiledRule() = default;
 // --- construction and compilation -------------------------------------------
 
 RegexLexer::RegexLexer(tintel::Config config, tintel::Rules rules)
-    : config_(std::move(config)) {
+    : RegexLexer(std::move(config), RulesBuilder{}) {
+  std::call_once(built_, [&] { take(std::move(rules)); });
+}
+
+RegexLexer::RegexLexer(tintel::Config config, RulesBuilder builder)
+    : config_(std::move(config)), builder_(std::move(builder)) {
   if (!config_.NotMultiline) flags_ += "m";
   if (config_.CaseInsensitive) flags_ += "i";
   if (config_.DotAll) flags_ += "s";
+}
+
+void RegexLexer::take(tintel::Rules rules) const {
   for (auto& [name, list] : rules) {
     ruleCounts_[name] = list.size();
     auto& compiled = rules_[name];
     compiled.reserve(list.size());
     for (Rule& rule : list) compiled.push_back(std::make_shared<CompiledRule>(std::move(rule), flags_));
   }
+}
+
+void RegexLexer::build() const {
+  std::call_once(built_, [this] {
+    tintel::Rules rules = builder_();
+    builder_ = nullptr;
+    if (!rules.contains("root"))
+      throw Fault(fmt::format("lexer {}: no \"root\" state", platform::Quote(config_.Name)));
+    take(std::move(rules));
+  });
 }
 
 RegexLexer::~RegexLexer() = default;
@@ -125,7 +143,12 @@ std::unique_ptr<RegexLexer> MustNewLexer(Config config, Rules rules) {
   return std::move(*lexer);
 }
 
+std::unique_ptr<RegexLexer> MustNewLexer(Config config, RulesBuilder builder) {
+  return std::make_unique<RegexLexer>(std::move(config), std::move(builder));
+}
+
 Status RegexLexer::compile() const {
+  build();
   std::lock_guard lock(mu_);
   if (compiled_) return {};
   for (const auto& [state, list] : rules_) {

@@ -183,9 +183,15 @@ class LexerState {
   std::size_t stuckPos_ = ~std::size_t{0};
 };
 
+// Makes a lexer's rule table; run once, when the lexer is first used.
+using RulesBuilder = std::function<Rules()>;
+
 class RegexLexer : public Lexer, public Analyser {
  public:
   RegexLexer(tintel::Config config, tintel::Rules rules);
+  // The table is built on first use, so registering a catalogue costs only
+  // its configurations.
+  RegexLexer(tintel::Config config, RulesBuilder builder);
   ~RegexLexer() override;
 
   const tintel::Config& Config() const override { return config_; }
@@ -207,15 +213,24 @@ class RegexLexer : public Lexer, public Analyser {
   bool tracing() const { return trace_; }
 
   // Rules per state as defined (an Include or Default counting as one).
-  const std::map<std::string, std::size_t>& RuleCounts() const { return ruleCounts_; }
+  const std::map<std::string, std::size_t>& RuleCounts() const {
+    build();
+    return ruleCounts_;
+  }
 
   // The flag text of the lexer's patterns ("m", "mi", ...).
   const std::string& Flags() const { return flags_; }
   // The compiled rules (complete once a tokenising call has built them).
-  const CompiledRules& compiledRules() const { return rules_; }
+  const CompiledRules& compiledRules() const {
+    build();
+    return rules_;
+  }
 
  private:
   friend class LexerState;
+  // Turns the builder's table into compiled-rule records, once.
+  void build() const;
+  void take(tintel::Rules rules) const;
   Status compile() const;
   Status expand() const;
   void buildTables() const;
@@ -225,7 +240,10 @@ class RegexLexer : public Lexer, public Analyser {
   std::function<float(std::string_view)> analyser_;
   bool trace_ = false;
   std::string flags_;
-  std::map<std::string, std::size_t> ruleCounts_;
+  mutable RulesBuilder builder_;
+  mutable std::once_flag built_;
+  mutable Status buildStatus_;
+  mutable std::map<std::string, std::size_t> ruleCounts_;
   mutable std::mutex mu_;
   mutable bool compiled_ = false;
   mutable CompiledRules rules_;
@@ -242,5 +260,8 @@ void SetFirstCharFilter(bool on);
 std::expected<std::unique_ptr<RegexLexer>, Err> NewLexer(const Config* config, Rules rules);
 // NewLexer that raises a Fault; for lexers fixed at build time.
 std::unique_ptr<RegexLexer> MustNewLexer(Config config, Rules rules);
+// A lexer whose table is built when it is first used; a table without a
+// "root" state is a fault raised then.
+std::unique_ptr<RegexLexer> MustNewLexer(Config config, RulesBuilder builder);
 
 }  // namespace tintel
