@@ -63,6 +63,27 @@ TEST(NewLexerTest, RootIsRequiredAndConfigOptional) {
   EXPECT_EQ((*l)->RuleCounts().at("empty"), 0u);
 }
 
+TEST(NewLexerTest, BuilderRunsOnceAtFirstUse) {
+  int built = 0;
+  auto l = MustNewLexer({.Name = "Lazy"}, [&built] {
+    ++built;
+    return Rules{{"root", {{"a", Keyword}, {".", Text}}}};
+  });
+  EXPECT_EQ(built, 0);  // registering costs only the configuration
+  EXPECT_EQ(l->Config().Name, "Lazy");
+  for (int i = 0; i < 2; ++i) {
+    auto it = l->Tokenise(nullptr, "ab");
+    ASSERT_TRUE(it);
+    EXPECT_EQ((*it)(), (Token{Keyword, "a"}));
+  }
+  EXPECT_EQ(l->RuleCounts().at("root"), 2u);
+  EXPECT_EQ(built, 1);
+
+  // A table without a root state is a broken definition, raised when used.
+  auto broken = MustNewLexer({.Name = "Broken"}, [] { return Rules{{"main", {}}}; });
+  EXPECT_THROW((void)broken->Tokenise(nullptr, "a"), Fault);
+}
+
 TEST(NewLexerTest, CompileErrorIsReportedEveryCallWithStateAndIndex) {
   auto l = MustNewLexer({}, Rules{{"root", {{"a", Text}}},
                                   {"string", {{"b", Text}, Include("root"), {"(unclosed", Text}}}});

@@ -1,5 +1,7 @@
 #include "tintel/wrappers.h"
 
+#include <map>
+#include <mutex>
 #include <unordered_map>
 
 namespace tintel {
@@ -163,18 +165,33 @@ std::unique_ptr<Lexer> RemappingLexer(LexerRef lexer, TokenMapper mapper) {
 
 std::unique_ptr<Lexer> TypeRemappingLexer(LexerRef lexer, const TypeMapping& mapping) {
   using Table = std::unordered_map<std::string, TokenType>;
-  auto lookup = std::make_shared<std::map<TokenType, Table>>();
-  for (const TypeMappingEntry& e : mapping) {
-    Table& table = (*lookup)[e.From];
-    if (e.Words.empty()) {
-      table[""] = e.To;
-    } else {
-      for (const std::string& w : e.Words) table[w] = e.To;
+  // The word tables are filled when the lexer is first used: registering a
+  // catalogue should not pay for thousands of words it may never look up.
+  struct Lookup {
+    TypeMapping mapping;
+    std::once_flag once;
+    std::map<TokenType, Table> byType;
+    const std::map<TokenType, Table>& get() {
+      std::call_once(once, [this] {
+        for (const TypeMappingEntry& e : mapping) {
+          Table& table = byType[e.From];
+          if (e.Words.empty()) {
+            table[""] = e.To;
+          } else {
+            for (const std::string& w : e.Words) table[w] = e.To;
+          }
+        }
+        mapping.clear();
+      });
+      return byType;
     }
-  }
+  };
+  auto lookup = std::make_shared<Lookup>();
+  lookup->mapping = mapping;
   return RemappingLexer(std::move(lexer), [lookup](const Token& t) -> std::vector<Token> {
-    auto found = lookup->find(t.Type);
-    if (found == lookup->end()) return {t};
+    const auto& byType = lookup->get();
+    auto found = byType.find(t.Type);
+    if (found == byType.end()) return {t};
     const Table& table = found->second;
     if (auto w = table.find(t.Value); w != table.end()) return {Token{w->second, t.Value}};
     if (auto any = table.find(""); any != table.end()) return {Token{any->second, t.Value}};

@@ -12,7 +12,7 @@ void initAbap(internal::Registry& r) {
              .Filenames = {"*.abap", "*.ABAP"},
              .MimeTypes = {"text/x-abap"},
              .CaseInsensitive = true},
-      Rules{
+      [] { return Rules{
           {"common", {
               {R"(\s+)", Text},
               {R"(^\*.*$)", CommentSingle},
@@ -49,7 +49,7 @@ void initAbap(internal::Registry& r) {
               {R"([/;:()\[\],.])", Punctuation},
               {R"((!)(\w+))", ByGroups(Operator, Name)},
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::a

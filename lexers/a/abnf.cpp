@@ -11,7 +11,7 @@ void initAbnf(internal::Registry& r) {
              .Aliases = {"abnf"},
              .Filenames = {"*.abnf"},
              .MimeTypes = {"text/x-abnf"}},
-      Rules{
+      [] { return Rules{
           {"root", {
               {R"(;.*$)", CommentSingle},
               {R"((%[si])?"[^"]*")", Literal},
@@ -32,7 +32,7 @@ void initAbnf(internal::Registry& r) {
               {R"(\s+)", Text},
               {R"(.)", Text},
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::a

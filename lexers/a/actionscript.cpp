@@ -53,7 +53,7 @@ void initActionscript(internal::Registry& r) {
              .MimeTypes = {"application/x-actionscript", "text/x-actionscript", "text/actionscript"},
              .DotAll = true,
              .NotMultiline = true},
-      Rules{
+      [] { return Rules{
           {"root", {
               {R"(\s+)", Text},
               {R"(//.*?\n)", CommentSingle},
@@ -73,7 +73,7 @@ void initActionscript(internal::Registry& r) {
               {R"("(\\\\|\\"|[^"])*")", LiteralStringDouble},
               {R"('(\\\\|\\'|[^'])*')", LiteralStringSingle},
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::a

@@ -12,7 +12,7 @@ void initActionscript3(internal::Registry& r) {
              .Filenames = {"*.as"},
              .MimeTypes = {"application/x-actionscript3", "text/x-actionscript3", "text/actionscript3"},
              .DotAll = true},
-      Rules{
+      [] { return Rules{
           {"root", {
               {R"(\s+)", Text},
               {R"((function\s+)([$a-zA-Z_]\w*)(\s*)(\())", ByGroups(KeywordDeclaration, NameFunction, Text, Operator), Push("funcparams")},
@@ -50,7 +50,7 @@ void initActionscript3(internal::Registry& r) {
               {R"(,)", Operator, Pop(1)},
               Default(Pop(1)),
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::a

@@ -24,7 +24,7 @@ void initAda(internal::Registry& r) {
              .Filenames = {"*.adb", "*.ads", "*.ada"},
              .MimeTypes = {"text/x-ada"},
              .CaseInsensitive = true},
-      Rules{
+      [] { return Rules{
           {"root", {
               {R"([^\S\n]+)", Text},
               {R"(--.*?\n)", CommentSingle},
@@ -118,7 +118,7 @@ void initAda(internal::Registry& r) {
               {R"(\))", Punctuation, Pop(1)},
               Include("root"),
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::a

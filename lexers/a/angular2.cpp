@@ -9,7 +9,7 @@ void initAngular2(internal::Registry& r) {
   Angular2 = r.Register(MustNewLexer(
       Config{.Name = "Angular2",
              .Aliases = {"ng2"}},
-      Rules{
+      [] { return Rules{
           {"root", {
               {R"([^{([*#]+)", Other},
               {R"((\{\{)(\s*))", ByGroups(CommentPreproc, Text), Push("ngExpression")},
@@ -34,7 +34,7 @@ void initAngular2(internal::Registry& r) {
               {R"('.*?')", LiteralString, Pop(1)},
               {R"([^\s>]+)", LiteralString, Pop(1)},
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::a

@@ -9,7 +9,7 @@ void initAntlr(internal::Registry& r) {
   ANTLR = r.Register(MustNewLexer(
       Config{.Name = "ANTLR",
              .Aliases = {"antlr"}},
-      Rules{
+      [] { return Rules{
           {"whitespace", {
               {R"(\s+)", TextWhitespace},
           }},
@@ -93,7 +93,7 @@ void initAntlr(internal::Registry& r) {
               {R"((\$[a-zA-Z]+)(\.?)(text|value)?)", ByGroups(NameVariable, Punctuation, NameProperty)},
               {R"((\\\\|\\\]|\\\[|[^\[\]])+)", Other},
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::a

@@ -12,7 +12,7 @@ void initApache(internal::Registry& r) {
              .Filenames = {".htaccess", "apache.conf", "apache2.conf"},
              .MimeTypes = {"text/x-apacheconf"},
              .CaseInsensitive = true},
-      Rules{
+      [] { return Rules{
           {"root", {
               {R"(\s+)", Text},
               {R"((#.*?)$)", Comment},
@@ -32,7 +32,7 @@ void initApache(internal::Registry& r) {
               {R"re("([^"\\]*(?:\\.[^"\\]*)*)")re", LiteralStringDouble},
               {R"([^\s"\\]+)", Text},
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::a

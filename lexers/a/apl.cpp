@@ -10,7 +10,7 @@ void initApl(internal::Registry& r) {
       Config{.Name = "APL",
              .Aliases = {"apl"},
              .Filenames = {"*.apl"}},
-      Rules{
+      [] { return Rules{
           {"root", {
               {R"(\s+)", Text},
               {R"([⍝#].*$)", CommentSingle},
@@ -29,7 +29,7 @@ void initApl(internal::Registry& r) {
               {R"([⍺⍵⍶⍹∇:])", NameBuiltinPseudo},
               {R"([{}])", KeywordType},
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::a

@@ -11,7 +11,7 @@ void initApplescript(internal::Registry& r) {
              .Aliases = {"applescript"},
              .Filenames = {"*.applescript"},
              .DotAll = true},
-      Rules{
+      [] { return Rules{
           {"root", {
               {R"(\s+)", Text},
               {R"(¬\n)", LiteralStringEscape},
@@ -48,7 +48,7 @@ void initApplescript(internal::Registry& r) {
               {R"([^*(]+)", CommentMultiline},
               {R"([*(])", CommentMultiline},
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::a

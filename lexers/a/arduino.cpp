@@ -9,7 +9,9 @@ namespace tintel::lexers::a {
 
 const Lexer* Arduino = nullptr;
 
-void initArduino(internal::Registry& r) {
+namespace {
+
+Rules arduinoRules() {
   using namespace c;
   // C++'s keywords up to "final".
   const std::span<const std::string_view> cppKeywords(CppKeywords.data(), 36);
@@ -111,12 +113,18 @@ void initArduino(internal::Registry& r) {
       {R"([a-zA-Z_]\w*)", NameClass, Pop(1)},
       {R"(\s*(?=>))", Text, Pop(1)},
   };
+  return rules;
+}
+
+}  // namespace
+
+void initArduino(internal::Registry& r) {
   Arduino = r.Register(MustNewLexer(Config{.Name = "Arduino",
                                            .Aliases = {"arduino"},
                                            .Filenames = {"*.ino"},
                                            .MimeTypes = {"text/x-arduino"},
                                            .EnsureNL = true},
-                                    rules));
+                                    arduinoRules));
 }
 
 }  // namespace tintel::lexers::a

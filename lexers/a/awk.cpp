@@ -11,7 +11,7 @@ void initAwk(internal::Registry& r) {
              .Aliases = {"awk", "gawk", "mawk", "nawk"},
              .Filenames = {"*.awk"},
              .MimeTypes = {"application/x-awk"}},
-      Rules{
+      [] { return Rules{
           {"commentsandwhitespace", {
               {R"(\s+)", Text},
               {R"(#.*$)", CommentSingle},
@@ -42,7 +42,7 @@ void initAwk(internal::Registry& r) {
               {R"("(\\\\|\\"|[^"])*")", LiteralStringDouble},
               {R"('(\\\\|\\'|[^'])*')", LiteralStringSingle},
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::a

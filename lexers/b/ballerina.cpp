@@ -12,7 +12,7 @@ void initBallerina(internal::Registry& r) {
              .Filenames = {"*.bal"},
              .MimeTypes = {"text/x-ballerina"},
              .DotAll = true},
-      Rules{
+      [] { return Rules{
           {"root", {
               {R"([^\S\n]+)", Text},
               {R"(//.*?\n)", CommentSingle},
@@ -40,7 +40,7 @@ void initBallerina(internal::Registry& r) {
           {"import", {
               {R"([\w.]+)", NameNamespace, Pop(1)},
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::b

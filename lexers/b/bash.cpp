@@ -44,7 +44,7 @@ void initBash(internal::Registry& r) {
                         "zshrc", ".zshrc", "PKGBUILD"},
           .MimeTypes = {"application/x-sh", "application/x-shellscript"},
       },
-      Rules{
+      [] { return Rules{
           {"root", {
               Include("basic"),
               {R"(`)", LiteralStringBacktick, Push("backticks")},
@@ -113,7 +113,7 @@ void initBash(internal::Registry& r) {
               {R"(`)", LiteralStringBacktick, Pop(1)},
               Include("root"),
           }},
-      });
+      }; });
   l->SetAnalyser(bashAnalyser);
   Bash = r.Register(std::move(l));
 }

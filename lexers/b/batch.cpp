@@ -57,7 +57,7 @@ void initBatch(internal::Registry& r) {
              .Filenames = {"*.bat", "*.cmd"},
              .MimeTypes = {"application/x-dos-batch"},
              .CaseInsensitive = true},
-      Rules{
+      [=] { return Rules{
           {"root", {
               {R"(\)((?=\()|)" + afterWord + ")" + restOfLine, CommentSingle},
               {"(?=" + labelStart + ")", Text, Push("follow")},
@@ -233,7 +233,7 @@ void initBatch(internal::Registry& r) {
               {"else" + afterWord, Keyword, Pop(1)},
               Default(Pop(1)),
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::b

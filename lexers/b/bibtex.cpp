@@ -13,7 +13,7 @@ void initBibtex(internal::Registry& r) {
              .MimeTypes = {"text/x-bibtex"},
              .CaseInsensitive = true,
              .NotMultiline = true},
-      Rules{
+      [] { return Rules{
           {"root", {
               Include("whitespace"),
               {R"(@comment)", Comment},
@@ -70,7 +70,7 @@ void initBibtex(internal::Registry& r) {
           {"whitespace", {
               {R"(\s+)", Text},
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::b

@@ -12,7 +12,7 @@ void initBlitz(internal::Registry& r) {
              .Filenames = {"*.bb", "*.decls"},
              .MimeTypes = {"text/x-bb"},
              .CaseInsensitive = true},
-      Rules{
+      [] { return Rules{
           {"root", {
               {R"([ \t]+)", Text},
               {R"(;.*?\n)", CommentSingle},
@@ -42,7 +42,7 @@ void initBlitz(internal::Registry& r) {
               {R"("C?)", LiteralStringDouble, Pop(1)},
               {R"([^"]+)", LiteralStringDouble},
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::b

@@ -11,7 +11,7 @@ void initBrainfuck(internal::Registry& r) {
              .Aliases = {"brainfuck", "bf"},
              .Filenames = {"*.bf", "*.b"},
              .MimeTypes = {"application/x-brainfuck"}},
-      Rules{
+      [] { return Rules{
           {"common", {
               {R"([.,]+)", NameTag},
               {R"([+-]+)", NameBuiltin},
@@ -28,7 +28,7 @@ void initBrainfuck(internal::Registry& r) {
               {R"(\])", Keyword, Pop(1)},
               Include("common"),
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::b

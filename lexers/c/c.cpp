@@ -11,7 +11,7 @@ void initC(internal::Registry& r) {
              .Aliases = {"c"},
              .Filenames = {"*.c", "*.h", "*.idc"},
              .MimeTypes = {"text/x-chdr", "text/x-csrc"}},
-      CFamilyRules(Cat({
+      [] { return CFamilyRules(Cat({
           CStringLiterals(),
           CFloats(),
           CIntegers(),
@@ -20,7 +20,7 @@ void initC(internal::Registry& r) {
            {R"((bool|int|long|float|short|double|char|unsigned|signed|void)\b)", KeywordType}},
           CReserved(),
           CNames(),
-      }))));
+      })); }));
 }
 
 }  // namespace tintel::lexers::c

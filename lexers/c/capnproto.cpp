@@ -8,7 +8,7 @@ const Lexer* CapNProto = nullptr;
 void initCapNProto(internal::Registry& r) {
   CapNProto = r.Register(MustNewLexer(
       Config{.Name = "Cap'n Proto", .Aliases = {"capnp"}, .Filenames = {"*.capnp"}},
-      Rules{
+      [] { return Rules{
           {"root", {
               {R"(#.*?$)", CommentSingle},
               {R"(@[0-9a-zA-Z]*)", NameDecorator},
@@ -53,7 +53,7 @@ void initCapNProto(internal::Registry& r) {
               {R"([])])", NameAttribute, Pop(1)},
               Default(Pop(1)),
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::c

@@ -12,7 +12,7 @@ void initCeylon(internal::Registry& r) {
              .Filenames = {"*.ceylon"},
              .MimeTypes = {"text/x-ceylon"},
              .DotAll = true},
-      Rules{
+      [] { return Rules{
           {"root", {
               {R"(^(\s*(?:[a-zA-Z_][\w.\[\]]*\s+)+?)([a-zA-Z_]\w*)(\s*)(\())",
                ByGroups(UsingSelf("root"), NameFunction, Text, Operator)},
@@ -60,7 +60,7 @@ void initCeylon(internal::Registry& r) {
               {R"(\*/)", CommentMultiline, Pop(1)},
               {R"([*/])", CommentMultiline},
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::c

@@ -8,7 +8,7 @@ const Lexer* Cfengine3 = nullptr;
 void initCfengine3(internal::Registry& r) {
   Cfengine3 = r.Register(MustNewLexer(
       Config{.Name = "CFEngine3", .Aliases = {"cfengine3", "cf3"}, .Filenames = {"*.cf"}},
-      Rules{
+      [] { return Rules{
           {"root", {
               {R"(#.*?\n)", Comment},
               {R"((body)(\s+)(\S+)(\s+)(control))", ByGroups(Keyword, Text, Keyword, Text, Keyword)},
@@ -51,7 +51,7 @@ void initCfengine3(internal::Registry& r) {
               {R"(\w+)", NameVariable},
               {R"(\s+)", Text},
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::c

@@ -12,7 +12,7 @@ void initChaiscript(internal::Registry& r) {
              .Filenames = {"*.chai"},
              .MimeTypes = {"text/x-chaiscript", "application/x-chaiscript"},
              .DotAll = true},
-      Rules{
+      [] { return Rules{
           {"commentsandwhitespace", {
               {R"(\s+)", Text},
               {R"(//.*?\n)", CommentSingle},
@@ -61,7 +61,7 @@ void initChaiscript(internal::Registry& r) {
               {R"([^\\"$]+)", LiteralStringDouble},
               {R"(")", LiteralStringDouble, Pop(1)},
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::c

@@ -22,7 +22,7 @@ void initCheetah(internal::Registry& r) {
              .Aliases = {"cheetah", "spitfire"},
              .Filenames = {"*.tmpl", "*.spt"},
              .MimeTypes = {"application/x-cheetah", "application/x-spitfire"}},
-      Rules{
+      [=] { return Rules{
           {"root", {
               {R"((##[^\n]*)$)", ByGroups(Comment)},
               {R"(#[*](.|\n)*?[*]#)", Comment},
@@ -35,7 +35,7 @@ void initCheetah(internal::Registry& r) {
                ByGroups(CommentPreproc, Using(p::Python), CommentPreproc)},
               {text, Other},
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::c

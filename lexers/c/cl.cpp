@@ -198,7 +198,7 @@ void initCommonLisp(internal::Registry& r) {
              .Filenames = {"*.cl", "*.lisp"},
              .MimeTypes = {"text/x-common-lisp"},
              .CaseInsensitive = true},
-      Rules{
+      [=] { return Rules{
           {"root", {
               Default(Push("body")),
           }},
@@ -255,7 +255,7 @@ void initCommonLisp(internal::Registry& r) {
               {R"(\()", Punctuation, Push("body")},
               {R"(\))", Punctuation, Pop(1)},
           }},
-      });
+      }; });
   CommonLisp = r.Register(TypeRemappingLexer(
       std::move(inner), TypeMapping{
                             {NameVariable, NameFunction, list(clBuiltinFunctions)},

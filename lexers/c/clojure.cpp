@@ -64,7 +64,7 @@ void initClojure(internal::Registry& r) {
              .Aliases = {"clojure", "clj"},
              .Filenames = {"*.clj"},
              .MimeTypes = {"text/x-clojure", "application/x-clojure"}},
-      Rules{
+      [] { return Rules{
           {"root", {
               {R"(;.*$)", CommentSingle},
               {R"([,\s]+)", Text},
@@ -84,7 +84,7 @@ void initClojure(internal::Registry& r) {
               {R"((\{|\}))", Punctuation},
               {R"((\(|\)))", Punctuation},
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::c

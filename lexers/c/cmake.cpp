@@ -11,7 +11,7 @@ void initCmake(internal::Registry& r) {
              .Aliases = {"cmake"},
              .Filenames = {"*.cmake", "CMakeLists.txt"},
              .MimeTypes = {"text/x-cmake"}},
-      Rules{
+      [] { return Rules{
           {"root", {
               {R"(\b(\w+)([ \t]*)(\())", ByGroups(NameBuiltin, Text, Punctuation), Push("args")},
               Include("keywords"),
@@ -39,7 +39,7 @@ void initCmake(internal::Registry& r) {
               {R"([ \t]+)", Text},
               {R"(#.*\n)", Comment},
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::c

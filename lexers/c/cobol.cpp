@@ -93,7 +93,7 @@ void initCobol(internal::Registry& r) {
              .Filenames = {"*.cob", "*.COB", "*.cpy", "*.CPY"},
              .MimeTypes = {"text/x-cobol"},
              .CaseInsensitive = true},
-      Rules{
+      [=] { return Rules{
           {"root", {
               Include("comment"),
               Include("strings"),
@@ -134,7 +134,7 @@ void initCobol(internal::Registry& r) {
           {"nums", {
               {R"(\d+(\s*|\.$|$))", LiteralNumberInteger},
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::c

@@ -13,7 +13,7 @@ void initCoffeescript(internal::Registry& r) {
              .MimeTypes = {"text/coffeescript"},
              .DotAll = true,
              .NotMultiline = true},
-      Rules{
+      [] { return Rules{
           {"commentsandwhitespace", {
               {R"(\s+)", Text},
               {R"(###[^#].*?###)", CommentMultiline},
@@ -90,7 +90,7 @@ void initCoffeescript(internal::Registry& r) {
               {R"(#|\\.|\'|")", LiteralString},
               Include("strings"),
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::c

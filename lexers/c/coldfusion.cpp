@@ -11,7 +11,7 @@ void initCfstatement(internal::Registry& r) {
              .Aliases = {"cfs"},
              .CaseInsensitive = true,
              .NotMultiline = true},
-      Rules{
+      [] { return Rules{
           {"root", {
               {R"(//.*?\n)", CommentSingle},
               {R"(/\*(?:.|\n)*?\*/)", CommentMultiline},
@@ -42,7 +42,7 @@ void initCfstatement(internal::Registry& r) {
               {R"(#)", LiteralStringDouble},
               {R"(")", LiteralStringDouble, Pop(1)},
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::c

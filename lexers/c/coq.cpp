@@ -54,7 +54,7 @@ constexpr std::string_view tacticals[] = {  // 6
 void initCoq(internal::Registry& r) {
   Coq = r.Register(MustNewLexer(
       Config{.Name = "Coq", .Aliases = {"coq"}, .Filenames = {"*.v"}, .MimeTypes = {"text/x-coq"}},
-      Rules{
+      [] { return Rules{
           {"root", {
               {R"(\s+)", Text},
               {R"(false|true|\(\)|\[\])", NameBuiltinPseudo},
@@ -88,7 +88,7 @@ void initCoq(internal::Registry& r) {
               {R"("")", LiteralStringDouble},
               {R"(")", LiteralStringDouble, Pop(1)},
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::c

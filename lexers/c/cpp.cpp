@@ -45,7 +45,7 @@ void initCPP(internal::Registry& r) {
                            "*.C", "*.H", "*.cp", "*.CPP"},
              .MimeTypes = {"text/x-c++hdr", "text/x-c++src"},
              .EnsureNL = true},
-      rules));
+      [=] { return rules; }));
 }
 
 }  // namespace tintel::lexers::c

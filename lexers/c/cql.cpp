@@ -33,7 +33,7 @@ void initCassandraCQL(internal::Registry& r) {
              .MimeTypes = {"text/x-cql"},
              .CaseInsensitive = true,
              .NotMultiline = true},
-      Rules{
+      [] { return Rules{
           {"root", {
               {R"(\s+)", TextWhitespace},
               {R"((--|\/\/).*\n?)", CommentSingle},
@@ -79,7 +79,7 @@ void initCassandraCQL(internal::Registry& r) {
               {R"([^\$]+)", LiteralStringHeredoc},
               {R"(\$\$)", LiteralStringHeredoc, Pop(1)},
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::c

@@ -82,7 +82,9 @@ void addPercentLiterals(Rules& rules, const Brackets& b) {
 
 }  // namespace
 
-void initCrystal(internal::Registry& r) {
+namespace {
+
+Rules crystalRules() {
   Rules rules{
       {"root", {
           {R"(#.*?$)", CommentSingle},
@@ -247,13 +249,19 @@ void initCrystal(internal::Registry& r) {
                              R"([^\\#()]+)"});
   addPercentLiterals(rules, {"ab", R"(\\[<])", R"(\\[\\<>])", R"(<)", R"(>)", R"([\\#<>])",
                              R"([^\\#<>]+)"});
+  return rules;
+}
+
+}  // namespace
+
+void initCrystal(internal::Registry& r) {
   Crystal = r.Register(MustNewLexer(
       Config{.Name = "Crystal",
              .Aliases = {"cr", "crystal"},
              .Filenames = {"*.cr"},
              .MimeTypes = {"text/x-crystal"},
              .DotAll = true},
-      rules));
+      crystalRules));
 }
 
 }  // namespace tintel::lexers::c

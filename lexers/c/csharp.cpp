@@ -13,7 +13,7 @@ void initCSharp(internal::Registry& r) {
              .MimeTypes = {"text/x-csharp"},
              .DotAll = true,
              .EnsureNL = true},
-      Rules{
+      [] { return Rules{
           {"root", {
               {R"(^\s*\[.*?\])", NameAttribute},
               {R"([^\S\n]+)", Text},
@@ -48,7 +48,7 @@ void initCSharp(internal::Registry& r) {
               {R"((?=\())", Text, Pop(1)},
               {R"((@?[_a-zA-Z]\w*|\.)+)", NameNamespace, Pop(1)},
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::c

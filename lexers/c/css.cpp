@@ -180,7 +180,7 @@ const char* const comment = R"(/\*(?:.|\n)*?\*/)";
 void initCSS(internal::Registry& r) {
   CSS = r.Register(MustNewLexer(
       Config{.Name = "CSS", .Aliases = {"css"}, .Filenames = {"*.css"}, .MimeTypes = {"text/css"}},
-      Rules{
+      [] { return Rules{
           {"root", {
               Include("basics"),
           }},
@@ -276,7 +276,7 @@ void initCSS(internal::Registry& r) {
               {R"(%)", KeywordType},
               Default(Pop(1)),
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::c

@@ -46,7 +46,7 @@ void initCython(internal::Registry& r) {
              .Aliases = {"cython", "pyx", "pyrex"},
              .Filenames = {"*.pyx", "*.pxd", "*.pxi"},
              .MimeTypes = {"text/x-cython", "application/x-cython"}},
-      Rules{
+      [] { return Rules{
           {"root", {
               {R"(\n)", Text},
               {R"re(^(\s*)("""(?:.|\n)*?"""))re", ByGroups(Text, LiteralStringDoc)},
@@ -163,7 +163,7 @@ void initCython(internal::Registry& r) {
               Include("strings"),
               Include("nl"),
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::c

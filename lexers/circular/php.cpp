@@ -40,7 +40,7 @@ void initPHP(internal::Registry& r) {
              .CaseInsensitive = true,
              .DotAll = true,
              .EnsureNL = true},
-      Rules{
+      [=] { return Rules{
           {"root", {
               {R"(<\?(php)?)", CommentPreproc, Push("php")},
               {R"([^<]+)", Other},
@@ -103,7 +103,7 @@ void initPHP(internal::Registry& r) {
               {R"([${\\])", LiteralStringDouble},
           }},
 
-      });
+      }; });
   inner->SetAnalyser(phpAnalyser);
   PHP = r.Register(DelegatingLexer(h::HTML, std::move(inner)));
 }

@@ -8,7 +8,7 @@ const Lexer* Handlebars = nullptr;
 void initHandlebars(internal::Registry& r) {
   Handlebars = r.Register(MustNewLexer(
       Config{.Name = "Handlebars", .Aliases = {"handlebars"}, .Filenames = {"*.handlebars"}},
-      Rules{
+      [] { return Rules{
           {"root", {
               {R"([^{]+)", Other},
               {R"(\{\{!.*\}\})", Comment},
@@ -47,7 +47,7 @@ void initHandlebars(internal::Registry& r) {
               {R"(:?'(\\\\|\\'|[^'])*')", LiteralStringSingle},
               {R"([0-9](\.[0-9]*)?(eE[+-][0-9])?[flFLdD]?|0[xX][0-9a-fA-F]+[Ll]?)", LiteralNumber},
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::h

@@ -26,7 +26,7 @@ void initHaskell(internal::Registry& r) {
              .Aliases = {"haskell", "hs"},
              .Filenames = {"*.hs"},
              .MimeTypes = {"text/x-haskell"}},
-      Rules{
+      [] { return Rules{
           {"root", {
               {R"(\s+)", Text},
               {R"(--(?![!#$%&*+./<=>?@^|_~:\\]).*?$)", CommentSingle},
@@ -112,7 +112,7 @@ void initHaskell(internal::Registry& r) {
               {R"(\d+)", LiteralStringEscape, Pop(1)},
               {R"(\s+\\)", LiteralStringEscape, Pop(1)},
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::h

@@ -200,18 +200,26 @@ Rules TopLevelRules() {
 
 }  // namespace haxe
 
-void initHaxe(internal::Registry& r) {
+namespace {
+
+Rules haxeRules() {
   Rules rules = haxe::TopLevelRules();
   rules.merge(haxe::DeclarationRules());
   rules.merge(haxe::TypeRules());
   rules.merge(haxe::ExpressionRules());
+  return rules;
+}
+
+}  // namespace
+
+void initHaxe(internal::Registry& r) {
   Haxe = r.Register(MustNewLexer(
       Config{.Name = "Haxe",
              .Aliases = {"hx", "haxe", "hxsl"},
              .Filenames = {"*.hx", "*.hxsl"},
              .MimeTypes = {"text/haxe", "text/x-haxe", "text/x-hx"},
              .DotAll = true},
-      rules));
+      haxeRules));
 }
 
 }  // namespace tintel::lexers::h

@@ -11,7 +11,7 @@ void initHCL(internal::Registry& r) {
              .Aliases = {"hcl"},
              .Filenames = {"*.hcl"},
              .MimeTypes = {"application/x-hcl"}},
-      Rules{
+      [] { return Rules{
           {"root", {
               Include("string"),
               Include("punctuation"),
@@ -57,7 +57,7 @@ void initHCL(internal::Registry& r) {
               {R"(\s+)", Text},
               {R"(\\\n)", Text},
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::h

@@ -8,7 +8,7 @@ const Lexer* Hexdump = nullptr;
 void initHexdump(internal::Registry& r) {
   Hexdump = r.Register(MustNewLexer(
       Config{.Name = "Hexdump", .Aliases = {"hexdump"}},
-      Rules{
+      [] { return Rules{
           {"root", {
               {R"(\n)", Text},
               Include("offset"),
@@ -58,7 +58,7 @@ void initHexdump(internal::Registry& r) {
               {R"(\s)", Text},
               {R"(^\*)", Punctuation},
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::h

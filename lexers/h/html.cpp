@@ -16,7 +16,7 @@ void initHTML(internal::Registry& r) {
              .CaseInsensitive = true,
              .DotAll = true,
              .NotMultiline = true},
-      Rules{
+      [] { return Rules{
           {"root", {
               {R"([^<&]+)", Text},
               {R"(&\S*?;)", NameEntity},
@@ -53,7 +53,7 @@ void initHTML(internal::Registry& r) {
               {R"('.*?')", LiteralString, Pop(1)},
               {R"([^\s>]+)", LiteralString, Pop(1)},
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::h

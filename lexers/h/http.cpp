@@ -100,7 +100,7 @@ std::unique_ptr<Lexer> httpBodyContentTypeLexer(std::unique_ptr<Lexer> lexer) {
 void initHTTP(internal::Registry& r) {
   HTTP = r.Register(httpBodyContentTypeLexer(MustNewLexer(
       Config{.Name = "HTTP", .Aliases = {"http"}, .DotAll = true, .NotMultiline = true},
-      Rules{
+      [] { return Rules{
           {"root", {
               {R"((GET|POST|PUT|DELETE|HEAD|OPTIONS|TRACE|PATCH|CONNECT)( +)([^ ]+)( +)(HTTP)(/)(1\.[01])(\r?\n|\Z))",
                ByGroups(NameFunction, Text, NameNamespace, Text, KeywordReserved, Operator, LiteralNumber, Text),
@@ -117,7 +117,7 @@ void initHTTP(internal::Registry& r) {
           {"content", {
               {R"(.+)", EmitterFunc(httpContentBlock)},
           }},
-      })));
+      }; })));
 }
 
 }  // namespace tintel::lexers::h

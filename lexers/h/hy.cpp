@@ -11,7 +11,7 @@ void initHy(internal::Registry& r) {
              .Aliases = {"hylang"},
              .Filenames = {"*.hy"},
              .MimeTypes = {"text/x-hy", "application/x-hy"}},
-      Rules{
+      [] { return Rules{
           {"root", {
               {R"(;.*$)", CommentSingle},
               {R"([,\s]+)", Text},
@@ -85,7 +85,7 @@ void initHy(internal::Registry& r) {
                       "WindowsError", "ZeroDivisionError"}),
                NameException},
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::h

@@ -8,7 +8,7 @@ const Lexer* Idris = nullptr;
 void initIdris(internal::Registry& r) {
   Idris = r.Register(MustNewLexer(
       Config{.Name = "Idris", .Aliases = {"idris", "idr"}, .Filenames = {"*.idr"}, .MimeTypes = {"text/x-idris"}},
-      Rules{
+      [] { return Rules{
           {"root", {
               {R"(^(\s*)(%lib|link|flag|include|hide|freeze|access|default|logging|dynamic|name|error_handlers|language))", ByGroups(Text, KeywordReserved)},
               {R"((\s*)(--(?![!#$%&*+./<=>?@^|_~:\\]).*?)$)", ByGroups(Text, CommentSingle)},
@@ -71,7 +71,7 @@ void initIdris(internal::Registry& r) {
               {R"(\d+)", LiteralStringEscape, Pop(1)},
               {R"(\s+\\)", LiteralStringEscape, Pop(1)},
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::i

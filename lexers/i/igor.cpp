@@ -340,7 +340,7 @@ void initIgor(internal::Registry& r) {
              .Filenames = {"*.ipf"},
              .MimeTypes = {"text/ipf"},
              .CaseInsensitive = true},
-      Rules{
+      [] { return Rules{
           {"root", {
               {R"(//.*$)", CommentSingle},
               {R"("([^"\\]|\\.)*")", LiteralString},
@@ -354,7 +354,7 @@ void initIgor(internal::Registry& r) {
               {R"(.)", Text},
               {R"(\n|\r)", Text},
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::i

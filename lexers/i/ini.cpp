@@ -11,7 +11,7 @@ void initIni(internal::Registry& r) {
              .Aliases = {"ini", "cfg", "dosini"},
              .Filenames = {"*.ini", "*.cfg", "*.inf", ".gitconfig"},
              .MimeTypes = {"text/x-ini", "text/inf"}},
-      Rules{
+      [] { return Rules{
           {"root", {
               {R"(\s+)", Text},
               {R"([;#].*)", CommentSingle},
@@ -19,7 +19,7 @@ void initIni(internal::Registry& r) {
               {R"((.*?)([ \t]*)(=)([ \t]*)(.*(?:\n[ \t].+)*))", ByGroups(NameAttribute, Text, Operator, Text, LiteralString)},
               {R"((.+?)$)", NameAttribute},
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::i

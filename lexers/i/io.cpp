@@ -8,7 +8,7 @@ const Lexer* Io = nullptr;
 void initIo(internal::Registry& r) {
   Io = r.Register(MustNewLexer(
       Config{.Name = "Io", .Aliases = {"io"}, .Filenames = {"*.io"}, .MimeTypes = {"text/x-iosrc"}},
-      Rules{
+      [] { return Rules{
           {"root", {
               {R"(\n)", Text},
               {R"(\s+)", Text},
@@ -30,7 +30,7 @@ void initIo(internal::Registry& r) {
               {R"(\+/)", CommentMultiline, Pop(1)},
               {R"([+/])", CommentMultiline},
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::i

@@ -8,7 +8,7 @@ const Lexer* J = nullptr;
 void initJ(internal::Registry& r) {
   J = r.Register(MustNewLexer(
       Config{.Name = "J", .Aliases = {"j"}, .Filenames = {"*.ijs"}, .MimeTypes = {"text/x-j"}},
-      Rules{
+      [] { return Rules{
           {"root", {
               {R"(#!.*$)", CommentPreproc},
               {R"(NB\..*)", CommentSingle},
@@ -77,7 +77,7 @@ void initJ(internal::Registry& r) {
               {R"('')", LiteralString},
               {R"(')", LiteralString, Pop(1)},
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::j

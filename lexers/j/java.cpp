@@ -12,7 +12,7 @@ void initJava(internal::Registry& r) {
              .Filenames = {"*.java"},
              .MimeTypes = {"text/x-java"},
              .DotAll = true},
-      Rules{
+      [] { return Rules{
           {"root", {
               {R"([^\S\n]+)", Text},
               {R"(//.*?\n)", CommentSingle},
@@ -45,7 +45,7 @@ void initJava(internal::Registry& r) {
           {"import", {
               {R"([\w.]+\*?)", NameNamespace, Pop(1)},
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::j

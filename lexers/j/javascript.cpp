@@ -71,7 +71,7 @@ void initJavascript(internal::Registry& r) {
                            "text/x-javascript", "text/javascript"},
              .DotAll = true,
              .EnsureNL = true},
-      JavascriptRules));
+      [] { return JavascriptRules; }));
 }
 
 }  // namespace tintel::lexers::j

@@ -13,7 +13,7 @@ void initJSON(internal::Registry& r) {
              .MimeTypes = {"application/json"},
              .DotAll = true,
              .NotMultiline = true},
-      Rules{
+      [] { return Rules{
           {"whitespace", {
               {R"(\s+)", Text},
           }},
@@ -49,7 +49,7 @@ void initJSON(internal::Registry& r) {
           {"root", {
               Include("value"),
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::j

@@ -5,7 +5,9 @@ namespace tintel::lexers::j {
 
 const Lexer* JSX = nullptr;
 
-void initJSX(internal::Registry& r) {
+namespace {
+
+Rules jsxRules() {
   // The JavaScript states in a table of this lexer's own, markup first.
   Rules rules = javascriptStates();
   std::vector<Rule>& root = rules.at("root");
@@ -34,13 +36,19 @@ void initJSX(internal::Registry& r) {
           Include("root"),
       }},
   });
+  return rules;
+}
+
+}  // namespace
+
+void initJSX(internal::Registry& r) {
   JSX = r.Register(MustNewLexer(
       Config{.Name = "react",
              .Aliases = {"jsx", "react"},
              .Filenames = {"*.jsx", "*.react"},
              .MimeTypes = {"text/jsx", "text/typescript-jsx"},
              .DotAll = true},
-      rules));
+      jsxRules));
 }
 
 }  // namespace tintel::lexers::j

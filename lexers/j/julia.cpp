@@ -91,7 +91,7 @@ void initJulia(internal::Registry& r) {
              .Aliases = {"julia", "jl"},
              .Filenames = {"*.jl"},
              .MimeTypes = {"text/x-julia", "application/x-julia"}},
-      Rules{
+      [=] { return Rules{
           {"root", {
               {R"(\n)", Text},
               {R"([^\S\n]+)", Text},
@@ -169,7 +169,7 @@ void initJulia(internal::Registry& r) {
               {R"(\))", Punctuation, Pop(1)},
               Include("root"),
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::j

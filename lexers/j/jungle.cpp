@@ -36,7 +36,7 @@ void initJungle(internal::Registry& r) {
              .Aliases = {"jungle"},
              .Filenames = {"*.jungle"},
              .MimeTypes = {"text/x-jungle"}},
-      Rules{
+      [] { return Rules{
           {"root", {
               {R"([^\S\n]+)", Text},
               {R"(\n)", Text},
@@ -70,7 +70,7 @@ void initJungle(internal::Registry& r) {
               {R"([a-zA-Z_]\w*)", Name},
               Default(Pop(1)),
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::j

@@ -8,7 +8,7 @@ const Lexer* Pacmanconf = nullptr;
 void initPacman(internal::Registry& r) {
   Pacmanconf = r.Register(MustNewLexer(
       Config{.Name = "PacmanConf", .Aliases = {"pacmanconf"}, .Filenames = {"pacman.conf"}},
-      Rules{
+      [] { return Rules{
           {"root", {
               {R"(#.*$)", CommentSingle},
               {R"(^\s*\[.*?\]\s*$)", Keyword},
@@ -17,7 +17,7 @@ void initPacman(internal::Registry& r) {
               {Words("", R"(\b)", {"$repo", "$arch", "%o", "%u"}), NameVariable},
               {R"(.)", Text},
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::p

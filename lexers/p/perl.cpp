@@ -14,7 +14,7 @@ void initPerl(internal::Registry& r) {
           .MimeTypes = {"text/x-perl", "application/x-perl"},
           .DotAll = true,
       },
-      Rules{
+      [] { return Rules{
           {"balanced-regex", {
               {R"(/(\\\\|\\[^\\]|[^\\/])*/[egimosx]*)", LiteralStringRegex, Pop(1)},
               {R"(!(\\\\|\\[^\\]|[^\\!])*![egimosx]*)", LiteralStringRegex, Pop(1)},
@@ -169,7 +169,7 @@ void initPerl(internal::Registry& r) {
           {"end-part", {
               {R"(.+)", CommentPreproc, Pop(1)},
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::p

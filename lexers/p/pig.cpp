@@ -14,7 +14,7 @@ void initPig(internal::Registry& r) {
           .MimeTypes = {"text/x-pig"},
           .CaseInsensitive = true,
       },
-      Rules{
+      [] { return Rules{
           {"root", {
               {R"(\s+)", Text},
               {R"(--.*)", Comment},
@@ -55,7 +55,7 @@ void initPig(internal::Registry& r) {
               {R"((eq|gt|lt|gte|lte|neq|matches)\b)", Operator},
               {R"((==|<=|<|>=|>|!=))", Operator},
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::p

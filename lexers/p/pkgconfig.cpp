@@ -8,7 +8,7 @@ const Lexer* Pkgconfig = nullptr;
 void initPkgconfig(internal::Registry& r) {
   Pkgconfig = r.Register(MustNewLexer(
       Config{.Name = "PkgConfig", .Aliases = {"pkgconfig"}, .Filenames = {"*.pc"}},
-      Rules{
+      [] { return Rules{
           {"root", {
               {R"(#.*$)", CommentSingle},
               {R"(^(\w+)(=))", ByGroups(NameAttribute, Operator)},
@@ -32,7 +32,7 @@ void initPkgconfig(internal::Registry& r) {
               {R"([^${}#\n]+)", Text},
               {R"(.)", Text},
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::p

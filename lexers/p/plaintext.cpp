@@ -13,8 +13,8 @@ void initPlaintext(internal::Registry& r) {
           .Filenames = {"*.txt"},
           .MimeTypes = {"text/plain"},
       },
-      // The fallback lexer's rules themselves, not a copy of them.
-      internal::PlaintextRules()));
+      [] { return // The fallback lexer's rules themselves, not a copy of them.
+      internal::PlaintextRules(); }));
 }
 
 }  // namespace tintel::lexers::p

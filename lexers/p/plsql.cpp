@@ -24,7 +24,7 @@ void initPlsql(internal::Registry& r) {
           .CaseInsensitive = true,
           .NotMultiline = true,
       },
-      Rules{
+      [=] { return Rules{
           {"root", {
               {R"(\%[a-z]\w*\b)", NameBuiltin},
               {R"(:=)", Operator},
@@ -50,7 +50,7 @@ void initPlsql(internal::Registry& r) {
           {"multiline-comments", postgresMultilineComments()},
           {"string", postgresString()},
           {"quoted-ident", postgresQuotedIdent()},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::p

@@ -102,7 +102,7 @@ void initPostgres(internal::Registry& r) {
           .CaseInsensitive = true,
           .NotMultiline = true,
       },
-      Rules{
+      [] { return Rules{
           {"root", {
               {R"(\s+)", Text},
               {R"(--.*\n?)", CommentSingle},
@@ -135,7 +135,7 @@ void initPostgres(internal::Registry& r) {
           {"multiline-comments", postgresMultilineComments()},
           {"string", postgresString()},
           {"quoted-ident", postgresQuotedIdent()},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::p

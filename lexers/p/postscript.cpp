@@ -13,7 +13,7 @@ void initPostscript(internal::Registry& r) {
           .Filenames = {"*.ps", "*.eps"},
           .MimeTypes = {"application/postscript"},
       },
-      Rules{
+      [] { return Rules{
           {"root", {
               {R"(^%!.+\n)", CommentPreproc},
               {R"(%%.*\n)", CommentSpecial},
@@ -59,7 +59,7 @@ void initPostscript(internal::Registry& r) {
               {R"([0-8]{3}|n|r|t|b|f|\\|\(|\))", LiteralStringEscape, Pop(1)},
               Default(Pop(1)),
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::p

@@ -13,7 +13,7 @@ void initPovray(internal::Registry& r) {
           .Filenames = {"*.pov", "*.inc"},
           .MimeTypes = {"text/x-povray"},
       },
-      Rules{
+      [] { return Rules{
           {"root", {
               {R"(/\*[\w\W]*?\*/)", CommentMultiline},
               {R"(//.*\n)", CommentSingle},
@@ -88,7 +88,7 @@ void initPovray(internal::Registry& r) {
               {R"("(\\\\|\\"|[^"])*")", LiteralString},
               {R"(\s+)", Text},
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::p

@@ -15,7 +15,7 @@ void initPowershell(internal::Registry& r) {
           .CaseInsensitive = true,
           .DotAll = true,
       },
-      Rules{
+      [] { return Rules{
           {"root", {
               {R"(\()", Punctuation, Push("child")},
               {R"(\s+)", Text},
@@ -65,7 +65,7 @@ void initPowershell(internal::Registry& r) {
               {R"([^@\n]+"])", LiteralStringHeredoc},
               {R"(.)", LiteralStringHeredoc},
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::p

@@ -13,7 +13,7 @@ void initProlog(internal::Registry& r) {
           .Filenames = {"*.ecl", "*.prolog", "*.pro", "*.pl"},
           .MimeTypes = {"text/x-prolog"},
       },
-      Rules{
+      [] { return Rules{
           {"root", {
               {R"(/\*)", CommentMultiline, Push("nested-comment")},
               {R"(%.*)", CommentSingle},
@@ -49,7 +49,7 @@ void initProlog(internal::Registry& r) {
               {R"([^*/]+)", CommentMultiline},
               {R"([*/])", CommentMultiline},
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::p

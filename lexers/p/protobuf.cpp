@@ -8,7 +8,7 @@ const Lexer* ProtocolBuffer = nullptr;
 void initProtobuf(internal::Registry& r) {
   ProtocolBuffer = r.Register(MustNewLexer(
       Config{.Name = "Protocol Buffer", .Aliases = {"protobuf", "proto"}, .Filenames = {"*.proto"}},
-      Rules{
+      [] { return Rules{
           {"root", {
               {R"([ \t]+)", Text},
               {R"([,;{}\[\]()<>])", Punctuation},
@@ -48,7 +48,7 @@ void initProtobuf(internal::Registry& r) {
               {R"([a-zA-Z_]\w*)", Name, Pop(1)},
               Default(Pop(1)),
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::p

@@ -8,7 +8,7 @@ const Lexer* Puppet = nullptr;
 void initPuppet(internal::Registry& r) {
   Puppet = r.Register(MustNewLexer(
       Config{.Name = "Puppet", .Aliases = {"puppet"}, .Filenames = {"*.pp"}},
-      Rules{
+      [] { return Rules{
           {"root", {
               Include("comments"),
               Include("keywords"),
@@ -66,7 +66,7 @@ void initPuppet(internal::Registry& r) {
               {R"("([^"])*")", LiteralString},
               {R"('(\\'|[^'])*')", LiteralString},
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::p

@@ -85,13 +85,7 @@ std::vector<Rule> pythonRoot(bool backticks) {
   return root;
 }
 
-void initPython(internal::Registry& r) {
-  const Config config{
-      .Name = "Python",
-      .Aliases = {"python", "py", "sage"},
-      .Filenames = {"*.py", "*.pyw", "*.sc", "SConstruct", "SConscript", "*.tac", "*.sage"},
-      .MimeTypes = {"text/x-python", "application/x-python"},
-  };
+Rules pythonRules() {
   Rules rules{
       {"root", pythonRoot(true)},
       {"keywords", {
@@ -207,7 +201,17 @@ void initPython(internal::Registry& r) {
       }},
   };
   rules.merge(pythonQuotedStates());
-  Python = r.Register(MustNewLexer(config, rules));
+  return rules;
+}
+
+void initPython(internal::Registry& r) {
+  const Config config{
+      .Name = "Python",
+      .Aliases = {"python", "py", "sage"},
+      .Filenames = {"*.py", "*.pyw", "*.sc", "SConstruct", "SConscript", "*.tac", "*.sage"},
+      .MimeTypes = {"text/x-python", "application/x-python"},
+  };
+  Python = r.Register(MustNewLexer(config, pythonRules));
 }
 
 }  // namespace tintel::lexers::p

@@ -138,15 +138,10 @@ constexpr std::string_view kIdentifierContinue =
 
 }  // namespace
 
-void initPython3(internal::Registry& r) {
+Rules python3Rules() {
   const std::string start(kIdentifierStart);
   const std::string python3Identifier =
       "[" + start + "][" + start + std::string(kIdentifierContinue) + "]*";
-  const Config config{
-      .Name = "Python 3",
-      .Aliases = {"python3", "py3"},
-      .MimeTypes = {"text/x-python3", "application/x-python3"},
-  };
   Rules rules{
       {"root", pythonRoot(false)},
       {"keywords", {
@@ -265,7 +260,16 @@ void initPython3(internal::Registry& r) {
       }},
   };
   rules.merge(pythonQuotedStates());
-  Python3 = r.Register(MustNewLexer(config, rules));
+  return rules;
+}
+
+void initPython3(internal::Registry& r) {
+  const Config config{
+      .Name = "Python 3",
+      .Aliases = {"python3", "py3"},
+      .MimeTypes = {"text/x-python3", "application/x-python3"},
+  };
+  Python3 = r.Register(MustNewLexer(config, python3Rules));
 }
 
 }  // namespace tintel::lexers::p

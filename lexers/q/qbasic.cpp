@@ -13,7 +13,7 @@ void initQbasic(internal::Registry& r) {
           .Filenames = {"*.BAS", "*.bas"},
           .MimeTypes = {"text/basic"},
       },
-      Rules{
+      [] { return Rules{
           {"root", {
               {R"(\n+)", Text},
               {R"(\s+)", TextWhitespace},
@@ -71,7 +71,7 @@ void initQbasic(internal::Registry& r) {
               {R"(\b(ACCESS|ALIAS|ANY|APPEND|AS|BASE|BINARY|BYVAL|CASE|CDECL|DOUBLE|ELSE|ELSEIF|ENDIF|INTEGER|IS|LIST|LOCAL|LONG|LOOP|MOD|NEXT|OFF|ON|OUTPUT|RANDOM|SIGNAL|SINGLE|STEP|STRING|THEN|TO|UNTIL|USING|WEND)\b)",
                Keyword},
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::q

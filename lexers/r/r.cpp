@@ -13,7 +13,7 @@ void initR(internal::Registry& r) {
           .Filenames = {"*.S", "*.R", "*.r", ".Rhistory", ".Rprofile", ".Renviron"},
           .MimeTypes = {"text/S-plus", "text/S", "text/x-r-source", "text/x-r", "text/x-R", "text/x-r-history", "text/x-r-profile"},
       },
-      Rules{
+      [] { return Rules{
           {"comments", {
               {R"(#.*$)", CommentSingle},
           }},
@@ -65,7 +65,7 @@ void initR(internal::Registry& r) {
           {"string_dquote", {
               {R"(([^"\\]|\\.)*")", LiteralString, Pop(1)},
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::r

@@ -29,7 +29,7 @@ void initRacket(internal::Registry& r) {
           .Filenames = {"*.rkt", "*.rktd", "*.rktl"},
           .MimeTypes = {"text/x-racket", "application/x-racket"},
       },
-      Rules{
+      [=] { return Rules{
           {"root", {
               {R"([)\]}])", Error},
               {R"((?!\z))", Text, Push("unquoted-datum")},
@@ -778,7 +778,7 @@ void initRacket(internal::Registry& r) {
                LiteralStringEscape},
               {R"([^\\"]+)", LiteralStringDouble},
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::r

@@ -8,7 +8,7 @@ const Lexer* Ragel = nullptr;
 void initRagel(internal::Registry& r) {
   Ragel = r.Register(MustNewLexer(
       Config{.Name = "Ragel", .Aliases = {"ragel"}},
-      Rules{
+      [] { return Rules{
           {"whitespace", {
               {R"(\s+)", TextWhitespace},
           }},
@@ -67,7 +67,7 @@ void initRagel(internal::Registry& r) {
               {R"(\{)", Punctuation, Push()},
               {R"(\})", Punctuation, Pop(1)},
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::r

@@ -13,7 +13,7 @@ void initRegedit(internal::Registry& r) {
           .Filenames = {"*.reg"},
           .MimeTypes = {"text/x-windows-registry"},
       },
-      Rules{
+      [] { return Rules{
           {"root", {
               {R"(Windows Registry Editor.*)", Text},
               {R"(\s+)", Text},
@@ -32,7 +32,7 @@ void initRegedit(internal::Registry& r) {
               {R"(.+)", LiteralString, Pop(1)},
               Default(Pop(1)),
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::r

@@ -15,7 +15,7 @@ void initRexx(internal::Registry& r) {
           .CaseInsensitive = true,
           .NotMultiline = true,
       },
-      Rules{
+      [] { return Rules{
           {"root", {
               {R"(\s)", TextWhitespace},
               {R"(/\*)", CommentMultiline, Push("comment")},
@@ -67,7 +67,7 @@ void initRexx(internal::Registry& r) {
               {R"(\*/)", CommentMultiline, Pop(1)},
               {R"(\*)", CommentMultiline},
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::r

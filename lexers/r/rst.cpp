@@ -45,7 +45,7 @@ void initRst(internal::Registry& r) {
           .Filenames = {"*.rst", "*.rest"},
           .MimeTypes = {"text/x-rst", "text/prs.fallenstein.rst"},
       },
-      Rules{
+      [] { return Rules{
           {"root", {
               {R"(^(=+|-+|`+|:+|\.+|\'+|"+|~+|\^+|_+|\*+|\++|#+)([ \t]*\n)(.+)(\n)(\1)(\n))",
                ByGroups(GenericHeading, Text, GenericHeading, Text, GenericHeading, Text)},
@@ -104,7 +104,7 @@ void initRst(internal::Registry& r) {
                LiteralString, Pop(1)},
               {R"(`)", LiteralString},
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::r

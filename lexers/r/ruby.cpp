@@ -26,7 +26,7 @@ void initRuby(internal::Registry& r) {
           .MimeTypes = {"text/x-ruby", "application/x-ruby"},
           .DotAll = true,
       },
-      Rules{
+      [] { return Rules{
           {"root", {
               {R"(\A#!.+?$)", CommentHashbang},
               {R"(#.*?$)", CommentSingle},
@@ -284,7 +284,7 @@ void initRuby(internal::Registry& r) {
               {R"([\\#<>])", LiteralStringRegex},
               {R"([^\\#<>]+)", LiteralStringRegex},
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::r

@@ -34,7 +34,7 @@ void initRust(internal::Registry& r) {
           .MimeTypes = {"text/rust"},
           .EnsureNL = true,
       },
-      Rules{
+      [] { return Rules{
           {"root", {
               {R"(#![^[\r\n].*$)", CommentPreproc},
               Default(Push("base")),
@@ -151,7 +151,7 @@ void initRust(internal::Registry& r) {
               {R"(\);?)", CommentPreproc, Pop(1)},
               {R"([^")]+)", CommentPreproc},
           }},
-      }));
+      }; }));
 }
 
 }  // namespace tintel::lexers::r
