@@ -1,4 +1,6 @@
 // tinteld: the highlighting web service.
+#include <malloc.h>
+
 #include <cstdio>
 #include <exception>
 
@@ -22,6 +24,11 @@ namespace {
 }  // namespace
 
 int main() {
+  // Large buffers (bodies, code points, HTML) come from mmap and go back to
+  // the system when freed. Left to itself glibc raises this threshold after
+  // the first large free and keeps later buffers in per-thread arenas, so a
+  // burst of large renders would leave hundreds of megabytes behind.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   try {
     stowa::appendedBoxes();
     tintel::lexers::Init();

@@ -30,6 +30,6 @@ std::expected<std::optional<renderRequest>, std::string> decodeRenderRequest(std
 
 // One JSON object, members in field order, empty ones left out, and a
 // newline; <, >, &, U+2028 and U+2029 as \u escapes.
-std::string encodeRenderResponse(const renderResponse& r);
+std::string encodeRenderResponse(renderResponse r);
 
 }  // namespace tinteld

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <random>
+
+#include "platform/utf8.h"
+
 namespace tinteld {
 namespace {
 
@@ -62,6 +67,81 @@ TEST(EncodeRenderResponse, OrderEscapesAndOmissions) {
                 {"", "<a href=\"x\">&amp;</a>\n\t\x01 \u2028\u2029 é", "Go", "color: #fff"}),
             "{\"html\":\"\\u003ca href=\\\"x\\\"\\u003e\\u0026amp;\\u003c/a\\u003e\\n\\t\\u0001 "
             "\\u2028\\u2029 é\",\"language\":\"Go\",\"background\":\"color: #fff\"}\n");
+}
+
+
+// The encoder as first written, one code point at a time: the reference the
+// bulk encoder must match byte for byte.
+void referenceString(std::string& out, std::string_view s) {
+  out.push_back('"');
+  for (std::size_t i = 0, n = 0; i < s.size(); i += n) {
+    char32_t c = platform::utf8::Decode(s, i, n);
+    char buf[8];
+    if (c == '"') {
+      out += "\\\"";
+    } else if (c == '\\') {
+      out += "\\\\";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c < 0x20 || c == '<' || c == '>' || c == '&' || c == 0x2028 || c == 0x2029) {
+      std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
+      out += buf;
+    } else {
+      platform::utf8::Append(out, c);
+    }
+  }
+  out.push_back('"');
+}
+
+std::string referenceResponse(const renderResponse& r) {
+  std::string out = "{";
+  auto member = [&](const char* key, const std::string& value) {
+    if (value.empty()) return;
+    if (out.size() > 1) out.push_back(',');
+    referenceString(out, key);
+    out.push_back(':');
+    referenceString(out, value);
+  };
+  member("error", r.Error);
+  member("html", r.HTML);
+  member("language", r.Language);
+  member("background", r.Background);
+  return out + "}\n";
+}
+
+TEST(EncodeRenderResponse, MatchesTheReferenceOnRandomAndHostileTexts) {
+  // Pieces chosen to meet every branch: escapes at run edges, separators
+  // whole and cut short, invalid and overlong bytes, long plain runs.
+  const std::string pieces[] = {"<",  ">",  "&",  "\"", "\\", "\n", "\r", "\t", "\x01", "\x1f",
+                                "\x7f", "a", "span style=\"color:#fff\"", "\u2028", "\u2029",
+                                "\xE2\x80", "\xE2", "\xA8", "\xE2\x80\xA7", "é", "\u00A8",
+                                "\xff", "\xC0\x80", "\xED\xA0\x80", "😀", std::string(100, 'x')};
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1), len(0, 40);
+  auto text = [&](bool valid = false) {
+    std::string t;
+    for (std::size_t i = len(rng); i > 0; --i) {
+      std::string p = pieces[pick(rng)];
+      if (!valid || platform::utf8::Valid(p)) t += p;
+    }
+    return t;
+  };
+  std::uniform_int_distribution<int> byte(0, 255);
+  for (int round = 0; round < 3000; ++round) {
+    // Valid HTML is escaped in its own buffer, other text by copying.
+    renderResponse r{text(), text(round % 2 == 0), round % 3 ? text() : "", text()};
+    if (round % 5 == 0) {  // random bytes, mostly invalid
+      r.HTML.clear();
+      for (std::size_t i = len(rng) * 4; i > 0; --i) r.HTML.push_back(static_cast<char>(byte(rng)));
+    }
+    if (round % 7 == 0) r.Error.clear();
+    const std::string want = referenceResponse(r);
+    ASSERT_EQ(encodeRenderResponse(r), want) << "round " << round;
+  }
 }
 
 }  // namespace

@@ -69,13 +69,15 @@ void index(Response& w, Request& r) {
   if (!done) throw tintel::Fault(done.error().Message);
 }
 
-std::expected<renderResponse, tintel::Err> render(const renderRequest& req) {
+std::expected<renderResponse, tintel::Err> render(renderRequest req) {
   const tintel::Lexer* lexer = tintel::lexers::Get(req.Language);
   if (!lexer) lexer = tintel::lexers::Analyse(req.Text);
   if (!lexer) lexer = tintel::lexers::Fallback();
   auto coalesced = tintel::Coalesce(lexer);
   auto it = coalesced->Tokenise(nullptr, req.Text);
   if (!it) return std::unexpected(it.error());
+  // The call holds its own copy of the text from here on.
+  std::string().swap(req.Text);
   const tintel::Style& style = tintel::styles::Get(req.Style);
   auto formatter = req.Classes ? tintel::html::New(tintel::html::WithClasses(true),
                                                    tintel::html::Standalone(true))
@@ -96,17 +98,19 @@ std::expected<renderResponse, tintel::Err> render(const renderRequest& req) {
 void renderHandler(Response& w, Request& r) {
   renderResponse res;
   auto req = decodeRenderRequest(r.Body);
+  // A large render's peak memory is the sum of what lives at once.
+  std::string().swap(r.Body);
   if (!req) {
     res.Error = req.error();
   } else if (!*req) {
     res.Error = "empty request";
-  } else if (auto out = render(**req); !out) {
+  } else if (auto out = render(std::move(**req)); !out) {
     res.Error = out.error().Message;
   } else {
     res = std::move(*out);
   }
   w.Header.Set("Content-Type", "application/json");
-  w.Write(encodeRenderResponse(res));
+  w.Write(encodeRenderResponse(std::move(res)));
 }
 
 std::expected<Handler, tintel::Err> NewHandler(const Settings& settings) {

@@ -27,7 +27,8 @@ platform::template_::Value newContext(const Request& r);
 
 // POST "/api/render".
 void renderHandler(Response& w, Request& r);
-std::expected<renderResponse, tintel::Err> render(const renderRequest& req);
+// Takes the request so that its text is freed once it has been converted.
+std::expected<renderResponse, tintel::Err> render(renderRequest req);
 
 struct Settings {
   std::string CSRFKey;  // empty: a random key, and the cookie not marked Secure

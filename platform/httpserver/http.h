@@ -60,6 +60,14 @@ struct Response {
     if (Status == 0) Status = status;
   }
   void Write(std::string_view s) { Body.append(s); }
+  // Takes the buffer when nothing has been written yet.
+  void Write(const char* s) { Body.append(s); }
+  void Write(std::string&& s) {
+    if (Body.empty())
+      Body = std::move(s);
+    else
+      Body.append(s);
+  }
 };
 
 using Handler = std::function<void(Response&, Request&)>;

@@ -1,0 +1,17 @@
+"""The benchmark corpus languages, shared by bench/peers and bench/endpoint.py."""
+
+# corpus name -> (extension, tintel lexer, pygments lexer, highlight syntax,
+#                 source-highlight language, highlight.js language)
+LANGS = {
+    "python": ("py", "python", "python", "py", "python", "python"),
+    "perl": ("pm", "perl", "perl", "pl", "perl", "perl"),
+    "ruby": ("rb", "ruby", "ruby", "rb", "ruby", "ruby"),
+    "rust": ("rs", "rust", "rust", "rs", None, "rust"),
+    "shell": ("sh", "bash", "bash", "sh", "sh", "bash"),
+    "c": ("h", "c", "c", "c", "c", "c"),
+    "cpp": ("hpp", "cpp", "cpp", "cpp", "cpp", "cpp"),
+    "javascript": ("js", "javascript", "javascript", "js", "javascript", "javascript"),
+    "json": ("json", "json", "json", "json", "json", "json"),
+    "css": ("css", "css", "css", "css", "css", "css"),
+    "html": ("html", "html", "html", "html", "html", "xml"),
+}
