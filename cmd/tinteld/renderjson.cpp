@@ -3,8 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <nlohmann/json.hpp>
-#include <sstream>
+#include <fmt/format.h>
+
+#include <optional>
 
 #include "platform/httpserver/http.h"
 #include "platform/utf8.h"
@@ -13,30 +14,265 @@ namespace tinteld {
 
 namespace {
 
-using json = nlohmann::ordered_json;
+// A reader for the one JSON value of a request body, in a single pass over
+// the body: strings are copied in runs into their fields (nothing else is
+// kept), numbers are checked but never converted, and nesting is bounded so
+// that no body can exhaust the stack.
+class Reader {
+ public:
+  static constexpr int kMaxDepth = 512;
 
-std::string kindOf(const json& v) {
-  switch (v.type()) {
-    case json::value_t::object:
-      return "object";
-    case json::value_t::array:
-      return "array";
-    case json::value_t::string:
-      return "string";
-    case json::value_t::boolean:
-      return "bool";
-    case json::value_t::null:
-      return "null";
-    default:
-      return "number";
+  explicit Reader(std::string_view s) : s_(s) {}
+
+  enum class Kind { Object, Array, String, Bool, Null, Number };
+  static const char* name(Kind k) {
+    static constexpr const char* kNames[] = {"object", "array", "string", "bool", "null", "number"};
+    return kNames[static_cast<int>(k)];
   }
-}
 
-// nlohmann's messages carry an id in brackets that means nothing to users.
-std::string parseMessage(const std::string& what) {
-  auto close = what.find("] ");
-  return close == std::string::npos ? what : what.substr(close + 2);
-}
+  // The kind of the value at the current position, after white space.
+  std::optional<Kind> peek() {
+    skipSpace();
+    if (i_ == s_.size()) return fail("unexpected end of input"), std::nullopt;
+    switch (s_[i_]) {
+      case '{': return Kind::Object;
+      case '[': return Kind::Array;
+      case '"': return Kind::String;
+      case 't':
+      case 'f': return Kind::Bool;
+      case 'n': return Kind::Null;
+      default:
+        if (s_[i_] == '-' || (s_[i_] >= '0' && s_[i_] <= '9')) return Kind::Number;
+        return unexpected(), std::nullopt;
+    }
+  }
+
+  // Reads a value of any kind, keeping nothing.
+  bool skip() {
+    auto kind = peek();
+    if (!kind) return false;
+    switch (*kind) {
+      case Kind::Object:
+      case Kind::Array: return skipContainer(*kind == Kind::Object);
+      case Kind::String: return string(nullptr);
+      case Kind::Bool: return word(s_[i_] == 't' ? "true" : "false");
+      case Kind::Null: return word("null");
+      case Kind::Number: return number();
+    }
+    return false;
+  }
+
+  // A string at the current position, decoded into out (when not null).
+  bool string(std::string* out) {
+    if (!expect('"')) return false;
+    for (;;) {
+      std::size_t run = i_;
+      while (run < s_.size() && kPlain[static_cast<unsigned char>(s_[run])]) ++run;
+      if (out) out->append(s_.data() + i_, run - i_);
+      i_ = run;
+      if (i_ == s_.size()) return fail("unexpected end of input in a string");
+      const auto c = static_cast<unsigned char>(s_[i_]);
+      if (c == '"') {
+        ++i_;
+        return true;
+      }
+      if (c == '\\') {
+        if (!escape(out)) return false;
+      } else if (c < 0x20) {
+        return fail("control character in a string");
+      } else {
+        std::size_t len = 0;
+        const char32_t cp = platform::utf8::Decode(s_, i_, len);
+        if (out) {
+          if (cp == platform::utf8::kReplacement && len == 1)
+            *out += "\xEF\xBF\xBD";  // an invalid byte, as the whole system reads it
+          else
+            out->append(s_.data() + i_, len);
+        }
+        i_ += len;
+      }
+    }
+  }
+
+  // An object's members one by one: calls member(key) with the reader at
+  // the member's value, which member must read.
+  template <class F>
+  bool object(F&& member) {
+    if (!enter('{')) return false;
+    skipSpace();
+    if (i_ < s_.size() && s_[i_] == '}') return ++i_, leave();
+    for (;;) {
+      std::string key;
+      skipSpace();
+      if (!string(&key)) return false;
+      skipSpace();
+      if (!expect(':')) return false;
+      if (!member(key)) return false;
+      skipSpace();
+      if (i_ < s_.size() && s_[i_] == ',') {
+        ++i_;
+        continue;
+      }
+      if (!expect('}')) return false;
+      return leave();
+    }
+  }
+
+  // true or false at the current position.
+  bool boolean(bool& out) {
+    out = s_[i_] == 't';
+    return word(out ? "true" : "false");
+  }
+
+  bool word(std::string_view w) {
+    if (s_.substr(i_, w.size()) != w) return unexpected();
+    i_ += w.size();
+    return true;
+  }
+
+  const std::string& error() const { return error_; }
+
+ private:
+  // Bytes copied as they stand inside a string: printable ASCII but the
+  // quote and the backslash.
+  static constexpr std::array<bool, 256> kPlain = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0x20; c < 0x80; ++c) t[c] = c != '"' && c != '\\';
+    return t;
+  }();
+
+  bool fail(std::string_view what) {
+    if (error_.empty()) error_ = fmt::format("parse error at offset {}: {}", i_, what);
+    return false;
+  }
+  // Names the offending character; never more than one, so the message stays short.
+  bool unexpected() {
+    if (i_ == s_.size()) return fail("unexpected end of input");
+    const auto c = static_cast<unsigned char>(s_[i_]);
+    if (c >= 0x20 && c < 0x7f) return fail(fmt::format("unexpected '{}'", static_cast<char>(c)));
+    return fail(fmt::format("unexpected byte 0x{:02x}", c));
+  }
+  bool expect(char c) {
+    if (i_ < s_.size() && s_[i_] == c) {
+      ++i_;
+      return true;
+    }
+    return unexpected();
+  }
+  void skipSpace() {
+    while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\t' || s_[i_] == '\n' || s_[i_] == '\r'))
+      ++i_;
+  }
+  bool enter(char open) {
+    if (!expect(open)) return false;
+    if (++depth_ > kMaxDepth)
+      return fail(fmt::format("nesting deeper than {} levels", kMaxDepth));
+    return true;
+  }
+  bool leave() {
+    --depth_;
+    return true;
+  }
+
+  bool skipContainer(bool isObject) {
+    if (isObject) return object([this](const std::string&) { return skip(); });
+    if (!enter('[')) return false;
+    skipSpace();
+    if (i_ < s_.size() && s_[i_] == ']') return ++i_, leave();
+    for (;;) {
+      if (!skip()) return false;
+      skipSpace();
+      if (i_ < s_.size() && s_[i_] == ',') {
+        ++i_;
+        continue;
+      }
+      if (!expect(']')) return false;
+      return leave();
+    }
+  }
+
+  bool digits() {
+    const std::size_t from = i_;
+    while (i_ < s_.size() && s_[i_] >= '0' && s_[i_] <= '9') ++i_;
+    return i_ > from || unexpected();
+  }
+  // The syntax of a number only: no field takes one, so none is converted
+  // (an ignored 1e400 is as good as any other).
+  bool number() {
+    if (s_[i_] == '-') ++i_;
+    if (i_ < s_.size() && s_[i_] == '0')
+      ++i_;
+    else if (!digits())
+      return false;
+    if (i_ < s_.size() && s_[i_] == '.') {
+      ++i_;
+      if (!digits()) return false;
+    }
+    if (i_ < s_.size() && (s_[i_] == 'e' || s_[i_] == 'E')) {
+      ++i_;
+      if (i_ < s_.size() && (s_[i_] == '+' || s_[i_] == '-')) ++i_;
+      if (!digits()) return false;
+    }
+    return true;
+  }
+
+  int hex4(std::size_t at) const {
+    if (at + 4 > s_.size()) return -1;
+    int v = 0;
+    for (std::size_t k = at; k < at + 4; ++k) {
+      const char c = s_[k];
+      const int d = c >= '0' && c <= '9'   ? c - '0'
+                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                           : -1;
+      if (d < 0) return -1;
+      v = v * 16 + d;
+    }
+    return v;
+  }
+  bool escape(std::string* out) {
+    ++i_;  // the backslash
+    if (i_ == s_.size()) return fail("unexpected end of input in a string");
+    const char c = s_[i_++];
+    char plain = 0;
+    switch (c) {
+      case '"': plain = '"'; break;
+      case '\\': plain = '\\'; break;
+      case '/': plain = '/'; break;
+      case 'b': plain = '\b'; break;
+      case 'f': plain = '\f'; break;
+      case 'n': plain = '\n'; break;
+      case 'r': plain = '\r'; break;
+      case 't': plain = '\t'; break;
+      case 'u': break;
+      default: --i_; return fail("invalid escape in a string");
+    }
+    if (plain) {
+      if (out) out->push_back(plain);
+      return true;
+    }
+    int u = hex4(i_);
+    if (u < 0) return fail("invalid \\u escape in a string");
+    i_ += 4;
+    char32_t cp = static_cast<char32_t>(u);
+    if (u >= 0xD800 && u <= 0xDBFF && s_.substr(i_, 2) == "\\u") {
+      const int low = hex4(i_ + 2);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        cp = 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (low - 0xDC00);
+        i_ += 6;
+      }
+    }
+    // A surrogate left alone stands for no character.
+    if (cp >= 0xD800 && cp <= 0xDFFF) cp = platform::utf8::kReplacement;
+    if (out) platform::utf8::Append(*out, cp);
+    return true;
+  }
+
+  std::string_view s_;
+  std::size_t i_ = 0;
+  int depth_ = 0;
+  std::string error_;
+};
 
 // How many bytes the reply writes for an ASCII byte: 1 for one copied as
 // is, else the length of its escape. Bytes from 0x80 up are copied as they
@@ -158,20 +394,21 @@ void escapeInPlace(char* buf, std::size_t n, std::size_t offset, std::size_t esc
 
 std::expected<std::optional<renderRequest>, std::string> decodeRenderRequest(
     std::string_view body) {
-  std::size_t first = body.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return std::unexpected("EOF");
-  // Repairing first lets strings with invalid bytes decode with U+FFFD; a
-  // stray byte outside a string is a syntax error either way.
-  std::istringstream in(platform::utf8::Repair(body));
-  json doc;
-  try {
-    in >> doc;  // reads the first value only
-  } catch (const json::exception& e) {
-    return std::unexpected(parseMessage(e.what()));
+  if (body.find_first_not_of(" \t\r\n") == std::string_view::npos) return std::unexpected("EOF");
+  Reader in(body);
+  using Kind = Reader::Kind;
+  auto kind = in.peek();
+  if (!kind) return std::unexpected(in.error());
+  if (*kind == Kind::Null) {
+    if (!in.word("null")) return std::unexpected(in.error());
+    return std::optional<renderRequest>{};
   }
-  if (doc.is_null()) return std::optional<renderRequest>{};
-  if (!doc.is_object())
-    return std::unexpected("cannot decode " + kindOf(doc) + " into a render request object");
+  if (*kind != Kind::Object) {
+    // The whole value is read first: a syntax error in it is the message.
+    if (!in.skip()) return std::unexpected(in.error());
+    return std::unexpected(std::string("cannot decode ") + Reader::name(*kind) +
+                           " into a render request object");
+  }
 
   renderRequest req;
   struct Field {
@@ -182,7 +419,10 @@ std::expected<std::optional<renderRequest>, std::string> decodeRenderRequest(
                 {"style", &req.Style, nullptr},
                 {"text", &req.Text, nullptr},
                 {"classes", nullptr, &req.Classes}};
-  for (const auto& [key, value] : doc.items()) {
+  // A value of the wrong type is reported only once the object has been read
+  // whole, so that a later syntax error takes precedence.
+  std::string typeError;
+  const bool read = in.object([&](const std::string& key) {
     Field* match = nullptr;
     for (auto& f : fields)
       if (key == f.key) match = &f;
@@ -192,16 +432,25 @@ std::expected<std::optional<renderRequest>, std::string> decodeRenderRequest(
           match = &f;
           break;
         }
-    if (!match || value.is_null()) continue;
-    if (match->text && !value.is_string())
-      return std::unexpected("cannot decode " + kindOf(value) + " into field \"" + match->key +
-                             "\" of type string");
-    if (match->flag && !value.is_boolean())
-      return std::unexpected("cannot decode " + kindOf(value) + " into field \"" + match->key +
-                             "\" of type bool");
-    if (match->text) *match->text = value.get<std::string>();
-    if (match->flag) *match->flag = value.get<bool>();
-  }
+    if (!match) return in.skip();
+    auto value = in.peek();
+    if (!value) return false;
+    if (*value == Kind::Null) return in.word("null");
+    const Kind want = match->text ? Kind::String : Kind::Bool;
+    if (*value != want) {
+      if (typeError.empty())
+        typeError = std::string("cannot decode ") + Reader::name(*value) + " into field \"" +
+                    match->key + "\" of type " + (match->text ? "string" : "bool");
+      return in.skip();
+    }
+    if (match->text) {
+      match->text->clear();
+      return in.string(match->text);
+    }
+    return in.boolean(*match->flag);
+  });
+  if (!read) return std::unexpected(in.error());
+  if (!typeError.empty()) return std::unexpected(typeError);
   return req;
 }
 

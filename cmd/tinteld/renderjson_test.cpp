@@ -24,6 +24,14 @@ TEST(DecodeRenderRequest, Accepts) {
       {R"({"text":"first"} {"text":"second"})", {"", "", "first", false}},
       {R"({"text":"first"} garbage)", {"", "", "first", false}},
       {"{\"text\":\"a\xff\"}", {"", "", "a\xEF\xBF\xBD", false}},
+      // Escapes; a surrogate pair is one character, a lone one none.
+      {R"({"text":"\"\\\/\b\f\n\r\t\u00e9\ud83d\ude00\ud800x"})",
+       {"", "", "\"\\/\b\f\n\r\té😀\xEF\xBF\xBDx", false}},
+      // Ignored values are read, never converted.
+      {R"({"n":1e400,"m":-0.5E-3,"a":[{},[],{"b":[true,false,null]}],"text":"t"})",
+       {"", "", "t", false}},
+      {"{\"deep\":" + std::string(500, '[') + std::string(500, ']') + ",\"text\":\"t\"}",
+       {"", "", "t", false}},
   };
   for (const auto& c : cases) {
     auto got = decodeRenderRequest(c.body);
@@ -53,10 +61,32 @@ TEST(DecodeRenderRequest, Refuses) {
     ASSERT_FALSE(got) << body;
     EXPECT_EQ(got.error(), want) << body;
   }
-  for (const char* bad : {"{", "{\"text\":}", "nonsense"}) {
+  for (const char* bad : {"{", "{\"text\":}", "nonsense", "{\"text\":\"a\nb\"}",
+                          "{\"text\":\"\\x\"}", "{\"n\":01}", "{\"n\":1.}", "[1,]",
+                          "{\"text\":tru}", "{\"text\":12 \"a\"}"}) {
     auto got = decodeRenderRequest(bad);
     ASSERT_FALSE(got) << bad;
     EXPECT_NE(got.error().find("parse error"), std::string::npos) << got.error();
+  }
+  // A syntax error after a wrong type is the message: the value is read whole.
+  auto both = decodeRenderRequest(R"({"text":1,"x":})");
+  ASSERT_FALSE(both);
+  EXPECT_NE(both.error().find("parse error"), std::string::npos) << both.error();
+}
+
+TEST(DecodeRenderRequest, HostileBodiesCostLittleAndSayLittle) {
+  // Nesting far beyond the bound, in a key that would be ignored.
+  std::string deep = "{\"x\":" + std::string(60000, '[') + "],\"text\":\"a\"}";
+  auto got = decodeRenderRequest(deep);
+  ASSERT_FALSE(got);
+  EXPECT_EQ(got.error(), "parse error at offset 517: nesting deeper than 512 levels");
+  // Huge numbers and texts are never quoted back.
+  const std::string digits(100000, '7');
+  for (const std::string& body : {"{\"text\":" + digits + "}", "{\"x\":" + digits + "x}",
+                                  "[\"" + std::string(100000, 'a') + "\"" + digits}) {
+    auto bad = decodeRenderRequest(body);
+    ASSERT_FALSE(bad);
+    EXPECT_LT(bad.error().size(), 80u) << bad.error();
   }
 }
 
