@@ -2,6 +2,10 @@
 
 namespace tintel::lexers::v {
 
-void Init(internal::Registry&) {}
+void Init(internal::Registry& r) {
+  initVBNet(r);
+  initVerilog(r);
+  initVHDL(r);
+}
 
 }  // namespace tintel::lexers::v
