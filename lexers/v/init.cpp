@@ -6,6 +6,8 @@ void Init(internal::Registry& r) {
   initVBNet(r);
   initVerilog(r);
   initVHDL(r);
+  initViml(r);
+  initVue(r);
 }
 
 }  // namespace tintel::lexers::v

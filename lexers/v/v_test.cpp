@@ -18,9 +18,9 @@ std::string q(std::string_view s) { return kDq + std::string(s) + kDq; }
 TEST(UnitVTest, RegistrationOrder) {
   std::vector<std::string> names;
   for (const Lexer* l : Registry().Lexers())
-    if (l == v::VBNet || l == v::Verilog || l == v::VHDL)
+    if (l == v::VBNet || l == v::Verilog || l == v::VHDL || l == v::Viml || l == v::Vue)
       names.push_back(l->Config().Name);
-  EXPECT_EQ(names, std::vector<std::string>({"VB.net", "verilog", "VHDL"}));
+  EXPECT_EQ(names, std::vector<std::string>({"VB.net", "verilog", "VHDL", "VimL", "vue"}));
 }
 
 TEST(VBNetTest, Lookups) {
@@ -233,6 +233,127 @@ TEST(VHDLTest, Tokens) {
         {Text, " "}, {KeywordType, "std_logic"}, {Punctuation, ";"}}},
       {"VHDL", q("ab") + " work",
        {{LiteralString, q("ab")}, {Text, " "}, {NameNamespace, "work"}}},
+  };
+  testing::ExpectCases(cases);
+}
+
+TEST(VimLTest, Lookups) {
+  EXPECT_EQ(Get("vim"), v::Viml);
+  EXPECT_EQ(Registry().Match(".vimrc"), v::Viml);
+  EXPECT_EQ(Registry().Match("_gvimrc"), v::Viml);
+  EXPECT_EQ(Registry().Match("plugin.vim"), v::Viml);
+  EXPECT_EQ(Registry().MatchMimeType("text/x-vim"), v::Viml);
+  testing::ExpectRuleCounts(v::Viml, {{"root", 16}});
+}
+
+// Tokens of `prefix`, then Python's tokens of `code`, then `suffix`.
+std::vector<Token> withPython(std::vector<Token> prefix, std::string_view code,
+                              const std::vector<Token>& suffix) {
+  for (Token& t : testing::Lex("Python", code)) prefix.push_back(std::move(t));
+  prefix.insert(prefix.end(), suffix.begin(), suffix.end());
+  return prefix;
+}
+
+TEST(VimLTest, Tokens) {
+  const Case cases[] = {
+      {"VimL", "let x = 1",
+       {{Keyword, "let"}, {Text, " "}, {NameOther, "x"}, {Text, " "}, {Punctuation, "="},
+        {Text, " "}, {LiteralNumber, "1"}}},
+      {"VimL", "set tw=80 " + std::string(kDq) + " wrap",
+       {{NameOther, "set"}, {Text, " "}, {NameOther, "tw"}, {Punctuation, "="},
+        {LiteralNumber, "80"}, {Text, " "}, {Comment, std::string(kDq) + " wrap"}}},
+      // A string that closes on its line is no comment.
+      {"VimL", "echo " + q("hi"),
+       {{NameOther, "echo"}, {Text, " "}, {LiteralStringDouble, q("hi")}}},
+      {"VimL", std::string(kDq) + " note", {{Comment, std::string(kDq) + " note"}}},
+      {"VimL", "hi Comment gui=bold",
+       {{NameOther, "hi"}, {Text, " "}, {NameOther, "Comment"}, {Text, " "},
+        {NameOther, "gui"}, {Punctuation, "="}, {NameBuiltin, "bold"}}},
+      {"VimL", "#ff0000", {{LiteralNumberHex, "#ff0000"}}},
+      {"VimL", "#FF0000", {{Text, "#"}, {NameOther, "FF0000"}}},
+      {"VimL", "let a = 1\nlet b = 2",
+       {{Keyword, "let"}, {Text, " "}, {NameOther, "a"}, {Text, " "}, {Punctuation, "="},
+        {Text, " "}, {LiteralNumber, "1"}, {Error, "\n"}, {Keyword, "let"}, {Text, " "},
+        {NameOther, "b"}, {Text, " "}, {Punctuation, "="}, {Text, " "}, {LiteralNumber, "2"}}},
+      {"VimL", "python << EOF\nprint(1)\nEOF",
+       withPython({{Keyword, "python"}, {Text, " "}, {Operator, "<<"}, {Text, " "},
+                   {Text, "EOF"}},
+                  "\nprint(1)\n", {{Text, "EOF"}})},
+      // The block closes at the marker's last occurrence, a colon before the
+      // command is lexed by VimL itself.
+      {"VimL", ":pyth <<E\na\nE\nb\nE",
+       withPython({{Punctuation, ":"}, {Keyword, "pyth"}, {Text, " "}, {Operator, "<<"},
+                   {Text, ""}, {Text, "E"}},
+                  "\na\nE\nb\n", {{Text, "E"}})},
+      {"VimL", "py print(1)",
+       withPython({{Keyword, "py"}, {Text, " "}}, "print(1)", {})},
+      {"VimL", "python3 x",
+       {{NameOther, "python3"}, {Text, " "}, {NameOther, "x"}}},
+  };
+  testing::ExpectCases(cases);
+}
+
+TEST(VueTest, Lookups) {
+  EXPECT_EQ(Get("vuejs"), v::Vue);
+  EXPECT_EQ(Registry().Match("App.vue"), v::Vue);
+  EXPECT_EQ(Registry().MatchMimeType("application/x-vue"), v::Vue);
+  testing::ExpectRuleCounts(v::Vue, {{"commentsandwhitespace", 4}, {"slashstartsregex", 4},
+                                     {"badregex", 1}, {"root", 22}, {"interp", 6},
+                                     {"interp-inside", 2}, {"vue", 2}, {"tag", 18},
+                                     {"attr", 4}, {"expression", 3}});
+}
+
+TEST(VueTest, Tokens) {
+  // The empty tokens of tag ends: "(/?)(\s*)(>)" with no slash or blanks.
+  const Token endNoSlash{Punctuation, ""}, endNoBlank{Text, ""};
+  const Case cases[] = {
+      {"vue", "<template>",
+       {{Punctuation, "<"}, {NameTag, "template"}, endNoSlash, endNoBlank, {Punctuation, ">"}}},
+      {"vue", "<div class=" + q("a") + ">x</div>",
+       {{Punctuation, "<"}, {NameTag, "div"}, {Text, " "}, {NameAttribute, "class"},
+        {Operator, "="}, {Text, ""}, {LiteralString, q("a")}, endNoSlash, endNoBlank,
+        {Punctuation, ">"}, {NameOther, "x"}, {Punctuation, "<"}, {Punctuation, "/"},
+        {NameTag, "div"}, {Punctuation, ">"}}},
+      // The binding takes the ">" but leaves the lexer in the tag.
+      {"vue", "<button @click=" + q("save") + ">Save",
+       {{Punctuation, "<"}, {NameTag, "button"}, {Text, " "}, {NameTag, "@click"},
+        {LiteralString, "=" + q("save")}, {Punctuation, ">"}, {NameAttribute, "Save"}}},
+      {"vue", "<p v-if=" + q("ok") + ">",
+       {{Punctuation, "<"}, {NameTag, "p"}, {Text, " "}, {NameTag, "v-if"},
+        {LiteralString, "=" + q("ok")}, {Punctuation, ">"}}},
+      // ".+" runs to the last quote that a ">" follows, line breaks included.
+      {"vue", "<li v-for=" + q("item in items") + ">\n<b v=" + q("c") + ">",
+       {{Punctuation, "<"}, {NameTag, "li"}, {Text, " "}, {NameTag, "v-for"},
+        {LiteralString, "=" + q("item in items") + ">\n<b v=" + q("c")}, {Punctuation, ">"}}},
+      {"vue", "<my-comp :size=" + q("n") + "/>",
+       {{Punctuation, "<"}, {NameTag, "my"}, {NameTag, "-comp"}, {Text, " "},
+        {NameTag, ":size"}, {LiteralString, "=" + q("n")}, {Punctuation, "/"}, endNoBlank,
+        {Punctuation, ">"}}},
+      {"vue", "<a b={c}>",
+       {{Punctuation, "<"}, {NameTag, "a"}, {Text, " "}, {NameAttribute, "b"}, {Operator, "="},
+        {Text, ""}, {Punctuation, "{"}, {NameOther, "c"}, {Punctuation, "}"}, endNoSlash,
+        endNoBlank, {Punctuation, ">"}}},
+      {"vue", "const x = /ab+c/g;",
+       {{KeywordReserved, "const"}, {Text, " "}, {NameOther, "x"}, {Text, " "},
+        {Operator, "="}, {Text, " "}, {LiteralStringRegex, "/ab+c/g"}, {Punctuation, ";"}}},
+      {"vue", "a / b",
+       {{NameOther, "a"}, {Text, " "}, {Operator, "/"}, {Text, " "}, {NameOther, "b"}}},
+      // A "/" that begins no literal: the rest of the line is an error.
+      {"vue", "(/)\nx",
+       {{Punctuation, "("}, {Text, ""}, {Error, "/"}, {Error, ")"}, {Text, "\n"},
+        {NameOther, "x"}}},
+      {"vue", "`a${b}c`",
+       {{LiteralStringBacktick, "`"}, {LiteralStringBacktick, "a"},
+        {LiteralStringInterpol, "${"}, {NameOther, "b"}, {LiteralStringInterpol, "}"},
+        {LiteralStringBacktick, "c"}, {LiteralStringBacktick, "`"}}},
+      {"vue", "0x1F 1.5e3 .5 42",
+       {{LiteralNumberHex, "0x1F"}, {Text, " "}, {LiteralNumberFloat, "1.5e3"}, {Text, " "},
+        {LiteralNumberFloat, ".5"}, {Text, " "}, {LiteralNumberInteger, "42"}}},
+      {"vue", "1e3", {{LiteralNumberInteger, "1"}, {NameOther, "e3"}}},
+      {"vue", "this", {{Keyword, "this"}}},
+      {"vue", "@media", {{Error, "@"}, {NameOther, "media"}}},
+      {"vue", "caf\u00e9 \\u0041bc",
+       {{NameOther, "caf\u00e9"}, {Text, " "}, {NameOther, "\\u0041bc"}}},
   };
   testing::ExpectCases(cases);
 }
