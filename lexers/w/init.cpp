@@ -2,6 +2,8 @@
 
 namespace tintel::lexers::w {
 
-void Init(internal::Registry&) {}
+void Init(internal::Registry& r) {
+  initWDTE(r);
+}
 
 }  // namespace tintel::lexers::w

@@ -2,6 +2,9 @@
 
 namespace tintel::lexers::x {
 
-void Init(internal::Registry&) {}
+void Init(internal::Registry& r) {
+  initXML(r);
+  initXorg(r);
+}
 
 }  // namespace tintel::lexers::x

@@ -2,6 +2,8 @@
 
 namespace tintel::lexers::y {
 
-void Init(internal::Registry&) {}
+void Init(internal::Registry& r) {
+  initYAML(r);
+}
 
 }  // namespace tintel::lexers::y
