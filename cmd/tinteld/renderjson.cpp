@@ -369,8 +369,13 @@ void escapeInPlace(char* buf, std::size_t n, std::size_t offset, std::size_t esc
       if (c < 0x80 ? kWidth[c] != 1 : (c == 0xA8 || c == 0xA9)) break;
       --j;
     }
-    w -= r - j;
-    std::memmove(w, buf + j, r - j);
+    // Runs between escapes are short in HTML: copy those by hand.
+    if (r - j >= 32) {
+      w -= r - j;
+      std::memmove(w, buf + j, r - j);
+    } else {
+      for (std::size_t k = r; k > j;) *--w = buf[--k];
+    }
     if (j == 0) break;
     const auto c = static_cast<unsigned char>(buf[j - 1]);
     if (c < 0x80) {

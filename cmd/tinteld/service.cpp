@@ -76,6 +76,7 @@ std::expected<renderResponse, tintel::Err> render(renderRequest req) {
   auto coalesced = tintel::Coalesce(lexer);
   auto it = coalesced->Tokenise(nullptr, req.Text);
   if (!it) return std::unexpected(it.error());
+  const std::size_t textSize = req.Text.size();
   // The call holds its own copy of the text from here on.
   std::string().swap(req.Text);
   const tintel::Style& style = tintel::styles::Get(req.Style);
@@ -83,11 +84,12 @@ std::expected<renderResponse, tintel::Err> render(renderRequest req) {
                                                    tintel::html::Standalone(true))
                                : tintel::html::New();
   renderResponse res;
-  // Inline styles make the HTML several times the text (8.5 times for CSS
-  // in a style that colours most types); room reserved but never written
+  // Inline styles make the HTML several times the text (7 times for CSS
+  // in a style that colours most types), and the reply is escaped in the
+  // same buffer, half as large again; room reserved but never written
   // costs no memory, while growing the string holds the old and the new
   // buffer at once.
-  platform::memory::ReserveLarge(res.HTML, req.Text.size() * 16 + 4096);
+  platform::memory::ReserveLarge(res.HTML, textSize * 16 + 4096);
   if (auto f = formatter.Format(res.HTML, style, std::move(*it)); !f)
     return std::unexpected(f.error());
   if (lexer != tintel::lexers::Fallback()) res.Language = lexer->Config().Name;
