@@ -2,6 +2,11 @@
 
 namespace tintel::lexers::g {
 
-void Init(internal::Registry&) {}
+void Init(internal::Registry& r) {
+  initGas(r);
+  initGDScript(r);
+  initGLSL(r);
+  initGnuplot(r);
+}
 
 }  // namespace tintel::lexers::g

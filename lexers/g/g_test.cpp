@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "lexers/g/g.h"
+#include "lexers/lexers.h"
+#include "lexers/testing/lexertest.h"
+
+namespace tintel::lexers {
+namespace {
+
+using testing::Case;
+
+// Texts whose quote characters would make the tables hard to read.
+constexpr const char* kDq = "\"";
+constexpr const char* kTq = "\"\"\"";
+std::string q(std::string_view s) { return kDq + std::string(s) + kDq; }
+
+TEST(UnitGTest, RegistrationOrder) {
+  std::vector<std::string> names;
+  for (const Lexer* l : Registry().Lexers()) names.push_back(l->Config().Name);
+  const std::vector<std::string> want = {"GAS", "GDScript", "GLSL", "Gnuplot"};
+  EXPECT_NE(std::search(names.begin(), names.end(), want.begin(), want.end()), names.end());
+}
+
+TEST(GasTest, Lookups) {
+  EXPECT_EQ(Get("GAS"), g::Gas);
+  EXPECT_EQ(Get("asm"), g::Gas);
+  EXPECT_EQ(Registry().Match("boot.s"), g::Gas);
+  // Shared with the S language of unit r, registered later.
+  EXPECT_EQ(Registry().Match("start.S"), g::Gas);
+  EXPECT_EQ(Registry().MatchMimeType("text/x-gas"), g::Gas);
+  testing::ExpectRuleCounts(g::Gas, {{"root", 5},
+                                     {"directive-args", 7},
+                                     {"instruction-args", 8},
+                                     {"whitespace", 3},
+                                     {"punctuation", 1}});
+}
+
+TEST(GasTest, Tokens) {
+  const Case cases[] = {
+      {"GAS", "main:", {{NameLabel, "main:"}}},
+      {"GAS", ".globl main\nret\n",
+       {{NameAttribute, ".globl"}, {Text, " "}, {NameConstant, "main"}, {Text, "\n"},
+        {NameFunction, "ret"}, {Text, "\n"}}},
+      {"GAS", "movl %eax, %ebx\n",
+       {{NameFunction, "movl"}, {Text, " "}, {NameVariable, "%eax"}, {Punctuation, ","},
+        {Text, " "}, {NameVariable, "%ebx"}, {Text, "\n"}}},
+      {"GAS", "callq 400430 <puts@plt>",
+       {{NameFunction, "callq"}, {Text, " "}, {LiteralNumberHex, "400430"}, {Text, " "},
+        {Punctuation, "<"}, {NameConstant, "puts@plt"}, {Punctuation, ">"}}},
+      {"GAS", "jmp 4004f6 <main+0x1a>",
+       {{NameFunction, "jmp"}, {Text, " "}, {LiteralNumberHex, "4004f6"}, {Text, " "},
+        {Punctuation, "<"}, {NameConstant, "main"}, {Punctuation, "+"},
+        {LiteralNumberInteger, "0x1a"}, {Punctuation, ">"}}},
+      // The prefix rule has no word boundary.
+      {"GAS", "repne", {{NameAttribute, "rep"}, {NameFunction, "ne"}}},
+      {"GAS", "repnz", {{NameAttribute, "repnz"}}},
+      {"GAS", "movl $0x10, %eax",
+       {{NameFunction, "movl"}, {Text, " "}, {NameConstant, "$0x10"}, {Punctuation, ","},
+        {Text, " "}, {NameVariable, "%eax"}}},
+      // The comment takes the line end, so the next line is still operands.
+      {"GAS", "ret # done\nnop\n",
+       {{NameFunction, "ret"}, {Text, " "}, {Comment, "# done\n"}, {NameConstant, "nop"},
+        {Text, "\n"}}},
+      {"GAS", "ret  \nnop",
+       {{NameFunction, "ret"}, {Text, "  \n"}, {NameConstant, "nop"}}},
+      // Without its newline a comment is no comment.
+      {"GAS", "; end",
+       {{Error, ";"}, {Text, " "}, {NameFunction, "end"}}},
+      {"GAS", "mov 'a'",
+       {{NameFunction, "mov"}, {Text, " "}, {Error, "'"}, {NameConstant, "a"}, {Error, "'"}}},
+      {"GAS", ".ascii " + q("a\\" + std::string(kDq) + "b") + "\n",
+       {{NameAttribute, ".ascii"}, {Text, " "}, {LiteralString, q("a\\\"b")}, {Text, "\n"}}},
+  };
+  testing::ExpectCases(cases);
+}
+
+TEST(GDScriptTest, Lookups) {
+  EXPECT_EQ(Get("gd"), g::GDScript);
+  EXPECT_EQ(Registry().Match("player.gd"), g::GDScript);
+  EXPECT_EQ(Registry().MatchMimeType("application/x-gdscript"), g::GDScript);
+  testing::ExpectRuleCounts(g::GDScript, {{"root", 23},
+                                          {"keywords", 1},
+                                          {"builtins", 3},
+                                          {"numbers", 4},
+                                          {"name", 1},
+                                          {"funcname", 2},
+                                          {"stringescape", 1},
+                                          {"strings-single", 4},
+                                          {"strings-double", 4},
+                                          {"dqs", 3},
+                                          {"sqs", 3},
+                                          {"tdqs", 3},
+                                          {"tsqs", 3}});
+}
+
+TEST(GDScriptTest, Tokens) {
+  const Case cases[] = {
+      {"GDScript", "func _ready():",
+       {{Keyword, "func"}, {Text, " "}, {Name, "_ready"}, {Punctuation, "("},
+        {Punctuation, ")"}, {Punctuation, ":"}}},
+      {"GDScript", "def foo", {{Keyword, "def"}, {Text, " "}, {NameFunction, "foo"}}},
+      {"GDScript", "def (", {{Keyword, "def"}, {Text, " "}, {Punctuation, "("}}},
+      {"GDScript", "class Foo extends Node",
+       {{Keyword, "class"}, {Text, " "}, {Name, "Foo"}, {Text, " "}, {Keyword, "extends"},
+        {Text, " "}, {NameException, "Node"}}},
+      {"GDScript", "self print(x) x.self x.print ifx",
+       {{NameBuiltinPseudo, "self"}, {Text, " "}, {NameBuiltin, "print"}, {Punctuation, "("},
+        {Name, "x"}, {Punctuation, ")"}, {Text, " "}, {Name, "x"}, {Operator, "."},
+        {Name, "self"}, {Text, " "}, {Name, "x"}, {Operator, "."}, {Name, "print"},
+        {Text, " "}, {Name, "ifx"}}},
+      // "{,2}" is literal text, so a plain docstring is not one.
+      {"GDScript", "  " + std::string(kTq) + "doc" + kTq,
+       {{Text, "  "}, {LiteralStringAffix, ""}, {LiteralStringDouble, kTq},
+        {LiteralStringDouble, "doc"}, {LiteralStringDouble, kTq}}},
+      {"GDScript", "u{,2}" + std::string(kTq) + "d" + kTq,
+       {{Text, ""}, {LiteralStringAffix, "u{,2}"},
+        {LiteralStringDoc, std::string(kTq) + "d" + kTq}}},
+      {"GDScript", "'a\\nb'",
+       {{LiteralStringAffix, ""}, {LiteralStringSingle, "'"}, {LiteralStringSingle, "a"},
+        {LiteralStringEscape, "\\n"}, {LiteralStringSingle, "b"}, {LiteralStringSingle, "'"}}},
+      {"GDScript", "r'a\\nb'",
+       {{LiteralStringAffix, "r"}, {LiteralStringSingle, "'"}, {LiteralStringSingle, "a"},
+        {LiteralStringSingle, "\\"}, {LiteralStringSingle, "nb"}, {LiteralStringSingle, "'"}}},
+      {"GDScript", "'%d items % z'",
+       {{LiteralStringAffix, ""}, {LiteralStringSingle, "'"}, {LiteralStringInterpol, "%d"},
+        {LiteralStringSingle, " items "}, {LiteralStringSingle, "%"},
+        {LiteralStringSingle, " z"}, {LiteralStringSingle, "'"}}},
+      // An unterminated string ends with its line.
+      {"GDScript", "'abc\nx",
+       {{LiteralStringAffix, ""}, {LiteralStringSingle, "'"}, {LiteralStringSingle, "abc"},
+        {Text, "\n"}, {Name, "x"}}},
+      {"GDScript", "# c\nx", {{CommentSingle, "# c"}, {Text, "\n"}, {Name, "x"}}},
+      {"GDScript", ".5 1.5 1. 1e5 0x1F 2j",
+       {{Operator, "."}, {LiteralNumberInteger, "5"}, {Text, " "}, {LiteralNumberFloat, "1.5"},
+        {Text, " "}, {LiteralNumberFloat, "1."}, {Text, " "}, {LiteralNumberFloat, "1e5"},
+        {Text, " "}, {LiteralNumberHex, "0x1F"}, {Text, " "}, {LiteralNumberInteger, "2j"}}},
+      {"GDScript", "[]{}", {{Punctuation, "["}, {Punctuation, "]"}, {Punctuation, "{"},
+                            {Punctuation, "}"}}},
+  };
+  testing::ExpectCases(cases);
+}
+
+TEST(GLSLTest, Lookups) {
+  EXPECT_EQ(Get("glsl"), g::GLSL);
+  EXPECT_EQ(Registry().Match("shader.frag"), g::GLSL);
+  EXPECT_EQ(Registry().Match("shader.geo"), g::GLSL);
+  EXPECT_EQ(Registry().MatchMimeType("text/x-glslsrc"), g::GLSL);
+  testing::ExpectRuleCounts(g::GLSL, {{"root", 17}});
+}
+
+TEST(GLSLTest, Tokens) {
+  const Case cases[] = {
+      {"GLSL", "#version 330\n", {{CommentPreproc, "#version 330"}, {Text, "\n"}}},
+      {"GLSL", "  #define X",
+       {{Text, "  "}, {Error, "#"}, {Name, "define"}, {Text, " "}, {Name, "X"}}},
+      {"GLSL", "defined(X)",
+       {{Operator, "defined"}, {Punctuation, "("}, {Name, "X"}, {Punctuation, ")"}}},
+      {"GLSL", "0 09 0129 0x 1. .5 -1.5",
+       {{LiteralNumberOct, "0"}, {Text, " "}, {LiteralNumberOct, "0"},
+        {LiteralNumberInteger, "9"}, {Text, " "}, {LiteralNumberOct, "012"},
+        {LiteralNumberInteger, "9"}, {Text, " "}, {LiteralNumberHex, "0x"}, {Text, " "},
+        {LiteralNumberFloat, "1."}, {Text, " "}, {LiteralNumberFloat, ".5"}, {Text, " "},
+        {Operator, "-"}, {LiteralNumberFloat, "1.5"}}},
+      {"GLSL", "mat3 sampler3D samplerCube mat3x half",
+       {{Keyword, "mat3"}, {Text, " "}, {Keyword, "sampler3D"}, {Text, " "},
+        {Keyword, "samplerCube"}, {Text, " "}, {Name, "mat3x"}, {Text, " "}, {Keyword, "half"}}},
+      {"GLSL", "a.b ? b : c",
+       {{Name, "a"}, {Punctuation, "."}, {Name, "b"}, {Text, " "}, {Operator, "?"},
+        {Text, " "}, {Name, "b"}, {Text, " "}, {Operator, ":"}, {Text, " "}, {Name, "c"}}},
+      {"GLSL", "/* a\n*/ // b\n",
+       {{CommentMultiline, "/* a\n*/"}, {Text, " "}, {CommentSingle, "// b"}, {Text, "\n"}}},
+      {"GLSL", "@'", {{Error, "@"}, {Error, "'"}}},
+  };
+  testing::ExpectCases(cases);
+}
+
+TEST(GnuplotTest, Lookups) {
+  EXPECT_EQ(Get("gnuplot"), g::Gnuplot);
+  EXPECT_EQ(Registry().Match("fig.plt"), g::Gnuplot);
+  EXPECT_EQ(Registry().Match("fig.plot"), g::Gnuplot);
+  EXPECT_EQ(Registry().MatchMimeType("text/x-gnuplot"), g::Gnuplot);
+  testing::ExpectRuleCounts(g::Gnuplot, {{"root", 17},
+                                         {"comment", 4},
+                                         {"whitespace", 2},
+                                         {"noargs", 3},
+                                         {"dqstring", 6},
+                                         {"sqstring", 6},
+                                         {"genericargs", 13},
+                                         {"optionarg", 2},
+                                         {"bind", 3},
+                                         {"quit", 2},
+                                         {"fit", 2},
+                                         {"if", 2},
+                                         {"pause", 3},
+                                         {"plot", 2},
+                                         {"save", 2}});
+}
+
+TEST(GnuplotTest, Tokens) {
+  const Case cases[] = {
+      {"Gnuplot", "set xrange [0:10]\na = 5",
+       {{Keyword, "set"}, {Text, " "}, {NameBuiltin, "xrange"}, {Text, " "},
+        {Punctuation, "["}, {LiteralNumberInteger, "0"}, {Operator, ":"},
+        {LiteralNumberInteger, "10"}, {Punctuation, "]"}, {Text, "\n"},
+        {NameVariable, "a"}, {Text, " "}, {Operator, "="}, {Text, " "},
+        {LiteralNumberInteger, "5"}}},
+      {"Gnuplot", "plot sin(x) with lines",
+       {{Keyword, "plot"}, {Text, " "}, {NameFunction, "sin"}, {Text, ""}, {Punctuation, "("},
+        {Name, "x"}, {Punctuation, ")"}, {Text, " "}, {NameBuiltin, "with"}, {Text, " "},
+        {Name, "lines"}}},
+      // An unknown option: errors, then the reset at the newline leaves it to "root".
+      {"Gnuplot", "set qqq\n",
+       {{Keyword, "set"}, {Text, " "}, {Error, "q"}, {Error, "q"}, {Error, "q"},
+        {Error, "\n"}}},
+      // Single letters are option names too: the last "o" of "foo" is "output".
+      {"Gnuplot", "set foo\n",
+       {{Keyword, "set"}, {Text, " "}, {Error, "f"}, {Error, "o"}, {NameBuiltin, "o"},
+        {Text, "\n"}}},
+      {"Gnuplot", "g(x) = x**2",
+       {{NameFunction, "g"}, {Text, "(x) "}, {Operator, "="}, {Text, " "}, {Name, "x"},
+        {Operator, "*"}, {Operator, "*"}, {LiteralNumberInteger, "2"}}},
+      // "f" is the shortest form of "fit".
+      {"Gnuplot", "f(x) = 1",
+       {{Keyword, "f"}, {Punctuation, "("}, {Name, "x"}, {Punctuation, ")"}, {Text, " "},
+        {Operator, "="}, {Text, " "}, {LiteralNumberInteger, "1"}}},
+      {"Gnuplot", "# no\n",
+       {{Comment, "#"}, {Comment, " "}, {Comment, "n"}, {Comment, "o"}, {Error, "\n"}}},
+      {"Gnuplot", "plot x # n\nx=1",
+       {{Keyword, "plot"}, {Text, " "}, {Name, "x"}, {Text, " "}, {Comment, "#"},
+        {Comment, " "}, {Comment, "n"}, {Text, "\n"}, {NameVariable, "x"}, {Text, ""},
+        {Operator, "="}, {LiteralNumberInteger, "1"}}},
+      {"Gnuplot", "?set", {{Keyword, "?"}, {Name, "set"}}},
+      {"Gnuplot", "?", {{Error, "?"}}},
+      {"Gnuplot", "test;pwd",
+       {{Keyword, "test"}, {Punctuation, ";"}, {Keyword, "pwd"}}},
+      {"Gnuplot", "exit gnuplot", {{Keyword, "exit"}, {Text, " "}, {Keyword, "gnuplot"}}},
+      {"Gnuplot", "print 'it''s' @m -1.5",
+       {{Keyword, "print"}, {Text, " "}, {LiteralString, "'"}, {LiteralString, "it"},
+        {LiteralString, "''"}, {LiteralString, "s"}, {LiteralString, "'"}, {Text, " "},
+        {NameConstant, "@m"}, {Text, " "}, {LiteralNumberInteger, "-1"},
+        {LiteralNumberFloat, ".5"}}},
+      {"Gnuplot", "print " + q("a\\n\\x41") + "\n",
+       {{Keyword, "print"}, {Text, " "}, {LiteralString, kDq}, {LiteralString, "a"},
+        {LiteralStringEscape, "\\n"}, {LiteralStringEscape, "\\x41"}, {LiteralString, kDq},
+        {Text, "\n"}}},
+      // A ")" inside the condition ends it.
+      {"Gnuplot", "if (f(1)) x",
+       {{Keyword, "if"}, {Text, " "}, {Punctuation, "("}, {NameFunction, "f"}, {Text, ""},
+        {Punctuation, "("}, {LiteralNumberInteger, "1"}, {Punctuation, ")"},
+        {Error, ")"}, {Text, " "}, {Error, "x"}}},
+  };
+  testing::ExpectCases(cases);
+}
+
+}  // namespace
+}  // namespace tintel::lexers
