@@ -9,12 +9,16 @@ void Init(internal::Registry& registry);
 
 extern const Lexer* Gas;
 extern const Lexer* GDScript;
+extern const Lexer* GenshiText;
+extern const Lexer* GenshiHTMLTemplate;
+extern const Lexer* Genshi;
 extern const Lexer* GLSL;
 extern const Lexer* Gnuplot;
 
 // One per source file, called by Init in file order.
 void initGas(internal::Registry& r);
 void initGDScript(internal::Registry& r);
+void initGenshi(internal::Registry& r);
 void initGLSL(internal::Registry& r);
 void initGnuplot(internal::Registry& r);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,8 @@ std::string q(std::string_view s) { return kDq + std::string(s) + kDq; }
 TEST(UnitGTest, RegistrationOrder) {
   std::vector<std::string> names;
   for (const Lexer* l : Registry().Lexers()) names.push_back(l->Config().Name);
-  const std::vector<std::string> want = {"GAS", "GDScript", "GLSL", "Gnuplot"};
+  const std::vector<std::string> want = {"GAS",    "GDScript", "Genshi Text", "Genshi HTML",
+                                         "Genshi", "GLSL",     "Gnuplot"};
   EXPECT_NE(std::search(names.begin(), names.end(), want.begin(), want.end()), names.end());
 }
 
@@ -140,6 +142,98 @@ TEST(GDScriptTest, Tokens) {
         {Text, " "}, {LiteralNumberHex, "0x1F"}, {Text, " "}, {LiteralNumberInteger, "2j"}}},
       {"GDScript", "[]{}", {{Punctuation, "["}, {Punctuation, "]"}, {Punctuation, "{"},
                             {Punctuation, "}"}}},
+  };
+  testing::ExpectCases(cases);
+}
+
+TEST(GenshiTest, Lookups) {
+  EXPECT_EQ(Get("genshitext"), g::GenshiText);
+  EXPECT_EQ(Registry().MatchMimeType("text/x-genshi"), g::GenshiText);
+  EXPECT_EQ(Get("html+kid"), g::GenshiHTMLTemplate);
+  EXPECT_EQ(Registry().MatchMimeType("text/html+genshi"), g::GenshiHTMLTemplate);
+  EXPECT_EQ(Get("xml+genshi"), g::Genshi);
+  EXPECT_EQ(Registry().Match("page.kid"), g::Genshi);
+  EXPECT_EQ(Registry().MatchMimeType("application/x-kid"), g::Genshi);
+  testing::ExpectRuleCounts(g::GenshiText, {{"root", 5}, {"directive", 5}, {"variable", 2}});
+  const std::map<std::string, std::size_t> markup = {
+      {"root", 7}, {"pytag", 3},        {"pyattr", 3},       {"tag", 4},     {"attr", 3},
+      {"attr-dstring", 3}, {"attr-sstring", 3}, {"strings", 2}, {"variable", 2}};
+  testing::ExpectRuleCounts(g::GenshiHTMLTemplate, markup);
+  testing::ExpectRuleCounts(g::Genshi, markup);
+}
+
+TEST(GenshiTest, Text) {
+  const Case cases[] = {
+      {"Genshi Text", "Hello ${name}!",
+       {{Other, "Hello"}, {Other, " "}, {CommentPreproc, "${"}, {Name, "name"},
+        {CommentPreproc, "}"}, {Other, "!"}}},
+      {"Genshi Text", "  #if x > 1\n",
+       {{Text, "  "}, {CommentPreproc, "#"}, {Keyword, "if"}, {Text, " "}, {Name, "x"},
+        {Text, " "}, {Operator, ">"}, {Text, " "}, {LiteralNumberInteger, "1"},
+        {Other, "\n"}}},
+      {"Genshi Text", "## note", {{Text, ""}, {Comment, "## note"}}},
+      {"Genshi Text", "#end for",
+       {{Text, ""}, {CommentPreproc, "#"}, {Keyword, "end"}, {Text, " "}, {Comment, "for"}}},
+      {"Genshi Text", "#choose\n",
+       {{Text, ""}, {CommentPreproc, "#"}, {Keyword, "choose"}, {Other, "\n"}}},
+      {"Genshi Text", "#with y = 1",
+       {{Text, ""}, {CommentPreproc, "#"}, {Keyword, "with"}, {Text, " "}, {Name, "y"},
+        {Text, " "}, {Operator, "="}, {Text, " "}, {LiteralNumberInteger, "1"}}},
+      // An unknown directive: errors up to the newline, which pops back.
+      {"Genshi Text", "#py x\n",
+       {{Text, ""}, {CommentPreproc, "#"}, {Error, "p"}, {Error, "y"}, {Error, " "},
+        {Error, "x"}, {Text, "\n"}}},
+      {"Genshi Text", "$$${x} $a.b",
+       {{Other, "$"}, {Other, "$"}, {Other, "$"}, {Other, "{x}"}, {Other, " "},
+        {NameVariable, "$a.b"}}},
+      // A substitution must close on its line.
+      {"Genshi Text", "${x\n}",
+       {{Other, "$"}, {Other, "{x"}, {Other, "\n"}, {Other, "}"}}},
+  };
+  testing::ExpectCases(cases);
+}
+
+TEST(GenshiTest, Markup) {
+  const Case cases[] = {
+      {"Genshi", "<div py:if='x'>",
+       {{NameTag, "<div"}, {Text, " "}, {NameAttribute, "py:if="}, {LiteralString, "'"},
+        {Name, "x"}, {LiteralString, "'"}, {NameTag, ">"}}},
+      {"Genshi", "<a href=" + q("${u}") + ">",
+       {{NameTag, "<a"}, {Text, " "}, {NameAttribute, "href="}, {LiteralString, kDq},
+        {CommentPreproc, "${"}, {Name, "u"}, {CommentPreproc, "}"}, {LiteralString, kDq},
+        {LiteralString, ""}, {NameTag, ">"}}},
+      {"Genshi", "<a t='a" + std::string(kDq) + "b' u=" + q("it's") + ">",
+       {{NameTag, "<a"}, {Text, " "}, {NameAttribute, "t="}, {LiteralString, "'"},
+        {LiteralString, "a"}, {LiteralString, kDq}, {LiteralString, "b"}, {LiteralString, "'"},
+        {LiteralString, ""}, {Text, " "}, {NameAttribute, "u="}, {LiteralString, kDq},
+        {LiteralString, "it"}, {LiteralString, "'"}, {LiteralString, "s"},
+        {LiteralString, kDq}, {LiteralString, ""}, {NameTag, ">"}}},
+      {"Genshi", "<py:for each=" + q("i in x") + "/>",
+       {{NameTag, "<py:for"}, {Text, " "}, {NameAttribute, "each="}, {LiteralString, kDq},
+        {Name, "i"}, {Text, " "}, {OperatorWord, "in"}, {Text, " "}, {Name, "x"},
+        {LiteralString, kDq}, {NameTag, "/>"}}},
+      {"Genshi", "<input disabled>",
+       {{NameTag, "<input"}, {Text, " "}, {Error, "d"}, {Error, "i"}, {Error, "s"},
+        {Error, "a"}, {Error, "b"}, {Error, "l"}, {Error, "e"}, {Error, "d"},
+        {NameTag, ">"}}},
+      {"Genshi", "</div>", {{Other, "<"}, {Other, "/div>"}}},
+      {"Genshi", "$$ {x}<b>", {{Other, "$"}, {Other, "$"}, {Other, " {x}"}, {NameTag, "<b"},
+                               {NameTag, ">"}}},
+      {"Genshi", "<a b='$$'>",
+       {{NameTag, "<a"}, {Text, " "}, {NameAttribute, "b="}, {LiteralString, "'"},
+        {Error, "$"}, {Error, "$"}, {LiteralString, "'"}, {LiteralString, ""},
+        {NameTag, ">"}}},
+      {"Genshi", "$ <a b='$ '>",
+       {{Other, "$"}, {Other, " "}, {NameTag, "<a"}, {Text, " "}, {NameAttribute, "b="},
+        {LiteralString, "'"}, {Error, "$"}, {LiteralString, " "}, {LiteralString, "'"},
+        {LiteralString, ""}, {NameTag, ">"}}},
+      {"Genshi", "<script>a ${x} </script>x",
+       {{Other, "<script>a ${x} </script>"}, {Other, "x"}}},
+      // With DotAll, blocks and substitutions may span lines.
+      {"Genshi HTML", "<?python\nx = 1\n?>${a\n}",
+       {{CommentPreproc, "<?python"}, {Text, "\n"}, {Name, "x"}, {Text, " "}, {Operator, "="},
+        {Text, " "}, {LiteralNumberInteger, "1"}, {Text, "\n"}, {CommentPreproc, "?>"},
+        {CommentPreproc, "${"}, {Name, "a"}, {Text, "\n"}, {CommentPreproc, "}"}}},
   };
   testing::ExpectCases(cases);
 }

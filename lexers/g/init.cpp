@@ -5,6 +5,7 @@ namespace tintel::lexers::g {
 void Init(internal::Registry& r) {
   initGas(r);
   initGDScript(r);
+  initGenshi(r);
   initGLSL(r);
   initGnuplot(r);
 }
