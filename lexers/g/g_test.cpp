@@ -22,8 +22,9 @@ std::string q(std::string_view s) { return kDq + std::string(s) + kDq; }
 TEST(UnitGTest, RegistrationOrder) {
   std::vector<std::string> names;
   for (const Lexer* l : Registry().Lexers()) names.push_back(l->Config().Name);
-  const std::vector<std::string> want = {"GAS",    "GDScript", "Genshi Text", "Genshi HTML",
-                                         "Genshi", "GLSL",     "Gnuplot"};
+  const std::vector<std::string> want = {
+      "GAS",     "GDScript",         "Genshi Text",      "Genshi HTML", "Genshi",
+      "GLSL",    "Gnuplot",          "Go HTML Template", "Go Text Template", "Go"};
   EXPECT_NE(std::search(names.begin(), names.end(), want.begin(), want.end()), names.end());
 }
 
@@ -346,6 +347,184 @@ TEST(GnuplotTest, Tokens) {
        {{Keyword, "if"}, {Text, " "}, {Punctuation, "("}, {NameFunction, "f"}, {Text, ""},
         {Punctuation, "("}, {LiteralNumberInteger, "1"}, {Punctuation, ")"},
         {Error, ")"}, {Text, " "}, {Error, "x"}}},
+  };
+  testing::ExpectCases(cases);
+}
+
+TEST(GoTemplateTest, Lookups) {
+  EXPECT_EQ(Get("go-html-template"), g::GoHTMLTemplate);
+  EXPECT_EQ(Get("go html template"), g::GoHTMLTemplate);
+  EXPECT_EQ(Get("Go Text Template"), g::GoTextTemplate);
+  EXPECT_EQ(Get("go-text-template"), g::GoTextTemplate);
+  // The delegating lexer offers no score; the text lexer offers one of 0.
+  EXPECT_EQ(dynamic_cast<const Analyser*>(g::GoHTMLTemplate), nullptr);
+  const auto* text = dynamic_cast<const Analyser*>(g::GoTextTemplate);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->AnalyseText("package main\n{{ .X }}"), 0.0f);
+  testing::ExpectRuleCounts(g::GoTextTemplate, {{"root", 3},
+                                                {"template", 5},
+                                                {"subexpression", 2},
+                                                {"expression", 18}});
+}
+
+TEST(GoTemplateTest, Tokens) {
+  const Case cases[] = {
+      {"Go Text Template", "Hello {{ .Name }}!",
+       {{Other, "Hello "}, {CommentPreproc, "{{"}, {TextWhitespace, " "},
+        {NameAttribute, ".Name"}, {TextWhitespace, " "}, {CommentPreproc, "}}"}, {Other, "!"}}},
+      {"Go Text Template", "{{- if eq $x 1 -}}",
+       {{CommentPreproc, "{{-"}, {TextWhitespace, " "}, {Keyword, "if"}, {TextWhitespace, " "},
+        {Keyword, "eq"}, {TextWhitespace, " "}, {NameOther, "$x"}, {TextWhitespace, " "},
+        {LiteralNumberInteger, "1"}, {TextWhitespace, " "}, {CommentPreproc, "-}}"}}},
+      {"Go Text Template", "{{ (len (f .Items)) }}",
+       {{CommentPreproc, "{{"}, {TextWhitespace, " "}, {Operator, "("}, {Keyword, "len"},
+        {TextWhitespace, " "}, {Operator, "("}, {NameOther, "f"}, {TextWhitespace, " "},
+        {NameAttribute, ".Items"}, {Operator, ")"}, {Operator, ")"}, {TextWhitespace, " "},
+        {CommentPreproc, "}}"}}},
+      {"Go Text Template", "{{. $.X $}}",
+       {{CommentPreproc, "{{"}, {NameAttribute, "."}, {TextWhitespace, " "},
+        {NameAttribute, "$.X"}, {TextWhitespace, " "}, {Error, "$"}, {CommentPreproc, "}}"}}},
+      {"Go Text Template", "a{b{{{",
+       {{Other, "a"}, {Other, "{"}, {Other, "b"}, {CommentPreproc, "{{"}, {Error, "{"}}},
+      {"Go Text Template", "{{/* c */}}{{/*\n*/}}",
+       {{CommentPreproc, "{{"}, {Comment, "/* c */"}, {CommentPreproc, "}}"},
+        {CommentPreproc, "{{"}, {Error, "/"}, {Error, "*"}, {TextWhitespace, "\n"},
+        {Error, "*"}, {Error, "/"}, {CommentPreproc, "}}"}}},
+      // An action never closed keeps its newlines as whitespace.
+      {"Go Text Template", "{{ x\ny",
+       {{CommentPreproc, "{{"}, {TextWhitespace, " "}, {NameOther, "x"},
+        {TextWhitespace, "\n"}, {NameOther, "y"}}},
+      // "}}" inside a parenthesis closes nothing.
+      {"Go Text Template", "{{ ) (x}} }}",
+       {{CommentPreproc, "{{"}, {TextWhitespace, " "}, {Error, ")"}, {TextWhitespace, " "},
+        {Operator, "("}, {NameOther, "x"}, {Error, "}"}, {Error, "}"},
+        {TextWhitespace, " "}, {Error, "}"}, {Error, "}"}}},
+      {"Go Text Template", "{{ 1.5 0x1F 017 'a' `r` " + q("s") + " 2i }}",
+       {{CommentPreproc, "{{"}, {TextWhitespace, " "}, {LiteralNumberFloat, "1.5"},
+        {TextWhitespace, " "}, {LiteralNumberHex, "0x1F"}, {TextWhitespace, " "},
+        {LiteralNumberOct, "017"}, {TextWhitespace, " "}, {LiteralStringChar, "'a'"},
+        {TextWhitespace, " "}, {LiteralString, "`r`"}, {TextWhitespace, " "},
+        {LiteralString, q("s")}, {TextWhitespace, " "}, {LiteralNumber, "2i"},
+        {TextWhitespace, " "}, {CommentPreproc, "}}"}}},
+      // HTML around the actions; an action inside an attribute value is cut out of it.
+      {"Go HTML Template", "<b>{{.X}}</b>",
+       {{Punctuation, "<"}, {NameTag, "b"}, {Punctuation, ">"}, {CommentPreproc, "{{"},
+        {NameAttribute, ".X"}, {CommentPreproc, "}}"}, {Punctuation, "</"}, {NameTag, "b"},
+        {Punctuation, ">"}}},
+      {"Go HTML Template", "<a href=" + q("{{.U}}") + ">",
+       {{Punctuation, "<"}, {NameTag, "a"}, {Text, " "}, {NameAttribute, "href"},
+        {Operator, "="}, {LiteralString, kDq}, {CommentPreproc, "{{"}, {NameAttribute, ".U"},
+        {CommentPreproc, "}}"}, {LiteralString, kDq}, {Punctuation, ">"}}},
+  };
+  testing::ExpectCases(cases);
+}
+
+TEST(GoTemplateTest, HTMLAloneWithoutActions) {
+  for (const char* text : {"<p class=\"a\">x { y</p>\n", "<script>var a = {};</script>"}) {
+    EXPECT_EQ(testing::Lex("Go HTML Template", text), testing::Lex("HTML", text)) << text;
+  }
+}
+
+TEST(GoTest, Lookups) {
+  EXPECT_EQ(Get("Go"), g::Go);
+  EXPECT_EQ(Get("golang"), g::Go);
+  EXPECT_EQ(Registry().Match("main.go"), g::Go);
+  EXPECT_EQ(Registry().MatchMimeType("text/x-gosrc"), g::Go);
+  testing::ExpectRuleCounts(g::Go, {{"root", 27}});
+}
+
+TEST(GoTest, Scorer) {
+  const auto* scorer = dynamic_cast<const Analyser*>(g::Go);
+  ASSERT_NE(scorer, nullptr);
+  const std::pair<const char*, float> rows[] = {
+      {"package main\n\nfunc main() { fmt.Println(1) }", 0.5f},
+      {"fmt.Printf(x) // package ", 0.5f},
+      {"package main\n", 0.1f},
+      {"subpackage x", 0.1f},
+      {"fmt.Println(1)", 0.0f},
+      {"", 0.0f},
+      {"package\tmain fmt.X", 0.0f},
+      {"package\nmain", 0.0f},
+      {"Package main", 0.0f},
+  };
+  for (auto [text, want] : rows) {
+    EXPECT_EQ(g::goAnalyser(text), want) << text;
+    EXPECT_EQ(scorer->AnalyseText(text), want) << text;
+  }
+}
+
+TEST(GoTest, PickedByContentWhenNoLanguageIsNamed) {
+  constexpr const char* source = R"go(// Command hello greets.
+package main
+
+import (
+	"fmt"
+	"os"
+)
+
+func main() {
+	if len(os.Args) > 1 {
+		fmt.Println("hello,", os.Args[1])
+	}
+}
+)go";
+  EXPECT_EQ(Analyse(source), g::Go);
+  EXPECT_EQ(Analyse("package main\n\nfunc f() int { return 1 }\n"), g::Go);
+  for (const char* other : {"#!/bin/sh\necho package fmt.x\n", "def f():\n    return 1\n",
+                            "int main(void) { return 0; }\n", "<?php echo 1; ?>"}) {
+    EXPECT_NE(Analyse(other), g::Go) << other;
+  }
+}
+
+TEST(GoTest, Tokens) {
+  const Case cases[] = {
+      {"Go", "int( int x make (",
+       {{NameBuiltin, "int"}, {Punctuation, "("}, {Text, " "}, {KeywordType, "int"},
+        {Text, " "}, {NameOther, "x"}, {Text, " "}, {NameFunction, "make"}, {Text, " "},
+        {Punctuation, "("}}},
+      {"Go", "foo (x)",
+       {{NameFunction, "foo"}, {Text, " "}, {Punctuation, "("}, {NameOther, "x"},
+        {Punctuation, ")"}}},
+      {"Go", "f()", {{NameFunction, "f"}, {Punctuation, "("}, {Punctuation, ")"}}},
+      {"Go", "gopher packages", {{NameOther, "gopher"}, {Text, " "}, {NameOther, "packages"}}},
+      {"Go", "08 012 0x1F 1.5 1e3 1.5i 2i .5 ...",
+       {{LiteralNumberInteger, "0"}, {LiteralNumberInteger, "8"}, {Text, " "},
+        {LiteralNumberOct, "012"}, {Text, " "}, {LiteralNumberHex, "0x1F"}, {Text, " "},
+        {LiteralNumberFloat, "1.5"}, {Text, " "}, {LiteralNumberFloat, "1e3"}, {Text, " "},
+        {LiteralNumber, "1.5i"}, {Text, " "}, {LiteralNumber, "2i"}, {Text, " "},
+        {LiteralNumberFloat, ".5"}, {Text, " "}, {Operator, "..."}}},
+      // Template actions inside a raw string keep their types.
+      {"Go", "`a {{ .X }} b`",
+       {{LiteralString, "`"}, {LiteralString, "a "}, {CommentPreproc, "{{"},
+        {TextWhitespace, " "}, {NameAttribute, ".X"}, {TextWhitespace, " "},
+        {CommentPreproc, "}}"}, {LiteralString, " b"}, {LiteralString, "`"}}},
+      {"Go", "`{{ x` y",
+       {{LiteralString, "`"}, {CommentPreproc, "{{"}, {TextWhitespace, " "}, {NameOther, "x"},
+        {LiteralString, "`"}, {Text, " "}, {NameOther, "y"}}},
+      {"Go", "`a{b\n`", {{LiteralString, "`"}, {LiteralString, "a"}, {LiteralString, "{"},
+                          {LiteralString, "b\n"}, {LiteralString, "`"}}},
+      {"Go", "``", {{LiteralString, "`"}, {LiteralString, "`"}}},
+      {"Go", "`x", {{Error, "`"}, {NameOther, "x"}}},
+      {"Go", "'ab'", {{Error, "'"}, {NameOther, "ab"}, {Error, "'"}}},
+      {"Go", "'\\n' " + q("a\\" + std::string(kDq) + "b"),
+       {{LiteralStringChar, "'\\n'"}, {Text, " "}, {LiteralString, q("a\\\"b")}}},
+      // A line comment needs its newline.
+      {"Go", "// c\nx // d",
+       {{CommentSingle, "// c\n"}, {NameOther, "x"}, {Text, " "}, {Operator, "/"},
+        {Operator, "/"}, {Text, " "}, {NameOther, "d"}}},
+      {"Go", "/* a\n*/ /* b",
+       {{CommentMultiline, "/* a\n*/"}, {Text, " "}, {Operator, "/"}, {Operator, "*"},
+        {Text, " "}, {NameOther, "b"}}},
+      {"Go", "package main\nimport " + q("fmt"),
+       {{KeywordNamespace, "package"}, {Text, " "}, {NameOther, "main"}, {Text, "\n"},
+        {KeywordNamespace, "import"}, {Text, " "}, {LiteralString, q("fmt")}}},
+      {"Go", "func (s *T) m() error { return nil }",
+       {{KeywordDeclaration, "func"}, {Text, " "}, {Punctuation, "("}, {NameOther, "s"},
+        {Text, " "}, {Operator, "*"}, {NameOther, "T"}, {Punctuation, ")"}, {Text, " "},
+        {NameFunction, "m"}, {Punctuation, "("}, {Punctuation, ")"}, {Text, " "},
+        {KeywordType, "error"}, {Text, " "}, {Punctuation, "{"}, {Text, " "},
+        {Keyword, "return"}, {Text, " "}, {KeywordConstant, "nil"}, {Text, " "},
+        {Punctuation, "}"}}},
   };
   testing::ExpectCases(cases);
 }

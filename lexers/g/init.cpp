@@ -8,6 +8,7 @@ void Init(internal::Registry& r) {
   initGenshi(r);
   initGLSL(r);
   initGnuplot(r);
+  initGo(r);
 }
 
 }  // namespace tintel::lexers::g
