@@ -20,6 +20,8 @@ extern const Lexer* Gnuplot;
 extern const Lexer* GoHTMLTemplate;
 extern const Lexer* GoTextTemplate;
 extern const Lexer* Go;
+extern const Lexer* Graphql;
+extern const Lexer* Groovy;
 
 // The content score of Go: 0.5 for a text holding "package " and "fmt.",
 // 0.1 for one holding only "package ".
@@ -32,5 +34,7 @@ void initGenshi(internal::Registry& r);
 void initGLSL(internal::Registry& r);
 void initGnuplot(internal::Registry& r);
 void initGo(internal::Registry& r);
+void initGraphql(internal::Registry& r);
+void initGroovy(internal::Registry& r);
 
 }  // namespace tintel::lexers::g

@@ -24,7 +24,8 @@ TEST(UnitGTest, RegistrationOrder) {
   for (const Lexer* l : Registry().Lexers()) names.push_back(l->Config().Name);
   const std::vector<std::string> want = {
       "GAS",     "GDScript",         "Genshi Text",      "Genshi HTML", "Genshi",
-      "GLSL",    "Gnuplot",          "Go HTML Template", "Go Text Template", "Go"};
+      "GLSL",    "Gnuplot",          "Go HTML Template", "Go Text Template", "Go",
+      "GraphQL", "Groovy"};
   EXPECT_NE(std::search(names.begin(), names.end(), want.begin(), want.end()), names.end());
 }
 
@@ -525,6 +526,111 @@ TEST(GoTest, Tokens) {
         {KeywordType, "error"}, {Text, " "}, {Punctuation, "{"}, {Text, " "},
         {Keyword, "return"}, {Text, " "}, {KeywordConstant, "nil"}, {Text, " "},
         {Punctuation, "}"}}},
+  };
+  testing::ExpectCases(cases);
+}
+
+TEST(GraphqlTest, Lookups) {
+  EXPECT_EQ(Get("gql"), g::Graphql);
+  EXPECT_EQ(Get("graphqls"), g::Graphql);
+  EXPECT_EQ(Registry().Match("schema.graphqls"), g::Graphql);
+  EXPECT_EQ(Registry().Match("q.graphql"), g::Graphql);
+  testing::ExpectRuleCounts(g::Graphql, {{"root", 20}, {"type", 2}});
+}
+
+TEST(GraphqlTest, Tokens) {
+  const Case cases[] = {
+      {"GraphQL", "type Query {",
+       {{KeywordDeclaration, "type"}, {TextWhitespace, " "}, {NameClass, "Query"},
+        {TextWhitespace, " "}, {Punctuation, "{"}}},
+      {"GraphQL", "name: String!",
+       {{NameProperty, "name"}, {Punctuation, ":"}, {TextWhitespace, " "}, {NameClass, "String"},
+        {Punctuation, "!"}}},
+      {"GraphQL", "fragment F on User",
+       {{KeywordDeclaration, "fragment"}, {TextWhitespace, " "}, {NameClass, "F"},
+        {TextWhitespace, " "}, {KeywordDeclaration, "on"}, {TextWhitespace, " "},
+        {NameProperty, "User"}}},
+      // No word boundary after the declaration words.
+      {"GraphQL", "online types",
+       {{KeywordDeclaration, "on"}, {NameProperty, "line"}, {TextWhitespace, " "},
+        {KeywordDeclaration, "type"}, {NameClass, "s"}}},
+      {"GraphQL", "FIELD FIELD_DEFINITION",
+       {{KeywordConstant, "FIELD"}, {TextWhitespace, " "}, {KeywordConstant, "FIELD_DEFINITION"}}},
+      {"GraphQL", "@deprecated $id ...",
+       {{NameDecorator, "@deprecated"}, {TextWhitespace, " "}, {NameVariable, "$id"},
+        {TextWhitespace, " "}, {KeywordDeclaration, "..."}}},
+      {"GraphQL", q("a") + " " + q("ab") + " " + q("true") + " " + q("\\" + std::string(kDq)) + " " +
+           q("a\\" + std::string(kDq) + "b"),
+       {{LiteralStringChar, q("a")}, {TextWhitespace, " "}, {LiteralString, q("ab")},
+        {TextWhitespace, " "}, {LiteralString, q("true")}, {TextWhitespace, " "},
+        {LiteralStringChar, q("\\\"")}, {TextWhitespace, " "}, {LiteralString, q("a\\\"b")}}},
+      {"GraphQL", std::string(kTq) + "doc\nx" + kTq, {{LiteralString, std::string(kTq) + "doc\nx" + kTq}}},
+      // Beyond ASCII the block string rule fails and its quotes are read as a character.
+      {"GraphQL", std::string(kTq) + "é" + kTq,
+       {{LiteralStringChar, kTq}, {NameProperty, "é"}, {LiteralStringChar, kTq}}},
+      {"GraphQL", "-1 0x1F 1.5 1e5",
+       {{Error, "-"}, {LiteralNumberInteger, "1"}, {TextWhitespace, " "},
+        {LiteralNumberInteger, "0"}, {NameProperty, "x1F"}, {TextWhitespace, " "},
+        {LiteralNumberFloat, "1.5"}, {TextWhitespace, " "}, {LiteralNumberFloat, "1e5"}}},
+      {"GraphQL", "# note\nx", {{Comment, "# note"}, {TextWhitespace, "\n"}, {NameProperty, "x"}}},
+  };
+  testing::ExpectCases(cases);
+}
+
+TEST(GroovyTest, Lookups) {
+  EXPECT_EQ(Get("groovy"), g::Groovy);
+  EXPECT_EQ(Registry().Match("build.gradle"), g::Groovy);
+  EXPECT_EQ(Registry().Match("App.groovy"), g::Groovy);
+  EXPECT_EQ(Registry().MatchMimeType("text/x-groovy"), g::Groovy);
+  testing::ExpectRuleCounts(g::Groovy, {{"root", 2}, {"base", 26}, {"class", 1}, {"import", 1}});
+}
+
+TEST(GroovyTest, Tokens) {
+  const Case cases[] = {
+      {"Groovy", "#!/usr/bin/env groovy\nx",
+       {{CommentPreproc, "#!/usr/bin/env groovy"}, {Text, "\n"}, {Name, "x"}}},
+      {"Groovy", "x\n#!y", {{Name, "x"}, {Text, "\n"}, {Error, "#"}, {Operator, "!"},
+                             {Name, "y"}}},
+      {"Groovy", "  public static void main(String[] args) {",
+       {{Text, "  "}, {KeywordDeclaration, "public"}, {Text, " "}, {KeywordDeclaration, "static"},
+        {Text, " "}, {KeywordType, "void"}, {Text, " "}, {NameFunction, "main"}, {Text, ""},
+        {Operator, "("}, {Name, "String"}, {Operator, "["}, {Operator, "]"}, {Text, " "},
+        {Name, "args"}, {Operator, ")"}, {Text, " "}, {Operator, "{"}}},
+      {"Groovy", "println(x)", {{Name, "println"}, {Operator, "("}, {Name, "x"}, {Operator, ")"}}},
+      {"Groovy", "return foo(x)",
+       {{Keyword, "return"}, {Text, " "}, {NameFunction, "foo"}, {Text, ""}, {Operator, "("},
+        {Name, "x"}, {Operator, ")"}}},
+      {"Groovy", "class Foo extends Bar",
+       {{KeywordDeclaration, "class"}, {Text, " "}, {NameClass, "Foo"}, {Text, " "},
+        {KeywordDeclaration, "extends"}, {Text, " "}, {Name, "Bar"}}},
+      {"Groovy", "import foo.bar.*",
+       {{KeywordNamespace, "import"}, {Text, " "}, {NameNamespace, "foo.bar.*"}}},
+      // After "class", anything but a name is an error up to the line end.
+      {"Groovy", "class {\nx",
+       {{KeywordDeclaration, "class"}, {Text, " "}, {Error, "{"}, {Text, "\n"}, {Name, "x"}}},
+      // A "/" with another "/" later starts a slashy string.
+      {"Groovy", "a / b / c",
+       {{Name, "a"}, {Text, " "}, {LiteralString, "/ b /"}, {Text, " "}, {Name, "c"}}},
+      {"Groovy", "a / b", {{Name, "a"}, {Text, " "}, {Operator, "/"}, {Text, " "}, {Name, "b"}}},
+      {"Groovy", "x // c", {{Name, "x"}, {Text, " "}, {LiteralString, "//"}, {Text, " "},
+                            {Name, "c"}}},
+      {"Groovy", "x // c\n", {{Name, "x"}, {Text, " "}, {CommentSingle, "// c\n"}}},
+      {"Groovy", "$/a/b/$ /* c\n*/",
+       {{LiteralString, "$/a/b/$"}, {Text, " "}, {CommentMultiline, "/* c\n*/"}}},
+      {"Groovy", "x.size()",
+       {{Name, "x"}, {Operator, "."}, {NameAttribute, "size"}, {Operator, "("}, {Operator, ")"}}},
+      {"Groovy", "name: 1 default:",
+       {{NameLabel, "name:"}, {Text, " "}, {LiteralNumberInteger, "1"}, {Text, " "},
+        {Keyword, "default"}, {Operator, ":"}}},
+      {"Groovy", "3.14f 0xFF 42L 1e5",
+       {{LiteralNumberFloat, "3.14f"}, {Text, " "}, {LiteralNumberHex, "0xFF"}, {Text, " "},
+        {LiteralNumberInteger, "42L"}, {Text, " "}, {LiteralNumberInteger, "1"}, {Name, "e5"}}},
+      {"Groovy", "'a' '\\n' 'it\\'s'",
+       {{LiteralStringSingle, "'a'"}, {Text, " "}, {LiteralStringSingle, "'\\n'"}, {Text, " "},
+        {LiteralStringSingle, "'it\\'s'"}}},
+      {"Groovy", q("a\nb") + " " + kTq + "x\n" + kTq,
+       {{LiteralStringDouble, q("a\nb")}, {Text, " "},
+        {LiteralStringDouble, std::string(kTq) + "x\n" + kTq}}},
   };
   testing::ExpectCases(cases);
 }

@@ -9,6 +9,8 @@ void Init(internal::Registry& r) {
   initGLSL(r);
   initGnuplot(r);
   initGo(r);
+  initGraphql(r);
+  initGroovy(r);
 }
 
 }  // namespace tintel::lexers::g
