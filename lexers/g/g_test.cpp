@@ -430,6 +430,8 @@ TEST(GoTest, Lookups) {
   EXPECT_EQ(Get("Go"), g::Go);
   EXPECT_EQ(Get("golang"), g::Go);
   EXPECT_EQ(Registry().Match("main.go"), g::Go);
+  // Not a name or alias: Get tries it as a file name.
+  EXPECT_EQ(Get("server.go"), g::Go);
   EXPECT_EQ(Registry().MatchMimeType("text/x-gosrc"), g::Go);
   testing::ExpectRuleCounts(g::Go, {{"root", 27}});
 }
