@@ -1,6 +1,8 @@
 // Checks that hold for every registered lexer: its rules compile, every state
-// it pushes exists, and its tokens cover any text exactly.
+// it pushes exists, no emitted group lies inside another, and its tokens
+// cover any text exactly.
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 
@@ -8,6 +10,7 @@
 
 #include "lexers/lexers.h"
 #include "lexers/testing/lexertest.h"
+#include "platform/regex.h"
 #include "platform/utf8.h"
 
 namespace tintel::lexers {
@@ -115,6 +118,117 @@ TEST(CatalogueTest, FirstCharacterFilterNeverChangesTokens) {
     } catch (const Fault& f) {
       SetFirstCharFilter(true);
       ADD_FAILURE() << "fault: " << f.what();
+    }
+  }
+}
+
+// For each capturing group of a pattern (from 1, in the order of their
+// opening parentheses), the capturing group that encloses it (0 for none).
+std::vector<std::size_t> groupParents(std::string_view p) {
+  std::vector<std::size_t> parents{0};
+  std::vector<std::size_t> open;  // enclosing groups; 0 for one that captures nothing
+  const auto enclosing = [&] {
+    for (auto it = open.rbegin(); it != open.rend(); ++it)
+      if (*it) return *it;
+    return std::size_t{0};
+  };
+  const auto capture = [&] {
+    parents.push_back(enclosing());
+    open.push_back(parents.size() - 1);
+  };
+  bool extended = false;
+  const std::size_t n = p.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const char c = p[i];
+    if (c == '\\') {
+      if (i + 1 < n && p[i + 1] == 'Q') {
+        const auto end = p.find("\\E", i + 2);
+        i = end == std::string_view::npos ? n : end + 1;
+      } else {
+        ++i;
+      }
+    } else if (c == '[') {
+      std::size_t j = i + 1;
+      if (j < n && p[j] == '^') ++j;
+      if (j < n && p[j] == ']') ++j;
+      for (; j < n && p[j] != ']'; ++j) {
+        if (p[j] == '\\') {
+          ++j;
+        } else if (p.substr(j, 2) == "[:") {
+          const auto end = p.find(":]", j + 2);
+          if (end != std::string_view::npos) j = end + 1;
+        }
+      }
+      i = j;
+    } else if (c == '#' && extended) {
+      const auto end = p.find('\n', i);
+      i = end == std::string_view::npos ? n : end;
+    } else if (c == '(') {
+      if (p.substr(i + 1, 1) != "?") {
+        if (p.substr(i + 1, 1) == "*") open.push_back(0); else capture();
+        continue;
+      }
+      const std::string_view rest = p.substr(i + 2);
+      if (rest.starts_with("#")) {
+        i = p.find(')', i);
+        if (i == std::string_view::npos) i = n;
+      } else if ((rest.starts_with("<") && !rest.starts_with("<=") && !rest.starts_with("<!")) ||
+                 rest.starts_with("P<") || rest.starts_with("'")) {
+        capture();
+      } else {
+        std::size_t j = 0;
+        while (j < rest.size() && (std::isalpha(static_cast<unsigned char>(rest[j])) || rest[j] == '-')) ++j;
+        const std::string_view flags = rest.substr(0, j);
+        if (flags.substr(0, flags.find('-')).find('x') != std::string_view::npos) extended = true;
+        if (j > 0 && j < rest.size() && rest[j] == ')') {
+          i += 2 + j;  // flags only: no group
+        } else {
+          open.push_back(0);
+        }
+      }
+    } else if (c == ')' && !open.empty()) {
+      open.pop_back();
+    }
+  }
+  return parents;
+}
+
+TEST(CatalogueTest, GroupParentsOfPatterns) {
+  using P = std::vector<std::size_t>;
+  EXPECT_EQ(groupParents(R"((a)(b(c))(?:d(e)))"), (P{0, 0, 0, 2, 0}));
+  EXPECT_EQ(groupParents(R"([(](x)\((?<n>y)(?i)(?=z)(?#(w)))"), (P{0, 0, 0}));
+  EXPECT_EQ(groupParents("(?x)(a) # (not a group)\n(b)"), (P{0, 0, 0}));
+}
+
+// A group inside another group that has an emitter of its own would put
+// its text into two tokens.
+TEST(CatalogueTest, NoEmittedGroupLiesInsideAnother) {
+  for (const Lexer* l : Registry().Lexers()) {
+    const auto* regex = dynamic_cast<const RegexLexer*>(l);
+    if (!regex) continue;
+    SCOPED_TRACE(l->Config().Name);
+    ASSERT_TRUE(regex->Tokenise(nullptr, "")) << "rules do not compile";
+    for (const auto& [state, list] : regex->compiledRules()) {
+      for (std::size_t r = 0; r < list.size(); ++r) {
+        const CompiledRule& rule = *list[r];
+        const std::vector<Emitter>* emitters = GroupEmitters(rule.Type);
+        if (!emitters) continue;
+        // An empty ByGroups emits nothing, like a null emitter.
+        const auto emits = [](const Emitter& e) {
+          const std::vector<Emitter>* inner = GroupEmitters(e);
+          return e && !(inner && inner->empty());
+        };
+        const auto parents = groupParents(rule.Pattern);
+        ASSERT_EQ(parents.size() - 1, rule.Regexp->CaptureCount()) << rule.Pattern;
+        if (emitters->size() != parents.size() - 1) continue;  // one Error token, another check
+        for (std::size_t g = 1; g < parents.size(); ++g) {
+          if (!emits((*emitters)[g - 1])) continue;
+          for (std::size_t up = parents[g]; up != 0; up = parents[up])
+            EXPECT_FALSE(emits((*emitters)[up - 1]))
+                << state << " rule " << r << ": group " << g << " lies inside group " << up
+                << " and both are emitted: " << rule.Pattern;
+        }
+      }
     }
   }
 }

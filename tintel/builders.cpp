@@ -47,6 +47,8 @@ class ByGroupsEmitter : public EmitterImpl {
     return Concaterator(std::move(its));
   }
 
+  const std::vector<Emitter>& emitters() const { return emitters_; }
+
   bool EmitNow(Groups& groups, std::vector<Token>& out) const override {
     if (emitters_.size() != groups.size() - 1) {
       out.push_back(Token{Error, groups[0]});
@@ -262,6 +264,11 @@ Mutator MutatorFunc(MutatorFunction f) { return std::make_shared<FuncMutator>(st
 
 Emitter ByGroupsOf(std::vector<Emitter> emitters) {
   return std::make_shared<ByGroupsEmitter>(std::move(emitters));
+}
+
+const std::vector<Emitter>* GroupEmitters(const Emitter& emitter) {
+  const auto* by = dynamic_cast<const ByGroupsEmitter*>(emitter.impl());
+  return by ? &by->emitters() : nullptr;
 }
 
 Emitter Using(LexerRef lexer) { return std::make_shared<UsingEmitter>(std::move(lexer)); }

@@ -21,6 +21,8 @@ Mutator MutatorFunc(MutatorFunction f);
 // Each capturing group gets an emitter of its own; a count that differs from
 // the groups of the match gives one Error token of the whole match.
 Emitter ByGroupsOf(std::vector<Emitter> emitters);
+// The per-group emitters of a ByGroups emitter; null for any other emitter.
+const std::vector<Emitter>* GroupEmitters(const Emitter& emitter);
 template <typename... E>
 Emitter ByGroups(E&&... emitters) {
   return ByGroupsOf({Emitter(std::forward<E>(emitters))...});

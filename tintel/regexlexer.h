@@ -51,6 +51,7 @@ class Emitter {
   Emitter(std::shared_ptr<T> impl) : impl_(std::move(impl)) {}  // NOLINT
 
   explicit operator bool() const { return isType_ || impl_ != nullptr; }
+  const EmitterImpl* impl() const { return impl_.get(); }
   // The token type when this emitter is a plain type.
   const TokenType* Type() const { return isType_ ? &type_ : nullptr; }
   Iterator Emit(const Groups& groups, const Lexer& lexer) const;

@@ -218,9 +218,11 @@ Rules crystalRules() {
           {R"(%r<)", LiteralStringRegex, Push("ab-regex")},
           {R"((%r([\W_]))((?:\\\2|(?!\2).)*)(\2[imsx]*))", LiteralString},
           {R"((%[wi]([\W_]))((?:\\\2|(?!\2).)*)(\2))", LiteralString},
+          // The delimiter (group 3) lies inside the literal (group 2): it gets
+          // no token of its own, or its text would be written twice.
           {R"((?<=[-+/*%=<>&!^|~,(])(\s*)(%([\t ])(?:(?:\\\3|(?!\3).)*)\3))",
-           ByGroups(Text, LiteralStringOther, None)},
-          {R"(^(\s*)(%([\t ])(?:(?:\\\3|(?!\3).)*)\3))", ByGroups(Text, LiteralStringOther, None)},
+           ByGroups(Text, LiteralStringOther, nullptr)},
+          {R"(^(\s*)(%([\t ])(?:(?:\\\3|(?!\3).)*)\3))", ByGroups(Text, LiteralStringOther, nullptr)},
       }},
       {"simple-string", {
           Include("string-intp-escaped"),

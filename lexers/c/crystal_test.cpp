@@ -61,9 +61,12 @@ TEST(CrystalTest, Tokens) {
       {"Crystal", "getter? x",
        {{NameBuiltinPseudo, "getter"}, {Punctuation, "?"}, {Text, " "}, {Name, "x"}}},
       // The blank delimiter stands twice: in the literal and as its own token.
+      // The delimiter inside the literal is not written a second time.
       {"Crystal", "x = % a %",
        {{Name, "x"}, {Text, " "}, {Operator, "="}, {Text, " "}, {LiteralStringOther, "% a "},
-        {None, " "}, {Operator, "%"}}},
+        {Operator, "%"}}},
+      {"Crystal", "% x -->",
+       {{Text, ""}, {LiteralStringOther, "% x "}, {Operator, "-"}, {Operator, "-"}, {Operator, ">"}}},
       {"Crystal", "class Foo(T) < Bar::Baz",
        {{Keyword, "class"}, {Text, " "}, {NameNamespace, ""}, {NameClass, "Foo"},
         {Punctuation, "("}, {Text, ""}, {NameClass, "T"}, {Text, ""}, {Punctuation, ")"},
