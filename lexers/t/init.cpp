@@ -2,6 +2,12 @@
 
 namespace tintel::lexers::t {
 
-void Init(internal::Registry&) {}
+void Init(internal::Registry& r) {
+  initTasm(r);
+  initTcl(r);
+  initTcsh(r);
+  initTermcap(r);
+  initTerminfo(r);
+}
 
 }  // namespace tintel::lexers::t

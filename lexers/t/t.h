@@ -7,4 +7,17 @@ namespace tintel::lexers::t {
 // Builds and registers the unit's lexers, in the order of their files.
 void Init(internal::Registry& registry);
 
+extern const Lexer* Tasm;
+extern const Lexer* Tcl;
+extern const Lexer* Tcsh;
+extern const Lexer* Termcap;
+extern const Lexer* Terminfo;
+
+// One per source file, called by Init in file order.
+void initTasm(internal::Registry& r);
+void initTcl(internal::Registry& r);
+void initTcsh(internal::Registry& r);
+void initTermcap(internal::Registry& r);
+void initTerminfo(internal::Registry& r);
+
 }  // namespace tintel::lexers::t
