@@ -8,6 +8,10 @@ void Init(internal::Registry& r) {
   initTcsh(r);
   initTermcap(r);
   initTerminfo(r);
+  initTerraform(r);
+  initTeX(r);
+  initThrift(r);
+  initTOML(r);
 }
 
 }  // namespace tintel::lexers::t

@@ -12,6 +12,10 @@ extern const Lexer* Tcl;
 extern const Lexer* Tcsh;
 extern const Lexer* Termcap;
 extern const Lexer* Terminfo;
+extern const Lexer* Terraform;
+extern const Lexer* TeX;
+extern const Lexer* Thrift;
+extern const Lexer* TOML;
 
 // One per source file, called by Init in file order.
 void initTasm(internal::Registry& r);
@@ -19,5 +23,9 @@ void initTcl(internal::Registry& r);
 void initTcsh(internal::Registry& r);
 void initTermcap(internal::Registry& r);
 void initTerminfo(internal::Registry& r);
+void initTerraform(internal::Registry& r);
+void initTeX(internal::Registry& r);
+void initThrift(internal::Registry& r);
+void initTOML(internal::Registry& r);
 
 }  // namespace tintel::lexers::t
