@@ -12,6 +12,10 @@ void Init(internal::Registry& r) {
   initTeX(r);
   initThrift(r);
   initTOML(r);
+  initTradingView(r);
+  initTransactSQL(r);
+  initTuring(r);
+  initTurtle(r);
 }
 
 }  // namespace tintel::lexers::t

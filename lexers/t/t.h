@@ -16,6 +16,10 @@ extern const Lexer* Terraform;
 extern const Lexer* TeX;
 extern const Lexer* Thrift;
 extern const Lexer* TOML;
+extern const Lexer* TradingView;
+extern const Lexer* TransactSQL;
+extern const Lexer* Turing;
+extern const Lexer* Turtle;
 
 // One per source file, called by Init in file order.
 void initTasm(internal::Registry& r);
@@ -27,5 +31,9 @@ void initTerraform(internal::Registry& r);
 void initTeX(internal::Registry& r);
 void initThrift(internal::Registry& r);
 void initTOML(internal::Registry& r);
+void initTradingView(internal::Registry& r);
+void initTransactSQL(internal::Registry& r);
+void initTuring(internal::Registry& r);
+void initTurtle(internal::Registry& r);
 
 }  // namespace tintel::lexers::t
