@@ -16,6 +16,8 @@ void Init(internal::Registry& r) {
   initTransactSQL(r);
   initTuring(r);
   initTurtle(r);
+  initTwig(r);
+  initTypeScript(r);
 }
 
 }  // namespace tintel::lexers::t

@@ -20,6 +20,8 @@ extern const Lexer* TradingView;
 extern const Lexer* TransactSQL;
 extern const Lexer* Turing;
 extern const Lexer* Turtle;
+extern const Lexer* Twig;
+extern const Lexer* TypeScript;
 
 // One per source file, called by Init in file order.
 void initTasm(internal::Registry& r);
@@ -35,5 +37,7 @@ void initTradingView(internal::Registry& r);
 void initTransactSQL(internal::Registry& r);
 void initTuring(internal::Registry& r);
 void initTurtle(internal::Registry& r);
+void initTwig(internal::Registry& r);
+void initTypeScript(internal::Registry& r);
 
 }  // namespace tintel::lexers::t
