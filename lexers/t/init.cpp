@@ -18,6 +18,7 @@ void Init(internal::Registry& r) {
   initTurtle(r);
   initTwig(r);
   initTypeScript(r);
+  initTypoScript(r);
 }
 
 }  // namespace tintel::lexers::t

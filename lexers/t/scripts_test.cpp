@@ -176,5 +176,116 @@ TEST(TypeScriptTest, Tokens) {
   testing::ExpectCases(cases);
 }
 
+TEST(TypoScriptTest, Lookups) {
+  EXPECT_EQ(Get("typoscript"), t::Typoscript);
+  EXPECT_EQ(Get("TypoScriptCssData"), t::TypoScriptCSSData);
+  EXPECT_EQ(Get("typoscripthtmldata"), t::TypoScriptHTMLData);
+  EXPECT_EQ(Registry().MatchMimeType("text/x-typoscript"), t::Typoscript);
+  for (const Lexer* data : {t::TypoScriptCSSData, t::TypoScriptHTMLData}) {
+    EXPECT_TRUE(data->Config().Filenames.empty());
+    EXPECT_TRUE(data->Config().MimeTypes.empty());
+  }
+  testing::ExpectRuleCounts(t::TypoScriptCSSData, {{"root", 8}});
+  testing::ExpectRuleCounts(t::TypoScriptHTMLData, {{"root", 8}});
+  testing::ExpectRuleCounts(t::Typoscript,
+                            {{"root", 11}, {"keywords", 8}, {"whitespace", 1}, {"html", 3},
+                             {"literal", 3}, {"label", 2}, {"punctuation", 1}, {"operator", 1},
+                             {"structure", 1}, {"constant", 3}, {"comment", 3}, {"other", 1}});
+}
+
+TEST(TypoScriptTest, Tokens) {
+  const Case cases[] = {
+      {"TypoScript", "page = PAGE\n",
+       {{Operator, ""}, {NameBuiltin, "page"}, {Text, " "}, {Operator, "="}, {Text, " "},
+        {NameClass, "PAGE"}, {Text, "\n"}}},
+      {"TypoScript", "page.10.value = Hello\n",
+       {{Operator, ""}, {NameBuiltin, "page"}, {Punctuation, "."},
+        {LiteralNumberInteger, "10"}, {Punctuation, "."}, {Text, "value"}, {Text, " "},
+        {Operator, "="}, {Text, " "}, {Text, "Hello"}, {Text, "\n"}}},
+      {"TypoScript", "x < lib.y\n",
+       {{Text, "x"}, {Text, " "}, {Operator, "< "}, {NameBuiltin, "lib"}, {Punctuation, "."},
+        {Text, "y"}, {Text, "\n"}}},
+      {"TypoScript", "a =page\n",
+       {{Text, "a"}, {Text, " "}, {Operator, "="}, {Text, "page"}, {Text, "\n"}}},
+      {"TypoScript", "[browser = msie]\n",
+       {{LiteralStringSymbol, "["}, {NameConstant, "browser"}, {Text, " = msie"},
+        {LiteralStringSymbol, "]"}, {Text, "\n"}}},
+      {"TypoScript", "[GLOBAL]",
+       {{LiteralStringSymbol, "["}, {NameConstant, "GLOBAL"}, {Text, ""},
+        {LiteralStringSymbol, "]"}}},
+      // Tags go to the HTML data lexer.
+      {"TypoScript", "wrap = <div class=a>|</div>\n",
+       {{Text, "wrap"}, {Text, " "}, {Operator, "="}, {Text, " "}, {LiteralString, "<"},
+        {LiteralString, "div"}, {Text, " "}, {LiteralString, "class"}, {LiteralString, "="},
+        {LiteralString, "a"}, {LiteralString, ">"}, {Operator, "|"}, {LiteralString, "<"},
+        {LiteralString, "/div"}, {LiteralString, ">"}, {Text, "\n"}}},
+      // The style block's body goes to the CSS data lexer.
+      {"TypoScript", "_CSS_DEFAULT_STYLE (\n  a { color: #fff; }\n)\n",
+       {{NameClass, "_CSS_DEFAULT_STYLE"}, {Text, " "}, {LiteralStringSymbol, "("},
+        {Text, "\n  "}, {LiteralString, "a"}, {Text, " "}, {LiteralString, "{"}, {Text, " "},
+        {LiteralString, "color"}, {LiteralString, ":"}, {Text, " "}, {Error, "#"},
+        {LiteralString, "fff;"}, {Text, " "}, {LiteralString, "}"}, {Text, "\n"},
+        {LiteralStringSymbol, ")"}, {Text, "\n"}}},
+      // The body reaches to the last line that begins with ")".
+      {"TypoScript", "_CSS_DEFAULT_STYLE (\na\n)\nb\n)\n",
+       {{NameClass, "_CSS_DEFAULT_STYLE"}, {Text, " "}, {LiteralStringSymbol, "("},
+        {Text, "\n"}, {LiteralString, "a"}, {Text, "\n"}, {LiteralString, ")"},
+        {Text, "\n"}, {LiteralString, "b"}, {Text, "\n"}, {LiteralStringSymbol, ")"},
+        {Text, "\n"}}},
+      {"TypoScript", "_CSS_DEFAULT_STYLE (x)",
+       {{Operator, ""}, {NameBuiltin, "_CSS_DEFAULT_STYLE"}, {Text, " "},
+        {LiteralStringSymbol, "("}, {Text, "x"}, {LiteralStringSymbol, ")"}}},
+      {"TypoScript", "# comment\n", {{Comment, "# comment"}, {Text, "\n"}}},
+      {"TypoScript", "#fff\n", {{LiteralStringChar, "#fff"}, {Text, "\n"}}},
+      {"TypoScript", "#abc def\n",
+       {{LiteralStringChar, "#abc"}, {Text, " "}, {Text, "def"}, {Text, "\n"}}},
+      {"TypoScript", "#\n", {{Comment, "#\n"}}},
+      {"TypoScript", "#  \n", {{Comment, "#  "}, {Text, "\n"}}},
+      {"TypoScript", "  #  \n", {{Comment, "  #  \n"}}},
+      {"TypoScript", "a://b", {{Text, "a"}, {Operator, ":"}, {Comment, "//b"}}},
+      {"TypoScript", "/* a\nb */", {{Comment, "/* a\nb */"}}},
+      {"TypoScript", "{$a.b.c} {x : y}",
+       {{LiteralStringSymbol, "{"}, {Operator, "$"}, {NameConstant, "a.b."},
+        {NameConstant, "c"}, {LiteralStringSymbol, "}"}, {Text, " "},
+        {LiteralStringSymbol, "{"}, {NameConstant, "x"}, {Operator, " : "},
+        {NameConstant, "y"}, {LiteralStringSymbol, "}"}}},
+      {"TypoScript", "0x1Ft 42 ###MARK###",
+       {{LiteralNumberHex, "0x1Ft"}, {Text, " "}, {LiteralNumberInteger, "42"}, {Text, " "},
+        {NameConstant, "###MARK###"}}},
+      {"TypoScript", "fileadmin/templates/main.html\n",
+       {{LiteralString, "fileadmin/templates/main"}, {LiteralString, ".html\n"}}},
+      {"TypoScript", "EXT:foo/bar.txt", {{LiteralString, "EXT:foo/bar.txt"}}},
+      {"TypoScript", "&nbsp;", {{LiteralString, "&nbsp;"}}},
+      {"TypoScript", "NOTHING HTMLparser_tags",
+       {{NameClass, "NO"}, {Text, "THING"}, {Text, " "}, {NameFunction, "HTMLparser_tags"}}},
+      {"TypoScript", "a 'b' @ ?",
+       {{Text, "a"}, {Text, " "}, {Error, "'"}, {Text, "b"}, {Error, "'"}, {Text, " "},
+        {Error, "@"}, {Text, " "}, {Error, "?"}}},
+      {"TypoScriptCssData", "a{color:red}",
+       {{LiteralString, "a"}, {LiteralStringSymbol, "{"}, {NameConstant, "color"},
+        {Operator, ":"}, {NameConstant, "red"}, {LiteralStringSymbol, "}"},
+        {LiteralString, ""}}},
+      {"TypoScriptCssData", "a { color: ###C###; }",
+       {{LiteralString, "a { color: "}, {NameConstant, "###C###"}, {LiteralString, "; }"}}},
+      {"TypoScriptCssData", "/* a */ # b",
+       {{Comment, "/* a */"}, {Text, " "}, {Comment, "# b"}}},
+      // No DotAll here: a comment cannot span lines.
+      {"TypoScriptCssData", "/* a\nb */",
+       {{LiteralString, "/"}, {LiteralString, "*"}, {Text, " "}, {LiteralString, "a"},
+        {Text, "\n"}, {LiteralString, "b"}, {Text, " "}, {LiteralString, "*"},
+        {LiteralString, "/"}}},
+      {"TypoScriptHtmlData", "<div id=###ID###>",
+       {{LiteralString, "<div id="}, {NameConstant, "###ID###"}, {LiteralString, ">"}}},
+      {"TypoScriptHtmlData", "<p class='x'>",
+       {{LiteralString, "<"}, {LiteralString, "p"}, {Text, " "}, {LiteralString, "class"},
+        {LiteralString, "="}, {Error, "'"}, {LiteralString, "x"}, {Error, "'"},
+        {LiteralString, ">"}}},
+      {"TypoScriptHtmlData", "<a href=#top>",
+       {{LiteralString, "<"}, {LiteralString, "a"}, {Text, " "}, {LiteralString, "href"},
+        {LiteralString, "="}, {LiteralString, "#top"}, {LiteralString, ">"}}},
+  };
+  testing::ExpectCases(cases);
+}
+
 }  // namespace
 }  // namespace tintel::lexers

@@ -22,6 +22,9 @@ extern const Lexer* Turing;
 extern const Lexer* Turtle;
 extern const Lexer* Twig;
 extern const Lexer* TypeScript;
+extern const Lexer* TypoScriptCSSData;
+extern const Lexer* TypoScriptHTMLData;
+extern const Lexer* Typoscript;
 
 // One per source file, called by Init in file order.
 void initTasm(internal::Registry& r);
@@ -39,5 +42,7 @@ void initTuring(internal::Registry& r);
 void initTurtle(internal::Registry& r);
 void initTwig(internal::Registry& r);
 void initTypeScript(internal::Registry& r);
+// The two TypoScript data lexers, then TypoScript.
+void initTypoScript(internal::Registry& r);
 
 }  // namespace tintel::lexers::t

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lexers/lexers.h"
 #include "lexers/t/t.h"
@@ -23,7 +25,10 @@ std::string matched(std::string_view filename) {
 
 TEST(UnitTTest, RegisteredInFileOrder) {
   const std::vector<std::string> want = {
-      "TASM", "Tcl", "Tcsh", "Termcap", "Terminfo",
+      "TASM",       "Tcl",          "Tcsh",    "Termcap",           "Terminfo",
+      "Terraform",  "TeX",          "Thrift",  "TOML",              "TradingView",
+      "Transact-SQL", "Turing",     "Turtle",  "Twig",              "TypeScript",
+      "TypoScriptCssData",          "TypoScriptHtmlData",           "TypoScript",
   };
   const auto& all = Registry().Lexers();
   auto first = std::find(all.begin(), all.end(), t::Tasm);
@@ -40,6 +45,16 @@ TEST(UnitTTest, Ties) {
   }
   EXPECT_EQ(Get("tasm"), t::Tasm);
   EXPECT_EQ(Registry().Match("boot.tasm"), t::Tasm);
+  // TypeScript is registered before TypoScript; plaintext of unit p before both
+  // TypoScript and CMake.
+  EXPECT_EQ(matched("app.ts"), "TypeScript");
+  EXPECT_EQ(matched("notes.txt"), "plaintext");
+  ASSERT_NE(Get("CMake"), nullptr);
+  EXPECT_EQ(matched("CMakeLists.txt"), "plaintext");
+  EXPECT_EQ(matched("setup.typoscript"), "");
+  EXPECT_EQ(Get("ts"), t::TypeScript);
+  EXPECT_EQ(Get("typoscript"), t::Typoscript);
+  EXPECT_EQ(Get("t-sql"), t::TransactSQL);
 }
 
 TEST(TasmTest, Lookups) {
