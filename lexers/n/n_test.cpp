@@ -13,7 +13,9 @@ using testing::Case;
 
 TEST(UnitNTest, RegisteredInFileOrder) {
   const auto& all = Registry().Lexers();
-  const auto at = [&](const Lexer* l) { return std::find(all.begin(), all.end(), l) - all.begin(); };
+  const auto at = [&](const Lexer* l) {
+    return std::find(all.begin(), all.end(), l) - all.begin();
+  };
   EXPECT_LT(at(n::Nasm), at(n::Newspeak));
   EXPECT_LT(at(n::Newspeak), at(n::Nginx));
   EXPECT_LT(at(n::Nginx), at(n::Nim));
@@ -48,7 +50,9 @@ TEST(NasmTest, Tokens) {
        {{NameConstant, "x"}, {KeywordDeclaration, " "}, {KeywordDeclaration, "equ"}, {Text, " "},
         {LiteralNumberInteger, "5"}}},
       {"NASM", "section .text", {{Keyword, "section"}, {Text, " "}, {NameVariable, ".text"}}},
+      // Head words and registers take the start of a longer word.
       {"NASM", "cpuid", {{Keyword, "cpu"}, {NameVariable, "id"}}},
+      // Data words are head words only.
       {"NASM", "times 10 db 0",
        {{KeywordDeclaration, "times"}, {Text, " "}, {LiteralNumberInteger, "10"}, {Text, " "},
         {NameVariable, "db"}, {Text, " "}, {LiteralNumberInteger, "0"}}},
@@ -83,6 +87,7 @@ TEST(NasmTest, Tokens) {
       {"NASM", "  %if 1\nx:",
        {{CommentPreproc, "  %"}, {CommentPreproc, "if 1"}, {CommentPreproc, "\n"},
         {NameLabel, "x:"}}},
+      // A carriage return and line break are one token.
       {"NASM", "nop\r\n", {{NameFunction, "nop"}, {Text, "\r\n"}}},
       {"NASM", "\r\n", {{Text, "\r\n"}}},
       {"NASM", "mov {=}",
@@ -100,8 +105,8 @@ TEST(NewspeakTest, Lookups) {
   EXPECT_EQ(Get("newspeak"), n::Newspeak);
   EXPECT_EQ(Registry().Match("Hello.ns2"), n::Newspeak);
   EXPECT_EQ(Registry().MatchMimeType("text/x-newspeak"), n::Newspeak);
-  testing::ExpectRuleCounts(n::Newspeak,
-                            {{"root", 8}, {"expressionstat", 13}, {"literals", 5}, {"whitespace", 2}});
+  testing::ExpectRuleCounts(
+      n::Newspeak, {{"root", 8}, {"expressionstat", 13}, {"literals", 5}, {"whitespace", 2}});
 }
 
 TEST(NewspeakTest, Tokens) {
@@ -210,14 +215,34 @@ TEST(NginxTest, Tokens) {
 // A whole server block as people write them: every token, in order.
 TEST(NginxTest, Configuration) {
   const Case cases[] = {
-      {"Nginx configuration file", "user www-data;\nworker_processes auto;\nevents {\n\tworker_connections 768;\n}\n",
+      {"Nginx configuration file",
+       "user www-data;\n"
+       "worker_processes auto;\n"
+       "events {\n"
+       "\tworker_connections 768;\n"
+       "}\n",
        {{Keyword, "user"}, {Text, " "}, {LiteralString, "www-data"}, {Punctuation, ";"},
         {Text, "\n"}, {Keyword, "worker_processes"}, {Text, " "}, {LiteralString, "auto"},
         {Punctuation, ";"}, {Text, "\n"}, {Keyword, "events"}, {Text, " "}, {Punctuation, "{"},
         {Text, "\n\t"}, {KeywordNamespace, "worker_connections"}, {Text, " "},
         {LiteralNumberInteger, "768"}, {Punctuation, ";"}, {Text, "\n"}, {Punctuation, "}"},
         {Text, "\n"}}},
-      {"Nginx configuration file", "server {\n  listen [::]:443 ssl http2;\n  server_name example.com;\n  location = /favicon.ico { log_not_found off; }\n  location ~* \\.(jpg|png)$ {\n    expires 30d;\n  }\n  if ($request_method = POST) {\n    return 301 https://$host$request_uri;\n  }\n  rewrite ^/(.*)$ /index.php?q=$1 last;\n  try_files $uri $uri/ =404;\n  proxy_pass http://127.0.0.1:8080;\n  add_header X-Frame-Options \"SAMEORIGIN\" always;\n}\n",
+      {"Nginx configuration file",
+       "server {\n"
+       "  listen [::]:443 ssl http2;\n"
+       "  server_name example.com;\n"
+       "  location = /favicon.ico { log_not_found off; }\n"
+       "  location ~* \\.(jpg|png)$ {\n"
+       "    expires 30d;\n"
+       "  }\n"
+       "  if ($request_method = POST) {\n"
+       "    return 301 https://$host$request_uri;\n"
+       "  }\n"
+       "  rewrite ^/(.*)$ /index.php?q=$1 last;\n"
+       "  try_files $uri $uri/ =404;\n"
+       "  proxy_pass http://127.0.0.1:8080;\n"
+       "  add_header X-Frame-Options \"SAMEORIGIN\" always;\n"
+       "}\n",
        {{Keyword, "server"}, {Text, " "}, {Punctuation, "{"}, {Text, "\n  "},
         {KeywordNamespace, "listen"}, {Text, " "}, {LiteralString, "[::]:443"}, {Text, " "},
         {LiteralString, "ssl"}, {Text, " "}, {LiteralString, "http2"}, {Punctuation, ";"},
@@ -272,6 +297,7 @@ TEST(NimTest, Lookups) {
 
 TEST(NimTest, Tokens) {
   const Case cases[] = {
+      // "proc" and one blank are one token when a name follows.
       {"Nim", "proc foo(x: int): int =",
        {{Keyword, "proc "}, {NameFunction, "foo"}, {Punctuation, "("}, {Name, "x"},
         {Punctuation, ":"}, {Text, " "}, {KeywordType, "int"}, {Punctuation, ")"},
@@ -285,7 +311,9 @@ TEST(NimTest, Tokens) {
         {OperatorWord, "and_"}}},
       {"Nim", "int_32 Int32", {{KeywordType, "int_32"}, {Text, " "}, {KeywordType, "Int32"}}},
       {"Nim", "let_", {{Keyword, "let_"}}},
+      // Where no rule matches, the rest of the line is one error.
       {"Nim", "var_ x", {{Name, "var"}, {Error, "_ x"}}},
+      // Number parts and suffixes are tokens of their own.
       {"Nim", "1.5", {{LiteralNumberFloat, "1"}, {LiteralNumberFloat, ".5"}}},
       {"Nim", "1e10", {{LiteralNumberFloat, "1"}, {LiteralNumberFloat, "e10"}}},
       {"Nim", "1.5e3",
@@ -301,6 +329,7 @@ TEST(NimTest, Tokens) {
       {"Nim", "_x y", {{Error, "_x y"}}},
       {"Nim", "==", {{Operator, "="}, {Operator, "="}}},
       {"Nim", "{. .}", {{Punctuation, "{."}, {Text, " "}, {Punctuation, "."}, {Punctuation, "}"}}},
+      // Comments do not nest.
       {"Nim", "#[ a #[ b ]# c ]#",
        {{CommentMultiline, "#[ a #[ b ]#"}, {Text, " "}, {Name, "c"}, {Text, " "}, {Operator, "]"},
         {Comment, "#"}}},
@@ -324,6 +353,7 @@ TEST(NimTest, Tokens) {
       {"Nim", "proc `+`(a)",
        {{Keyword, "proc "}, {NameFunction, "`+`"}, {Punctuation, "("}, {Name, "a"},
         {Punctuation, ")"}}},
+      // An open name or string ends at the line break.
       {"Nim", "proc =\nx", {{Keyword, "proc "}, {Error, "="}, {Text, "\n"}, {Name, "x"}}},
       {"Nim", "\"open\nx",
        {{LiteralString, "\""}, {LiteralString, "open"}, {Text, "\n"}, {Name, "x"}}},
@@ -354,6 +384,7 @@ TEST(NixTest, Tokens) {
        {{Punctuation, "{"}, {Text, " "}, {Name, "a"}, {Text, " "}, {Operator, "?"}, {Text, " "},
         {LiteralNumberInteger, "1"}, {Operator, ","}, {Text, " "}, {Name, "b"}, {Text, " "},
         {Punctuation, "}:"}, {Text, " "}, {Name, "a"}}},
+      // Blanks around "-" and "/" belong to the operator.
       {"Nix", "a - b", {{Name, "a"}, {Operator, " - "}, {Name, "b"}}},
       {"Nix", "a / b", {{Name, "a"}, {Operator, " / "}, {Name, "b"}}},
       {"Nix", "a-b", {{Name, "a-b"}}},
@@ -363,6 +394,7 @@ TEST(NixTest, Tokens) {
       {"Nix", "0.5", {{LiteralNumberInteger, "0"}, {LiteralNumberFloat, ".5"}}},
       {"Nix", ".5e3", {{LiteralNumberFloat, ".5e3"}}},
       {"Nix", "-3", {{LiteralNumberInteger, "-3"}}},
+      // A number may not run into a letter.
       {"Nix", "12a", {{Error, "1"}, {Error, "2"}, {Name, "a"}}},
       {"Nix", "a:b", {{LiteralStringDoc, "a:b"}}},
       {"Nix", "x: x", {{Name, "x"}, {Punctuation, ":"}, {Text, " "}, {Name, "x"}}},
@@ -386,6 +418,7 @@ TEST(NixTest, Tokens) {
         {LiteralStringEscape, "''\\n"}, {LiteralStringSingle, " "}, {LiteralStringInterpol, "${"},
         {Name, "x"}, {LiteralStringInterpol, "}"}, {LiteralStringSingle, " "},
         {LiteralStringSingle, "$y"}, {LiteralStringSingle, "''"}}},
+      // Outside braces and "let" blocks these are errors.
       {"Nix", "= , ' $ }",
        {{Error, "="}, {Text, " "}, {Error, ","}, {Text, " "}, {Error, "'"}, {Text, " "},
         {Error, "$"}, {Text, " "}, {Error, "}"}}},

@@ -2,6 +2,10 @@
 
 namespace tintel::lexers::o {
 
-void Init(internal::Registry&) {}
+void Init(internal::Registry& r) {
+  initObjectivec(r);
+  initOcaml(r);
+  initOctave(r);
+}
 
 }  // namespace tintel::lexers::o

@@ -7,4 +7,13 @@ namespace tintel::lexers::o {
 // Builds and registers the unit's lexers, in the order of their files.
 void Init(internal::Registry& registry);
 
+extern const Lexer* ObjectiveC;
+extern const Lexer* Ocaml;
+extern const Lexer* Octave;
+
+// One per source file, called by Init in file order.
+void initObjectivec(internal::Registry& r);
+void initOcaml(internal::Registry& r);
+void initOctave(internal::Registry& r);
+
 }  // namespace tintel::lexers::o
