@@ -154,7 +154,8 @@ TEST(OcamlTest, Lookups) {
 
 TEST(OcamlTest, Tokens) {
   const Case cases[] = {
-      // Rule order: "false" and "true" before names, "_" as an operator, a float needs its exponent.
+      // Rule order: "false" and "true" before names, "_" is an operator, a float
+      // needs its exponent.
       {"OCaml", "falsehood trueish",
        {{NameBuiltinPseudo, "false"}, {Name, "hood"}, {Text, " "}, {NameBuiltinPseudo, "true"},
         {Name, "ish"}}},
