@@ -6,6 +6,8 @@ void Init(internal::Registry& r) {
   initObjectivec(r);
   initOcaml(r);
   initOctave(r);
+  initOpenscad(r);
+  initOrg(r);
 }
 
 }  // namespace tintel::lexers::o
