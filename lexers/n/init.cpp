@@ -2,6 +2,12 @@
 
 namespace tintel::lexers::n {
 
-void Init(internal::Registry&) {}
+void Init(internal::Registry& r) {
+  initNasm(r);
+  initNewspeak(r);
+  initNginx(r);
+  initNim(r);
+  initNix(r);
+}
 
 }  // namespace tintel::lexers::n
