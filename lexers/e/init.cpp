@@ -2,6 +2,10 @@
 
 namespace tintel::lexers::e {
 
-void Init(internal::Registry&) {}
+void Init(internal::Registry& r) {
+  initEbnf(r);
+  initElixir(r);
+  initElm(r);
+}
 
 }  // namespace tintel::lexers::e
