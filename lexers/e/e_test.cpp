@@ -221,5 +221,139 @@ TEST(ElmTest, Tokens) {
   testing::ExpectCases(cases);
 }
 
+TEST(EmacsLispTest, Lookups) {
+  EXPECT_EQ(Get("EmacsLisp"), e::EmacsLisp);
+  EXPECT_EQ(Get("emacs-lisp"), e::EmacsLisp);
+  EXPECT_EQ(Get("elisp"), e::EmacsLisp);
+  EXPECT_EQ(Registry().Match("init.el"), e::EmacsLisp);
+  EXPECT_EQ(Registry().MatchMimeType("application/x-elisp"), e::EmacsLisp);
+  // The registered lexer is the remapping wrapper, which scores nothing.
+  EXPECT_EQ(dynamic_cast<const RegexLexer*>(e::EmacsLisp), nullptr);
+  EXPECT_EQ(dynamic_cast<const Analyser*>(e::EmacsLisp), nullptr);
+}
+
+TEST(EmacsLispTest, Tokens) {
+  const Case cases[] = {
+      {"EmacsLisp", "", {}},
+      {"EmacsLisp", "(defun foo (x &optional y) x)",
+       {{Punctuation, "("}, {NameBuiltin, "defun"}, {Text, " "}, {NameVariable, "foo"},
+        {Text, " "}, {Punctuation, "("}, {NameVariable, "x"}, {Text, " "},
+        {KeywordPseudo, "&optional"}, {Text, " "}, {NameVariable, "y"}, {Punctuation, ")"},
+        {Text, " "}, {NameVariable, "x"}, {Punctuation, ")"}}},
+      // "signal" stands in two lists; the later entry wins.
+      {"EmacsLisp", "signal Signal car 1+ * if setq error provide ",
+       {{NameException, "signal"}, {Text, " "}, {NameVariable, "Signal"}, {Text, " "},
+        {NameFunction, "car"}, {Text, " "}, {NameFunction, "1+"}, {Text, " "},
+        {NameFunction, "*"}, {Text, " "}, {NameBuiltin, "if"}, {Text, " "},
+        {NameBuiltin, "setq"}, {Text, " "}, {NameException, "error"}, {Text, " "},
+        {NameBuiltin, "provide"}, {Text, " "}}},
+      // Only plain symbols are retyped.
+      {"EmacsLisp", ":car 'car *car*",
+       {{NameBuiltin, ":car"}, {Text, " "}, {LiteralStringSymbol, "'car"}, {Text, " "},
+        {NameVariableGlobal, "*car*"}}},
+      {"EmacsLisp", "42 ", {{LiteralNumberInteger, "42"}, {Text, " "}}},
+      {"EmacsLisp", "42", {{NameVariable, "42"}}},
+      {"EmacsLisp", "t\t42\tnil", {{NameVariable, "t"}, {Text, "\t"}, {NameVariable, "42"},
+                                   {Text, "\t"}, {NameVariable, "nil"}}},
+      {"EmacsLisp", "nil t)", {{NameConstant, "nil"}, {Text, " "}, {NameConstant, "t"},
+                               {Punctuation, ")"}}},
+      {"EmacsLisp", "foo,bar ,bar ,@x . *print-length*",
+       {{NameVariable, "foo,bar"}, {Text, " "}, {Operator, ","}, {NameVariable, "bar"},
+        {Text, " "}, {Operator, ",@"}, {NameVariable, "x"}, {Text, " "}, {Operator, "."},
+        {Text, " "}, {NameVariableGlobal, "*print-length*"}}},
+      {"EmacsLisp", "#s #'car ::x ?a ?\\( #x1F #b101 #o17 #2r11 #1= #1# 1/2 1.5e3 [",
+       {{Error, "#"}, {NameVariable, "s"}, {Text, " "}, {NameFunction, "#'"},
+        {NameFunction, "car"}, {Text, " "}, {LiteralStringSymbol, "::x"}, {Text, " "},
+        {LiteralStringChar, "?a"}, {Text, " "}, {LiteralStringChar, "?\\("}, {Text, " "},
+        {LiteralNumberHex, "#x1F"}, {Text, " "}, {LiteralNumberBin, "#b101"}, {Text, " "},
+        {LiteralNumberOct, "#o17"}, {Text, " "}, {LiteralNumber, "#2r11"}, {Text, " "},
+        {Operator, "#1="}, {Text, " "}, {Operator, "#1#"}, {Text, " "},
+        {LiteralNumber, "1/2"}, {Text, " "}, {LiteralNumberFloat, "1.5e3"}, {Text, " "},
+        {Punctuation, "["}}},
+      {"EmacsLisp", q("a `foo' ` \\" + std::string(kDq) + " \\\nx"),
+       {{LiteralString, kDq}, {LiteralString, "a "}, {LiteralStringSymbol, "`foo'"},
+        {LiteralString, " "}, {LiteralString, "`"}, {LiteralString, " "},
+        {LiteralString, "\\" + std::string(kDq)}, {LiteralString, " "},
+        {LiteralString, "\\\n"}, {LiteralString, "x"}, {LiteralString, kDq}}},
+      {"EmacsLisp", kDq + std::string("open\n(x"), {{LiteralString, kDq}, {LiteralString, "open\n(x"}}},
+      // A ")" that closes nothing returns to "root", which enters "body" again.
+      {"EmacsLisp", ")))", {{Punctuation, ")"}, {Punctuation, ")"}, {Punctuation, ")"}}},
+  };
+  testing::ExpectCases(cases);
+}
+
+TEST(ErlangTest, Lookups) {
+  EXPECT_EQ(Get("erlang"), e::Erlang);
+  EXPECT_EQ(Registry().Match("app.erl"), e::Erlang);
+  EXPECT_EQ(Registry().Match("rec.hrl"), e::Erlang);
+  EXPECT_EQ(Registry().Match("run.escript"), e::Erlang);
+  EXPECT_EQ(Registry().MatchMimeType("text/x-erlang"), e::Erlang);
+  testing::ExpectRuleCounts(e::Erlang, {{"root", 19}, {"string", 5}, {"directive", 3}});
+}
+
+TEST(ErlangTest, Tokens) {
+  const Case cases[] = {
+      {"Erlang", "", {}},
+      {"Erlang", "-module(foo).\n",
+       {{Punctuation, "-"}, {NameEntity, "module"}, {Punctuation, "("}, {Name, "foo"},
+        {Punctuation, ")"}, {Punctuation, "."}, {Text, "\n"}}},
+      {"Erlang", "-define(MAX, 10).\n-record(r, {a}).\n",
+       {{Punctuation, "-"}, {NameEntity, "define"}, {Text, ""}, {Punctuation, "("},
+        {NameConstant, "MAX"}, {Punctuation, ","}, {Text, " "}, {LiteralNumberInteger, "10"},
+        {Punctuation, ")"}, {Punctuation, "."}, {Text, "\n"}, {Punctuation, "-"},
+        {NameEntity, "record"}, {Text, ""}, {Punctuation, "("}, {NameLabel, "r"},
+        {Punctuation, ","}, {Text, " "}, {Punctuation, "{"}, {Name, "a"}, {Punctuation, "}"},
+        {Punctuation, ")"}, {Punctuation, "."}, {Text, "\n"}}},
+      {"Erlang", "f(X) when X > 0 -> ok.\n",
+       {{NameFunction, "f"}, {Text, ""}, {Punctuation, "("}, {NameVariable, "X"},
+        {Punctuation, ")"}, {Text, " "}, {Keyword, "when"}, {Text, " "}, {NameVariable, "X"},
+        {Text, " "}, {Operator, ">"}, {Text, " "}, {LiteralNumberInteger, "0"}, {Text, " "},
+        {Operator, "-"}, {Operator, ">"}, {Text, " "}, {Name, "ok"}, {Punctuation, "."},
+        {Text, "\n"}}},
+      {"Erlang", "lists:map(F, L), erlang:apply(g(",
+       {{NameNamespace, "lists"}, {Punctuation, ":"}, {NameFunction, "map"}, {Text, ""},
+        {Punctuation, "("}, {NameVariable, "F"}, {Punctuation, ","}, {Text, " "},
+        {NameVariable, "L"}, {Punctuation, ")"}, {Punctuation, ","}, {Text, " "},
+        {NameNamespace, "erlang"}, {Punctuation, ":"}, {NameBuiltin, "apply"},
+        {Punctuation, "("}, {Name, "g"}, {Punctuation, "("}}},
+      {"Erlang", "?MAX + 3.14 + 16#FF x -5 _Y",
+       {{Operator, "?"}, {NameVariable, "MAX"}, {Text, " "}, {Operator, "+"}, {Text, " "},
+        {LiteralNumberInteger, "3"}, {Punctuation, "."}, {LiteralNumberInteger, "14"},
+        {Text, " "}, {Operator, "+"}, {Text, " "}, {LiteralNumberInteger, "16#FF"}, {Text, " "},
+        {Name, "x"}, {Text, " "}, {Operator, "-"}, {LiteralNumberInteger, "5"}, {Text, " "},
+        {Punctuation, "_"}, {NameVariable, "Y"}}},
+      {"Erlang", "end endX ending band <- >= /= =:= =/= =< == ++ <<",
+       {{Keyword, "end"}, {Text, " "}, {Name, "endX"}, {Text, " "}, {Name, "ending"},
+        {Text, " "}, {OperatorWord, "band"}, {Text, " "}, {Operator, "<"}, {Operator, "-"},
+        {Text, " "}, {Operator, ">"}, {Operator, "="}, {Text, " "}, {Operator, "/"},
+        {Operator, "="}, {Text, " "}, {Operator, "=:="}, {Text, " "}, {Operator, "=/="},
+        {Text, " "}, {Operator, "=<"}, {Text, " "}, {Operator, "=="}, {Text, " "},
+        {Operator, "++"}, {Text, " "}, {Operator, "<"}, {Operator, "<"}}},
+      {"Erlang", "$a $\\n $\\ ", {{LiteralStringChar, "$a"}, {Text, " "},
+                                  {LiteralStringChar, "$\\n"}, {Text, " "},
+                                  {LiteralStringChar, "$\\ "}}},
+      {"Erlang", q("a~p\\n~") + " " + q("\\q"),
+       {{LiteralString, kDq}, {LiteralString, "a"}, {LiteralStringInterpol, "~p"},
+        {LiteralStringEscape, "\\n"}, {LiteralString, "~"}, {LiteralString, kDq}, {Text, " "},
+        {LiteralString, kDq}, {Error, "\\"}, {LiteralString, "q"}, {LiteralString, kDq}}},
+      {"Erlang", "#rec.f 'quoted atom' #{a => 1, b := 2}",
+       {{NameLabel, "#rec.f"}, {Text, " "}, {Name, "'quoted atom'"}, {Text, " "},
+        {Punctuation, "#{"}, {Name, "a"}, {Text, " "}, {Operator, "="}, {Operator, ">"},
+        {Text, " "}, {LiteralNumberInteger, "1"}, {Punctuation, ","}, {Text, " "}, {Name, "b"},
+        {Text, " "}, {Punctuation, ":"}, {Operator, "="}, {Text, " "},
+        {LiteralNumberInteger, "2"}, {Punctuation, "}"}}},
+      // A comment needs its line break.
+      {"Erlang", "% c\n% d", {{Comment, "% c\n"}, {Error, "%"}, {Text, " "}, {Name, "d"}}},
+      {"Erlang", "#!/usr/bin/env escript\nx.\n#!/x\n",
+       {{CommentHashbang, "#!/usr/bin/env escript\n"}, {Name, "x"}, {Punctuation, "."},
+        {Text, "\n"}, {Error, "#"}, {Operator, "!"}, {Operator, "/"}, {Name, "x"},
+        {Text, "\n"}}},
+      {"Erlang", "- 1 foo\n-9\n",
+       {{Punctuation, "-"}, {Error, " "}, {Error, "1"}, {Error, " "}, {NameEntity, "foo"},
+        {Text, "\n"}, {Punctuation, "-"}, {Error, "9"}, {Text, "\n"}}},
+  };
+  testing::ExpectCases(cases);
+}
+
 }  // namespace
 }  // namespace tintel::lexers

@@ -6,6 +6,8 @@ void Init(internal::Registry& r) {
   initEbnf(r);
   initElixir(r);
   initElm(r);
+  initEmacsLisp(r);
+  initErlang(r);
 }
 
 }  // namespace tintel::lexers::e
