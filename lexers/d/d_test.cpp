@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "lexers/b/b.h"
@@ -15,6 +17,22 @@ using testing::Case;
 
 constexpr const char* kDq = "\"";
 std::string q(std::string_view s) { return kDq + std::string(s) + kDq; }
+
+// Position in the registry's order.
+std::size_t indexOf(const Lexer* l) {
+  const auto& all = Registry().Lexers();
+  return std::find(all.begin(), all.end(), l) - all.begin();
+}
+
+// The unit's lexers follow each other in file order, after the lexers Docker embeds.
+TEST(UnitDTest, RegistrationOrder) {
+  Registry();  // builds the catalogue, which sets the exported lexers
+  const Lexer* order[] = {d::D, d::Dart, d::Diff, d::DjangoJinja, d::Docker, d::Dtd};
+  const std::size_t first = indexOf(d::D);
+  for (std::size_t i = 0; i < std::size(order); ++i) EXPECT_EQ(indexOf(order[i]), first + i) << i;
+  EXPECT_LT(indexOf(b::Bash), first);
+  EXPECT_LT(indexOf(j::JSON), first);
+}
 
 TEST(DTest, Lookups) {
   EXPECT_EQ(Get("D"), d::D);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "lexers/e/e.h"
@@ -14,6 +16,19 @@ using testing::Case;
 constexpr const char* kDq = "\"";
 constexpr const char* kTq = "\"\"\"";
 std::string q(std::string_view s) { return kDq + std::string(s) + kDq; }
+
+// Position in the registry's order.
+std::size_t indexOf(const Lexer* l) {
+  const auto& all = Registry().Lexers();
+  return std::find(all.begin(), all.end(), l) - all.begin();
+}
+
+TEST(UnitETest, RegistrationOrder) {
+  Registry();  // builds the catalogue, which sets the exported lexers
+  const Lexer* order[] = {e::Ebnf, e::Elixir, e::Elm, e::EmacsLisp, e::Erlang};
+  const std::size_t first = indexOf(e::Ebnf);
+  for (std::size_t i = 0; i < std::size(order); ++i) EXPECT_EQ(indexOf(order[i]), first + i) << i;
+}
 
 TEST(EbnfTest, Lookups) {
   EXPECT_EQ(Get("EBNF"), e::Ebnf);
