@@ -2,6 +2,12 @@
 
 namespace tintel::lexers::f {
 
-void Init(internal::Registry&) {}
+void Init(internal::Registry& r) {
+  initFactor(r);
+  initFish(r);
+  initForth(r);
+  initFortran(r);
+  initFsharp(r);
+}
 
 }  // namespace tintel::lexers::f
