@@ -70,6 +70,15 @@ bool matchOne(const std::u32string& p, std::size_t pi, char32_t c, std::size_t& 
 // last "*" is enough: O(pattern x name), whatever the name (it can come from
 // a request).
 bool matchFrom(const std::u32string& p, const std::u32string& s) {
+  // Most patterns end in literal text ("*.py"): a name without that ending
+  // is refused at once, however long it is.
+  const std::size_t star = p.rfind(U'*');
+  if (star != std::u32string::npos) {
+    const std::u32string_view tail = std::u32string_view(p).substr(star + 1);
+    if (tail.find_first_of(U"?[\\") == std::u32string_view::npos &&
+        !std::u32string_view(s).ends_with(tail))
+      return false;
+  }
   std::size_t pi = 0, si = 0;
   std::size_t starP = std::u32string::npos, starS = 0;
   while (si < s.size()) {
@@ -146,11 +155,13 @@ const Lexer* Registry::Get(std::string_view name) const {
 }
 
 const Lexer* Registry::matchPatterns(std::string_view base, bool aliases) const {
+  // The name is decoded once: it may come from a request, and be long.
+  const std::u32string name = codePoints(base);
   std::vector<const Lexer*> candidates;
   for (const Lexer* l : lexers_) {
     const tintel::Config& c = l->Config();
     for (const std::string& pattern : aliases ? c.AliasFilenames : c.Filenames)
-      if (MatchFilePattern(pattern, base)) candidates.push_back(l);
+      if (matchFrom(codePoints(pattern), name)) candidates.push_back(l);
   }
   return best(std::move(candidates));
 }

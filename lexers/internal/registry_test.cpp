@@ -23,6 +23,10 @@ TEST(FilePatternTest, ShellPatternsOverCodePoints) {
       {"\\*", "*", true},            {"\\*", "a", false},         {"*.[ch]", "x.h", true},
       {"[", "[", true},              {"a*b*c", "aXbYc", true},    {"a*b*c", "aXbY", false},
       {"*_test.go", "x_test.go", true}, {"Makefile.*", "Makefile.am", true},
+      // The literal ending after the last "*" decides at once; a special
+      // character in it leaves the choice to the full match.
+      {"*.py", "py", false},         {"a*", "a", true},           {"*a?", "ab", true},
+      {"*\\*", "x*", true},          {"*.[ch]", "x.hh", false},   {"*a*.c", "a.c", true},
   };
   for (const auto& c : cases) EXPECT_EQ(MatchFilePattern(c.pattern, c.name), c.want) << c.pattern << " " << c.name;
 }
