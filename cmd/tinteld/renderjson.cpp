@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/httpserver/http.h"
+#include "platform/memory.h"
 #include "platform/utf8.h"
 
 namespace tinteld {
@@ -310,15 +311,33 @@ bool isSeparator(std::string_view s, std::size_t i) {
          (s[i + 2] == '\xA8' || s[i + 2] == '\xA9');
 }
 
-// The escaped length of a valid UTF-8 text.
-std::size_t escapedSize(std::string_view s) {
+// Per byte of the HTML: how many bytes its escape adds (0 for one copied
+// as is), or kMulti for a byte from 0x80 up, which may begin a separator or
+// be invalid. Markup puts an escape every few bytes, so a plain table walk
+// beats skipping ahead by words.
+constexpr std::uint8_t kMulti = 0xFF;
+constexpr std::array<std::uint8_t, 256> kExtra = [] {
+  std::array<std::uint8_t, 256> t{};
+  for (std::size_t c = 0; c < 256; ++c) t[c] = c < 128 ? kWidth[c] - 1 : kMulti;
+  return t;
+}();
+
+// The escaped length of a text, or nothing when it holds invalid UTF-8
+// (which the in-place escape does not handle).
+std::optional<std::size_t> escapedSize(std::string_view s) {
   std::size_t n = s.size();
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80)
-      n += kWidth[c] - 1;
-    else if (c == 0xE2 && isSeparator(s, i))
-      n += 3;
+  for (std::size_t i = 0; i < s.size();) {
+    const std::uint8_t extra = kExtra[static_cast<unsigned char>(s[i])];
+    if (extra != kMulti) {
+      n += extra;
+      ++i;
+      continue;
+    }
+    std::size_t len = 0;
+    const char32_t cp = platform::utf8::Decode(s, i, len);
+    if (cp == platform::utf8::kReplacement && len == 1) return std::nullopt;
+    if (cp == 0x2028 || cp == 0x2029) n += 3;
+    i += len;
   }
   return n;
 }
@@ -356,41 +375,29 @@ void appendString(std::string& out, std::string_view s) {
   out.push_back('"');
 }
 
-// Escapes buf[0, n) in place, moving it to start at `offset`: the escaped
-// text is never shorter than the text, so filling from the end never
-// overwrites a byte not yet read. buf must hold offset + escapedSize.
+// Escapes the valid UTF-8 text buf[0, n) in place so that it starts at
+// `offset`: the text is first moved to the end of the room, then escaped
+// forwards, and as the escaped text is never shorter than the text, the
+// writing never overtakes the reading. buf must hold offset + escaped.
 void escapeInPlace(char* buf, std::size_t n, std::size_t offset, std::size_t escaped) {
-  std::size_t r = n;
-  char* w = buf + offset + escaped;
-  while (r > 0) {
-    std::size_t j = r;
-    while (j > 0) {
-      const auto c = static_cast<unsigned char>(buf[j - 1]);
-      if (c < 0x80 ? kWidth[c] != 1 : (c == 0xA8 || c == 0xA9)) break;
-      --j;
-    }
-    // Runs between escapes are short in HTML: copy those by hand.
-    if (r - j >= 32) {
-      w -= r - j;
-      std::memmove(w, buf + j, r - j);
+  char* r = buf + offset + escaped - n;
+  std::memmove(r, buf, n);
+  const char* const end = r + n;
+  char* w = buf + offset;
+  while (r < end) {
+    const auto c = static_cast<unsigned char>(*r);
+    const std::uint8_t extra = kExtra[c];
+    if (extra == 0) {
+      *w++ = *r++;
+    } else if (extra != kMulti) {
+      w = writeEscape(w, c);
+      ++r;
+    } else if (end - r >= 3 && isSeparator(std::string_view(r, 3), 0)) {
+      std::memcpy(w, r[2] == '\xA8' ? "\\u2028" : "\\u2029", 6);
+      w += 6;
+      r += 3;
     } else {
-      for (std::size_t k = r; k > j;) *--w = buf[--k];
-    }
-    if (j == 0) break;
-    const auto c = static_cast<unsigned char>(buf[j - 1]);
-    if (c < 0x80) {
-      char esc[8];
-      const char* e = writeEscape(esc, c);
-      w -= e - esc;
-      std::memcpy(w, esc, static_cast<std::size_t>(e - esc));
-      r = j - 1;
-    } else if (j >= 3 && isSeparator(std::string_view(buf + j - 3, 3), 0)) {
-      w -= 6;
-      std::memcpy(w, c == 0xA8 ? "\\u2028" : "\\u2029", 6);
-      r = j - 3;
-    } else {
-      *--w = static_cast<char>(c);
-      r = j - 1;
+      *w++ = *r++;
     }
   }
 }
@@ -416,6 +423,9 @@ std::expected<std::optional<renderRequest>, std::string> decodeRenderRequest(
   }
 
   renderRequest req;
+  // The text is most of the body and never longer: room for it is reserved
+  // once (address space only until written) instead of grown by copying.
+  platform::memory::ReserveLarge(req.Text, body.size());
   struct Field {
     const char* key;
     std::string* text;
@@ -470,7 +480,8 @@ std::string encodeRenderResponse(renderResponse r) {
   };
   member(head, "error", r.Error);
   std::string tail;
-  if (!r.HTML.empty() && platform::utf8::Valid(r.HTML)) {
+  const auto escaped = escapedSize(r.HTML);
+  if (!r.HTML.empty() && escaped) {
     // The HTML is most of the reply: it is escaped where it lies rather
     // than copied, so a large render never holds it twice.
     head += head.size() > 1 ? ",\"html\":\"" : "\"html\":\"";
@@ -481,11 +492,10 @@ std::string encodeRenderResponse(renderResponse r) {
     if (rest.size() > 1) tail += "," + rest.substr(1);
     tail += "}\n";
     const std::size_t n = r.HTML.size();
-    const std::size_t escaped = escapedSize(r.HTML);
-    r.HTML.resize(head.size() + escaped + tail.size());
-    escapeInPlace(r.HTML.data(), n, head.size(), escaped);
+    r.HTML.resize(head.size() + *escaped + tail.size());
+    escapeInPlace(r.HTML.data(), n, head.size(), *escaped);
     std::memcpy(r.HTML.data(), head.data(), head.size());
-    std::memcpy(r.HTML.data() + head.size() + escaped, tail.data(), tail.size());
+    std::memcpy(r.HTML.data() + head.size() + *escaped, tail.data(), tail.size());
     return std::move(r.HTML);
   }
   member(head, "html", r.HTML);
