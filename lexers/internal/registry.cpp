@@ -104,10 +104,32 @@ const Lexer* find(const std::map<std::string, const Lexer*, std::less<>>& m, std
   return it == m.end() ? nullptr : it->second;
 }
 
+
+bool isLiteral(std::string_view s) { return s.find_first_of("*?[\\") == std::string_view::npos; }
+
+// Most patterns are a literal name, "*" and a literal tail, or a literal head
+// and "*": those compare only their own length against the name, so a lookup
+// of a long name (it can come from a request or a document) decodes it once
+// and does not walk it once per pattern.
+bool matchDecoded(std::string_view pattern, const std::u32string& name) {
+  if (isLiteral(pattern)) return codePoints(pattern) == name;
+  if (pattern.size() > 1 && pattern.front() == '*' && isLiteral(pattern.substr(1))) {
+    const std::u32string tail = codePoints(pattern.substr(1));
+    return name.size() >= tail.size() &&
+           std::u32string_view(name).substr(name.size() - tail.size()) == tail;
+  }
+  if (pattern.size() > 1 && pattern.back() == '*' &&
+      isLiteral(pattern.substr(0, pattern.size() - 1))) {
+    const std::u32string head = codePoints(pattern.substr(0, pattern.size() - 1));
+    return std::u32string_view(name).starts_with(head);
+  }
+  return matchFrom(codePoints(pattern), name);
+}
+
 }  // namespace
 
 bool MatchFilePattern(std::string_view pattern, std::string_view name) {
-  return matchFrom(codePoints(pattern), codePoints(name));
+  return matchDecoded(pattern, codePoints(name));
 }
 
 const Lexer* Registry::Register(std::unique_ptr<Lexer> lexer) {
@@ -147,10 +169,11 @@ const Lexer* Registry::Get(std::string_view name) const {
 
 const Lexer* Registry::matchPatterns(std::string_view base, bool aliases) const {
   std::vector<const Lexer*> candidates;
+  const std::u32string name = codePoints(base);
   for (const Lexer* l : lexers_) {
     const tintel::Config& c = l->Config();
     for (const std::string& pattern : aliases ? c.AliasFilenames : c.Filenames)
-      if (MatchFilePattern(pattern, base)) candidates.push_back(l);
+      if (matchDecoded(pattern, name)) candidates.push_back(l);
   }
   return best(std::move(candidates));
 }

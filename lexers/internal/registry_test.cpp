@@ -23,6 +23,8 @@ TEST(FilePatternTest, ShellPatternsOverCodePoints) {
       {"\\*", "*", true},            {"\\*", "a", false},         {"*.[ch]", "x.h", true},
       {"[", "[", true},              {"a*b*c", "aXbYc", true},    {"a*b*c", "aXbY", false},
       {"*_test.go", "x_test.go", true}, {"Makefile.*", "Makefile.am", true},
+      {"Makefile.*", "Makefile", false}, {"*.py", "py", false},     {"*ä", "xä", true},
+      {"*", "", true},               {"Othfile", "Othfile", true}, {"Othfile", "othfile", false},
   };
   for (const auto& c : cases) EXPECT_EQ(MatchFilePattern(c.pattern, c.name), c.want) << c.pattern << " " << c.name;
 }
