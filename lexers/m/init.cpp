@@ -2,6 +2,11 @@
 
 namespace tintel::lexers::m {
 
-void Init(internal::Registry&) {}
+void Init(internal::Registry& r) {
+  initMake(r);
+  initMako(r);
+  initMarkdown(r);
+  initMason(r);
+}
 
 }  // namespace tintel::lexers::m
