@@ -7,6 +7,14 @@ void Init(internal::Registry& r) {
   initMako(r);
   initMarkdown(r);
   initMason(r);
+  initMathematica(r);
+  initMatlab(r);
+  initMinizinc(r);
+  initModula2(r);
+  initMonkeyc(r);
+  initMwscript(r);
+  initMyghty(r);
+  initMysql(r);
 }
 
 }  // namespace tintel::lexers::m
