@@ -12,6 +12,21 @@ namespace {
 
 using testing::Case;
 
+// Units k, l and m run one after another, each in the order of its files.
+TEST(RegistrationTest, UnitsKToMInOrder) {
+  const std::vector<std::string> want = {
+      "Kotlin",      "Lighttpd configuration file", "LLVM",     "Lua",     "Base Makefile",
+      "Mako",        "markdown",                    "Mason",    "Mathematica", "Matlab",
+      "MiniZinc",    "Modula-2",                    "MonkeyC",  "MorrowindScript", "Myghty",
+      "MySQL"};
+  const auto& all = Registry().Lexers();
+  std::size_t first = 0;
+  while (first < all.size() && all[first]->Config().Name != want.front()) ++first;
+  ASSERT_LE(first + want.size(), all.size());
+  for (std::size_t i = 0; i < want.size(); ++i)
+    EXPECT_EQ(all[first + i]->Config().Name, want[i]) << i;
+}
+
 // Mason's priority of 0.1 puts it after every other candidate of a lookup.
 TEST(SharedPatternsTest, MasonYieldsItsSharedPatterns) {
   EXPECT_EQ(Registry().Match("plot.m"), m::Matlab);

@@ -139,6 +139,10 @@ TEST(MakoTest, Tokens) {
        {{CommentPreproc, "<%"}, {NameBuiltin, "a"}, {Text, " "}, {Error, "b"}, {Error, "="},
         {Error, "'"}, {Error, "c"}, {Error, "'"}, {CommentPreproc, ">"}}},
       {mako, "</%def>", {{CommentPreproc, "</%"}, {NameBuiltin, "def"}, {CommentPreproc, ">"}}},
+      // Code written right after "<%" opens a tag instead.
+      {mako, "<%x=1%>",
+       {{CommentPreproc, "<%"}, {NameBuiltin, "x"}, {Error, "="}, {Error, "1"}, {Error, "%"},
+        {CommentPreproc, ">"}}},
       {mako, "<% x = 1 %>",
        cat({{{CommentPreproc, "<%"}}, python(" x = 1 "), {{CommentPreproc, "%>"}}})},
       {mako, "<%! import os %>",
@@ -335,6 +339,49 @@ TEST(MasonTest, Tokens) {
             html("y"), {{Operator, ""}, {NameTag, "</&>"}}})},
       {mason, "a\\\nb", cat({html("a"), {{Operator, "\\\n"}}, html("b"), {{Operator, ""}}})},
       {mason, "  \n ", {{Text, "  \n "}}},
+  };
+  testing::ExpectCases(cases);
+}
+
+TEST(MyghtyTest, Lookups) {
+  EXPECT_EQ(Get("Myghty"), m::Myghty);
+  EXPECT_EQ(Get("myghty"), m::Myghty);
+  EXPECT_EQ(Registry().Match("page.myt"), m::Myghty);
+  EXPECT_EQ(Registry().Match("autodelegate"), m::Myghty);
+  EXPECT_EQ(Registry().MatchMimeType("application/x-myghty"), m::Myghty);
+  testing::ExpectRuleCounts(m::Myghty, {{"root", 10}});
+}
+
+TEST(MyghtyTest, Tokens) {
+  const std::string my = "Myghty";
+  const Case cases[] = {
+      {my, "% for x in y:\n",
+       cat({{{NameTag, "%"}}, python(" for x in y:"), {{Other, "\n"}}})},
+      {my, "% x", cat({{{NameTag, "%"}}, python(" x"), {{Other, ""}}})},
+      {my, "# c\na # b", {{Comment, "# c\n"}, {Other, "a # b"}, {Operator, ""}}},
+      {my, "<% x %>", cat({{{NameTag, "<%"}}, python(" x "), {{NameTag, "%>"}}})},
+      {my, "<%! x %>", cat({{{NameTag, "<%!"}}, python(" x "), {{NameTag, "%>"}}})},
+      // Closed on a later line: template text, then a "%" line.
+      {my, "<% x\n%>",
+       cat({{{Other, "<% x\n"}, {Operator, ""}, {NameTag, "%"}}, python(">"), {{Other, ""}}})},
+      {my, "<%args>x</%>",
+       cat({{{NameTag, "<%args"}, {NameFunction, ""}, {NameTag, ">"}}, python("x"),
+            {{NameTag, "</%>"}}})},
+      {my, "<%python>x</%python>",
+       {{Other, "<%python>x"}, {Operator, ""}, {Other, "</%python>"}, {Operator, ""}}},
+      // A method's body is lexed by Myghty itself.
+      {my, "<%method m>a<% x %></% >",
+       cat({{{NameTag, "<%method"}, {Text, " "}, {NameFunction, "m"}, {NameTag, ">"},
+             {Other, "a"}, {Operator, ""}, {NameTag, "<%"}},
+            python(" x "), {{NameTag, "%>"}, {NameTag, "</% >"}}})},
+      {my, "<& /c, a=1 &>",
+       cat({{{NameTag, "<& "}, {NameFunction, "/c"}}, python(", a=1 "), {{NameTag, "&>"}}})},
+      {my, "<&c&>", {{NameTag, "<&c"}, {NameFunction, ""}, {NameTag, "&>"}}},
+      {my, "<&| /x &>y</&>",
+       {{NameTag, "<&|"}, {NameFunction, " /x "}, {NameTag, "&>"}, {Other, "y"}, {Operator, ""},
+        {NameTag, "</&>"}}},
+      {my, "a\\\nb", {{Other, "a"}, {Operator, "\\\n"}, {Other, "b"}, {Operator, ""}}},
+      {my, "a\n", {{Other, "a"}, {Operator, ""}, {Text, "\n"}}},
   };
   testing::ExpectCases(cases);
 }
