@@ -14,4 +14,7 @@ LANGS = {
     "json": ("json", "json", "json", "json", "json", "json"),
     "css": ("css", "css", "css", "css", "css", "css"),
     "html": ("html", "html", "html", "html", "html", "xml"),
+    "markdown": ("md", "markdown", "markdown", "md", None, "markdown"),
+    "lua": ("lua", "lua", "lua", "lua", "lua", "lua"),
+    "make": ("mk", "make", "make", "make", "makefile", "makefile"),
 }

@@ -36,6 +36,7 @@ constexpr Input kInputs[] = {
     {"perl", "perl", "pm"},      {"ruby", "ruby", "rb"},   {"rust", "rust", "rs"},
     {"json", "json", "json"},    {"css", "css", "css"},    {"html", "html", "html"},
     {"javascript", "javascript", "js"},
+    {"markdown", "markdown", "md"},  {"lua", "lua", "lua"},    {"make", "make", "mk"},
 };
 
 std::string corpusDir() {

@@ -27,6 +27,8 @@ TEST(FilePatternTest, ShellPatternsOverCodePoints) {
       // character in it leaves the choice to the full match.
       {"*.py", "py", false},         {"a*", "a", true},           {"*a?", "ab", true},
       {"*\\*", "x*", true},          {"*.[ch]", "x.hh", false},   {"*a*.c", "a.c", true},
+      {"Makefile.*", "Makefile", false}, {"*.py", "py", false},     {"*ä", "xä", true},
+      {"*", "", true},               {"Othfile", "Othfile", true}, {"Othfile", "othfile", false},
   };
   for (const auto& c : cases) EXPECT_EQ(MatchFilePattern(c.pattern, c.name), c.want) << c.pattern << " " << c.name;
 }

@@ -2,6 +2,6 @@
 
 namespace tintel::lexers::k {
 
-void Init(internal::Registry&) {}
+void Init(internal::Registry& r) { initKotlin(r); }
 
 }  // namespace tintel::lexers::k

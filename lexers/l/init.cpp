@@ -2,6 +2,10 @@
 
 namespace tintel::lexers::l {
 
-void Init(internal::Registry&) {}
+void Init(internal::Registry& r) {
+  initLighttpd(r);
+  initLlvm(r);
+  initLua(r);
+}
 
 }  // namespace tintel::lexers::l

@@ -1,0 +1,56 @@
+#include "lexers/m/m.h"
+#include "lexers/p/p.h"
+#include "tintel/tintel.h"
+
+namespace tintel::lexers::m {
+
+const Lexer* Mako = nullptr;
+
+namespace {
+
+// Template text up to the next construct, a backslash-newline or the end, in
+// free-spacing form; its indentation and comments are part of the pattern.
+constexpr const char* makoText = R"re((?sx)
+                (.+?)                # anything, followed by:
+                (?:
+                 (?<=\n)(?=%|\#\#) | # an eval or comment line
+                 (?=\#\*) |          # multiline comment
+                 (?=</?%) |          # a python block
+                                     # call start or end
+                 (?=\$\{) |          # a substitution
+                 (?<=\n)(?=\s*%) |
+                                     # - don't consume
+                 (\\\n) |            # an escaped newline
+                 \Z                  # end of string
+                )
+            )re";
+
+}  // namespace
+
+void initMako(internal::Registry& r) {
+  Mako = r.Register(MustNewLexer(
+      Config{.Name = "Mako", .Aliases = {"mako"}, .Filenames = {"*.mao"}, .MimeTypes = {"application/x-mako"}},
+      [] {
+        return Rules{
+            {"root", {
+                {R"((\s*)(%)(\s*end(?:\w+))(\n|\Z))", ByGroups(Text, CommentPreproc, Keyword, Other)},
+                {R"((\s*)(%)([^\n]*)(\n|\Z))", ByGroups(Text, CommentPreproc, Using(p::Python), Other)},
+                {R"((\s*)(##[^\n]*)(\n|\Z))", ByGroups(Text, CommentPreproc, Other)},
+                {R"((?s)<%doc>.*?</%doc>)", CommentPreproc},
+                {R"((<%)([\w.:]+))", ByGroups(CommentPreproc, NameBuiltin), Push("tag")},
+                {R"((</%)([\w.:]+)(>))", ByGroups(CommentPreproc, NameBuiltin, CommentPreproc)},
+                // The trailing "(?s)" applies to nothing: a block closes on its line.
+                {R"((<%(?:!?))(.*?)(%>)(?s))", ByGroups(CommentPreproc, Using(p::Python), CommentPreproc)},
+                {R"((\$\{)(.*?)(\}))", ByGroups(CommentPreproc, Using(p::Python), CommentPreproc)},
+                {makoText, ByGroups(Other, Operator)},
+            }},
+            {"tag", {
+                {R"(((?:\w+)\s*=)(\s*)(".*?"))", ByGroups(NameAttribute, Text, LiteralString)},
+                {R"(/?\s*>)", CommentPreproc, Pop(1)},
+                {R"(\s+)", Text},
+            }},
+        };
+      }));
+}
+
+}  // namespace tintel::lexers::m
