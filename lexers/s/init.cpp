@@ -2,6 +2,9 @@
 
 namespace tintel::lexers::s {
 
-void Init(internal::Registry&) {}
+void Init(internal::Registry& r) {
+  initSass(r);
+  initScss(r);
+}
 
 }  // namespace tintel::lexers::s

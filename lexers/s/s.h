@@ -7,4 +7,11 @@ namespace tintel::lexers::s {
 // Builds and registers the unit's lexers, in the order of their files.
 void Init(internal::Registry& registry);
 
+extern const Lexer* Sass;
+extern const Lexer* Scss;
+
+// One per source file, called by Init in file order.
+void initSass(internal::Registry& r);
+void initScss(internal::Registry& r);
+
 }  // namespace tintel::lexers::s
