@@ -4,6 +4,7 @@ namespace tintel::lexers::s {
 
 void Init(internal::Registry& r) {
   initSass(r);
+  initScala(r);
   initScss(r);
 }
 

@@ -8,10 +8,12 @@ namespace tintel::lexers::s {
 void Init(internal::Registry& registry);
 
 extern const Lexer* Sass;
+extern const Lexer* Scala;
 extern const Lexer* Scss;
 
 // One per source file, called by Init in file order.
 void initSass(internal::Registry& r);
+void initScala(internal::Registry& r);
 void initScss(internal::Registry& r);
 
 }  // namespace tintel::lexers::s

@@ -20,7 +20,7 @@ std::string q(std::string_view s) { return kDq + std::string(s) + kDq; }
 TEST(UnitSTest, RegistrationOrder) {
   std::vector<std::string> names;
   for (const Lexer* l : Registry().Lexers()) names.push_back(l->Config().Name);
-  const std::vector<std::string> want = {"Rust", "Sass", "SCSS"};
+  const std::vector<std::string> want = {"Rust", "Sass", "Scala", "SCSS"};
   auto first = std::find(names.begin(), names.end(), want.front());
   ASSERT_NE(first, names.end());
   ASSERT_GE(names.end() - first, static_cast<std::ptrdiff_t>(want.size()));
@@ -105,6 +105,84 @@ TEST(SassTest, Tokens) {
         {OperatorWord, "from"}, {Text, " "}, {LiteralNumberInteger, "1"}, {KeywordType, ""},
         {Text, " "}, {OperatorWord, "through"}, {Text, " "}, {OperatorWord, "to"},
         {Name, "p"}}},
+  };
+  testing::ExpectCases(cases);
+}
+
+TEST(ScalaTest, Lookups) {
+  EXPECT_EQ(Get("scala"), s::Scala);
+  EXPECT_EQ(Registry().Match("x.scala"), s::Scala);
+  EXPECT_EQ(Registry().MatchMimeType("text/x-scala"), s::Scala);
+  testing::ExpectRuleCounts(
+      s::Scala, {{"root", 27}, {"class", 6}, {"type", 8}, {"typeparam", 5}, {"comment", 4},
+                 {"import", 1}, {"interpstringcommon", 5}, {"interptriplestring", 3},
+                 {"interpstring", 2}, {"interpbrace", 3}});
+}
+
+TEST(ScalaTest, Tokens) {
+  const Case cases[] = {
+      {"Scala", "val x: Int = 1",
+       {{Keyword, "val"}, {Text, " "}, {Name, "x"}, {Keyword, ":"}, {Text, " "},
+        {KeywordType, "Int"}, {Text, " "}, {Operator, "="}, {Text, " "},
+        {LiteralNumberInteger, "1"}}},
+      {"Scala", "def f(x: Int): Unit = {}",
+       {{Keyword, "def"}, {Text, " "}, {Name, "f"}, {Operator, "("}, {Name, "x"}, {Keyword, ":"},
+        {Text, " "}, {KeywordType, "Int"}, {Operator, ")"}, {Text, ""}, {Keyword, ":"},
+        {Text, " "}, {KeywordType, "Unit"}, {Text, " "}, {Operator, "="}, {Text, " "},
+        {Operator, "{"}, {Operator, "}"}}},
+      // A colon before an operator character opens no type.
+      {"Scala", "x :: xs",
+       {{Name, "x"}, {Text, " "}, {Operator, "::"}, {Text, " "}, {Name, "xs"}}},
+      {"Scala", "List[Int] x",
+       {{NameClass, "List"}, {Operator, "["}, {KeywordType, "Int"}, {Operator, "]"},
+        {Text, " "}, {Name, "x"}}},
+      {"Scala", "class Foo extends Bar",
+       {{Keyword, "class"}, {Text, " "}, {NameClass, "Foo"}, {Text, " "}, {Keyword, "extends"},
+        {Text, " "}, {NameClass, "Bar"}}},
+      {"Scala", "class Box[T](v: T)",
+       {{Keyword, "class"}, {Text, " "}, {NameClass, "Box"}, {Text, ""}, {Operator, "["},
+        {KeywordType, "T"}, {Operator, "]"}, {Operator, "("}, {Name, "v"}, {Keyword, ":"},
+        {Text, " "}, {KeywordType, "T"}, {Operator, ")"}, {Text, ""}}},
+      {"Scala", "import scala.collection.mutable\n",
+       {{Keyword, "import"}, {Text, " "}, {NameNamespace, "scala.collection.mutable"},
+        {Text, "\n"}}},
+      {"Scala", "X X1 Xs _foo _ double forSome a_+",
+       {{Name, "X"}, {Text, " "}, {Name, "X1"}, {Text, " "}, {NameClass, "Xs"}, {Text, " "},
+        {NameClass, "_foo"}, {Text, " "}, {Keyword, "_"}, {Text, " "}, {Name, "double"},
+        {Text, " "}, {Keyword, "forSome"}, {Text, " "}, {Name, "a_+"}}},
+      // Characters beyond ASCII from the composed classes.
+      {"Scala", "Été a × b ⇒ c", {{NameClass, "Été"}, {Text, " "}, {Name, "a"}, {Text, " "},
+        {Operator, "×"}, {Text, " "}, {Name, "b"}, {Text, " "}, {Keyword, "⇒"}, {Text, " "},
+        {Name, "c"}}},
+      {"Scala", "Ωmega ſx", {{NameClass, "Ωmega"}, {Text, " "}, {Name, "ſx"}}},
+      {"Scala", "s" + q("Hi $name ${a}") + " x",
+       {{LiteralString, "s\""}, {LiteralString, "Hi "}, {LiteralStringInterpol, "$name"},
+        {LiteralString, " "}, {LiteralStringInterpol, "${"}, {Name, "a"},
+        {LiteralStringInterpol, "}"}, {LiteralString, kDq}, {Text, " "}, {Name, "x"}}},
+      {"Scala", R"(f"""$$a${b{c}}"d""")",
+       {{LiteralString, "f\"\"\""}, {LiteralString, "$$"}, {LiteralString, "a"},
+        {LiteralStringInterpol, "${"}, {Name, "b"}, {LiteralStringInterpol, "{"}, {Name, "c"},
+        {LiteralStringInterpol, "}"}, {LiteralStringInterpol, "}"}, {LiteralString, kDq},
+        {LiteralString, "d"}, {LiteralString, "\"\"\""}}},
+      {"Scala", q(q(q("a\"b"))), {{LiteralString, q(q(q("a\"b")))}}},
+      {"Scala", "raw" + q("a\\\"b") + " " + q("c\\\\"),
+       {{LiteralString, "raw" + q("a\\\"b")}, {Text, " "}, {LiteralString, q("c\\\\")}}},
+      {"Scala", "// note\nx", {{CommentSingle, "// note\n"}, {Name, "x"}}},
+      {"Scala", "// note", {{Operator, "//"}, {Text, " "}, {Name, "note"}}},
+      {"Scala", "/* a /* b */ c */x",
+       {{CommentMultiline, "/*"}, {CommentMultiline, " a "}, {CommentMultiline, "/*"},
+        {CommentMultiline, " b "}, {CommentMultiline, "*/"}, {CommentMultiline, " c "},
+        {CommentMultiline, "*/"}, {Name, "x"}}},
+      {"Scala", "1.5f 1. .5 1e5 0xFF 42L",
+       {{LiteralNumberFloat, "1.5f"}, {Text, " "}, {LiteralNumberFloat, "1."}, {Text, " "},
+        {Operator, "."}, {LiteralNumberInteger, "5"}, {Text, " "}, {LiteralNumberInteger, "1"},
+        {Name, "e5"}, {Text, " "}, {LiteralNumberHex, "0xFF"}, {Text, " "},
+        {LiteralNumberInteger, "42L"}}},
+      {"Scala", "'a' '\\n' 'sym ' a",
+       {{LiteralStringChar, "'a'"}, {Text, " "}, {LiteralStringChar, "'\\n'"}, {Text, " "},
+        {TextSymbol, "'sym"}, {Text, " "}, {Error, "'"}, {Text, " "}, {Name, "a"}}},
+      {"Scala", "@deprecated @ x",
+       {{NameDecorator, "@deprecated"}, {Text, " "}, {Keyword, "@"}, {Text, " "}, {Name, "x"}}},
   };
   testing::ExpectCases(cases);
 }
