@@ -5,7 +5,12 @@ namespace tintel::lexers::s {
 void Init(internal::Registry& r) {
   initSass(r);
   initScala(r);
+  initScheme(r);
+  initScilab(r);
   initScss(r);
+  initSmalltalk(r);
+  initSmarty(r);
+  initSnobol(r);
 }
 
 }  // namespace tintel::lexers::s

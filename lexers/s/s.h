@@ -9,11 +9,21 @@ void Init(internal::Registry& registry);
 
 extern const Lexer* Sass;
 extern const Lexer* Scala;
+extern const Lexer* SchemeLang;
+extern const Lexer* Scilab;
 extern const Lexer* Scss;
+extern const Lexer* Smalltalk;
+extern const Lexer* Smarty;
+extern const Lexer* Snobol;
 
 // One per source file, called by Init in file order.
 void initSass(internal::Registry& r);
 void initScala(internal::Registry& r);
+void initScheme(internal::Registry& r);
+void initScilab(internal::Registry& r);
 void initScss(internal::Registry& r);
+void initSmalltalk(internal::Registry& r);
+void initSmarty(internal::Registry& r);
+void initSnobol(internal::Registry& r);
 
 }  // namespace tintel::lexers::s

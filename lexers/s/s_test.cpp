@@ -20,7 +20,9 @@ std::string q(std::string_view s) { return kDq + std::string(s) + kDq; }
 TEST(UnitSTest, RegistrationOrder) {
   std::vector<std::string> names;
   for (const Lexer* l : Registry().Lexers()) names.push_back(l->Config().Name);
-  const std::vector<std::string> want = {"Rust", "Sass", "Scala", "SCSS"};
+  const std::vector<std::string> want = {"Rust",   "Sass",   "Scala",  "Scheme",
+                                         "Scilab", "SCSS",   "Smalltalk", "Smarty",
+                                         "Snobol"};
   auto first = std::find(names.begin(), names.end(), want.front());
   ASSERT_NE(first, names.end());
   ASSERT_GE(names.end() - first, static_cast<std::ptrdiff_t>(want.size()));
@@ -256,6 +258,293 @@ TEST(ScssTest, Tokens) {
       {"SCSS", "#{a;}",
        {{LiteralStringInterpol, "#{"}, {Name, "a"}, {Punctuation, ";"}, {Punctuation, "}"}},
        "value"},
+  };
+  testing::ExpectCases(cases);
+}
+
+TEST(SchemeTest, Lookups) {
+  EXPECT_EQ(Get("scm"), s::SchemeLang);
+  EXPECT_EQ(Get("scheme"), s::SchemeLang);
+  EXPECT_EQ(Registry().Match("x.ss"), s::SchemeLang);
+  EXPECT_EQ(Registry().MatchMimeType("application/x-scheme"), s::SchemeLang);
+  testing::ExpectRuleCounts(s::SchemeLang,
+                            {{"root", 20}, {"multiline-comment", 4}, {"commented-form", 3}});
+}
+
+TEST(SchemeTest, Tokens) {
+  const Case cases[] = {
+      {"Scheme", "(define (f x) (+ x 1))",
+       {{Punctuation, "("}, {Keyword, "define "}, {Punctuation, "("}, {NameFunction, "f"},
+        {Text, " "}, {NameVariable, "x"}, {Punctuation, ")"}, {Text, " "}, {Punctuation, "("},
+        {NameBuiltin, "+ "}, {NameVariable, "x"}, {Text, " "}, {LiteralNumberInteger, "1"},
+        {Punctuation, ")"}, {Punctuation, ")"}}},
+      {"Scheme", "(car)", {{Punctuation, "("}, {NameFunction, "car"}, {Punctuation, ")"}}},
+      {"Scheme", "(car x)",
+       {{Punctuation, "("}, {NameBuiltin, "car "}, {NameVariable, "x"}, {Punctuation, ")"}}},
+      // The built-in words stand for themselves: "?", "*", "/", ">" are not
+      // pattern syntax ("zero? " would otherwise take "zer ").
+      {"Scheme", "(zero? n)(zer n)(** 2)(call/cc f)(char->integer c)",
+       {{Punctuation, "("}, {NameBuiltin, "zero? "}, {NameVariable, "n"}, {Punctuation, ")"},
+        {Punctuation, "("}, {NameFunction, "zer"}, {Text, " "}, {NameVariable, "n"},
+        {Punctuation, ")"}, {Punctuation, "("}, {NameFunction, "**"}, {Text, " "},
+        {LiteralNumberInteger, "2"}, {Punctuation, ")"}, {Punctuation, "("},
+        {NameBuiltin, "call/cc "}, {NameVariable, "f"}, {Punctuation, ")"}, {Punctuation, "("},
+        {NameBuiltin, "char->integer "}, {NameVariable, "c"}, {Punctuation, ")"}}},
+      {"Scheme", "'(car x)",
+       {{Operator, "'"}, {Punctuation, "("}, {NameVariable, "car"}, {Text, " "},
+        {NameVariable, "x"}, {Punctuation, ")"}}},
+      {"Scheme", "#(car x)",
+       {{Operator, "#"}, {Punctuation, "("}, {NameVariable, "car"}, {Text, " "},
+        {NameVariable, "x"}, {Punctuation, ")"}}},
+      {"Scheme", "( car x)[car x]",
+       {{Punctuation, "("}, {Text, " "}, {NameVariable, "car"}, {Text, " "}, {NameVariable, "x"},
+        {Punctuation, ")"}, {Punctuation, "["}, {NameVariable, "car"}, {Text, " "},
+        {NameVariable, "x"}, {Punctuation, "]"}}},
+      {"Scheme", "(- 5 2) -5 -1.5",
+       {{Punctuation, "("}, {NameBuiltin, "- "}, {LiteralNumberInteger, "5"}, {Text, " "},
+        {LiteralNumberInteger, "2"}, {Punctuation, ")"}, {Text, " "},
+        {LiteralNumberInteger, "-5"}, {Text, " "}, {LiteralNumberFloat, "-1.5"}}},
+      {"Scheme", "x define y (if(",
+       {{NameVariable, "x"}, {Text, " "}, {Keyword, "define "}, {NameVariable, "y"}, {Text, " "},
+        {Punctuation, "("}, {NameFunction, "if"}, {Punctuation, "("}}},
+      {"Scheme", "#t #\\space #\\( 'foo ,@x",
+       {{NameConstant, "#t"}, {Text, " "}, {LiteralStringChar, "#\\space"}, {Text, " "},
+        {LiteralStringChar, "#\\("}, {Text, " "}, {LiteralStringSymbol, "'foo"}, {Text, " "},
+        {Operator, ",@"}, {NameVariable, "x"}}},
+      {"Scheme", "#;(a (b)) c",
+       {{Comment, "#;("}, {Comment, "a "}, {Comment, "("}, {Comment, "b"}, {Comment, ")"},
+        {Comment, ")"}, {Text, " "}, {NameVariable, "c"}}},
+      {"Scheme", "#| a #| b |# c |#x",
+       {{CommentMultiline, "#|"}, {CommentMultiline, " a "}, {CommentMultiline, "#|"},
+        {CommentMultiline, " b "}, {CommentMultiline, "|#"}, {CommentMultiline, " c "},
+        {CommentMultiline, "|#"}, {NameVariable, "x"}}},
+      {"Scheme", "; note\n", {{CommentSingle, "; note"}, {Text, "\n"}}},
+      {"Scheme", q("a\\\"b\nc"), {{LiteralString, q("a\\\"b\nc")}}},
+  };
+  testing::ExpectCases(cases);
+}
+
+TEST(ScilabTest, Lookups) {
+  EXPECT_EQ(Get("scilab"), s::Scilab);
+  EXPECT_EQ(Registry().Match("x.sce"), s::Scilab);
+  EXPECT_EQ(Registry().Match("x.tst"), s::Scilab);
+  EXPECT_EQ(Registry().MatchMimeType("text/scilab"), s::Scilab);
+  testing::ExpectRuleCounts(s::Scilab, {{"root", 17}, {"string", 2}, {"deffunc", 2}});
+}
+
+TEST(ScilabTest, Tokens) {
+  const Case cases[] = {
+      {"Scilab", "x = 1; // note",
+       {{Name, "x"}, {Text, " "}, {Punctuation, "="}, {Text, " "}, {LiteralNumberInteger, "1"},
+        {Punctuation, ";"}, {Text, " "}, {CommentSingle, "// note"}}},
+      {"Scilab", "a <= b",
+       {{Name, "a"}, {Text, " "}, {Operator, "<"}, {Punctuation, "="}, {Text, " "}, {Name, "b"}}},
+      {"Scilab", "x.^2 x^2",
+       {{Name, "x"}, {Operator, ".^"}, {LiteralNumberInteger, "2"}, {Text, " "}, {Name, "x"},
+        {Text, "^"}, {LiteralNumberInteger, "2"}}},
+      {"Scilab", "x'", {{Name, "x"}, {Operator, "'"}}},
+      {"Scilab", "'abc'", {{LiteralString, "'"}, {LiteralString, "abc'"}}},
+      {"Scilab", "disp(%pi)",
+       {{NameBuiltin, "disp"}, {Punctuation, "("}, {NameConstant, "%pi"}, {Punctuation, ")"}}},
+      {"Scilab", "else abort ends sinh2",
+       {{Keyword, "else"}, {Text, " "}, {NameBuiltin, "abort"}, {Text, " "}, {Name, "ends"},
+        {Text, " "}, {Name, "sinh2"}}},
+      {"Scilab", "1e5 2.5e-3 3. .5",
+       {{LiteralNumberFloat, "1e5"}, {Text, " "}, {LiteralNumberFloat, "2.5e-3"}, {Text, " "},
+        {LiteralNumberFloat, "3."}, {Text, " "}, {Punctuation, "."},
+        {LiteralNumberInteger, "5"}}},
+      {"Scilab", "$a $)",
+       {{NameConstant, "$"}, {Name, "a"}, {Text, " "}, {Text, "$"}, {Punctuation, ")"}}},
+      {"Scilab", "functional = 1",
+       {{Keyword, "function"}, {Text, ""}, {NameFunction, "al"}, {Text, " "}, {Punctuation, "="},
+        {Text, " "}, {LiteralNumberInteger, "1"}}},
+      {"Scilab", "function y = f(x)",
+       {{Keyword, "function"}, {TextWhitespace, " "}, {Text, "y "}, {TextWhitespace, ""},
+        {Punctuation, "="}, {TextWhitespace, " "}, {NameFunction, "f"}, {Punctuation, "("},
+        {Text, "x"}, {Punctuation, ")"}, {TextWhitespace, ""}}},
+      // A line break in root is text; an unclosed quote takes one character.
+      {"Scilab", "a\n'b\nc",
+       {{Name, "a"}, {Text, "\n"}, {LiteralString, "'"}, {LiteralString, "b"}, {Text, "\n"},
+        {Name, "c"}}},
+  };
+  testing::ExpectCases(cases);
+}
+
+TEST(SmalltalkTest, Lookups) {
+  EXPECT_EQ(Get("squeak"), s::Smalltalk);
+  EXPECT_EQ(Get("st"), s::Smalltalk);
+  EXPECT_EQ(Registry().Match("x.st"), s::Smalltalk);
+  EXPECT_EQ(Registry().MatchMimeType("text/x-smalltalk"), s::Smalltalk);
+  testing::ExpectRuleCounts(
+      s::Smalltalk, {{"root", 8}, {"method definition", 3}, {"blockvariables", 4},
+                     {"literals", 5}, {"_parenth_helper", 6}, {"parenth", 2},
+                     {"inner_parenth", 2}, {"whitespaces", 2}, {"objects", 7},
+                     {"afterobject", 12}, {"squeak fileout", 8}});
+}
+
+TEST(SmalltalkTest, Tokens) {
+  const Case cases[] = {
+      {"Smalltalk", "x := 3 + 4.",
+       {{NameVariable, "x"}, {Text, " "}, {Operator, ":="}, {Text, " "}, {LiteralNumber, "3"},
+        {Text, " "}, {NameFunction, "+"}, {Text, " "}, {LiteralNumber, "4"},
+        {Punctuation, "."}}},
+      {"Smalltalk", "Transcript show: 'hi'.",
+       {{NameClass, "Transcript"}, {Text, " "}, {NameFunction, "show:"}, {Text, " "},
+        {LiteralString, "'hi'"}, {Punctuation, "."}}},
+      {"Smalltalk", "self foo bar.",
+       {{NameBuiltinPseudo, "self"}, {Text, " "}, {NameFunction, "foo"}, {Text, " "},
+        {NameFunction, "bar"}, {Punctuation, "."}}},
+      {"Smalltalk", "#(1 $a #foo (2)) x",
+       {{LiteralStringSymbol, "#("}, {LiteralNumber, "1"}, {Text, " "},
+        {LiteralStringChar, "$a"}, {Text, " "}, {LiteralStringSymbol, "#foo"}, {Text, " "},
+        {LiteralStringSymbol, "("}, {LiteralNumber, "2"}, {LiteralStringSymbol, ")"},
+        {LiteralStringSymbol, ")"}, {Text, " "}, {NameFunction, "x"}}},
+      {"Smalltalk", "[:x | x]",
+       {{Text, "["}, {Operator, ":"}, {Text, ""}, {NameVariable, "x"}, {Text, " "},
+        {Operator, "|"}, {Text, " "}, {NameVariable, "x"}, {Text, "]"}}},
+      {"Smalltalk", "| a b | a",
+       {{Operator, "|"}, {NameVariable, " a b "}, {Operator, "|"}, {Text, " "},
+        {NameVariable, "a"}}},
+      {"Smalltalk", "<primitive: 60>",
+       {{Text, "<"}, {Keyword, "primitive:"}, {Text, " 60"}, {Text, ">"}}},
+      {"Smalltalk", q("a " + q("") + "b\nc") + " x.",
+       {{Comment, q("a " + q("") + "b\nc")}, {Text, " "}, {NameVariable, "x"},
+        {Punctuation, "."}}},
+      {"Smalltalk",
+       "Object subclass: #Foo\n  instanceVariableNames: 'a'\n  classVariableNames: ''\n"
+       "  poolDictionaries: ''\n  category: 'Demo'!",
+       {{NameClass, "Object"}, {Keyword, " subclass: "}, {LiteralStringSymbol, "#Foo"},
+        {Keyword, "\n  instanceVariableNames: "}, {LiteralString, "'a'"},
+        {Keyword, "\n  classVariableNames: "}, {LiteralString, "''"},
+        {Keyword, "\n  poolDictionaries: "}, {LiteralString, "''"},
+        {Keyword, "\n  category: "}, {LiteralString, "'Demo'"}, {Keyword, "!"}}},
+      // A word alone on its line is a unary method head.
+      {"Smalltalk", "Transcript\nx y.",
+       {{NameFunction, "Transcript"}, {Text, ""}, {Text, "\n"}, {NameVariable, "x"},
+        {Text, " "}, {NameFunction, "y"}, {Punctuation, "."}}},
+      {"Smalltalk", "!Foo methodsFor: 'demo'!",
+       {{Keyword, "!"}, {NameClass, "Foo"}, {Keyword, " methodsFor: "},
+        {LiteralString, "'demo'"}, {Keyword, "!"}}},
+      {"Smalltalk", "a ifTrue: [b new]",
+       {{NameVariable, "a"}, {Text, " "}, {NameBuiltin, "ifTrue:"}, {Text, " "}, {Text, "["},
+        {NameVariable, "b"}, {Text, " "}, {NameBuiltin, "new"}, {Text, "]"}}},
+  };
+  testing::ExpectCases(cases);
+}
+
+TEST(SmartyTest, Lookups) {
+  EXPECT_EQ(Get("smarty"), s::Smarty);
+  EXPECT_EQ(Registry().Match("x.tpl"), s::Smarty);
+  EXPECT_EQ(Registry().MatchMimeType("application/x-smarty"), s::Smarty);
+  testing::ExpectRuleCounts(s::Smarty, {{"root", 5}, {"smarty", 11}});
+}
+
+TEST(SmartyTest, PhpBlocksAreLexedByPhp) {
+  for (std::string body : {"<?php echo 1; ?>", "echo 1;"}) {
+    SCOPED_TRACE(body);
+    std::vector<Token> want = {{CommentPreproc, "{php}"}};
+    // As a nested call: no newline is appended to the block.
+    const TokeniseOptions nested{.Nested = true};
+    const std::vector<Token> php = testing::Lex("PHP", body, &nested);
+    want.insert(want.end(), php.begin(), php.end());
+    want.push_back({CommentPreproc, "{/php}"});
+    EXPECT_EQ(testing::Lex("Smarty", "{php}" + body + "{/php}"), want);
+  }
+  EXPECT_TRUE(testing::HasToken("Smarty", "{php}<?php echo 1; ?>{/php}", Keyword, "echo"));
+}
+
+TEST(SmartyTest, Tokens) {
+  const Case cases[] = {
+      {"Smarty", "Hello {$name}!",
+       {{Other, "Hello "}, {CommentPreproc, "{"}, {NameVariable, "$name"},
+        {CommentPreproc, "}"}, {Other, "!"}}},
+      {"Smarty", "{if $x > 1}yes{/if}",
+       {{CommentPreproc, "{"}, {NameFunction, "if"}, {Text, " "}, {NameVariable, "$x"},
+        {Text, " "}, {Operator, ">"}, {Text, " "}, {LiteralNumber, "1"}, {CommentPreproc, "}"},
+        {Other, "yes"}, {CommentPreproc, "{"}, {NameFunction, "/if"}, {Text, ""},
+        {CommentPreproc, "}"}}},
+      {"Smarty", "{* a\n b *}",
+       {{CommentPreproc, "{"}, {Comment, "* a\n b *"}, {CommentPreproc, "}"}}},
+      {"Smarty", "{* a",
+       {{CommentPreproc, "{"}, {Operator, "*"}, {Text, " "}, {NameAttribute, "a"}}},
+      {"Smarty", "{php}echo 1;",
+       {{CommentPreproc, "{"}, {NameFunction, "php"}, {Text, ""}, {CommentPreproc, "}"},
+        {Other, "echo 1;"}}},
+      {"Smarty", "{assign var=x value={$y}}z",
+       {{CommentPreproc, "{"}, {NameFunction, "assign"}, {Text, " "}, {NameAttribute, "var"},
+        {Operator, "="}, {NameAttribute, "x"}, {Text, " "}, {NameAttribute, "value"},
+        {Operator, "="}, {CommentPreproc, "{"}, {NameVariable, "$y"}, {CommentPreproc, "}"},
+        {CommentPreproc, "}"}, {Other, "z"}}},
+      {"Smarty", "{$x.y.z|upper}#y#{#y#}",
+       {{CommentPreproc, "{"}, {NameVariable, "$x.y.z"}, {Operator, "|"},
+        {NameAttribute, "upper"}, {CommentPreproc, "}"}, {Other, "#y#"}, {CommentPreproc, "{"},
+        {NameVariable, "#y#"}, {CommentPreproc, "}"}}},
+      {"Smarty", "{$x+12 0x1F 1.5 1eE+5 1e5}",
+       {{CommentPreproc, "{"}, {NameVariable, "$x"}, {Operator, "+"}, {LiteralNumber, "1"},
+        {LiteralNumber, "2"}, {Text, " "}, {LiteralNumber, "0"}, {NameAttribute, "x1F"},
+        {Text, " "}, {LiteralNumber, "1.5"}, {Text, " "}, {LiteralNumber, "1eE+5"}, {Text, " "},
+        {LiteralNumber, "1"}, {NameAttribute, "e5"}, {CommentPreproc, "}"}}},
+      {"Smarty", "{'it\\'s' nullable}",
+       {{CommentPreproc, "{"}, {LiteralStringSingle, "'it\\'s'"}, {Text, " "},
+        {NameAttribute, "nullable"}, {CommentPreproc, "}"}}},
+      {"Smarty", "{`}", {{CommentPreproc, "{"}, {Error, "`"}, {CommentPreproc, "}"}}},
+      {"Smarty", "a\n{", {{Other, "a\n"}, {CommentPreproc, "{"}}},
+  };
+  testing::ExpectCases(cases);
+}
+
+TEST(SnobolTest, Lookups) {
+  EXPECT_EQ(Get("snobol"), s::Snobol);
+  EXPECT_EQ(Registry().Match("x.snobol"), s::Snobol);
+  EXPECT_EQ(Registry().MatchMimeType("text/x-snobol"), s::Snobol);
+  testing::ExpectRuleCounts(s::Snobol,
+                            {{"root", 6}, {"statement", 11}, {"goto", 4}, {"heredoc", 1}});
+}
+
+TEST(SnobolTest, Tokens) {
+  const Case cases[] = {
+      {"Snobol", "LOOP  X = SIZE(Y) + 12 :S(LOOP)F(DONE)\nX",
+       {{NameLabel, "LOOP"}, {Text, "  "}, {Name, "X"}, {Text, " "}, {Operator, "="},
+        {Text, " "}, {NameBuiltin, "SIZE"}, {Punctuation, "("}, {Name, "Y"},
+        {Punctuation, ")"}, {Text, " "}, {Operator, "+"}, {Text, " "},
+        {LiteralNumberInteger, "12"}, {Text, " "}, {Punctuation, ":"}, {Keyword, "S"},
+        {Punctuation, "("}, {NameLabel, "LOOP"}, {Punctuation, ")"}, {Keyword, "F"},
+        {Punctuation, "("}, {NameLabel, "DONE"}, {Punctuation, ")"}, {Text, "\n"},
+        {NameLabel, "X"}}},
+      {"Snobol", "* note\n- note\n", {{Comment, "* note\n"}, {Comment, "- note\n"}}},
+      {"Snobol", "+ ,3\n",
+       {{Punctuation, "+ "}, {Punctuation, ","}, {LiteralNumberInteger, "3"}, {Text, "\n"}}},
+      {"Snobol", " X = size(Y) SIZE.Z\n",
+       {{Text, " "}, {Name, "X"}, {Text, " "}, {Operator, "="}, {Text, " "}, {Name, "size"},
+        {Punctuation, "("}, {Name, "Y"}, {Punctuation, ")"}, {Text, " "}, {Name, "SIZE.Z"},
+        {Text, "\n"}}},
+      {"Snobol", "LEN(3)\n",
+       {{NameLabel, "LEN"}, {Punctuation, "("}, {LiteralNumberInteger, "3"},
+        {Punctuation, ")"}, {Text, "\n"}}},
+      // After an empty line the next line is a statement body from its start.
+      {"Snobol", "\nX = 1\n",
+       {{Text, "\n"}, {Name, "X"}, {Text, " "}, {Operator, "="}, {Text, " "},
+        {LiteralNumberInteger, "1"}, {Text, "\n"}}},
+      {"Snobol", " X = 12",
+       {{Text, " "}, {Name, "X"}, {Text, " "}, {Operator, "="}, {Text, " "},
+        {LiteralNumberInteger, "1"}, {LiteralNumberFloat, "2"}}},
+      {"Snobol", " A = 1.5E3 3. 2D\n",
+       {{Text, " "}, {Name, "A"}, {Text, " "}, {Operator, "="}, {Text, " "},
+        {LiteralNumberFloat, "1.5E3"}, {Text, " "}, {LiteralNumberFloat, "3."}, {Text, " "},
+        {LiteralNumberFloat, "2"}, {Name, "D"}, {Text, "\n"}}},
+      {"Snobol", " OUTPUT = 'a\nb' :F(E)\n",
+       {{Text, " "}, {NameBuiltin, "OUTPUT"}, {Text, " "}, {Operator, "="}, {Text, " "},
+        {LiteralString, "'a\nb'"}, {Text, " "}, {Punctuation, ":"}, {Keyword, "F"},
+        {Punctuation, "("}, {NameLabel, "E"}, {Punctuation, ")"}, {Text, "\n"}}},
+      {"Snobol", " A = 1 :<X>\n",
+       {{Text, " "}, {Name, "A"}, {Text, " "}, {Operator, "="}, {Text, " "},
+        {LiteralNumberInteger, "1"}, {Text, " "}, {Punctuation, ":"}, {Error, "<"},
+        {Error, "X"}, {Error, ">"}, {Text, "\n"}}},
+      {"Snobol", "END\n\nabc\nxyz",
+       {{NameLabel, "END\n\n"}, {LiteralStringHeredoc, "abc\n"}, {Error, "x"}, {Error, "y"},
+        {Error, "z"}}},
+      {"Snobol", "END ;x\n",
+       {{NameLabel, "END"}, {Text, " "}, {Punctuation, ";"}, {Name, "x"}, {Text, "\n"}}},
   };
   testing::ExpectCases(cases);
 }
