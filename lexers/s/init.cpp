@@ -11,6 +11,10 @@ void Init(internal::Registry& r) {
   initSmalltalk(r);
   initSmarty(r);
   initSnobol(r);
+  initSolidity(r);
+  initSparql(r);
+  initSQL(r);
+  initSquid(r);
 }
 
 }  // namespace tintel::lexers::s

@@ -15,6 +15,10 @@ extern const Lexer* Scss;
 extern const Lexer* Smalltalk;
 extern const Lexer* Smarty;
 extern const Lexer* Snobol;
+extern const Lexer* Solidity;
+extern const Lexer* Sparql;
+extern const Lexer* SQL;
+extern const Lexer* Squidconf;
 
 // One per source file, called by Init in file order.
 void initSass(internal::Registry& r);
@@ -25,5 +29,9 @@ void initScss(internal::Registry& r);
 void initSmalltalk(internal::Registry& r);
 void initSmarty(internal::Registry& r);
 void initSnobol(internal::Registry& r);
+void initSolidity(internal::Registry& r);
+void initSparql(internal::Registry& r);
+void initSQL(internal::Registry& r);
+void initSquid(internal::Registry& r);
 
 }  // namespace tintel::lexers::s

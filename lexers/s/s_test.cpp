@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "lexers/lexers.h"
+#include "lexers/p/p.h"
 #include "lexers/s/s.h"
 #include "lexers/testing/lexertest.h"
 
@@ -22,11 +23,30 @@ TEST(UnitSTest, RegistrationOrder) {
   for (const Lexer* l : Registry().Lexers()) names.push_back(l->Config().Name);
   const std::vector<std::string> want = {"Rust",   "Sass",   "Scala",  "Scheme",
                                          "Scilab", "SCSS",   "Smalltalk", "Smarty",
-                                         "Snobol"};
+                                         "Snobol", "Solidity", "SPARQL", "SQL",
+                                         "SquidConf"};
   auto first = std::find(names.begin(), names.end(), want.front());
   ASSERT_NE(first, names.end());
   ASSERT_GE(names.end() - first, static_cast<std::ptrdiff_t>(want.size()));
   EXPECT_EQ(std::vector<std::string>(first, first + want.size()), want);
+}
+
+// Lookups that this unit shares with lexers registered before it.
+TEST(UnitSTest, Ties) {
+  EXPECT_EQ(Get("sql"), s::SQL);
+  EXPECT_EQ(Get("SQL"), s::SQL);
+  EXPECT_EQ(Registry().MatchMimeType("text/x-sql"), s::SQL);
+  // "*.sql" is MySQL's too, which is registered earlier and so wins.
+  if (const Lexer* mysql = Get("MySQL")) {
+    EXPECT_EQ(Registry().Match("schema.sql"), mysql);
+    EXPECT_EQ(Get("schema.sql"), mysql);
+  } else {
+    EXPECT_EQ(Registry().Match("schema.sql"), s::SQL);
+  }
+  EXPECT_EQ(Registry().MatchMimeType("text/plain"), p::Plaintext);
+  EXPECT_EQ(Get("scm"), s::SchemeLang);
+  EXPECT_EQ(Get("squid.conf"), s::Squidconf);
+  EXPECT_EQ(Registry().Match("squid.conf"), s::Squidconf);
 }
 
 TEST(SassTest, Lookups) {
