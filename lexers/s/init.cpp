@@ -15,6 +15,9 @@ void Init(internal::Registry& r) {
   initSparql(r);
   initSQL(r);
   initSquid(r);
+  initSwift(r);
+  initSystemd(r);
+  initSystemverilog(r);
 }
 
 }  // namespace tintel::lexers::s

@@ -19,6 +19,9 @@ extern const Lexer* Solidity;
 extern const Lexer* Sparql;
 extern const Lexer* SQL;
 extern const Lexer* Squidconf;
+extern const Lexer* Swift;
+extern const Lexer* SYSTEMD;
+extern const Lexer* Systemverilog;
 
 // One per source file, called by Init in file order.
 void initSass(internal::Registry& r);
@@ -33,5 +36,8 @@ void initSolidity(internal::Registry& r);
 void initSparql(internal::Registry& r);
 void initSQL(internal::Registry& r);
 void initSquid(internal::Registry& r);
+void initSwift(internal::Registry& r);
+void initSystemd(internal::Registry& r);
+void initSystemverilog(internal::Registry& r);
 
 }  // namespace tintel::lexers::s

@@ -24,7 +24,7 @@ TEST(UnitSTest, RegistrationOrder) {
   const std::vector<std::string> want = {"Rust",   "Sass",   "Scala",  "Scheme",
                                          "Scilab", "SCSS",   "Smalltalk", "Smarty",
                                          "Snobol", "Solidity", "SPARQL", "SQL",
-                                         "SquidConf"};
+                                         "SquidConf", "Swift", "SYSTEMD", "systemverilog"};
   auto first = std::find(names.begin(), names.end(), want.front());
   ASSERT_NE(first, names.end());
   ASSERT_GE(names.end() - first, static_cast<std::ptrdiff_t>(want.size()));
