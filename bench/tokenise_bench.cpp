@@ -35,7 +35,7 @@ constexpr Input kInputs[] = {
     {"shell", "bash", "sh"},
     {"perl", "perl", "pm"},      {"ruby", "ruby", "rb"},   {"rust", "rust", "rs"},
     {"json", "json", "json"},    {"css", "css", "css"},    {"html", "html", "html"},
-    {"javascript", "javascript", "js"},
+    {"javascript", "javascript", "js"}, {"sql", "sql", "sql"},
 };
 
 std::string corpusDir() {
