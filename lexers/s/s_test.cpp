@@ -21,10 +21,10 @@ std::string q(std::string_view s) { return kDq + std::string(s) + kDq; }
 TEST(UnitSTest, RegistrationOrder) {
   std::vector<std::string> names;
   for (const Lexer* l : Registry().Lexers()) names.push_back(l->Config().Name);
-  const std::vector<std::string> want = {"Rust",   "Sass",   "Scala",  "Scheme",
-                                         "Scilab", "SCSS",   "Smalltalk", "Smarty",
-                                         "Snobol", "Solidity", "SPARQL", "SQL",
-                                         "SquidConf", "Swift", "SYSTEMD", "systemverilog"};
+  // The last lexer of unit r, then this unit's lexers in file order.
+  const std::vector<std::string> want = {
+      "Rust",   "Sass",     "Scala",  "Scheme", "Scilab",    "SCSS",  "Smalltalk", "Smarty",
+      "Snobol", "Solidity", "SPARQL", "SQL",    "SquidConf", "Swift", "SYSTEMD",   "systemverilog"};
   auto first = std::find(names.begin(), names.end(), want.front());
   ASSERT_NE(first, names.end());
   ASSERT_GE(names.end() - first, static_cast<std::ptrdiff_t>(want.size()));
@@ -270,8 +270,8 @@ TEST(ScssTest, Tokens) {
        {{NameTag, "a"}, {NameDecorator, ":"}, {NameDecorator, "hover"}, {Punctuation, "{"},
         {NameAttribute, "color"}, {Operator, ":"}, {NameBuiltin, "red"}, {Punctuation, "}"}}},
       {"SCSS", "a::before { content: " + q(";") + "; }",
-       {{NameTag, "a"}, {NameDecorator, ":"}, {NameDecorator, ":"}, {NameDecorator, "before"}, {Text, " "},
-        {Punctuation, "{"}, {Text, " "}, {NameAttribute, "content"}, {Operator, ":"},
+       {{NameTag, "a"}, {NameDecorator, ":"}, {NameDecorator, ":"}, {NameDecorator, "before"},
+        {Text, " "}, {Punctuation, "{"}, {Text, " "}, {NameAttribute, "content"}, {Operator, ":"},
         {Text, " "}, {LiteralStringDouble, kDq}, {LiteralStringDouble, ";"},
         {LiteralStringDouble, kDq}, {Punctuation, ";"}, {Text, " "}, {Punctuation, "}"}}},
       // In an interpolation, ";" pops the interpolation itself.
