@@ -17,4 +17,5 @@ LANGS = {
     "markdown": ("md", "markdown", "markdown", "md", None, "markdown"),
     "lua": ("lua", "lua", "lua", "lua", "lua", "lua"),
     "make": ("mk", "make", "make", "make", "makefile", "makefile"),
+    "sql": ("sql", "sql", "sql", "sql", "sql", "sql"),
 }

@@ -37,6 +37,7 @@ constexpr Input kInputs[] = {
     {"json", "json", "json"},    {"css", "css", "css"},    {"html", "html", "html"},
     {"javascript", "javascript", "js"},
     {"markdown", "markdown", "md"},  {"lua", "lua", "lua"},    {"make", "make", "mk"},
+    {"sql", "sql", "sql"},
 };
 
 std::string corpusDir() {
