@@ -44,7 +44,9 @@ TEST(SharedPatternsTest, MasonYieldsItsSharedPatterns) {
 
 TEST(SharedPatternsTest, SqlFilesFindMySQL) {
   EXPECT_EQ(Registry().Match("schema.sql"), m::MySQL);
-  EXPECT_EQ(Get("sql"), m::MySQL);
+  EXPECT_EQ(Get("schema.sql"), m::MySQL);
+  // The name "sql" itself is the SQL lexer's alias, which a lookup by name finds first.
+  EXPECT_EQ(Get("sql")->Config().Name, "SQL");
 }
 
 TEST(MathematicaTest, Lookups) {
