@@ -239,6 +239,39 @@ TEST(CatalogueTest, NoEmittedGroupLiesInsideAnother) {
   }
 }
 
+TEST(CatalogueTest, HoldsTheWholeCatalogueInStartUpOrder) {
+  // Units in start-up order (each after the units it embeds, otherwise by
+  // letter), and inside a unit in the order of its files and definitions.
+  const std::vector<std::string> want = {
+      "ABAP", "ABNF", "ActionScript", "ActionScript 3", "Ada", "Angular2", "ANTLR", "ApacheConf",
+      "APL", "AppleScript", "Arduino", "Awk", "Ballerina", "Bash", "Batchfile", "BibTeX",
+      "BlitzBasic", "BNF", "Brainfuck", "PacmanConf", "Perl", "Pig", "PkgConfig", "plaintext",
+      "PL/pgSQL", "PostgreSQL SQL dialect", "PostScript", "POVRay", "PowerShell", "Prolog",
+      "Protocol Buffer", "Puppet", "Python", "Python 3", "C", "Cap'n Proto", "Ceylon", "CFEngine3",
+      "ChaiScript", "Cheetah", "Common Lisp", "Clojure", "CMake", "COBOL", "CoffeeScript",
+      "cfstatement", "Coq", "C++", "Cassandra CQL", "Crystal", "C#", "CSS", "Cython", "J", "Java",
+      "JavaScript", "JSON", "react", "Julia", "Jungle", "Handlebars", "Haskell", "Haxe", "HCL",
+      "Hexdump", "HTML", "HTTP", "Hy", "PHP", "D", "Dart", "Diff", "Django/Jinja", "Docker", "DTD",
+      "EBNF", "Elixir", "Elm", "EmacsLisp", "Erlang", "Factor", "Fish", "Forth", "Fortran",
+      "FSharp", "GAS", "GDScript", "Genshi Text", "Genshi HTML", "Genshi", "GLSL", "Gnuplot",
+      "Go HTML Template", "Go Text Template", "Go", "GraphQL", "Groovy", "Idris", "Igor", "INI",
+      "Io", "Kotlin", "Lighttpd configuration file", "LLVM", "Lua", "Base Makefile", "Mako",
+      "markdown", "Mason", "Mathematica", "Matlab", "MiniZinc", "Modula-2", "MonkeyC",
+      "MorrowindScript", "Myghty", "MySQL", "NASM", "Newspeak", "Nginx configuration file", "Nim",
+      "Nix", "Objective-C", "OCaml", "Octave", "OpenSCAD", "Org Mode", "QBasic", "R", "Racket",
+      "Ragel", "reg", "Rexx", "reStructuredText", "Ruby", "Rust", "Sass", "Scala", "Scheme",
+      "Scilab", "SCSS", "Smalltalk", "Smarty", "Snobol", "Solidity", "SPARQL", "SQL", "SquidConf",
+      "Swift", "SYSTEMD", "systemverilog", "TASM", "Tcl", "Tcsh", "Termcap", "Terminfo",
+      "Terraform", "TeX", "Thrift", "TOML", "TradingView", "Transact-SQL", "Turing", "Turtle",
+      "Twig", "TypeScript", "TypoScriptCssData", "TypoScriptHtmlData", "TypoScript", "VB.net",
+      "verilog", "VHDL", "VimL", "vue", "WDTE", "XML", "Xorg", "YAML",
+  };
+  std::vector<std::string> got;
+  for (const Lexer* l : Registry().Lexers()) got.push_back(l->Config().Name);
+  EXPECT_EQ(got.size(), 178u);
+  EXPECT_EQ(got, want);
+}
+
 TEST(CatalogueTest, NamesAreUnique) {
   std::map<std::string, int> seen;
   for (const Lexer* l : Registry().Lexers()) ++seen[l->Config().Name];
