@@ -14,4 +14,13 @@ LANGS = {
     "json": ("json", "json", "json", "json", "json", "json"),
     "css": ("css", "css", "css", "css", "css", "css"),
     "html": ("html", "html", "html", "html", "html", "xml"),
+    "go": ("go", "go", "go", "go", "go", "go"),
+    "erlang": ("erl", "erlang", "erlang", "erlang", "erlang", "erlang"),
+    "lua": ("lua", "lua", "lua", "lua", "lua", "lua"),
+    "markdown": ("md", "markdown", "markdown", "md", None, "markdown"),
+    "makefile": ("mk", "make", "make", "make", "makefile", "makefile"),
+    "sql": ("sql", "sql", "sql", "sql", "sql", "sql"),
+    "yaml": ("yaml", "yaml", "yaml", "yaml", None, "yaml"),
+    "xml": ("xml", "xml", "xml", "xml", "xml", "xml"),
+    "typescript": ("ts", "typescript", "typescript", "ts", None, "typescript"),
 }
