@@ -36,8 +36,9 @@ constexpr Input kInputs[] = {
     {"perl", "perl", "pm"},      {"ruby", "ruby", "rb"},   {"rust", "rust", "rs"},
     {"json", "json", "json"},    {"css", "css", "css"},    {"html", "html", "html"},
     {"javascript", "javascript", "js"},
-    {"markdown", "markdown", "md"},  {"lua", "lua", "lua"},    {"make", "make", "mk"},
-    {"sql", "sql", "sql"},
+    {"go", "go", "go"},             {"erlang", "erlang", "erl"}, {"lua", "lua", "lua"},
+    {"markdown", "markdown", "md"}, {"makefile", "make", "mk"},  {"sql", "sql", "sql"},
+    {"yaml", "yaml", "yaml"},       {"xml", "xml", "xml"},       {"typescript", "typescript", "ts"},
 };
 
 std::string corpusDir() {
