@@ -202,6 +202,17 @@ TEST(Program, TakenPortFailsAfterStarting) {
             "Starting\ntinteld: error: listen tcp " + bindTo + ": bind: address already in use\n");
 }
 
+TEST(Program, MalformedBindAddressFailsAtOnce) {
+  // Under timeout: a port the resolver cut to 16 bits would serve instead.
+  for (std::string bindTo : {"127.0.0.1:99999", "127.0.0.1: 80"}) {
+    auto f = run({"/usr/bin/timeout", "10", TINTELD_BIN, "--bind", bindTo});
+    EXPECT_EQ(f.status, 1) << bindTo;
+    EXPECT_TRUE(f.err.ends_with("Starting\ntinteld: error: listen tcp: address " + bindTo +
+                                ": invalid port\n"))
+        << f.err;
+  }
+}
+
 TEST(Program, BindAddressFromTheConfigurationFile) {
   TempDir dir;
   uint16_t port = freePort();
