@@ -1,9 +1,9 @@
 #include "platform/httpserver/server.h"
 
+#include <algorithm>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
-#include <algorithm>
 #include <cctype>
 #include <exception>
 #include <limits>

@@ -105,9 +105,9 @@ TEST(Server, ListenErrors) {
 
 // The resolver would cut these to 16 bits or skip the blank and bind anyway.
 TEST(Server, MalformedPortsAreRefused) {
-  for (const char* address : {"127.0.0.1:99999", "127.0.0.1:65536", "127.0.0.1:131073",
-                              "127.0.0.1: 80", "127.0.0.1:80 ", "127.0.0.1:+80", "127.0.0.1:-1",
-                              "127.0.0.1:8_0", "[::1]:70000"}) {
+  for (const char* address :
+       {"127.0.0.1:99999", "127.0.0.1:65536", "127.0.0.1:131073", "127.0.0.1: 80", "127.0.0.1:80 ",
+        "127.0.0.1:+80", "127.0.0.1:-1", "127.0.0.1:8_0", "[::1]:70000"}) {
     auto s = Server::Listen(address, [](Response&, Request&) {});
     ASSERT_FALSE(s) << address << " bound port " << (*s)->Port();
     EXPECT_EQ(s.error().Message, std::string("listen tcp: address ") + address + ": invalid port");
