@@ -163,6 +163,12 @@ TEST(Program, HelpListsTheFlagsAndExitsWithOne) {
   }
 }
 
+TEST(Program, HelpThatCannotBeWrittenIsReported) {
+  auto f = run({"/bin/sh", "-c", "exec \"$0\" --help >/dev/full", TINTELD_BIN});
+  EXPECT_EQ(f.status, 1);
+  EXPECT_EQ(f.err, "tinteld: error: write error: no space left on device\n");
+}
+
 TEST(Program, OptionErrorsExitWithOne) {
   for (std::vector<std::string> args : {std::vector<std::string>{TINTELD_BIN, "--nope"},
                                         std::vector<std::string>{TINTELD_BIN, "extra"}}) {
