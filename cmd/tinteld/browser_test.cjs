@@ -40,13 +40,13 @@ async function main() {
   try {
     playwright = require("playwright-core");
   } catch (e) {
-    throw new Error("playwright-core is not installed (scripts/deps installs it)");
+    throw new Error("playwright-core is not installed (scripts/deps test installs it)");
   }
   let chromiumPath;
   try {
     chromiumPath = execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
   } catch (e) {
-    throw new Error("chromium is not on PATH (scripts/deps installs it)");
+    throw new Error("chromium is not on PATH (scripts/deps test installs it)");
   }
 
   const port = await freePort();
