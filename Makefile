@@ -1,26 +1,39 @@
-# make run   installs what is missing, builds and starts tinteld on its defaults
-# make test  installs what is missing, builds twice (optimised, and with
-#            AddressSanitizer + UndefinedBehaviorSanitizer) and runs every test;
-#            alongside, each fuzz target runs for a few seconds
-# make fuzz  builds the fuzz targets (clang, libFuzzer, sanitizers) in
-#            build-fuzz and runs each for FUZZ_SECONDS
+# make run    installs what building and running need, builds tinteld and
+#             starts it on its defaults
+# make test   installs what the tests need as well, builds twice (optimised,
+#             and with AddressSanitizer + UndefinedBehaviorSanitizer) and runs
+#             every test; alongside, each fuzz target runs for a few seconds
+# make fuzz   builds the fuzz targets (clang, libFuzzer, sanitizers) in
+#             build-fuzz and runs each for FUZZ_SECONDS
+# make bench  installs the peer highlighters and corpus sources, builds the
+#             benchmarks
 JOBS ?= $(shell nproc)
 CMAKE_GEN := -G Ninja
 
-.PHONY: run test deps build build-asan build-fuzz test-opt test-asan test-fuzz fuzz bench clean
+.PHONY: run test deps deps-test build build-tests build-asan build-fuzz test-opt test-asan test-fuzz fuzz bench clean
+
+OPT_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g"
 
 deps:
 	@scripts/deps
 
+deps-test:
+	@scripts/deps test
+
+# The program alone; the tests are configured only where GoogleTest is.
 build: deps
-	@cmake -S . -B build $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" >/dev/null
+	@cmake -S . -B build $(CMAKE_GEN) $(OPT_FLAGS) >/dev/null
+	@cmake --build build -j $(JOBS) --target tinteld
+
+build-tests: deps-test
+	@cmake -S . -B build $(CMAKE_GEN) $(OPT_FLAGS) -DTINTEL_TESTS=ON >/dev/null
 	@cmake --build build -j $(JOBS)
 
-build-asan: deps
-	@cmake -S . -B build-asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DTINTEL_SANITIZE=ON >/dev/null
+build-asan: deps-test
+	@cmake -S . -B build-asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DTINTEL_SANITIZE=ON -DTINTEL_TESTS=ON >/dev/null
 	@cmake --build build-asan -j $(JOBS)
 
-test-opt: build
+test-opt: build-tests
 	@cd build && ctest --output-on-failure -j $(JOBS)
 
 test-asan: build-asan
@@ -33,7 +46,7 @@ FUZZ_CXX := clang++-19
 FUZZ_FLAGS := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 FUZZ_SECONDS ?= 300
 
-build-fuzz: deps
+build-fuzz: deps-test
 	@cmake -S . -B build-fuzz $(CMAKE_GEN) -DTINTEL_FUZZ=ON \
 	  -DCMAKE_C_COMPILER=$(FUZZ_CC) -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
@@ -49,15 +62,17 @@ fuzz: build-fuzz
 	@fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
 # All flavours build at once; a failure in any fails the target.
-test: deps
+test: deps-test
 	@$(MAKE) --no-print-directory -j3 test-opt test-asan test-fuzz
 
 run: build
 	@exec build/cmd/tinteld/tinteld
 
-# Benchmarks: the peers and corpus sources are installed only here.
-bench: build
+# Benchmarks: Google Benchmark, the peers and the corpus sources are
+# installed only here.
+bench:
 	@scripts/deps bench
+	@$(MAKE) --no-print-directory build
 	@cmake --build build --target benchmarks -j $(JOBS)
 	@bench/corpus build/corpus >/dev/null
 	@echo "run: build/bench/tokenise_bench (TINTEL_CORPUS=build/corpus) and bench/peers"

@@ -1,7 +1,11 @@
 # add_tintel_test(name SOURCES a.cpp b.cpp LIBS lib1 lib2)
 # One GoogleTest binary, registered with CTest as one test per binary so that
 # a binary's fixtures run in one process (fast start, shared lexer compilation).
+# Nothing without TINTEL_TESTS.
 function(add_tintel_test name)
+  if(NOT TINTEL_TESTS)
+    return()
+  endif()
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
@@ -14,6 +18,9 @@ endfunction()
 # catalogue unit, run against the whole registry (lexers embed and look up
 # lexers of other units).
 function(add_lexer_unit_test unit)
+  if(NOT TINTEL_TESTS)
+    return()
+  endif()
   add_tintel_test(lexers_${unit}_test SOURCES ${ARGN} LIBS tintel_lexers_testing)
   # Token tables, like rule tables, gain nothing from the optimiser.
   target_compile_options(lexers_${unit}_test PRIVATE -O0 -g1)

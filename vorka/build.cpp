@@ -164,8 +164,9 @@ void fillNode(Vorka& p, introspect::Ref record, NodeType type, Seen& seen, Node&
 std::expected<std::unique_ptr<Application>, Err> build(Vorka& p, introspect::Ref record,
                                                        std::vector<std::unique_ptr<Flag>> extra) {
   if (!record.ptr || record.type->kind != introspect::Kind::Struct) {
+    // A null pointer is still given as a pointer: its type is the pointer type.
     return Failf("expected a pointer to a struct but got {}",
-                 record.ptr ? record.type->text : "*" + record.type->text + "(nil)");
+                 record.ptr ? record.type->text : "*" + record.type->text);
   }
   return Catch([&]() -> std::expected<std::unique_ptr<Application>, Err> {
     Seen seen;

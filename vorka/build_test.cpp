@@ -239,7 +239,7 @@ TEST(Build, BranchingArguments) {
 
 TEST(Build, NeedsARecord) {
   Service* none = nullptr;
-  EXPECT_EQ(NewError(none), "expected a pointer to a struct but got *Service(nil)");
+  EXPECT_EQ(NewError(none), "expected a pointer to a struct but got *Service");
   int notRecord = 0;
   auto p = Vorka::New(in::RefOf(notRecord));
   ASSERT_FALSE(p.has_value());

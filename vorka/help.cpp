@@ -1,7 +1,10 @@
 // The help text: a usage line, help and detail, and the sections
 // "Arguments:", "Flags:" and "Commands:" in two columns.
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <memory>
 
@@ -18,6 +21,15 @@ constexpr int defaultIndent = 2;
 constexpr int defaultColumnPadding = 4;
 
 using Row = std::pair<std::string, std::string>;
+
+// The stream keeps no cause; errno from the failed write, when it set one.
+Status writeError() {
+  if (errno == 0) return Failf("write error");
+  std::string cause = std::strerror(errno);
+  if (!cause.empty())
+    cause[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(cause[0])));
+  return Failf("write error: {}", cause);
+}
 
 class helpWriter {
  public:
@@ -47,12 +59,14 @@ class helpWriter {
     for (std::size_t i = 0; i < lines_->size(); ++i) out += (i ? "\n" : "") + (*lines_)[i];
     return out;
   }
+  // A buffered stream reports most write errors only when it is flushed.
   Status Write(std::ostream& out) const {
+    errno = 0;
     for (const auto& l : *lines_) {
       out << l << '\n';
-      if (!out) return Failf("write error");
+      if (!out) return writeError();
     }
-    out.flush();
+    if (!out.flush()) return writeError();
     return Ok();
   }
 

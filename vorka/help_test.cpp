@@ -1,6 +1,9 @@
 // The help text and its layout.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <streambuf>
+
 #include "vorka/test_util.h"
 #include "vorka/vorka.h"
 
@@ -69,6 +72,31 @@ TEST(Help, AnyValueOfTheHelpFlagPrintsHelp) {
   Service s;
   auto h = testing::Make(&s, {}, "tinteld");
   EXPECT_EQ(helpFor(*h, {"--help=false"}), kServiceHelp);
+}
+
+// Takes writes into its buffer and fails them when flushed, as a full disk does.
+class FullDisk : public std::streambuf {
+ protected:
+  int sync() override {
+    errno = ENOSPC;
+    return -1;
+  }
+  int_type overflow(int_type c) override { return c; }
+};
+
+TEST(Help, AWriteErrorFailsTheParseInsteadOfExiting) {
+  FullDisk full;
+  std::ostream out(&full);
+  Service s;
+  auto h = testing::Make(&s, {OptionFunc([&](Vorka& p) -> Status {
+    p.Stdout = &out;
+    return Ok();
+  })},
+                         "tinteld");
+  std::expected<std::shared_ptr<Context>, Err> parsed;
+  EXPECT_NO_THROW(parsed = h->Parse({"--help"}));  // the exit function is not called
+  ASSERT_FALSE(parsed);
+  EXPECT_EQ(parsed.error().Message(), "write error: no space left on device");
 }
 
 struct Leaf {

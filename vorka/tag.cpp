@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/quote.h"
+#include "platform/regex.h"
 #include "platform/utf8.h"
 #include "vorka/text.h"
 
@@ -65,20 +66,25 @@ std::map<std::string, std::vector<std::string>> parseTagItems(std::string_view t
 
 namespace {
 
-bool isUpper(char32_t c) {
-  if (c < 0x80) return c >= 'A' && c <= 'Z';
-  std::string s;
-  utf8::Append(s, c);
-  return utf8::ToLower(s) != s;
-}
-bool isLower(char32_t c) { return c >= 'a' && c <= 'z'; }
-bool isDigit(char32_t c) { return c >= '0' && c <= '9'; }
+enum CharClass { kLower = 1, kUpper, kDigit, kOther };
 
-int charClass(char32_t c) {
-  if (isLower(c)) return 1;
-  if (isUpper(c)) return 2;
-  if (isDigit(c)) return 3;
-  return 4;
+// The Unicode general category that names split at: Ll, Lu, Nd or any other.
+CharClass charClass(char32_t c) {
+  if (c < 0x80) {
+    if (c >= 'a' && c <= 'z') return kLower;
+    if (c >= 'A' && c <= 'Z') return kUpper;
+    if (c >= '0' && c <= '9') return kDigit;
+    return kOther;
+  }
+  static const auto categories =
+      platform::regex::Pattern::CompileAdapted(R"((\p{Ll})|(\p{Lu})|(\p{Nd}))", false);
+  if (!categories) return kOther;
+  platform::regex::Matcher m((*categories)->CaptureCount());
+  const std::u32string one(1, c);
+  if (!m.Match(**categories, one, 0)) return kOther;
+  if (m.Start(1) != platform::regex::Matcher::kUnset) return kLower;
+  if (m.Start(2) != platform::regex::Matcher::kUnset) return kUpper;
+  return kDigit;
 }
 
 std::unexpected<Err> syntaxError(std::string_view fn, std::string_view v) {
@@ -90,10 +96,10 @@ std::unexpected<Err> syntaxError(std::string_view fn, std::string_view v) {
 std::vector<std::string> camelCase(std::string_view name) {
   if (!utf8::Valid(name)) return {std::string(name)};
   std::vector<std::vector<char32_t>> runs;
-  int last = 0;
+  CharClass last = kOther;
   for (std::size_t i = 0, len; i < name.size(); i += len) {
     const char32_t c = utf8::Decode(name, i, len);
-    const int cls = charClass(c);
+    const CharClass cls = charClass(c);
     if (cls == last && !runs.empty()) {
       runs.back().push_back(c);
     } else {
@@ -102,7 +108,7 @@ std::vector<std::string> camelCase(std::string_view name) {
     last = cls;
   }
   for (std::size_t i = 0; i + 1 < runs.size(); ++i) {
-    if (isUpper(runs[i][0]) && isLower(runs[i + 1][0])) {
+    if (charClass(runs[i][0]) == kUpper && charClass(runs[i + 1][0]) == kLower) {
       runs[i + 1].insert(runs[i + 1].begin(), runs[i].back());
       runs[i].pop_back();
     }

@@ -125,6 +125,12 @@ TEST(CamelCase, SplitsNames) {
       {"File_Name", "File-_-Name"},
       {"", ""},
       {"a__b", "a-__-b"},
+      // Letters and digits of any script, by their Unicode category.
+      {"ÄbcDé", "Äbc-Dé"},
+      {"ÉCOLEÉté", "ÉCOLE-Été"},
+      {"Port٣٤_٥", "Port-٣٤-_-٥"},
+      {"aǅb", "a-ǅ-b"},  // a title-case letter is neither upper nor lower case
+      {"ΣΟΦΊΑσοφία", "ΣΟΦΊ-Ασοφία"},
   };
   for (const auto& c : cases) EXPECT_EQ(dashedString(c.name), c.dashed) << c.name;
   EXPECT_TRUE(camelCase("").empty());

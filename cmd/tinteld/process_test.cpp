@@ -163,6 +163,12 @@ TEST(Program, HelpListsTheFlagsAndExitsWithOne) {
   }
 }
 
+TEST(Program, HelpThatCannotBeWrittenIsReported) {
+  auto f = run({"/bin/sh", "-c", "exec \"$0\" --help >/dev/full", TINTELD_BIN});
+  EXPECT_EQ(f.status, 1);
+  EXPECT_EQ(f.err, "tinteld: error: write error: no space left on device\n");
+}
+
 TEST(Program, OptionErrorsExitWithOne) {
   for (std::vector<std::string> args : {std::vector<std::string>{TINTELD_BIN, "--nope"},
                                         std::vector<std::string>{TINTELD_BIN, "extra"}}) {
@@ -200,6 +206,17 @@ TEST(Program, TakenPortFailsAfterStarting) {
   EXPECT_EQ(seps, "// :: ");
   EXPECT_EQ(f.err.substr(20),
             "Starting\ntinteld: error: listen tcp " + bindTo + ": bind: address already in use\n");
+}
+
+TEST(Program, MalformedBindAddressFailsAtOnce) {
+  // Under timeout: a port the resolver cut to 16 bits would serve instead.
+  for (std::string bindTo : {"127.0.0.1:99999", "127.0.0.1: 80"}) {
+    auto f = run({"/usr/bin/timeout", "10", TINTELD_BIN, "--bind", bindTo});
+    EXPECT_EQ(f.status, 1) << bindTo;
+    EXPECT_TRUE(f.err.ends_with("Starting\ntinteld: error: listen tcp: address " + bindTo +
+                                ": invalid port\n"))
+        << f.err;
+  }
 }
 
 TEST(Program, BindAddressFromTheConfigurationFile) {

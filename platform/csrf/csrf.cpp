@@ -10,6 +10,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/csrf/form.h"
+
 namespace platform::csrf {
 
 namespace {
@@ -193,11 +195,8 @@ Handler Protect(Options options, Handler next) {
         if (origin->scheme != r.Scheme || origin->host != r.Host) return refuse(w, kBadReferer);
       }
       std::string sent = r.Header.Get(o.RequestHeader);
-      if (sent.empty() &&
-          r.Header.Get("Content-Type").starts_with("application/x-www-form-urlencoded")) {
-        auto form = httpserver::ParseForm(r.Body);
-        if (auto f = form.find(o.FieldName); f != form.end()) sent = f->second;
-      }
+      if (std::string type = r.Header.Get("Content-Type"); sent.empty() && IsFormBody(type))
+        sent = FormValue(type, r.Body, o.FieldName);
       // A token only counts when it pairs with a cookie the client brought.
       if (fresh || !equal(unmask(sent), *real)) return refuse(w, kBadToken);
     }

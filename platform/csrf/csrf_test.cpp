@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/csrf/form.h"
+
 namespace platform::csrf {
 namespace {
 
@@ -73,6 +75,64 @@ TEST_F(CsrfTest, PageGetsCookieAndTokenThatAPostThenNeeds) {
                     {{"Cookie", cookie}, {"Content-Type", "application/x-www-form-urlencoded"}},
                     "a=1&pellam.csrf.Token=" + httpserver::PathEscape(fieldToken));
   EXPECT_EQ(form.status, 200);
+}
+
+TEST_F(CsrfTest, MultipartFormPostCarriesTheTokenInItsField) {
+  Handler h = handler({.Key = "k1"});
+  auto page = serve(h, "GET", "/");
+  std::string cookie = cookieOf(page.setCookie);
+  auto post = [&](const std::string& tokenPart) {
+    return serve(h, "POST", "/",
+                 {{"Cookie", cookie}, {"Content-Type", "multipart/form-data; boundary=XyZ"}},
+                 "--XyZ\r\nContent-Disposition: form-data; name=\"text\"\r\n\r\nprint(1)\r\n"
+                 "--XyZ\r\nContent-Disposition: form-data; " +
+                     tokenPart + "\r\n\r\n" + page.token + "\r\n--XyZ--\r\n");
+  };
+  EXPECT_EQ(post("name=\"pellam.csrf.Token\"").status, 200);
+  // An uploaded file of that name is no form value.
+  EXPECT_EQ(post("name=\"pellam.csrf.Token\"; filename=\"t.txt\"").status, 403);
+  EXPECT_EQ(post("name=\"other\"").status, 403);
+}
+
+TEST(FormValue, UrlencodedAndMultipartBodies) {
+  const std::string mp = "multipart/form-data; boundary=b";
+  struct Case {
+    const char* name;
+    std::string type, body, want;
+  } cases[] = {
+      {"urlencoded, first of two", "application/x-www-form-urlencoded", "a=1&f=x%2By&f=z", "x+y"},
+      {"media type in any case, with parameters",
+       "Application/X-WWW-Form-Urlencoded; charset=utf-8", "f=v", "v"},
+      {"multipart", mp, "--b\r\nContent-Disposition: form-data; name=\"f\"\r\n\r\nv\r\n--b--\r\n",
+       "v"},
+      {"bare line feeds", mp, "--b\nContent-Disposition: form-data; name=f\n\nv\n--b--\n", "v"},
+      {"quoted boundary, preamble, other headers", "multipart/form-data; boundary=\"a b\"",
+       "preamble\r\n--a b\r\nContent-Type: text/plain\r\ncontent-disposition: form-data; "
+       "Name=\"f\"\r\n\r\nv\r\n--a b--",
+       "v"},
+      {"a boundary inside a line is content", mp,
+       "--b\r\nContent-Disposition: form-data; name=\"f\"\r\n\r\nx\r\n--bx\r\ny--b\r\n--b--",
+       "x\r\n--bx\r\ny--b"},
+      {"file part skipped, then the value", mp,
+       "--b\r\nContent-Disposition: form-data; name=\"f\"; filename=\"a\"\r\n\r\nfile\r\n"
+       "--b\r\nContent-Disposition: form-data; name=\"f\"; filename=\"\"\r\n\r\nv\r\n--b--",
+       "v"},
+      {"empty part before it", mp,
+       "--b\r\nContent-Disposition: form-data; name=\"e\"\r\n\r\n--b\r\n"
+       "Content-Disposition: form-data; name=\"f\"\r\n\r\nv\r\n--b--",
+       "v"},
+      {"not form-data", mp, "--b\r\nContent-Disposition: attachment; name=\"f\"\r\n\r\nv\r\n--b--",
+       ""},
+      {"no closing delimiter", mp, "--b\r\nContent-Disposition: form-data; name=\"f\"\r\n\r\nv",
+       ""},
+      {"no boundary", "multipart/form-data", "--\r\n\r\nv\r\n----", ""},
+      {"no form", "text/plain", "f=v", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormValue(c.type, c.body, "f"), c.want) << c.name;
+    EXPECT_EQ(IsFormBody(c.type), c.type != "text/plain" && c.type != "multipart/form-data")
+        << c.name;
+  }
 }
 
 TEST_F(CsrfTest, Refusals) {

@@ -1,5 +1,6 @@
 #include "platform/httpserver/server.h"
 
+#include <algorithm>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -158,6 +159,25 @@ void accept(Server::State& s) {
   });
 }
 
+// A decimal number up to 65535, or a service name: letters, digits and '-',
+// at least one letter. The resolver reads a number with strtoul and keeps its
+// low 16 bits, so it must never see "65536", " 80" or "-1".
+bool validPort(std::string_view port) {
+  unsigned long n = 0;
+  bool letter = false, number = true;
+  for (unsigned char c : port) {
+    if (std::isdigit(c)) {
+      n = std::min(n * 10 + (c - '0'), 65536ul);
+    } else if (std::isalpha(c) || c == '-') {
+      letter = letter || c != '-';
+      number = false;
+    } else {
+      return false;
+    }
+  }
+  return number ? n <= 65535 : letter;
+}
+
 // Splits "host:port"; the port may be a number or a service name.
 std::expected<std::pair<std::string, std::string>, tintel::Err> splitHostPort(
     std::string_view address) {
@@ -185,6 +205,8 @@ std::expected<std::pair<std::string, std::string>, tintel::Err> splitHostPort(
     port = std::string(address.substr(colon + 1));
   }
   if (port.empty()) port = "80";
+  if (!validPort(port))
+    return tintel::Fail("listen tcp: address " + std::string(address) + ": invalid port");
   return std::pair{host, port};
 }
 

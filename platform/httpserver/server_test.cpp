@@ -103,5 +103,18 @@ TEST(Server, ListenErrors) {
   EXPECT_EQ(noPort.error().Message, "listen tcp: address 127.0.0.1: missing port in address");
 }
 
+// The resolver would cut these to 16 bits or skip the blank and bind anyway.
+TEST(Server, MalformedPortsAreRefused) {
+  for (const char* address :
+       {"127.0.0.1:99999", "127.0.0.1:65536", "127.0.0.1:131073", "127.0.0.1: 80", "127.0.0.1:80 ",
+        "127.0.0.1:+80", "127.0.0.1:-1", "127.0.0.1:8_0", "[::1]:70000"}) {
+    auto s = Server::Listen(address, [](Response&, Request&) {});
+    ASSERT_FALSE(s) << address << " bound port " << (*s)->Port();
+    EXPECT_EQ(s.error().Message, std::string("listen tcp: address ") + address + ": invalid port");
+  }
+  auto top = Server::Listen("127.0.0.1:00000", [](Response&, Request&) {});
+  EXPECT_TRUE(top) << top.error().Message;  // leading zeros: port 0, any free port
+}
+
 }  // namespace
 }  // namespace platform::httpserver

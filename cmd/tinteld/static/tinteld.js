@@ -4,8 +4,10 @@
   var $ = function (id) { return document.getElementById(id); };
   var text = $("text"), language = $("language"), style = $("style"), classes = $("classes");
   var output = $("output"), detected = $("detected"), error = $("error");
-  var token = document.querySelector('#controls input[name="pellam.csrf.Token"]').value;
-  var timer = null, sequence = 0;
+  var tokenField = document.querySelector('#controls input[name="pellam.csrf.Token"]');
+  var timer = null, sequence = 0, refreshing = null;
+  var RELOAD = "The server no longer accepts this page's requests (it may have restarted). " +
+    "Copy your text if you need it, then reload the page.";
 
   function showError(message) {
     error.textContent = message;
@@ -27,23 +29,54 @@
     }
   }
 
-  function render() {
-    var mine = ++sequence;
-    fetch("/api/render", {
+  // A restarted server signs with a new key, so the page's token no longer
+  // verifies. The page fetched again brings a new cookie and its token.
+  function refreshToken() {
+    if (!refreshing) {
+      refreshing = fetch("/", { credentials: "same-origin", cache: "no-store" })
+        .then(function (res) {
+          if (!res.ok) throw new Error(res.statusText);
+          return res.text();
+        })
+        .then(function (html) {
+          var page = new DOMParser().parseFromString(html, "text/html");
+          var field = page.querySelector('input[name="pellam.csrf.Token"]');
+          if (!field) throw new Error("the page has no token");
+          tokenField.value = field.value;
+        })
+        .finally(function () { refreshing = null; });
+    }
+    return refreshing;
+  }
+
+  function post(body) {
+    return fetch("/api/render", {
       method: "POST",
       credentials: "same-origin",
-      headers: { "Content-Type": "application/json", "X-CSRF-Token": token },
-      body: JSON.stringify({
-        language: language.value, style: style.value, text: text.value, classes: classes.checked
-      })
+      headers: { "Content-Type": "application/json", "X-CSRF-Token": tokenField.value },
+      body: body
+    });
+  }
+
+  function render() {
+    var mine = ++sequence;
+    var body = JSON.stringify({
+      language: language.value, style: style.value, text: text.value, classes: classes.checked
+    });
+    post(body).then(function (res) {
+      if (res.status !== 403) return res;
+      // Once, with a fresh token; a second refusal is the user's to resolve.
+      return refreshToken().then(function () { return post(body); }, function () { return res; });
     }).then(function (res) {
+      if (res.status === 403) return { reload: true };
       if (!res.ok) {
-        return res.text().then(function (body) { throw new Error(body.trim() || res.statusText); });
+        return res.text().then(function (b) { throw new Error(b.trim() || res.statusText); });
       }
       return res.json();
     }).then(function (reply) {
       if (mine !== sequence) return;  // a newer request is on its way
-      if (reply.error) showError("Could not render: " + reply.error);
+      if (reply.reload) showError(RELOAD);
+      else if (reply.error) showError("Could not render: " + reply.error);
       else show(reply);
     }).catch(function (e) {
       if (mine === sequence) showError("Could not render: " + e.message);
