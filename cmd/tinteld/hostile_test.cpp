@@ -1,0 +1,109 @@
+// Hostile requests against the running program over raw sockets: none of
+// them may end the process, and each gets the reply HTTP/1.1 asks for.
+#include <gtest/gtest.h>
+
+#include "process_util.h"
+
+namespace {
+
+using namespace tinteld::proc;
+
+// One server for the suite; after every test it must still be up and serving.
+class Hostile : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    port_ = freePort();
+    srv_ = new Serving({TINTELD_BIN, "--bind", "127.0.0.1:" + std::to_string(port_)}, port_);
+  }
+  // A test that killed the server (before its fault was mended) leaves the
+  // next one a fresh server.
+  void SetUp() override {
+    if (!srv_->alive()) {
+      delete srv_;
+      srv_ = new Serving({TINTELD_BIN, "--bind", "127.0.0.1:" + std::to_string(port_)}, port_);
+    }
+  }
+  static void TearDownTestSuite() {
+    delete srv_;
+    srv_ = nullptr;
+  }
+  void TearDown() override {
+    ASSERT_TRUE(srv_->alive()) << "the server died";
+    auto css = Fetch(port_, {"GET", "/static/tinteld.css", {}, ""});
+    ASSERT_TRUE(css) << css.error();
+    EXPECT_EQ(css->Status, 200);
+  }
+
+  // One request on its own connection; the reply as raw bytes.
+  static std::string exchange(const std::string& request) {
+    Conn c(port_);
+    EXPECT_TRUE(c.ok());
+    c.send(request);
+    return c.readReply();
+  }
+
+  static uint16_t port_;
+  static Serving* srv_;
+};
+
+uint16_t Hostile::port_ = 0;
+Serving* Hostile::srv_ = nullptr;
+
+// The longest field value or name a reply can carry.
+constexpr std::size_t kMaxField = 65533;
+
+TEST_F(Hostile, OversizeRequestFieldsAre431) {
+  const std::string big(kMaxField + 1, 'a');
+  const std::pair<const char*, std::string> cases[] = {
+      {"value", "GET / HTTP/1.1\r\nHost: t\r\nX-Big: " + big + "\r\n\r\n"},
+      {"name", "GET / HTTP/1.1\r\nHost: t\r\n" + big + ": x\r\n\r\n"},
+      {"cookie", "GET / HTTP/1.1\r\nHost: t\r\nCookie: a=" + std::string(70000, 'b') + "\r\n\r\n"},
+      {"render", "POST /api/render HTTP/1.1\r\nHost: t\r\nX-CSRF-Token: " + big +
+                     "\r\nContent-Length: 2\r\n\r\n{}"},
+  };
+  for (const auto& [what, request] : cases) {
+    std::string reply = exchange(request);
+    EXPECT_EQ(statusOf(reply), 431) << what << ": " << reply.substr(0, 200);
+  }
+  // Just below the limit is an ordinary request.
+  std::string fits = exchange("GET /static/tinteld.css HTTP/1.1\r\nHost: t\r\nX-Big: " +
+                              std::string(kMaxField, 'a') + "\r\n\r\n");
+  EXPECT_EQ(statusOf(fits), 200) << fits.substr(0, 200);
+}
+
+TEST_F(Hostile, UnrepresentableReplyHeaderIsAnErrorReply) {
+  const std::string q(65536, 'q');
+  std::string allowed;
+  while (allowed.size() < 28000) allowed += "Accept, Origin, Accept-Language, Content-Language, ";
+  allowed += "Accept";
+  // Each line fits; the reply lists all three in one field.
+  const std::string asked = "Access-Control-Request-Headers: " + allowed + "\r\n";
+  const std::pair<const char*, std::string> cases[] = {
+      {"router redirect", "GET //?" + q + " HTTP/1.1\r\nHost: t\r\n\r\n"},
+      {"router redirect of a path", "GET /./" + q + " HTTP/1.1\r\nHost: t\r\n\r\n"},
+      {"file server redirect", "GET /static/tinteld.css/?" + q + " HTTP/1.1\r\nHost: t\r\n\r\n"},
+      {"preflight",
+       "OPTIONS /api/render HTTP/1.1\r\nHost: t\r\nOrigin: http://a.example\r\n"
+       "Access-Control-Request-Method: POST\r\n" +
+           asked + asked + asked + "\r\n"},
+  };
+  for (const auto& [what, request] : cases) {
+    std::string reply = exchange(request);
+    EXPECT_EQ(statusOf(reply), 500) << what << ": " << reply.substr(0, 200);
+  }
+}
+
+TEST_F(Hostile, AnnouncedLengthIsNotReservedBeforeTheBodyArrives) {
+  Credentials creds = credentials(port_);
+  Conn c(port_);
+  ASSERT_TRUE(c.send("POST /api/render HTTP/1.1\r\nHost: t\r\nContent-Type: application/json\r\n" +
+                     creds.headers() + "Content-Length: 30000000000\r\n\r\n{\"text\":\"abc"));
+  std::this_thread::sleep_for(200ms);
+  ASSERT_TRUE(srv_->alive()) << "the server died";
+  // Others are served while that body is awaited.
+  auto page = Fetch(port_, {"GET", "/", {}, ""});
+  ASSERT_TRUE(page) << page.error();
+  EXPECT_EQ(page->Status, 200);
+}
+
+}  // namespace
