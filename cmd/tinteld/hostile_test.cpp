@@ -106,4 +106,18 @@ TEST_F(Hostile, AnnouncedLengthIsNotReservedBeforeTheBodyArrives) {
   EXPECT_EQ(page->Status, 200);
 }
 
+// A coding other than a final chunked leaves the body's length unknown; read
+// as no body, the body would be taken for the next request.
+TEST_F(Hostile, TransferEncodingOtherThanChunkedIs400AndCloses) {
+  for (const char* coding : {"gzip", "identity", "chunked, identity"}) {
+    Conn c(port_);
+    c.send(std::string("GET /static/tinteld.css HTTP/1.1\r\nHost: t\r\nTransfer-Encoding: ") +
+           coding + "\r\n\r\nGET /nothing HTTP/1.1\r\nHost: t\r\n\r\n");
+    std::string got = c.readAll(3s);
+    EXPECT_EQ(statusOf(got), 400) << coding << ": " << got.substr(0, 200);
+    EXPECT_EQ(replyCount(got), 1) << coding << ": " << got;
+    EXPECT_TRUE(c.closed()) << coding;
+  }
+}
+
 }  // namespace

@@ -1,9 +1,9 @@
 #include "platform/httpserver/server.h"
 
+#include <algorithm>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
-#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <exception>
@@ -65,6 +65,7 @@ class RequestParser : public bhttp::basic_parser<true> {
 
   Request req;
   std::string target;
+  bool transferEncoding = false;
 
  private:
   void on_request_impl(bhttp::verb, beast::string_view method, beast::string_view target_, int,
@@ -73,12 +74,13 @@ class RequestParser : public bhttp::basic_parser<true> {
     target = std::string(sv(target_));
   }
   void on_response_impl(int, beast::string_view, int, beast::error_code&) override {}
-  void on_field_impl(bhttp::field, beast::string_view name, beast::string_view value,
+  void on_field_impl(bhttp::field f, beast::string_view name, beast::string_view value,
                      beast::error_code& ec) override {
     if (name.size() > kMaxField || value.size() > kMaxField) {
       ec = bhttp::error::header_limit;
       return;
     }
+    if (f == bhttp::field::transfer_encoding) transferEncoding = true;
     req.Header.Add(sv(name), std::string(trimSpace(sv(value))));
   }
   void on_header_impl(beast::error_code&) override {}
@@ -203,6 +205,12 @@ class Session : public std::enable_shared_from_this<Session> {
       return false;
     }
     if (req.Host.empty()) req.Host = req.Header.Get("Host");
+    // Unless chunked is the final coding the body's length is unknown, and
+    // reading on would take the body for the next request.
+    if (parser_->transferEncoding && !parser_->chunked()) {
+      refuse(bhttp::error::bad_transfer_encoding);
+      return false;
+    }
     return true;
   }
 
