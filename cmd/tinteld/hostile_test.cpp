@@ -120,4 +120,26 @@ TEST_F(Hostile, TransferEncodingOtherThanChunkedIs400AndCloses) {
   }
 }
 
+// curl announces bodies over a megabyte with "Expect: 100-continue" and
+// waits for the interim reply (here up to five seconds) before it sends them.
+TEST_F(Hostile, ExpectContinueIsAnsweredBeforeTheBody) {
+  if (!fs::exists("/usr/bin/curl")) GTEST_SKIP() << "curl is not installed";
+  Credentials creds = credentials(port_);
+  TempDir dir;
+  std::ofstream(dir.path() / "body.json")
+      << R"({"language":"plaintext","text":")" << std::string(1500000, 'x') << "\"}";
+  auto f = run({"/usr/bin/curl", "-sv", "--expect100-timeout", "5", "-o",
+                (dir.path() / "reply.json").string(), "-w", "%{time_total}", "-H",
+                "Cookie: " + creds.cookie, "-H", "X-CSRF-Token: " + creds.token, "-H",
+                "Content-Type: application/json", "--data-binary",
+                "@" + (dir.path() / "body.json").string(),
+                "http://127.0.0.1:" + std::to_string(port_) + "/api/render"});
+  ASSERT_EQ(f.status, 0) << f.err;
+  EXPECT_NE(f.err.find("> Expect: 100-continue"), std::string::npos) << f.err;
+  EXPECT_NE(f.err.find("< HTTP/1.1 100 Continue"), std::string::npos) << f.err;
+  EXPECT_LT(std::stod(f.out), 4.0) << "curl waited for the interim reply";
+  std::string reply = slurp(dir.path() / "reply.json");
+  EXPECT_TRUE(reply.starts_with("{\"html\":")) << reply.substr(0, 200);
+}
+
 }  // namespace

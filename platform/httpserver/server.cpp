@@ -65,13 +65,16 @@ class RequestParser : public bhttp::basic_parser<true> {
 
   Request req;
   std::string target;
+  int version = 11;
   bool transferEncoding = false;
+  bool expectContinue = false;
 
  private:
-  void on_request_impl(bhttp::verb, beast::string_view method, beast::string_view target_, int,
-                       beast::error_code&) override {
+  void on_request_impl(bhttp::verb, beast::string_view method, beast::string_view target_,
+                       int version_, beast::error_code&) override {
     req.Method = std::string(sv(method));
     target = std::string(sv(target_));
+    version = version_;
   }
   void on_response_impl(int, beast::string_view, int, beast::error_code&) override {}
   void on_field_impl(bhttp::field f, beast::string_view name, beast::string_view value,
@@ -80,8 +83,10 @@ class RequestParser : public bhttp::basic_parser<true> {
       ec = bhttp::error::header_limit;
       return;
     }
+    std::string_view v = trimSpace(sv(value));
     if (f == bhttp::field::transfer_encoding) transferEncoding = true;
-    req.Header.Add(sv(name), std::string(trimSpace(sv(value))));
+    if (f == bhttp::field::expect && EqualFold(v, "100-continue")) expectContinue = true;
+    req.Header.Add(sv(name), std::string(v));
   }
   void on_header_impl(beast::error_code&) override {}
   void on_body_init_impl(const boost::optional<std::uint64_t>& length,
@@ -211,7 +216,24 @@ class Session : public std::enable_shared_from_this<Session> {
       refuse(bhttp::error::bad_transfer_encoding);
       return false;
     }
+    // A client that asked may wait for this before it sends the body
+    // (HTTP/1.0 clients cannot ask).
+    if (parser_->expectContinue && parser_->version >= 11 && !parser_->is_done()) {
+      sendContinue();
+      return false;
+    }
     return true;
+  }
+
+  void sendContinue() {
+    static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+    asio::async_write(stream_, asio::buffer(kContinue.data(), kContinue.size()),
+                      [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                        self->guard([&] {
+                          if (ec) return self->close();
+                          self->advance();
+                        });
+                      });
   }
 
   void onRequest() {
