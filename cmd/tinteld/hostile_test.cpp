@@ -2,6 +2,9 @@
 // them may end the process, and each gets the reply HTTP/1.1 asks for.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdio>
+
 #include "process_util.h"
 
 namespace {
@@ -140,6 +143,58 @@ TEST_F(Hostile, ExpectContinueIsAnsweredBeforeTheBody) {
   EXPECT_LT(std::stod(f.out), 4.0) << "curl waited for the interim reply";
   std::string reply = slurp(dir.path() / "reply.json");
   EXPECT_TRUE(reply.starts_with("{\"html\":")) << reply.substr(0, 200);
+}
+
+// Where the header decides the CSRF check, the refusal comes before the body:
+// here no body is sent at all.
+TEST_F(Hostile, CsrfRefusalBeforeTheBody) {
+  Credentials creds = credentials(port_);
+  const std::string start =
+      "POST /api/render HTTP/1.1\r\nHost: t\r\nContent-Type: application/json\r\n";
+  const std::pair<const char*, std::string> cases[] = {
+      {"no cookie, chunked", start + "Transfer-Encoding: chunked\r\n\r\n"},
+      {"no cookie, expecting 100-continue",
+       start + "Expect: 100-continue\r\nContent-Length: 5000000\r\n\r\n"},
+      {"a token that does not verify", start + "Cookie: " + creds.cookie +
+                                           "\r\nX-CSRF-Token: " + std::string(88, 'A') +
+                                           "\r\nTransfer-Encoding: chunked\r\n\r\n"},
+  };
+  for (const auto& [what, request] : cases) {
+    Conn c(port_);
+    c.send(request);
+    std::string reply = c.readReply(3s);
+    EXPECT_EQ(statusOf(reply), 403) << what << ": " << reply;
+    EXPECT_NE(reply.find("Connection: close\r\n"), std::string::npos) << what << ": " << reply;
+    EXPECT_TRUE(reply.ends_with("Forbidden - CSRF token invalid\n")) << what << ": " << reply;
+  }
+
+  // With the header's token the chunked body is read and rendered.
+  Conn ok(port_);
+  std::string body = R"({"language":"python","text":"pass"})";
+  char size[16];
+  std::snprintf(size, sizeof size, "%zx", body.size());
+  ok.send(start + creds.headers() + "Transfer-Encoding: chunked\r\n\r\n" + size + "\r\n" + body +
+          "\r\n0\r\n\r\n");
+  std::string rendered = ok.readReply(10s);
+  EXPECT_EQ(statusOf(rendered), 200) << rendered;
+  EXPECT_NE(rendered.find("\"language\":\"Python\""), std::string::npos) << rendered;
+
+  // A token that only the form body can carry is waited for.
+  Conn form(port_);
+  std::string fields = "pellam.csrf.Token=";
+  for (char ch : creds.token) {
+    char esc[4];
+    std::snprintf(esc, sizeof esc, "%%%02X", static_cast<unsigned char>(ch));
+    fields += std::isalnum(static_cast<unsigned char>(ch)) ? std::string(1, ch) : esc;
+  }
+  form.send(
+      "POST /api/render HTTP/1.1\r\nHost: t\r\n"
+      "Content-Type: application/x-www-form-urlencoded\r\nCookie: " +
+      creds.cookie + "\r\nContent-Length: " + std::to_string(fields.size()) + "\r\n\r\n");
+  EXPECT_EQ(form.readReply(300ms), "");
+  form.send(fields);
+  std::string past = form.readReply(10s);
+  EXPECT_EQ(statusOf(past), 200) << past;  // past the check; the body is no JSON
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ void renderHandler(Response& w, Request& r) {
   w.Write(encodeRenderResponse(res));
 }
 
-std::expected<Handler, tintel::Err> NewHandler(const Settings& settings) {
+std::expected<Chain, tintel::Err> NewHandler(const Settings& settings) {
   auto router = std::make_shared<platform::router::Router>();
   router->Handle("/", "GET", index)
       .Handle("/api/render", "POST", renderHandler)
@@ -126,7 +126,13 @@ std::expected<Handler, tintel::Err> NewHandler(const Settings& settings) {
     csrf.Key = settings.CSRFKey;
   }
   Handler routed = [router](Response& w, Request& r) { router->ServeHTTP(w, r); };
-  return platform::cors::New({}, platform::csrf::Protect(std::move(csrf), std::move(routed)));
+  Chain chain;
+  // The same layers refuse early what the header decides: a CSRF refusal
+  // (with its CORS headers) or any preflight.
+  chain.Hooks.Early = platform::cors::New({}, platform::csrf::RefuseEarly(csrf));
+  chain.Serve =
+      platform::cors::New({}, platform::csrf::Protect(std::move(csrf), std::move(routed)));
+  return chain;
 }
 
 }  // namespace tinteld

@@ -26,6 +26,7 @@ struct Server::State {
   asio::io_context io;
   tcp::acceptor acceptor{io};
   Handler handler;
+  Hooks hooks;
   std::string address;
   boost::system::error_code failure;
   std::mutex mu;
@@ -68,6 +69,7 @@ class RequestParser : public bhttp::basic_parser<true> {
   int version = 11;
   bool transferEncoding = false;
   bool expectContinue = false;
+  bool discard = false;  // the reply went out before the body: drop its bytes
 
  private:
   void on_request_impl(bhttp::verb, beast::string_view method, beast::string_view target_,
@@ -108,6 +110,7 @@ class RequestParser : public bhttp::basic_parser<true> {
   // to set aside. Growth stops at the announced length, so a body that does
   // arrive whole is not held at twice its size.
   void append(beast::string_view s) {
+    if (discard) return;
     std::string& b = req.Body;
     std::size_t need = b.size() + s.size();
     if (need > b.capacity()) {
@@ -216,6 +219,15 @@ class Session : public std::enable_shared_from_this<Session> {
       refuse(bhttp::error::bad_transfer_encoding);
       return false;
     }
+    if (!parser_->is_done() && state_.hooks.Early) {
+      Response early;
+      state_.hooks.Early(early, req);
+      req.Context.clear();
+      if (early.Status != 0) {
+        earlyReply(std::move(early));
+        return false;
+      }
+    }
     // A client that asked may wait for this before it sends the body
     // (HTTP/1.0 clients cannot ask).
     if (parser_->expectContinue && parser_->version >= 11 && !parser_->is_done()) {
@@ -223,6 +235,20 @@ class Session : public std::enable_shared_from_this<Session> {
       return false;
     }
     return true;
+  }
+
+  // A reply given before the body was read. The connection stays only when
+  // the body has arrived whole already; else it would have to be read.
+  void earlyReply(Response w) {
+    parser_->discard = true;
+    while (!parser_->is_done() && buffer_.size() > 0) {
+      beast::error_code ec;
+      std::size_t used = parser_->put(buffer_.data(), ec);
+      buffer_.consume(used);
+      if (ec || used == 0) break;
+    }
+    bool keepAlive = parser_->is_done() && parser_->keep_alive();
+    send(toBeast(std::move(w), parser_->req.Method == "HEAD"), keepAlive);
   }
 
   void sendContinue() {
@@ -412,11 +438,12 @@ Server::Server(std::unique_ptr<State> s) : s_(std::move(s)) {}
 Server::~Server() = default;
 
 std::expected<std::unique_ptr<Server>, tintel::Err> Server::Listen(std::string_view address,
-                                                                   Handler handler) {
+                                                                   Handler handler, Hooks hooks) {
   auto hp = splitHostPort(address);
   if (!hp) return std::unexpected(hp.error());
   auto state = std::make_unique<State>();
   state->handler = std::move(handler);
+  state->hooks = std::move(hooks);
   state->address = std::string(address);
   std::string prefix = "listen tcp " + std::string(address) + ": ";
   boost::system::error_code ec;
@@ -473,8 +500,8 @@ void Server::Stop() {
   });
 }
 
-tintel::Err ListenAndServe(std::string_view address, Handler handler) {
-  auto server = Server::Listen(address, std::move(handler));
+tintel::Err ListenAndServe(std::string_view address, Handler handler, Hooks hooks) {
+  auto server = Server::Listen(address, std::move(handler), std::move(hooks));
   if (!server) return server.error();
   return (*server)->Serve();
 }

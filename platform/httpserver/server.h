@@ -19,7 +19,8 @@ class Server {
   // empty address: every interface on port 80). The error reads like
   // "listen tcp 127.0.0.1:8080: bind: address already in use".
   static std::expected<std::unique_ptr<Server>, tintel::Err> Listen(std::string_view address,
-                                                                    Handler handler);
+                                                                    Handler handler,
+                                                                    Hooks hooks = {});
   ~Server();
 
   uint16_t Port() const;
@@ -37,6 +38,6 @@ class Server {
 };
 
 // Listen and Serve in one; returns only with an error.
-tintel::Err ListenAndServe(std::string_view address, Handler handler);
+tintel::Err ListenAndServe(std::string_view address, Handler handler, Hooks hooks = {});
 
 }  // namespace platform::httpserver
