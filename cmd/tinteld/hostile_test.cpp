@@ -4,6 +4,8 @@
 
 #include <cctype>
 #include <cstdio>
+#include <memory>
+#include <sstream>
 
 #include "process_util.h"
 
@@ -195,6 +197,43 @@ TEST_F(Hostile, CsrfRefusalBeforeTheBody) {
   form.send(fields);
   std::string past = form.readReply(10s);
   EXPECT_EQ(statusOf(past), 200) << past;  // past the check; the body is no JSON
+}
+
+// CPU time a process has used, in clock ticks.
+long cpuTicks(pid_t pid) {
+  std::string stat = slurp("/proc/" + std::to_string(pid) + "/stat");
+  std::istringstream in(stat.substr(stat.rfind(')') + 2));
+  std::string field;
+  long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && in >> field; ++i) {
+    if (i == 14) utime = std::stol(field);
+    if (i == 15) stime = std::stol(field);
+  }
+  return utime + stime;
+}
+
+// Out of descriptors the server waits before it accepts again (instead of
+// retrying at once on every core), and serves again once some are free.
+TEST(Descriptors, RunningOutBacksOffAndRecovers) {
+  uint16_t port = freePort();
+  Serving srv({TINTELD_BIN, "--bind", "127.0.0.1:" + std::to_string(port)}, port, 40);
+  ASSERT_TRUE(srv.alive());
+  std::vector<std::unique_ptr<Conn>> held;
+  for (int i = 0; i < 60; ++i) held.push_back(std::make_unique<Conn>(port));
+  std::this_thread::sleep_for(300ms);
+  long before = cpuTicks(srv.pid());
+  std::this_thread::sleep_for(1s);
+  long used = cpuTicks(srv.pid()) - before;
+  EXPECT_LT(used, sysconf(_SC_CLK_TCK) / 5) << "clock ticks used in a second";
+  held.clear();
+  bool served = false;
+  for (int i = 0; i < 30 && !served; ++i) {
+    auto css = Fetch(port, {"GET", "/static/tinteld.css", {}, ""});
+    served = css && css->Status == 200;
+    if (!served) std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_TRUE(served);
+  EXPECT_TRUE(srv.alive());
 }
 
 }  // namespace

@@ -25,6 +25,8 @@ using tcp = asio::ip::tcp;
 struct Server::State {
   asio::io_context io;
   tcp::acceptor acceptor{io};
+  asio::steady_timer retry{io};  // the next accept after running out of descriptors
+  std::chrono::milliseconds acceptDelay{0};
   Handler handler;
   Hooks hooks;
   std::string address;
@@ -370,20 +372,42 @@ class Session : public std::enable_shared_from_this<Session> {
   std::string remote_;
 };
 
+// Errors of accept that pass: the pending connection stays queued, so trying
+// again at once would only spin.
+bool shortOfResources(const boost::system::error_code& ec) {
+  return ec == asio::error::no_descriptors ||
+         ec == boost::system::errc::too_many_files_open_in_system ||
+         ec == asio::error::no_buffer_space || ec == asio::error::no_memory;
+}
+
 void accept(Server::State& s) {
   s.acceptor.async_accept([&s](boost::system::error_code ec, tcp::socket socket) {
-    if (ec) {
-      if (ec == asio::error::operation_aborted) return s.io.stop();
-      // Running out of descriptors is passing; anything else ends serving.
-      if (ec != asio::error::no_descriptors && ec != asio::error::connection_aborted) {
-        std::lock_guard lock(s.mu);
-        s.failure = ec;
-        return s.io.stop();
+    if (!ec) {
+      s.acceptDelay = std::chrono::milliseconds(0);
+      try {
+        std::make_shared<Session>(std::move(socket), s)->Start();
+      } catch (const std::exception& e) {
+        log::Print(std::string("http: dropped a connection: ") + e.what());
       }
-    } else {
-      std::make_shared<Session>(std::move(socket), s)->Start();
+      return accept(s);
     }
-    accept(s);
+    if (ec == asio::error::operation_aborted) return s.io.stop();
+    if (ec == asio::error::connection_aborted) return accept(s);
+    if (shortOfResources(ec)) {
+      // Wait, from 5 ms doubling up to a second, until descriptors are free.
+      s.acceptDelay = std::clamp(2 * s.acceptDelay, std::chrono::milliseconds(5),
+                                 std::chrono::milliseconds(1000));
+      log::Print("http: accept error: " + lowerFirst(ec.message()) + "; retrying in " +
+                 std::to_string(s.acceptDelay.count()) + "ms");
+      s.retry.expires_after(s.acceptDelay);
+      s.retry.async_wait([&s](boost::system::error_code waited) {
+        if (!waited) accept(s);
+      });
+      return;
+    }
+    std::lock_guard lock(s.mu);
+    s.failure = ec;
+    s.io.stop();
   });
 }
 
@@ -496,6 +520,7 @@ void Server::Stop() {
   asio::post(s_->io, [this] {
     boost::system::error_code ec;
     s_->acceptor.close(ec);
+    s_->retry.cancel();
     s_->io.stop();
   });
 }
