@@ -2,6 +2,8 @@
 // them may end the process, and each gets the reply HTTP/1.1 asks for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <memory>
@@ -12,6 +14,19 @@
 namespace {
 
 using namespace tinteld::proc;
+
+// CPU time a process has used, in clock ticks.
+long cpuTicks(pid_t pid) {
+  std::string stat = slurp("/proc/" + std::to_string(pid) + "/stat");
+  std::istringstream in(stat.substr(stat.rfind(')') + 2));
+  std::string field;
+  long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && in >> field; ++i) {
+    if (i == 14) utime = std::stol(field);
+    if (i == 15) stime = std::stol(field);
+  }
+  return utime + stime;
+}
 
 // One server for the suite; after every test it must still be up and serving.
 class Hostile : public ::testing::Test {
@@ -199,19 +214,6 @@ TEST_F(Hostile, CsrfRefusalBeforeTheBody) {
   EXPECT_EQ(statusOf(past), 200) << past;  // past the check; the body is no JSON
 }
 
-// CPU time a process has used, in clock ticks.
-long cpuTicks(pid_t pid) {
-  std::string stat = slurp("/proc/" + std::to_string(pid) + "/stat");
-  std::istringstream in(stat.substr(stat.rfind(')') + 2));
-  std::string field;
-  long utime = 0, stime = 0;
-  for (int i = 3; i <= 15 && in >> field; ++i) {
-    if (i == 14) utime = std::stol(field);
-    if (i == 15) stime = std::stol(field);
-  }
-  return utime + stime;
-}
-
 // Out of descriptors the server waits before it accepts again (instead of
 // retrying at once on every core), and serves again once some are free.
 TEST(Descriptors, RunningOutBacksOffAndRecovers) {
@@ -234,6 +236,48 @@ TEST(Descriptors, RunningOutBacksOffAndRecovers) {
   }
   EXPECT_TRUE(served);
   EXPECT_TRUE(srv.alive());
+}
+
+// Renders run on threads of their own: while more renders run than the server
+// has connection threads, a static file is answered at once, not after the
+// renders queued before it.
+TEST_F(Hostile, StaticFileServedWhileRendersRun) {
+  Credentials creds = credentials(port_);
+  std::string text;
+  while (text.size() < 400000) text += "<script>var a = 1;</script><style>p{color:red}</style>\\n";
+  const std::string request = renderRequest(creds, R"({"language":"html","text":")" + text + "\"}");
+  // More than the server's connection threads (one per core).
+  const int kRenders = std::max(15, static_cast<int>(std::thread::hardware_concurrency()) + 8);
+  std::atomic<int> sent{0};
+  std::vector<std::chrono::steady_clock::time_point> done(kRenders);
+  std::vector<int> status(kRenders);
+  std::vector<std::thread> renders;
+  for (int i = 0; i < kRenders; ++i)
+    renders.emplace_back([&, i] {
+      Conn c(port_);
+      c.send(request);
+      ++sent;
+      status[i] = statusOf(c.readReply(120s));
+      done[i] = std::chrono::steady_clock::now();
+    });
+  while (sent < kRenders) std::this_thread::sleep_for(1ms);
+  // The renders are under way once the server has used a tenth of a second.
+  long before = cpuTicks(srv_->pid());
+  while (cpuTicks(srv_->pid()) < before + sysconf(_SC_CLK_TCK) / 10)
+    std::this_thread::sleep_for(1ms);
+  auto asked = std::chrono::steady_clock::now();
+  auto css = Fetch(port_, {"GET", "/static/tinteld.css", {}, ""});
+  auto took = std::chrono::steady_clock::now() - asked;
+  ASSERT_TRUE(css) << css.error();
+  EXPECT_EQ(css->Status, 200);
+  for (auto& t : renders) t.join();
+  for (int i = 0; i < kRenders; ++i) EXPECT_EQ(status[i], 200) << i;
+  // Served in a small part of the time the renders still took, not after
+  // the renders queued before it.
+  auto firstRender = *std::min_element(done.begin(), done.end()) - asked;
+  EXPECT_LT(took * 4, firstRender)
+      << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms against "
+      << std::chrono::duration_cast<std::chrono::milliseconds>(firstRender).count() << " ms";
 }
 
 }  // namespace

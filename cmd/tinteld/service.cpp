@@ -130,6 +130,9 @@ std::expected<Chain, tintel::Err> NewHandler(const Settings& settings) {
   // The same layers refuse early what the header decides: a CSRF refusal
   // (with its CORS headers) or any preflight.
   chain.Hooks.Early = platform::cors::New({}, platform::csrf::RefuseEarly(csrf));
+  // Renders may run for seconds: they get threads of their own, so the page,
+  // static files and new connections are served meanwhile.
+  chain.Hooks.Offload = [](const Request& r) { return r.Path == "/api/render"; };
   chain.Serve =
       platform::cors::New({}, platform::csrf::Protect(std::move(csrf), std::move(routed)));
   return chain;

@@ -70,6 +70,9 @@ struct Hooks {
   // Body empty: a reply it gives (a status set) is sent at once and the body
   // is never read; otherwise the request goes on to the handler.
   Handler Early;
+  // Requests for which this holds are served on a pool of threads of their
+  // own, so that long ones leave the connection threads free.
+  std::function<bool(const Request&)> Offload;
 };
 
 // Builds a request from a target; false when the target does not parse

@@ -29,6 +29,7 @@ struct Server::State {
   std::chrono::milliseconds acceptDelay{0};
   Handler handler;
   Hooks hooks;
+  std::optional<asio::thread_pool> workers;  // offloaded requests, while serving
   std::string address;
   boost::system::error_code failure;
   std::mutex mu;
@@ -267,6 +268,19 @@ class Session : public std::enable_shared_from_this<Session> {
   void onRequest() {
     current_ = std::move(parser_->req);
     bool keepAlive = parser_->keep_alive();
+    if (state_.workers && state_.hooks.Offload && state_.hooks.Offload(current_)) {
+      // Nothing else touches this connection until the reply is handed back.
+      asio::post(*state_.workers, [self = shared_from_this(), keepAlive] {
+        auto out = self->handle();
+        asio::post(self->stream_.get_executor(), [self, keepAlive, out = std::move(out)]() mutable {
+          self->guard([&] {
+            if (!out) return self->close();
+            self->send(std::move(*out), keepAlive);
+          });
+        });
+      });
+      return;
+    }
     auto out = handle();
     if (!out) return close();
     send(std::move(*out), keepAlive);
@@ -505,11 +519,13 @@ uint16_t Server::Port() const {
 
 tintel::Err Server::Serve(unsigned threads) {
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  if (s_->hooks.Offload) s_->workers.emplace(threads);
   accept(*s_);
   std::vector<std::thread> pool;
   for (unsigned i = 1; i < threads; ++i) pool.emplace_back([this] { run(*s_); });
   run(*s_);
   for (auto& t : pool) t.join();
+  if (s_->workers) s_->workers->join();
   std::lock_guard lock(s_->mu);
   if (s_->failure)
     return tintel::Err{"accept tcp " + s_->address + ": " + lowerFirst(s_->failure.message())};
