@@ -280,4 +280,24 @@ TEST_F(Hostile, StaticFileServedWhileRendersRun) {
       << std::chrono::duration_cast<std::chrono::milliseconds>(firstRender).count() << " ms";
 }
 
+// Request bodies that cost the decoder: deep nesting under an ignored key,
+// numbers no double holds, and long tokens in a syntax error.
+TEST_F(Hostile, HostileRenderBodies) {
+  Credentials creds = credentials(port_);
+  const std::pair<std::string, std::string> cases[] = {
+      {"{\"x\":" + std::string(60000, '[') + std::string(60000, ']') + ",\"text\":\"a\"}",
+       R"({"error":"nesting too deep: more than 500 levels"})"},
+      {R"({"x":1e400,"text":"a","language":"plaintext"})",
+       R"({"html":"\u003cpre style=\"color:#e5e5e5;background-color:#000\"\u003ea\u003c/pre\u003e")"},
+      {"{\"text\":" + std::string(100000, '9') + "}",
+       R"({"error":"cannot decode number into field \"text\" of type string"})"},
+  };
+  for (const auto& [body, want] : cases) {
+    std::string reply = exchange(renderRequest(creds, body));
+    EXPECT_EQ(statusOf(reply), 200) << body.substr(0, 40) << ": " << reply.substr(0, 300);
+    EXPECT_NE(reply.find("\r\n\r\n" + want), std::string::npos)
+        << body.substr(0, 40) << ": " << reply.substr(0, 300);
+  }
+}
+
 }  // namespace

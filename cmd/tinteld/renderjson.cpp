@@ -13,29 +13,6 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-std::string kindOf(const json& v) {
-  switch (v.type()) {
-    case json::value_t::object:
-      return "object";
-    case json::value_t::array:
-      return "array";
-    case json::value_t::string:
-      return "string";
-    case json::value_t::boolean:
-      return "bool";
-    case json::value_t::null:
-      return "null";
-    default:
-      return "number";
-  }
-}
-
-// nlohmann's messages carry an id in brackets that means nothing to users.
-std::string parseMessage(const std::string& what) {
-  auto close = what.find("] ");
-  return close == std::string::npos ? what : what.substr(close + 2);
-}
-
 void appendString(std::string& out, std::string_view s) {
   out.push_back('"');
   for (std::size_t i = 0, n = 0; i < s.size(); i += n) {
@@ -78,55 +55,6 @@ void appendString(std::string& out, std::string_view s) {
 }
 
 }  // namespace
-
-std::expected<std::optional<renderRequest>, std::string> decodeRenderRequest(
-    std::string_view body) {
-  std::size_t first = body.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return std::unexpected("EOF");
-  // Repairing first lets strings with invalid bytes decode with U+FFFD; a
-  // stray byte outside a string is a syntax error either way.
-  std::istringstream in(platform::utf8::Repair(body));
-  json doc;
-  try {
-    in >> doc;  // reads the first value only
-  } catch (const json::exception& e) {
-    return std::unexpected(parseMessage(e.what()));
-  }
-  if (doc.is_null()) return std::optional<renderRequest>{};
-  if (!doc.is_object())
-    return std::unexpected("cannot decode " + kindOf(doc) + " into a render request object");
-
-  renderRequest req;
-  struct Field {
-    const char* key;
-    std::string* text;
-    bool* flag;
-  } fields[] = {{"language", &req.Language, nullptr},
-                {"style", &req.Style, nullptr},
-                {"text", &req.Text, nullptr},
-                {"classes", nullptr, &req.Classes}};
-  for (const auto& [key, value] : doc.items()) {
-    Field* match = nullptr;
-    for (auto& f : fields)
-      if (key == f.key) match = &f;
-    if (!match)
-      for (auto& f : fields)
-        if (platform::httpserver::EqualFold(key, f.key)) {
-          match = &f;
-          break;
-        }
-    if (!match || value.is_null()) continue;
-    if (match->text && !value.is_string())
-      return std::unexpected("cannot decode " + kindOf(value) + " into field \"" + match->key +
-                             "\" of type string");
-    if (match->flag && !value.is_boolean())
-      return std::unexpected("cannot decode " + kindOf(value) + " into field \"" + match->key +
-                             "\" of type bool");
-    if (match->text) *match->text = value.get<std::string>();
-    if (match->flag) *match->flag = value.get<bool>();
-  }
-  return req;
-}
 
 std::string encodeRenderResponse(const renderResponse& r) {
   std::string out = "{";

@@ -19,6 +19,12 @@ TEST(DecodeRenderRequest, Accepts) {
       {R"({"text":"first"} {"text":"second"})", {"", "", "first", false}},
       {R"({"text":"first"} garbage)", {"", "", "first", false}},
       {"{\"text\":\"a\xff\"}", {"", "", "a\xEF\xBF\xBD", false}},
+      // Ignored keys may hold what no double holds, and any nesting up to 500.
+      {R"({"x":1e400,"text":"a"})", {"", "", "a", false}},
+      {R"({"x":[-1E+999,{"y":1e400}],"text":"1e400","z":1e-400})", {"", "", "1e400", false}},
+      {"{\"x\":" + std::string(400, '9') + ",\"text\":\"a\"}", {"", "", "a", false}},
+      {"{\"x\":" + std::string(499, '[') + std::string(499, ']') + ",\"text\":\"a\"}",
+       {"", "", "a", false}},
   };
   for (const auto& c : cases) {
     auto got = decodeRenderRequest(c.body);
@@ -48,10 +54,42 @@ TEST(DecodeRenderRequest, Refuses) {
     ASSERT_FALSE(got) << body;
     EXPECT_EQ(got.error(), want) << body;
   }
-  for (const char* bad : {"{", "{\"text\":}", "nonsense"}) {
+  for (const char* bad : {"{", "{\"text\":}", "nonsense", "{\"text\":1,"}) {
     auto got = decodeRenderRequest(bad);
     ASSERT_FALSE(got) << bad;
     EXPECT_NE(got.error().find("parse error"), std::string::npos) << got.error();
+  }
+}
+
+// Nesting is bounded where it costs (the stack, under a DOM) before it can
+// hurt, and a message quotes no more than a few dozen bytes of the body.
+TEST(DecodeRenderRequest, HostileBodies) {
+  const std::string deep = "nesting too deep: more than 500 levels";
+  const std::pair<std::string, std::string> cases[] = {
+      {"{\"x\":" + std::string(500, '[') + std::string(500, ']') + "}", deep},
+      {"{\"x\":" + std::string(60000, '[') + std::string(60000, ']') + ",\"text\":\"a\"}", deep},
+      {std::string(60000, '['), deep},
+      {R"({"text":1e400})", "cannot decode number into field \"text\" of type string"},
+      {"{\"text\":" + std::string(100000, '9') + "}",
+       "cannot decode number into field \"text\" of type string"},
+  };
+  for (const auto& [body, want] : cases) {
+    auto got = decodeRenderRequest(body);
+    ASSERT_FALSE(got) << body.substr(0, 40);
+    EXPECT_EQ(got.error(), want) << body.substr(0, 40);
+  }
+  const std::pair<std::string, char> long_[] = {
+      {"{\"x\":" + std::string(100000, '1') + "x}", '1'},
+      {"{\"x\":\"" + std::string(100000, 'a'), 'a'},
+      {"{\"x\":\"" + std::string(100000, 'a') + "\n\"}", 'a'},
+      {"{\"x\":tru" + std::string(100000, 'e') + "}", 'e'},
+  };
+  for (const auto& [bad, filler] : long_) {
+    auto got = decodeRenderRequest(bad);
+    ASSERT_FALSE(got);
+    EXPECT_NE(got.error().find("parse error"), std::string::npos) << got.error().substr(0, 200);
+    EXPECT_EQ(got.error().find(std::string(40, filler)), std::string::npos)
+        << got.error().substr(0, 300);
   }
 }
 
