@@ -1,7 +1,8 @@
 # make run   installs what is missing, builds and starts tinteld on its defaults
 # make test  installs what is missing, builds twice (optimised, and with
 #            AddressSanitizer + UndefinedBehaviorSanitizer) and runs every test;
-#            alongside, each fuzz target runs for a few seconds
+#            alongside, each fuzz target replays its committed corpus
+#            (fuzz/corpus/TARGET) and runs for a few seconds
 # make fuzz  builds the fuzz targets (clang, libFuzzer, sanitizers) in
 #            build-fuzz and runs each for FUZZ_SECONDS
 JOBS ?= $(shell nproc)
@@ -41,7 +42,8 @@ build-fuzz: deps
 	  -DCMAKE_C_FLAGS="$(FUZZ_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 	@cmake --build build-fuzz --target fuzzers -j $(JOBS)
 
-# A few seconds per target keeps them building and honest.
+# The committed corpora replayed, and a few seconds per target, keep them
+# building and honest.
 test-fuzz: build-fuzz
 	@fuzz/run.sh build-fuzz 5
 

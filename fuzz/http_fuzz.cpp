@@ -1,0 +1,78 @@
+// The HTTP layer as clients meet it: any bytes into a connection of the real
+// server, with the service's whole handler chain behind it. The server must
+// stay up, answer in HTTP/1.1 or not at all, and end the connection once the
+// client has ended its side. The CSRF key is fixed, so seeds carry a cookie
+// and token that verify.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "cmd/tinteld/service.h"
+#include "lexers/lexers.h"
+#include "platform/httpserver/server.h"
+#include "styles/styles.h"
+
+namespace {
+
+uint16_t serverPort() {
+  static const uint16_t port = [] {
+    tintel::lexers::Init();
+    tintel::styles::Init();
+    tinteld::StartUp();
+    auto chain = tinteld::NewHandler({.CSRFKey = "fuzz-key"});
+    if (!chain) std::abort();
+    auto s = platform::httpserver::Server::Listen("127.0.0.1:0", std::move(chain->Serve),
+                                                  std::move(chain->Hooks));
+    if (!s) std::abort();
+    // Serves for the life of the process.
+    platform::httpserver::Server* server = s->release();
+    std::thread([server] { server->Serve(4); }).detach();
+    return server->Port();
+  }();
+  return port;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(serverPort());
+  if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) std::abort();
+  // The server may answer and close before it has taken everything.
+  for (size_t sent = 0; sent < size;) {
+    ssize_t n = send(fd, data + sent, size - sent, MSG_NOSIGNAL);
+    if (n <= 0) break;
+    sent += static_cast<size_t>(n);
+  }
+  shutdown(fd, SHUT_WR);
+  std::string reply;
+  char buf[65536];
+  for (;;) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 30000) <= 0) {
+      std::fprintf(stderr, "the server kept a connection the client had ended\n");
+      std::abort();
+    }
+    ssize_t n = recv(fd, buf, sizeof buf, 0);
+    if (n <= 0) break;
+    if (reply.size() < 16) reply.append(buf, static_cast<size_t>(n));
+  }
+  // The server has closed: a reset instead of TIME_WAIT keeps long runs
+  // from using up the ephemeral ports.
+  linger reset{1, 0};
+  setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+  close(fd);
+  if (!reply.empty() && reply.compare(0, 9, "HTTP/1.1 ") != 0) std::abort();
+  return 0;
+}
