@@ -1,7 +1,8 @@
 #pragma once
 // Plain HTTP/1.1 over Boost.Beast: one io_context run by a pool of threads,
 // every connection served concurrently with keep-alive, no time-outs and no
-// limit on request bodies.
+// limit on request bodies. A fault in one connection ends that connection
+// only.
 #include <cstdint>
 #include <expected>
 #include <memory>
@@ -25,8 +26,9 @@ class Server {
 
   uint16_t Port() const;
 
-  // Serves on `threads` threads (0: one per core) until the listener fails
-  // or Stop() is called; gives the listener's error.
+  // Serves on `threads` threads (0: one per core), and as many workers for
+  // the requests the hooks offload, until the listener fails or Stop() is
+  // called; gives the listener's error.
   tintel::Err Serve(unsigned threads = 0);
   void Stop();
 
