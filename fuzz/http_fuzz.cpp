@@ -44,11 +44,26 @@ uint16_t serverPort() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  // The client ends its side first, so each connection leaves a TIME_WAIT
+  // behind for a minute: a new local address for each keeps hundreds of runs
+  // a second from using up the ephemeral ports of one.
+  static uint32_t next = 0;
+  next = next % 0xfffe + 1;
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  local.sin_addr.s_addr = htonl(0x7f010000u | next);
+  if (bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+    std::perror("bind");
+    std::abort();
+  }
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   a.sin_port = htons(serverPort());
-  if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) std::abort();
+  if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    std::perror("connect");
+    std::abort();
+  }
   // The server may answer and close before it has taken everything.
   for (size_t sent = 0; sent < size;) {
     ssize_t n = send(fd, data + sent, size - sent, MSG_NOSIGNAL);
@@ -57,21 +72,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   shutdown(fd, SHUT_WR);
   std::string reply;
+  size_t got = 0;
   char buf[65536];
   for (;;) {
     pollfd p{fd, POLLIN, 0};
     if (poll(&p, 1, 30000) <= 0) {
-      std::fprintf(stderr, "the server kept a connection the client had ended\n");
+      std::fprintf(stderr,
+                   "the server kept a connection the client had ended (%zu bytes of reply: %.*s)\n",
+                   got, static_cast<int>(reply.size()), reply.data());
       std::abort();
     }
     ssize_t n = recv(fd, buf, sizeof buf, 0);
     if (n <= 0) break;
+    got += static_cast<size_t>(n);
     if (reply.size() < 16) reply.append(buf, static_cast<size_t>(n));
   }
-  // The server has closed: a reset instead of TIME_WAIT keeps long runs
-  // from using up the ephemeral ports.
-  linger reset{1, 0};
-  setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
   close(fd);
   if (!reply.empty() && reply.compare(0, 9, "HTTP/1.1 ") != 0) std::abort();
   return 0;
