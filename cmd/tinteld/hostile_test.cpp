@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <memory>
@@ -26,6 +25,17 @@ long cpuTicks(pid_t pid) {
     if (i == 15) stime = std::stol(field);
   }
   return utime + stime;
+}
+
+// How many threads of a process are running or ready to run.
+int runningThreads(pid_t pid) {
+  int n = 0;
+  for (const auto& t : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+    std::string stat = slurp(t.path() / "stat");
+    auto close = stat.rfind(')');
+    n += close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'R';
+  }
+  return n;
 }
 
 // One server for the suite; after every test it must still be up and serving.
@@ -239,45 +249,46 @@ TEST(Descriptors, RunningOutBacksOffAndRecovers) {
 }
 
 // Renders run on threads of their own: while more renders run than the server
-// has connection threads, a static file is answered at once, not after the
-// renders queued before it.
+// has connection threads, a static file is answered in a fraction of the time
+// a render takes. (On the connection threads it waits for the first of the
+// running renders to end.)
 TEST_F(Hostile, StaticFileServedWhileRendersRun) {
   Credentials creds = credentials(port_);
   std::string text;
-  while (text.size() < 400000) text += "<script>var a = 1;</script><style>p{color:red}</style>\\n";
+  while (text.size() < 600000) text += "<script>var a = 1;</script><style>p{color:red}</style>\\n";
   const std::string request = renderRequest(creds, R"({"language":"html","text":")" + text + "\"}");
   // More than the server's connection threads (one per core).
   const int kRenders = std::max(15, static_cast<int>(std::thread::hardware_concurrency()) + 8);
-  std::atomic<int> sent{0};
-  std::vector<std::chrono::steady_clock::time_point> done(kRenders);
+  std::vector<std::chrono::steady_clock::time_point> answered(kRenders);
   std::vector<int> status(kRenders);
   std::vector<std::thread> renders;
   for (int i = 0; i < kRenders; ++i)
     renders.emplace_back([&, i] {
       Conn c(port_);
       c.send(request);
-      ++sent;
+      c.readUntil([](const std::string& got) { return !got.empty(); }, 120s);
+      answered[i] = std::chrono::steady_clock::now();
       status[i] = statusOf(c.readReply(120s));
-      done[i] = std::chrono::steady_clock::now();
     });
-  while (sent < kRenders) std::this_thread::sleep_for(1ms);
-  // The renders are under way once the server has used a tenth of a second.
-  long before = cpuTicks(srv_->pid());
-  while (cpuTicks(srv_->pid()) < before + sysconf(_SC_CLK_TCK) / 10)
+  // The renders are under way once as many of the server's threads run as
+  // it has connection threads.
+  auto start = std::chrono::steady_clock::now();
+  while (runningThreads(srv_->pid()) < static_cast<int>(std::thread::hardware_concurrency()) &&
+         std::chrono::steady_clock::now() - start < 30s)
     std::this_thread::sleep_for(1ms);
   auto asked = std::chrono::steady_clock::now();
   auto css = Fetch(port_, {"GET", "/static/tinteld.css", {}, ""});
-  auto took = std::chrono::steady_clock::now() - asked;
+  auto served = std::chrono::steady_clock::now();
   ASSERT_TRUE(css) << css.error();
   EXPECT_EQ(css->Status, 200);
   for (auto& t : renders) t.join();
   for (int i = 0; i < kRenders; ++i) EXPECT_EQ(status[i], 200) << i;
-  // Served in a small part of the time the renders still took, not after
-  // the renders queued before it.
-  auto firstRender = *std::min_element(done.begin(), done.end()) - asked;
-  EXPECT_LT(took * 4, firstRender)
-      << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms against "
-      << std::chrono::duration_cast<std::chrono::milliseconds>(firstRender).count() << " ms";
+  auto first = *std::min_element(answered.begin(), answered.end());
+  auto ms = [&](auto t) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(t - asked).count();
+  };
+  EXPECT_LT(2 * (served - asked), first - asked)
+      << "static file after " << ms(served) << " ms, first render after " << ms(first) << " ms";
 }
 
 // Request bodies that cost the decoder: deep nesting under an ignored key,
