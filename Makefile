@@ -2,7 +2,8 @@
 #             starts it on its defaults
 # make test   installs what the tests need as well, builds twice (optimised,
 #             and with AddressSanitizer + UndefinedBehaviorSanitizer) and runs
-#             every test; alongside, each fuzz target runs for a few seconds
+#             every test; alongside, each fuzz target replays its committed
+#             corpus (fuzz/corpus/TARGET) and runs for a few seconds
 # make fuzz   builds the fuzz targets (clang, libFuzzer, sanitizers) in
 #             build-fuzz and runs each for FUZZ_SECONDS
 # make bench  installs the peer highlighters and corpus sources, builds the
@@ -54,7 +55,8 @@ build-fuzz: deps-test
 	  -DCMAKE_C_FLAGS="$(FUZZ_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 	@cmake --build build-fuzz --target fuzzers -j $(JOBS)
 
-# A few seconds per target keeps them building and honest.
+# The committed corpora replayed, and a few seconds per target, keep them
+# building and honest.
 test-fuzz: build-fuzz
 	@fuzz/run.sh build-fuzz 5
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs every fuzz target for a while on its seed corpus.
+# Replays every committed input of each fuzz target, then runs the target for
+# a while on its seed corpus.
 #   fuzz/run.sh BUILD_DIR SECONDS_PER_TARGET [TARGET...]
 # New inputs go to BUILD_DIR/fuzz/corpus/NAME (the seeds stay as committed);
 # a crash leaves its reproducer in BUILD_DIR/fuzz/crashes and fails the run.
@@ -8,7 +9,7 @@ build=$1 seconds=$2
 shift 2
 here=$(cd "$(dirname "$0")" && pwd)
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(lexer render hcl vorka template colour path filepattern)
+[ ${#targets[@]} -gt 0 ] || targets=(lexer render hcl vorka template colour path filepattern http)
 mkdir -p "$build/fuzz/crashes"
 # Stack traces with names, and undefined behaviour stops the run.
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -16,6 +17,16 @@ sym=$(command -v llvm-symbolizer || true)
 [ -z "$sym" ] || export ASAN_SYMBOLIZER_PATH=$sym
 status=0
 for t in "${targets[@]}"; do
+  # Each committed input once and whole: seeds may be longer than -max_len.
+  seeds=("$here/corpus/$t"/*)
+  if ! "$build/fuzz/${t}_fuzz" -timeout=60 -rss_limit_mb=4096 \
+      -artifact_prefix="$build/fuzz/crashes/$t-" "${seeds[@]}" >"$build/fuzz/$t.replay.log" 2>&1; then
+    echo "fuzz $t: replay of the committed corpus FAILED (log $build/fuzz/$t.replay.log)"
+    grep -E "ERROR|SUMMARY|Running:" "$build/fuzz/$t.replay.log" | tail -5 || true
+    status=1
+    continue
+  fi
+  echo "fuzz $t: ${#seeds[@]} committed inputs replayed"
   corpus=$build/fuzz/corpus/$t
   mkdir -p "$corpus"
   # Long texts only slow each run down: the engine's bounds already cap them.

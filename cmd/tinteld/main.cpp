@@ -52,12 +52,13 @@ int main() {
   auto ctx = vorka::Parse(&cli, {vorka::Configuration(vorka::hcl::Loader, {})});
 
   platform::log::Print("Starting");
-  auto handler = tinteld::NewHandler({.CSRFKey = cli.CSRFKey});
-  if (!handler) {
-    ctx->FatalIfErrorf(vorka::Err(handler.error().Message));
+  auto chain = tinteld::NewHandler({.CSRFKey = cli.CSRFKey});
+  if (!chain) {
+    ctx->FatalIfErrorf(vorka::Err(chain.error().Message));
     return 1;
   }
-  tintel::Err err = platform::httpserver::ListenAndServe(cli.Bind, std::move(*handler));
+  tintel::Err err = platform::httpserver::ListenAndServe(cli.Bind, std::move(chain->Serve),
+                                                         std::move(chain->Hooks));
   ctx->FatalIfErrorf(vorka::Err(err.Message));
   return 1;
 }

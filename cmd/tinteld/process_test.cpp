@@ -1,140 +1,15 @@
 // The program as users run it: exit statuses, messages, configuration, and
 // boxes appended to a copy of the executable.
-#include <arpa/inet.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <thread>
+#include <algorithm>
 
-#include "platform/httpserver/client.h"
+#include "process_util.h"
 #include "stowa/ziptest.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using platform::httpserver::Fetch;
-
-struct Child {
-  pid_t pid = -1;
-  int out = -1, err = -1;
-};
-
-Child spawn(const std::vector<std::string>& argv) {
-  int o[2], e[2];
-  if (pipe2(o, O_CLOEXEC) != 0 || pipe2(e, O_CLOEXEC) != 0) return {};
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(o[1], 1);
-    dup2(e[1], 2);
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
-  }
-  close(o[1]);
-  close(e[1]);
-  return {pid, o[0], e[0]};
-}
-
-std::string drain(int fd) {
-  std::string s;
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(fd, buf, sizeof buf)) > 0) s.append(buf, static_cast<std::size_t>(n));
-  close(fd);
-  return s;
-}
-
-struct Finished {
-  int status = -1;
-  std::string out, err;
-};
-
-// Runs a program that is expected to end by itself.
-Finished run(const std::vector<std::string>& argv) {
-  Child c = spawn(argv);
-  std::string err;
-  std::thread errReader([&] { err = drain(c.err); });
-  Finished f;
-  f.out = drain(c.out);
-  errReader.join();
-  int st = 0;
-  waitpid(c.pid, &st, 0);
-  f.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  f.err = std::move(err);
-  return f;
-}
-
-uint16_t freePort() {
-  int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-  close(s);
-  return ntohs(a.sin_port);
-}
-
-// A server process for one test, stopped (by its own pid) at the end.
-class Serving {
- public:
-  Serving(std::vector<std::string> argv, uint16_t port) : port_(port) {
-    child_ = spawn(argv);
-    for (int i = 0; i < 200; ++i) {
-      if (Fetch(port_, {"GET", "/static/", {}, ""})) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-  }
-  ~Serving() { stopAndReadLog(); }
-  // Stops the server and gives what it wrote to standard error.
-  std::string stopAndReadLog() {
-    if (child_.pid < 0) return {};
-    kill(child_.pid, SIGTERM);
-    waitpid(child_.pid, nullptr, 0);
-    child_.pid = -1;
-    close(child_.out);
-    return drain(child_.err);
-  }
-  platform::httpserver::ClientResponse get(std::string target) {
-    auto r = Fetch(port_, {"GET", std::move(target), {}, ""});
-    EXPECT_TRUE(r) << r.error();
-    return r ? *r : platform::httpserver::ClientResponse{};
-  }
-
- private:
-  Child child_;
-  uint16_t port_;
-};
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-class TempDir {
- public:
-  TempDir() {
-    std::string t = (fs::temp_directory_path() / "tinteld-XXXXXX").string();
-    path_ = mkdtemp(t.data());
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using namespace tinteld::proc;
 
 // The relocated program finds its disk boxes here; the tests decide what is there.
 const fs::path kRelocated = TINTELD_RELOCATED_DIR;

@@ -21,7 +21,7 @@ namespace {
 // that no body can exhaust the stack.
 class Reader {
  public:
-  static constexpr int kMaxDepth = 512;
+  static constexpr int kMaxDepth = 500;
 
   explicit Reader(std::string_view s) : s_(s) {}
 
@@ -166,8 +166,10 @@ class Reader {
   }
   bool enter(char open) {
     if (!expect(open)) return false;
-    if (++depth_ > kMaxDepth)
-      return fail(fmt::format("nesting deeper than {} levels", kMaxDepth));
+    if (++depth_ > kMaxDepth) {
+      if (error_.empty()) error_ = fmt::format("nesting too deep: more than {} levels", kMaxDepth);
+      return false;
+    }
     return true;
   }
   bool leave() {

@@ -30,8 +30,12 @@ TEST(DecodeRenderRequest, Accepts) {
       // Ignored values are read, never converted.
       {R"({"n":1e400,"m":-0.5E-3,"a":[{},[],{"b":[true,false,null]}],"text":"t"})",
        {"", "", "t", false}},
-      {"{\"deep\":" + std::string(500, '[') + std::string(500, ']') + ",\"text\":\"t\"}",
-       {"", "", "t", false}},
+      // Ignored keys may hold what no double holds, and any nesting up to 500.
+      {R"({"x":1e400,"text":"a"})", {"", "", "a", false}},
+      {R"({"x":[-1E+999,{"y":1e400}],"text":"1e400","z":1e-400})", {"", "", "1e400", false}},
+      {"{\"x\":" + std::string(400, '9') + ",\"text\":\"a\"}", {"", "", "a", false}},
+      {"{\"x\":" + std::string(499, '[') + std::string(499, ']') + ",\"text\":\"a\"}",
+       {"", "", "a", false}},
   };
   for (const auto& c : cases) {
     auto got = decodeRenderRequest(c.body);
@@ -63,7 +67,7 @@ TEST(DecodeRenderRequest, Refuses) {
   }
   for (const char* bad : {"{", "{\"text\":}", "nonsense", "{\"text\":\"a\nb\"}",
                           "{\"text\":\"\\x\"}", "{\"n\":01}", "{\"n\":1.}", "[1,]",
-                          "{\"text\":tru}", "{\"text\":12 \"a\"}"}) {
+                          "{\"text\":tru}", "{\"text\":12 \"a\"}", "{\"text\":1,"}) {
     auto got = decodeRenderRequest(bad);
     ASSERT_FALSE(got) << bad;
     EXPECT_NE(got.error().find("parse error"), std::string::npos) << got.error();
@@ -79,7 +83,7 @@ TEST(DecodeRenderRequest, HostileBodiesCostLittleAndSayLittle) {
   std::string deep = "{\"x\":" + std::string(60000, '[') + "],\"text\":\"a\"}";
   auto got = decodeRenderRequest(deep);
   ASSERT_FALSE(got);
-  EXPECT_EQ(got.error(), "parse error at offset 517: nesting deeper than 512 levels");
+  EXPECT_EQ(got.error(), "nesting too deep: more than 500 levels");
   // Huge numbers and texts are never quoted back.
   const std::string digits(100000, '7');
   for (const std::string& body : {"{\"text\":" + digits + "}", "{\"x\":" + digits + "x}",
@@ -87,6 +91,38 @@ TEST(DecodeRenderRequest, HostileBodiesCostLittleAndSayLittle) {
     auto bad = decodeRenderRequest(body);
     ASSERT_FALSE(bad);
     EXPECT_LT(bad.error().size(), 80u) << bad.error();
+  }
+}
+
+// Nesting is bounded where it costs (the stack, under a DOM) before it can
+// hurt, and a message quotes no more than a few dozen bytes of the body.
+TEST(DecodeRenderRequest, HostileBodies) {
+  const std::string deep = "nesting too deep: more than 500 levels";
+  const std::pair<std::string, std::string> cases[] = {
+      {"{\"x\":" + std::string(500, '[') + std::string(500, ']') + "}", deep},
+      {"{\"x\":" + std::string(60000, '[') + std::string(60000, ']') + ",\"text\":\"a\"}", deep},
+      {std::string(60000, '['), deep},
+      {R"({"text":1e400})", "cannot decode number into field \"text\" of type string"},
+      {"{\"text\":" + std::string(100000, '9') + "}",
+       "cannot decode number into field \"text\" of type string"},
+  };
+  for (const auto& [body, want] : cases) {
+    auto got = decodeRenderRequest(body);
+    ASSERT_FALSE(got) << body.substr(0, 40);
+    EXPECT_EQ(got.error(), want) << body.substr(0, 40);
+  }
+  const std::pair<std::string, char> long_[] = {
+      {"{\"x\":" + std::string(100000, '1') + "x}", '1'},
+      {"{\"x\":\"" + std::string(100000, 'a'), 'a'},
+      {"{\"x\":\"" + std::string(100000, 'a') + "\n\"}", 'a'},
+      {"{\"x\":tru" + std::string(100000, 'e') + "}", 'e'},
+  };
+  for (const auto& [bad, filler] : long_) {
+    auto got = decodeRenderRequest(bad);
+    ASSERT_FALSE(got);
+    EXPECT_NE(got.error().find("parse error"), std::string::npos) << got.error().substr(0, 200);
+    EXPECT_EQ(got.error().find(std::string(40, filler)), std::string::npos)
+        << got.error().substr(0, 300);
   }
 }
 

@@ -115,7 +115,7 @@ void renderHandler(Response& w, Request& r) {
   w.Write(encodeRenderResponse(std::move(res)));
 }
 
-std::expected<Handler, tintel::Err> NewHandler(const Settings& settings) {
+std::expected<Chain, tintel::Err> NewHandler(const Settings& settings) {
   auto router = std::make_shared<platform::router::Router>();
   router->Handle("/", "GET", index)
       .Handle("/api/render", "POST", renderHandler)
@@ -132,7 +132,16 @@ std::expected<Handler, tintel::Err> NewHandler(const Settings& settings) {
     csrf.Key = settings.CSRFKey;
   }
   Handler routed = [router](Response& w, Request& r) { router->ServeHTTP(w, r); };
-  return platform::cors::New({}, platform::csrf::Protect(std::move(csrf), std::move(routed)));
+  Chain chain;
+  // The same layers refuse early what the header decides: a CSRF refusal
+  // (with its CORS headers) or any preflight.
+  chain.Hooks.Early = platform::cors::New({}, platform::csrf::RefuseEarly(csrf));
+  // Renders may run for seconds: they get threads of their own, so the page,
+  // static files and new connections are served meanwhile.
+  chain.Hooks.Offload = [](const Request& r) { return r.Path == "/api/render"; };
+  chain.Serve =
+      platform::cors::New({}, platform::csrf::Protect(std::move(csrf), std::move(routed)));
+  return chain;
 }
 
 }  // namespace tinteld

@@ -34,7 +34,13 @@ struct Settings {
   std::string CSRFKey;  // empty: a random key, and the cookie not marked Secure
 };
 
-// The whole chain; needs StartUp. Fails only when no random key can be made.
-std::expected<Handler, tintel::Err> NewHandler(const Settings& settings);
+// The whole chain, and what the server may ask before a body is read.
+struct Chain {
+  Handler Serve;
+  platform::httpserver::Hooks Hooks;
+};
+
+// Needs StartUp. Fails only when no random key can be made.
+std::expected<Chain, tintel::Err> NewHandler(const Settings& settings);
 
 }  // namespace tinteld

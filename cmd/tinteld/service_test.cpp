@@ -26,7 +26,8 @@ class Service : public ::testing::Test {
     StartUp();
     auto h = NewHandler({});
     ASSERT_TRUE(h);
-    auto s = platform::httpserver::Server::Listen("127.0.0.1:0", std::move(*h));
+    auto s = platform::httpserver::Server::Listen("127.0.0.1:0", std::move(h->Serve),
+                                                  std::move(h->Hooks));
     ASSERT_TRUE(s) << s.error().Message;
     server_ = s->release();
     thread_ = new std::thread([] { server_->Serve(4); });
@@ -196,16 +197,16 @@ TEST_F(Service, RenderReplies) {
 
 TEST_F(Service, HtmlPageWithEmbeddedScriptAndStyle) {
   loadPage();
-  auto page = renderJSON(
-      R"({"language":"html","classes":true,)"
-      R"("text":"<style>body { color: red }</style><script>var x = 1;</script>"})");
+  auto page =
+      renderJSON(R"({"language":"html","classes":true,)"
+                 R"("text":"<style>body { color: red }</style><script>var x = 1;</script>"})");
   EXPECT_EQ(page["language"], "HTML");
   const std::string html = page["html"];
   for (const char* span : {
            R"(<span class="nt">style</span>)",  // the markup
            R"(<span class="k">color</span>)",   // CSS inside <style>
            R"(<span class="kc">red</span>)",
-           R"(<span class="kd">var</span>)",    // JavaScript inside <script>
+           R"(<span class="kd">var</span>)",  // JavaScript inside <script>
            R"(<span class="mi">1</span>)",
        })
     EXPECT_NE(html.find(span), std::string::npos) << span << "\n" << html;

@@ -172,37 +172,68 @@ std::string TemplateField(const Request& r) {
   return "<input type=\"hidden\" name=\"" + name + "\" value=\"" + Token(r) + "\">";
 }
 
+namespace {
+
+enum class Verdict { Pass, Refused, NeedsBody };
+
+// Protect's checks; without the body a token that only a form body could
+// carry leaves the decision open.
+Verdict check(const Options& o, Response& w, Request& r, bool haveBody) {
+  std::optional<std::string> real;
+  if (auto cookie = r.Cookie(o.CookieName)) real = verifyCookie(o, *cookie);
+  bool fresh = !real;
+  if (fresh) {
+    auto made = RandomBytes(kTokenLength);
+    if (!made) {
+      httpserver::Error(w, made.error().Message, 500);
+      return Verdict::Refused;
+    }
+    real = std::move(*made);
+    w.Header.Add("Set-Cookie", cookieHeader(o, *real));
+  }
+  r.Context[std::string(kTokenKey)] = *real;
+  r.Context[std::string(kFieldKey)] = o.FieldName;
+
+  const std::string& m = r.Method;
+  if (m == "GET" || m == "HEAD" || m == "OPTIONS" || m == "TRACE") return Verdict::Pass;
+  if (r.Scheme == "https") {
+    std::string referer = r.Header.Get("Referer");
+    auto origin = referer.empty() ? std::nullopt : parseURL(referer);
+    if (!origin) {
+      refuse(w, kNoReferer);
+      return Verdict::Refused;
+    }
+    if (origin->scheme != r.Scheme || origin->host != r.Host) {
+      refuse(w, kBadReferer);
+      return Verdict::Refused;
+    }
+  }
+  std::string sent = r.Header.Get(o.RequestHeader);
+  // A token only counts when it pairs with a cookie the client brought, so
+  // without one the form need not be read.
+  if (std::string type = r.Header.Get("Content-Type"); sent.empty() && !fresh && IsFormBody(type)) {
+    if (!haveBody) return Verdict::NeedsBody;
+    sent = FormValue(type, r.Body, o.FieldName);
+  }
+  if (fresh || !equal(unmask(sent), *real)) {
+    refuse(w, kBadToken);
+    return Verdict::Refused;
+  }
+  return Verdict::Pass;
+}
+
+}  // namespace
+
 Handler Protect(Options options, Handler next) {
   return [o = std::move(options), next = std::move(next)](Response& w, Request& r) {
-    std::optional<std::string> real;
-    if (auto cookie = r.Cookie(o.CookieName)) real = verifyCookie(o, *cookie);
-    bool fresh = !real;
-    if (fresh) {
-      auto made = RandomBytes(kTokenLength);
-      if (!made) return httpserver::Error(w, made.error().Message, 500);
-      real = std::move(*made);
-      w.Header.Add("Set-Cookie", cookieHeader(o, *real));
-    }
-    r.Context[std::string(kTokenKey)] = *real;
-    r.Context[std::string(kFieldKey)] = o.FieldName;
-
-    const std::string& m = r.Method;
-    if (m != "GET" && m != "HEAD" && m != "OPTIONS" && m != "TRACE") {
-      if (r.Scheme == "https") {
-        std::string referer = r.Header.Get("Referer");
-        auto origin = referer.empty() ? std::nullopt : parseURL(referer);
-        if (!origin) return refuse(w, kNoReferer);
-        if (origin->scheme != r.Scheme || origin->host != r.Host) return refuse(w, kBadReferer);
-      }
-      std::string sent = r.Header.Get(o.RequestHeader);
-      if (std::string type = r.Header.Get("Content-Type"); sent.empty() && IsFormBody(type))
-        sent = FormValue(type, r.Body, o.FieldName);
-      // A token only counts when it pairs with a cookie the client brought.
-      if (fresh || !equal(unmask(sent), *real)) return refuse(w, kBadToken);
-    }
+    if (check(o, w, r, true) == Verdict::Refused) return;
     w.Header.Add("Vary", "Cookie");
     next(w, r);
   };
+}
+
+Handler RefuseEarly(Options options) {
+  return [o = std::move(options)](Response& w, Request& r) { check(o, w, r, false); };
 }
 
 }  // namespace platform::csrf

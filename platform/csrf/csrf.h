@@ -28,6 +28,12 @@ struct Options {
 // A request without a cookie that verifies gets a new one.
 Handler Protect(Options options, Handler next);
 
+// The refusals of Protect that the header alone decides (no cookie that
+// verifies, a header token that does not match), for a request whose body is
+// yet to come; where only the form body could carry the token, or the request
+// passes, `w` gets no status.
+Handler RefuseEarly(Options options);
+
 // The request's token masked afresh; empty outside Protect.
 std::string Token(const Request& r);
 

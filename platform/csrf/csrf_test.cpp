@@ -166,6 +166,35 @@ TEST_F(CsrfTest, Refusals) {
     EXPECT_EQ(serve(h, safe, "/").status, 200) << safe;
 }
 
+// Before the body is read: the same refusal where the header decides, and no
+// answer where the request passes or only a form body holds the token.
+TEST_F(CsrfTest, EarlyRefusalFromTheHeader) {
+  Handler h = handler({.Key = "k1"});
+  Handler early = RefuseEarly({.Key = "k1"});
+  std::string cookie = cookieOf(serve(h, "GET", "/").setCookie);
+  std::string token = serve(h, "GET", "/", {{"Cookie", cookie}}).token;
+  auto status = [&](std::string method, std::vector<std::pair<std::string, std::string>> headers) {
+    Request r;
+    r.Method = std::move(method);
+    EXPECT_TRUE(httpserver::ParseTarget(r, "/api/render"));
+    for (auto& [k, v] : headers) r.Header.Add(k, v);
+    Response w;
+    early(w, r);
+    if (w.Status == 403) {
+      EXPECT_EQ(w.Body, "Forbidden - CSRF token invalid\n");
+    }
+    return w.Status;
+  };
+  const std::string form = "application/x-www-form-urlencoded";
+  EXPECT_EQ(status("POST", {}), 403);
+  EXPECT_EQ(status("POST", {{"Content-Type", form}}), 403);  // no cookie: no form can help
+  EXPECT_EQ(status("POST", {{"Cookie", cookie}, {"X-CSRF-Token", "bm90IGEgdG9rZW4="}}), 403);
+  EXPECT_EQ(status("POST", {{"Cookie", cookie}}), 403);
+  EXPECT_EQ(status("POST", {{"Cookie", cookie}, {"X-CSRF-Token", token}}), 0);
+  EXPECT_EQ(status("POST", {{"Cookie", cookie}, {"Content-Type", form}}), 0);
+  EXPECT_EQ(status("GET", {}), 0);
+}
+
 TEST_F(CsrfTest, RefererRulesForHttpsTargets) {
   Handler h = handler({.Key = "k1"});
   std::string cookie = cookieOf(serve(h, "GET", "/").setCookie);

@@ -72,6 +72,17 @@ struct Response {
 
 using Handler = std::function<void(Response&, Request&)>;
 
+// What the server asks of a service besides serving whole requests.
+struct Hooks {
+  // Called once a request's header is in and its body still to come, with
+  // Body empty: a reply it gives (a status set) is sent at once and the body
+  // is never read; otherwise the request goes on to the handler.
+  Handler Early;
+  // Requests for which this holds are served on a pool of threads of their
+  // own, so that long ones leave the connection threads free.
+  std::function<bool(const Request&)> Offload;
+};
+
 // Builds a request from a target; false when the target does not parse
 // (a bad percent escape, an empty target).
 bool ParseTarget(Request& r, std::string_view target);

@@ -5,6 +5,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <cctype>
+#include <chrono>
 #include <exception>
 #include <limits>
 #include <mutex>
@@ -24,7 +25,11 @@ using tcp = asio::ip::tcp;
 struct Server::State {
   asio::io_context io;
   tcp::acceptor acceptor{io};
+  asio::steady_timer retry{io};  // the next accept after running out of descriptors
+  std::chrono::milliseconds acceptDelay{0};
   Handler handler;
+  Hooks hooks;
+  std::optional<asio::thread_pool> workers;  // offloaded requests, while serving
   std::string address;
   boost::system::error_code failure;
   std::mutex mu;
@@ -39,8 +44,101 @@ std::string lowerFirst(std::string s) {
   return s;
 }
 
+std::string_view trimSpace(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+// Beast keeps the offsets inside a header field in 16 bits: a reply field
+// name or value longer than this cannot be built. Request fields are held to
+// the same length, so that whatever a request brings could be sent back.
+constexpr std::size_t kMaxField = 65533;
+constexpr std::size_t kReadSize = 64 * 1024;
+
+// Parses a request straight into our model (Beast's own message type throws
+// on fields it cannot represent).
+class RequestParser : public bhttp::basic_parser<true> {
+ public:
+  RequestParser() {
+    // No body limit. Beast 1.74 compares an unset limit as smaller than any
+    // length, so "no limit" is the largest one.
+    body_limit(std::numeric_limits<std::uint64_t>::max());
+    header_limit(1u << 20);
+  }
+
+  Request req;
+  std::string target;
+  int version = 11;
+  bool transferEncoding = false;
+  bool expectContinue = false;
+  bool discard = false;  // the reply went out before the body: drop its bytes
+
+ private:
+  void on_request_impl(bhttp::verb, beast::string_view method, beast::string_view target_,
+                       int version_, beast::error_code&) override {
+    req.Method = std::string(sv(method));
+    target = std::string(sv(target_));
+    version = version_;
+  }
+  void on_response_impl(int, beast::string_view, int, beast::error_code&) override {}
+  void on_field_impl(bhttp::field f, beast::string_view name, beast::string_view value,
+                     beast::error_code& ec) override {
+    if (name.size() > kMaxField || value.size() > kMaxField) {
+      ec = bhttp::error::header_limit;
+      return;
+    }
+    std::string_view v = trimSpace(sv(value));
+    if (f == bhttp::field::transfer_encoding) transferEncoding = true;
+    if (f == bhttp::field::expect && EqualFold(v, "100-continue")) expectContinue = true;
+    req.Header.Add(sv(name), std::string(v));
+  }
+  void on_header_impl(beast::error_code&) override {}
+  void on_body_init_impl(const boost::optional<std::uint64_t>& length,
+                         beast::error_code&) override {
+    if (length) announced_ = *length;
+  }
+  std::size_t on_body_impl(beast::string_view s, beast::error_code&) override {
+    append(s);
+    return s.size();
+  }
+  void on_chunk_header_impl(std::uint64_t, beast::string_view, beast::error_code&) override {}
+  std::size_t on_chunk_body_impl(std::uint64_t, beast::string_view s, beast::error_code&) override {
+    append(s);
+    return s.size();
+  }
+  void on_finish_impl(beast::error_code&) override {}
+
+  // The body grows as it arrives: an announced length is a claim, not room
+  // to set aside. Growth stops at the announced length, so a body that does
+  // arrive whole is not held at twice its size.
+  void append(beast::string_view s) {
+    if (discard) return;
+    std::string& b = req.Body;
+    std::size_t need = b.size() + s.size();
+    if (need > b.capacity()) {
+      std::uint64_t grown = std::max<std::uint64_t>(need, 2 * b.capacity());
+      if (announced_) grown = std::min(grown, std::max<std::uint64_t>(need, *announced_));
+      b.reserve(grown);
+    }
+    b.append(s.data(), s.size());
+  }
+
+  std::optional<std::uint64_t> announced_;
+};
+
+using Reply = bhttp::response<bhttp::string_body>;
+
+// A plain-text reply such as "431 Request Header Fields Too Large".
+Response plainError(int status) {
+  Response w;
+  Error(w, std::to_string(status) + " " + std::string(StatusText(status)), status);
+  return w;
+}
+
 // One connection: read a request, run the handler chain, write the reply,
-// and again while the client keeps the connection alive.
+// and again while the client keeps the connection alive. Every step runs
+// guarded: whatever it throws ends this connection only.
 class Session : public std::enable_shared_from_this<Session> {
  public:
   Session(tcp::socket socket, Server::State& state) : stream_(std::move(socket)), state_(state) {}
@@ -49,59 +147,177 @@ class Session : public std::enable_shared_from_this<Session> {
     boost::system::error_code ec;
     auto ep = stream_.socket().remote_endpoint(ec);
     if (!ec) remote_ = ep.address().to_string() + ":" + std::to_string(ep.port());
-    read();
+    guard([&] { next(); });
   }
 
  private:
-  void read() {
-    parser_.emplace();
-    // No body limit. Beast 1.74 compares an unset limit as smaller than any
-    // length, so "no limit" is the largest one.
-    parser_->body_limit(std::numeric_limits<std::uint64_t>::max());
-    parser_->header_limit(1u << 20);
-    bhttp::async_read(
-        stream_, buffer_, *parser_,
-        [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onRead(ec); });
-  }
-
-  void onRead(beast::error_code ec) {
-    if (ec == bhttp::error::end_of_stream || ec == asio::error::eof ||
-        ec == asio::error::connection_reset || ec == asio::error::operation_aborted)
-      return close();
-    if (ec) return reply(badRequest(), false);
-    auto& in = parser_->get();
-    Request req;
-    req.Method = std::string(in.method_string());
-    req.RemoteAddr = remote_;
-    if (!ParseTarget(req, sv(in.target()))) return reply(badRequest(), false);
-    for (const auto& f : in) req.Header.Add(sv(f.name_string()), std::string(f.value()));
-    if (req.Host.empty()) req.Host = std::string(in[bhttp::field::host]);
-    req.Body = std::move(in.body());
-    bool keepAlive = in.keep_alive();
-    Response res;
+  template <class Step>
+  void guard(Step&& step) {
     try {
-      state_.handler(res, req);
+      step();
     } catch (const std::exception& e) {
-      // A fault ends this request only: log it and drop the connection.
-      log::Print("http: panic serving " + remote_ + ": " + e.what());
-      return close();
+      panic(e.what());
+      close();
     } catch (...) {
-      log::Print("http: panic serving " + remote_ + ": unknown fault");
-      return close();
+      panic("unknown fault");
+      close();
     }
-    reply(toBeast(std::move(res), req.Method == "HEAD"), keepAlive);
   }
 
-  static bhttp::response<bhttp::string_body> badRequest() {
-    bhttp::response<bhttp::string_body> out{bhttp::status::bad_request, 11};
-    out.set(bhttp::field::content_type, "text/plain; charset=utf-8");
-    out.body() = "400 Bad Request";
-    out.prepare_payload();
-    return out;
+  void panic(std::string_view what) {
+    log::Print("http: panic serving " + remote_ + ": " + std::string(what));
   }
 
-  static bhttp::response<bhttp::string_body> toBeast(Response res, bool head) {
-    bhttp::response<bhttp::string_body> out;
+  void next() {
+    parser_ = std::make_unique<RequestParser>();
+    headerSeen_ = false;
+    advance();
+  }
+
+  // Parses what has arrived and acts on it; reads more when that is not enough.
+  void advance() {
+    for (;;) {
+      if (parser_->is_header_done() && !headerSeen_) {
+        headerSeen_ = true;
+        if (!onHeader()) return;
+        continue;
+      }
+      if (parser_->is_done()) return onRequest();
+      if (buffer_.size() == 0) return readSome();
+      beast::error_code ec;
+      std::size_t used = parser_->put(buffer_.data(), ec);
+      buffer_.consume(used);
+      if (ec == bhttp::error::need_more) return readSome();
+      if (ec) return refuse(ec);
+    }
+  }
+
+  void readSome() {
+    stream_.async_read_some(buffer_.prepare(kReadSize),
+                            [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+                              self->guard([&] { self->onReadSome(ec, n); });
+                            });
+  }
+
+  void onReadSome(beast::error_code ec, std::size_t n) {
+    buffer_.commit(n);
+    if (!ec) return advance();
+    // A client that ends its side within a request gets told so.
+    if (ec == asio::error::eof && parser_->got_some()) return refuse(bhttp::error::partial_message);
+    close();
+  }
+
+  // The header is in: false when a reply went out already.
+  bool onHeader() {
+    Request& req = parser_->req;
+    req.RemoteAddr = remote_;
+    if (!ParseTarget(req, parser_->target)) {
+      refuse(bhttp::error::bad_target);
+      return false;
+    }
+    if (req.Host.empty()) req.Host = req.Header.Get("Host");
+    // Unless chunked is the final coding the body's length is unknown, and
+    // reading on would take the body for the next request.
+    if (parser_->transferEncoding && !parser_->chunked()) {
+      refuse(bhttp::error::bad_transfer_encoding);
+      return false;
+    }
+    if (!parser_->is_done() && state_.hooks.Early) {
+      Response early;
+      state_.hooks.Early(early, req);
+      req.Context.clear();
+      if (early.Status != 0) {
+        earlyReply(std::move(early));
+        return false;
+      }
+    }
+    // A client that asked may wait for this before it sends the body
+    // (HTTP/1.0 clients cannot ask).
+    if (parser_->expectContinue && parser_->version >= 11 && !parser_->is_done()) {
+      sendContinue();
+      return false;
+    }
+    return true;
+  }
+
+  // A reply given before the body was read. The connection stays only when
+  // the body has arrived whole already; else it would have to be read.
+  void earlyReply(Response w) {
+    parser_->discard = true;
+    while (!parser_->is_done() && buffer_.size() > 0) {
+      beast::error_code ec;
+      std::size_t used = parser_->put(buffer_.data(), ec);
+      buffer_.consume(used);
+      if (ec || used == 0) break;
+    }
+    bool keepAlive = parser_->is_done() && parser_->keep_alive();
+    send(toBeast(std::move(w), parser_->req.Method == "HEAD"), keepAlive);
+  }
+
+  void sendContinue() {
+    static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+    asio::async_write(stream_, asio::buffer(kContinue.data(), kContinue.size()),
+                      [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                        self->guard([&] {
+                          if (ec) return self->close();
+                          self->advance();
+                        });
+                      });
+  }
+
+  void onRequest() {
+    current_ = std::move(parser_->req);
+    bool keepAlive = parser_->keep_alive();
+    if (state_.workers && state_.hooks.Offload && state_.hooks.Offload(current_)) {
+      // Nothing else touches this connection until the reply is handed back.
+      asio::post(*state_.workers, [self = shared_from_this(), keepAlive] {
+        auto out = self->handle();
+        asio::post(self->stream_.get_executor(), [self, keepAlive, out = std::move(out)]() mutable {
+          self->guard([&] {
+            if (!out) return self->close();
+            self->send(std::move(*out), keepAlive);
+          });
+        });
+      });
+      return;
+    }
+    auto out = handle();
+    if (!out) return close();
+    send(std::move(*out), keepAlive);
+  }
+
+  // The reply to the current request, or nothing after a fault (logged). The
+  // conversion to Beast's message is part of it: a reply can fail there too.
+  std::optional<Reply> handle() {
+    try {
+      Response res;
+      state_.handler(res, current_);
+      bool head = current_.Method == "HEAD";
+      current_ = Request{};
+      return toBeast(std::move(res), head);
+    } catch (const std::exception& e) {
+      panic(e.what());
+    } catch (...) {
+      panic("unknown fault");
+    }
+    current_ = Request{};
+    return std::nullopt;
+  }
+
+  // A request that cannot be served as sent; the connection ends after it.
+  void refuse(beast::error_code ec) {
+    send(toBeast(plainError(ec == bhttp::error::header_limit ? 431 : 400), false), false);
+  }
+
+  Reply toBeast(Response res, bool head) {
+    for (const auto& [k, v] : res.Header.All()) {
+      if (k.size() <= kMaxField && v.size() <= kMaxField) continue;
+      log::Print("http: reply to " + remote_ + " not sent: header field " + k.substr(0, 64) +
+                 " of " + std::to_string(k.size() + v.size()) + " bytes");
+      res = plainError(500);
+      break;
+    }
+    Reply out;
     out.version(11);
     out.result(res.Status == 0 ? 200 : res.Status);
     for (const auto& [k, v] : res.Header.All()) out.insert(k, v);
@@ -118,15 +334,41 @@ class Session : public std::enable_shared_from_this<Session> {
     return out;
   }
 
-  void reply(bhttp::response<bhttp::string_body> res, bool keepAlive) {
+  void send(Reply res, bool keepAlive) {
     res.keep_alive(keepAlive);
-    auto msg = std::make_shared<bhttp::response<bhttp::string_body>>(std::move(res));
-    bool again = keepAlive;
-    bhttp::async_write(stream_, *msg,
-                       [self = shared_from_this(), msg, again](beast::error_code ec, std::size_t) {
-                         if (ec || !again) return self->close();
-                         self->read();
-                       });
+    auto msg = std::make_shared<Reply>(std::move(res));
+    bhttp::async_write(
+        stream_, *msg,
+        [self = shared_from_this(), msg, keepAlive](beast::error_code ec, std::size_t) {
+          self->guard([&] {
+            if (ec) return self->close();
+            if (keepAlive) return self->next();
+            self->finish();
+          });
+        });
+  }
+
+  // Ends the connection after a reply. When part of the request is still
+  // unread, closing at once would reset the connection and the client could
+  // lose the reply: stop sending, take what the client still sends for a
+  // moment, then close.
+  void finish() {
+    if (parser_->is_done() && buffer_.size() == 0) return close();
+    beast::error_code ec;
+    stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
+    stream_.expires_after(std::chrono::seconds(1));
+    drain();
+  }
+
+  void drain() {
+    buffer_.clear();
+    stream_.async_read_some(buffer_.prepare(kReadSize),
+                            [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                              self->guard([&] {
+                                if (ec) return self->close();
+                                self->drain();
+                              });
+                            });
   }
 
   void close() {
@@ -138,24 +380,48 @@ class Session : public std::enable_shared_from_this<Session> {
   beast::tcp_stream stream_;
   Server::State& state_;
   beast::flat_buffer buffer_;
-  std::optional<bhttp::request_parser<bhttp::string_body>> parser_;
+  std::unique_ptr<RequestParser> parser_;
+  bool headerSeen_ = false;
+  Request current_;
   std::string remote_;
 };
 
+// Errors of accept that pass: the pending connection stays queued, so trying
+// again at once would only spin.
+bool shortOfResources(const boost::system::error_code& ec) {
+  return ec == asio::error::no_descriptors ||
+         ec == boost::system::errc::too_many_files_open_in_system ||
+         ec == asio::error::no_buffer_space || ec == asio::error::no_memory;
+}
+
 void accept(Server::State& s) {
   s.acceptor.async_accept([&s](boost::system::error_code ec, tcp::socket socket) {
-    if (ec) {
-      if (ec == asio::error::operation_aborted) return s.io.stop();
-      // Running out of descriptors is passing; anything else ends serving.
-      if (ec != asio::error::no_descriptors && ec != asio::error::connection_aborted) {
-        std::lock_guard lock(s.mu);
-        s.failure = ec;
-        return s.io.stop();
+    if (!ec) {
+      s.acceptDelay = std::chrono::milliseconds(0);
+      try {
+        std::make_shared<Session>(std::move(socket), s)->Start();
+      } catch (const std::exception& e) {
+        log::Print(std::string("http: dropped a connection: ") + e.what());
       }
-    } else {
-      std::make_shared<Session>(std::move(socket), s)->Start();
+      return accept(s);
     }
-    accept(s);
+    if (ec == asio::error::operation_aborted) return s.io.stop();
+    if (ec == asio::error::connection_aborted) return accept(s);
+    if (shortOfResources(ec)) {
+      // Wait, from 5 ms doubling up to a second, until descriptors are free.
+      s.acceptDelay = std::clamp(2 * s.acceptDelay, std::chrono::milliseconds(5),
+                                 std::chrono::milliseconds(1000));
+      log::Print("http: accept error: " + lowerFirst(ec.message()) + "; retrying in " +
+                 std::to_string(s.acceptDelay.count()) + "ms");
+      s.retry.expires_after(s.acceptDelay);
+      s.retry.async_wait([&s](boost::system::error_code waited) {
+        if (!waited) accept(s);
+      });
+      return;
+    }
+    std::lock_guard lock(s.mu);
+    s.failure = ec;
+    s.io.stop();
   });
 }
 
@@ -176,6 +442,21 @@ bool validPort(std::string_view port) {
     }
   }
   return number ? n <= 65535 : letter;
+}
+
+// Runs the io_context on this thread. Connections guard their own steps;
+// whatever still escapes a handler is logged, and serving goes on.
+void run(Server::State& s) {
+  for (;;) {
+    try {
+      s.io.run();
+      return;
+    } catch (const std::exception& e) {
+      log::Print(std::string("http: fault: ") + e.what());
+    } catch (...) {
+      log::Print("http: fault: unknown");
+    }
+  }
 }
 
 // Splits "host:port"; the port may be a number or a service name.
@@ -216,11 +497,12 @@ Server::Server(std::unique_ptr<State> s) : s_(std::move(s)) {}
 Server::~Server() = default;
 
 std::expected<std::unique_ptr<Server>, tintel::Err> Server::Listen(std::string_view address,
-                                                                   Handler handler) {
+                                                                   Handler handler, Hooks hooks) {
   auto hp = splitHostPort(address);
   if (!hp) return std::unexpected(hp.error());
   auto state = std::make_unique<State>();
   state->handler = std::move(handler);
+  state->hooks = std::move(hooks);
   state->address = std::string(address);
   std::string prefix = "listen tcp " + std::string(address) + ": ";
   boost::system::error_code ec;
@@ -258,11 +540,13 @@ uint16_t Server::Port() const {
 
 tintel::Err Server::Serve(unsigned threads) {
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  if (s_->hooks.Offload) s_->workers.emplace(threads);
   accept(*s_);
   std::vector<std::thread> pool;
-  for (unsigned i = 1; i < threads; ++i) pool.emplace_back([this] { s_->io.run(); });
-  s_->io.run();
+  for (unsigned i = 1; i < threads; ++i) pool.emplace_back([this] { run(*s_); });
+  run(*s_);
   for (auto& t : pool) t.join();
+  if (s_->workers) s_->workers->join();
   std::lock_guard lock(s_->mu);
   if (s_->failure)
     return tintel::Err{"accept tcp " + s_->address + ": " + lowerFirst(s_->failure.message())};
@@ -273,12 +557,13 @@ void Server::Stop() {
   asio::post(s_->io, [this] {
     boost::system::error_code ec;
     s_->acceptor.close(ec);
+    s_->retry.cancel();
     s_->io.stop();
   });
 }
 
-tintel::Err ListenAndServe(std::string_view address, Handler handler) {
-  auto server = Server::Listen(address, std::move(handler));
+tintel::Err ListenAndServe(std::string_view address, Handler handler, Hooks hooks) {
+  auto server = Server::Listen(address, std::move(handler), std::move(hooks));
   if (!server) return server.error();
   return (*server)->Serve();
 }

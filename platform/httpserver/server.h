@@ -1,7 +1,8 @@
 #pragma once
 // Plain HTTP/1.1 over Boost.Beast: one io_context run by a pool of threads,
 // every connection served concurrently with keep-alive, no time-outs and no
-// limit on request bodies.
+// limit on request bodies. A fault in one connection ends that connection
+// only.
 #include <cstdint>
 #include <expected>
 #include <memory>
@@ -19,13 +20,15 @@ class Server {
   // empty address: every interface on port 80). The error reads like
   // "listen tcp 127.0.0.1:8080: bind: address already in use".
   static std::expected<std::unique_ptr<Server>, tintel::Err> Listen(std::string_view address,
-                                                                    Handler handler);
+                                                                    Handler handler,
+                                                                    Hooks hooks = {});
   ~Server();
 
   uint16_t Port() const;
 
-  // Serves on `threads` threads (0: one per core) until the listener fails
-  // or Stop() is called; gives the listener's error.
+  // Serves on `threads` threads (0: one per core), and as many workers for
+  // the requests the hooks offload, until the listener fails or Stop() is
+  // called; gives the listener's error.
   tintel::Err Serve(unsigned threads = 0);
   void Stop();
 
@@ -37,6 +40,6 @@ class Server {
 };
 
 // Listen and Serve in one; returns only with an error.
-tintel::Err ListenAndServe(std::string_view address, Handler handler);
+tintel::Err ListenAndServe(std::string_view address, Handler handler, Hooks hooks = {});
 
 }  // namespace platform::httpserver

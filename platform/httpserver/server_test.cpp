@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <thread>
 
@@ -14,8 +15,8 @@ namespace {
 // A server on a port of the kernel's choosing, served on a background thread.
 class Running {
  public:
-  explicit Running(Handler h) {
-    auto s = Server::Listen("127.0.0.1:0", std::move(h));
+  explicit Running(Handler h, Hooks hooks = {}) {
+    auto s = Server::Listen("127.0.0.1:0", std::move(h), std::move(hooks));
     if (!s) throw std::runtime_error(s.error().Message);
     server_ = std::move(*s);
     thread_ = std::thread([this] { server_->Serve(4); });
@@ -89,6 +90,30 @@ TEST(Server, ConcurrentConnections) {
     clients.emplace_back([&] { EXPECT_TRUE(Fetch(srv.Port(), {"GET", "/", {}, ""})); });
   for (auto& c : clients) c.join();
   EXPECT_GT(peak.load(), 1);
+}
+
+// Long requests on the worker pool leave the connection threads free: a quick
+// request is answered while more long ones run than there are threads.
+TEST(Server, OffloadedRequestsLeaveOthersServed) {
+  Hooks hooks;
+  hooks.Offload = [](const Request& r) { return r.Path == "/slow"; };
+  Running srv(
+      [](Response& w, Request& r) {
+        if (r.Path == "/slow") std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        w.Write("done");
+      },
+      std::move(hooks));
+  std::vector<std::thread> slow;
+  for (int i = 0; i < 15; ++i)
+    slow.emplace_back([&] { EXPECT_TRUE(Fetch(srv.Port(), {"GET", "/slow", {}, ""})); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  auto start = std::chrono::steady_clock::now();
+  auto quick = Fetch(srv.Port(), {"GET", "/quick", {}, ""});
+  auto took = std::chrono::steady_clock::now() - start;
+  ASSERT_TRUE(quick) << quick.error();
+  EXPECT_EQ(quick->Body, "done");
+  EXPECT_LT(took, std::chrono::milliseconds(1000));
+  for (auto& t : slow) t.join();
 }
 
 TEST(Server, ListenErrors) {

@@ -1,0 +1,287 @@
+#pragma once
+// Helpers for tests that run the program as users do: child processes, a
+// server process per test, and raw connections to it.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/httpserver/client.h"
+
+namespace tinteld::proc {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using platform::httpserver::Fetch;
+
+struct Child {
+  pid_t pid = -1;
+  int out = -1, err = -1;
+};
+
+// Starts argv[0] with its output on two pipes; `maxFiles` lowers the
+// child's limit of open descriptors.
+inline Child spawn(const std::vector<std::string>& argv, std::optional<rlim_t> maxFiles = {}) {
+  int o[2], e[2];
+  if (pipe2(o, O_CLOEXEC) != 0 || pipe2(e, O_CLOEXEC) != 0) return {};
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(o[1], 1);
+    dup2(e[1], 2);
+    if (maxFiles) {
+      rlimit lim{*maxFiles, *maxFiles};
+      setrlimit(RLIMIT_NOFILE, &lim);
+    }
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  close(o[1]);
+  close(e[1]);
+  return {pid, o[0], e[0]};
+}
+
+inline std::string drain(int fd) {
+  std::string s;
+  char buf[4096];
+  ssize_t n;
+  while ((n = read(fd, buf, sizeof buf)) > 0) s.append(buf, static_cast<std::size_t>(n));
+  close(fd);
+  return s;
+}
+
+struct Finished {
+  int status = -1;
+  std::string out, err;
+};
+
+// Runs a program that is expected to end by itself.
+inline Finished run(const std::vector<std::string>& argv) {
+  Child c = spawn(argv);
+  std::string err;
+  std::thread errReader([&] { err = drain(c.err); });
+  Finished f;
+  f.out = drain(c.out);
+  errReader.join();
+  int st = 0;
+  waitpid(c.pid, &st, 0);
+  f.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  f.err = std::move(err);
+  return f;
+}
+
+inline uint16_t freePort() {
+  int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t len = sizeof a;
+  getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+  close(s);
+  return ntohs(a.sin_port);
+}
+
+// A server process for one test, stopped (by its own pid) at the end.
+class Serving {
+ public:
+  Serving(std::vector<std::string> argv, uint16_t port, std::optional<rlim_t> maxFiles = {})
+      : port_(port) {
+    child_ = spawn(argv, maxFiles);
+    // Standard error is read all along, so a chatty server never blocks on it.
+    errReader_ = std::thread([this] { log_ = drain(child_.err); });
+    for (int i = 0; i < 200; ++i) {
+      if (Fetch(port_, {"GET", "/static/", {}, ""})) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+  ~Serving() { stopAndReadLog(); }
+  // Stops the server and gives what it wrote to standard error.
+  std::string stopAndReadLog() {
+    if (child_.pid < 0) return log_;
+    kill(child_.pid, SIGTERM);
+    waitpid(child_.pid, nullptr, 0);
+    child_.pid = -1;
+    close(child_.out);
+    errReader_.join();
+    return log_;
+  }
+  // True while the process runs (it has not died of a request).
+  bool alive() const {
+    int st = 0;
+    return child_.pid > 0 && waitpid(child_.pid, &st, WNOHANG) == 0;
+  }
+  pid_t pid() const { return child_.pid; }
+  uint16_t port() const { return port_; }
+  platform::httpserver::ClientResponse get(std::string target) {
+    auto r = Fetch(port_, {"GET", std::move(target), {}, ""});
+    EXPECT_TRUE(r) << r.error();
+    return r ? *r : platform::httpserver::ClientResponse{};
+  }
+
+ private:
+  Child child_;
+  uint16_t port_;
+  std::thread errReader_;
+  std::string log_;
+};
+
+inline std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string t = (fs::temp_directory_path() / "tinteld-XXXXXX").string();
+    path_ = mkdtemp(t.data());
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// A raw connection to 127.0.0.1:port, for requests no client library sends.
+class Conn {
+ public:
+  explicit Conn(uint16_t port) {
+    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(port);
+    if (connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+      close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~Conn() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Conn(const Conn&) = delete;
+  Conn& operator=(const Conn&) = delete;
+  bool ok() const { return fd_ >= 0; }
+
+  // False when the server stopped taking bytes (closed or reset).
+  bool send(std::string_view bytes) {
+    while (!bytes.empty()) {
+      ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+      if (n <= 0) return false;
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+  }
+  void shutdownWrite() { shutdown(fd_, SHUT_WR); }
+
+  // Reads until `done` holds for what has arrived, the server closes, or
+  // `wait` passes; closed() tells which.
+  template <class Done>
+  std::string readUntil(Done done, std::chrono::milliseconds wait = 10s) {
+    auto deadline = std::chrono::steady_clock::now() + wait;
+    if (fd_ < 0) closed_ = true;
+    while (!done(got_) && !closed_) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) break;
+      pollfd p{fd_, POLLIN, 0};
+      if (poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+      char buf[65536];
+      ssize_t n = recv(fd_, buf, sizeof buf, 0);
+      if (n <= 0) {
+        closed_ = true;
+        break;
+      }
+      got_.append(buf, static_cast<std::size_t>(n));
+    }
+    return got_;
+  }
+  // Everything until the server closes the connection.
+  std::string readAll(std::chrono::milliseconds wait = 10s) {
+    return readUntil([](const std::string&) { return false; }, wait);
+  }
+  // One whole reply whose body has a Content-Length (or none at all).
+  std::string readReply(std::chrono::milliseconds wait = 10s) {
+    return readUntil(
+        [](const std::string& s) {
+          auto end = s.find("\r\n\r\n");
+          if (end == std::string::npos) return false;
+          auto cl = s.find("Content-Length: ");
+          if (cl == std::string::npos || cl > end) return true;
+          return s.size() >= end + 4 + std::stoul(s.substr(cl + 16));
+        },
+        wait);
+  }
+  bool closed() const { return closed_; }
+  void clear() { got_.clear(); }
+
+ private:
+  int fd_ = -1;
+  bool closed_ = false;
+  std::string got_;
+};
+
+// The status of the first reply in raw bytes, or 0.
+inline int statusOf(std::string_view reply) {
+  if (!reply.starts_with("HTTP/1.1 ") || reply.size() < 12) return 0;
+  return std::stoi(std::string(reply.substr(9, 3)));
+}
+
+// How many replies (status lines) the bytes hold.
+inline int replyCount(std::string_view bytes) {
+  int n = 0;
+  for (std::size_t at = 0; (at = bytes.find("HTTP/1.1 ", at)) != std::string_view::npos; ++at) ++n;
+  return n;
+}
+
+// The CSRF cookie and a masked token from the page, as a browser holds them.
+struct Credentials {
+  std::string cookie, token;
+  std::string headers() const {
+    return "Cookie: " + cookie + "\r\nX-CSRF-Token: " + token + "\r\n";
+  }
+};
+
+inline Credentials credentials(uint16_t port) {
+  Credentials c;
+  auto page = Fetch(port, {"GET", "/", {}, ""});
+  EXPECT_TRUE(page);
+  if (!page) return c;
+  std::string setCookie = page->Header.Get("Set-Cookie");
+  c.cookie = setCookie.substr(0, setCookie.find(';'));
+  const std::string field = "name=\"pellam.csrf.Token\" value=\"";
+  auto at = page->Body.find(field);
+  EXPECT_NE(at, std::string::npos);
+  if (at == std::string::npos) return c;
+  at += field.size();
+  c.token = page->Body.substr(at, page->Body.find('"', at) - at);
+  return c;
+}
+
+// A render request with a body of the given JSON.
+inline std::string renderRequest(const Credentials& c, std::string_view json) {
+  return "POST /api/render HTTP/1.1\r\nHost: t\r\nContent-Type: application/json\r\n" +
+         c.headers() + "Content-Length: " + std::to_string(json.size()) + "\r\n\r\n" +
+         std::string(json);
+}
+
+}  // namespace tinteld::proc
