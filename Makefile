@@ -4,10 +4,12 @@
 #            alongside, each fuzz target runs for a few seconds
 # make fuzz  builds the fuzz targets (clang, libFuzzer, sanitizers) in
 #            build-fuzz and runs each for FUZZ_SECONDS
+# make growth  times every lexer on generated texts of two sizes and reports
+#            the lexers whose time grows with the square of the text
 JOBS ?= $(shell nproc)
 CMAKE_GEN := -G Ninja
 
-.PHONY: run test deps build build-asan build-fuzz test-opt test-asan test-fuzz fuzz bench clean
+.PHONY: run test deps build build-asan build-fuzz test-opt test-asan test-fuzz fuzz bench growth clean
 
 deps:
 	@scripts/deps
@@ -61,6 +63,13 @@ bench: build
 	@cmake --build build --target benchmarks -j $(JOBS)
 	@bench/corpus build/corpus >/dev/null
 	@echo "run: build/bench/tokenise_bench (TINTEL_CORPUS=build/corpus) and bench/peers"
+
+# Lexing time against the size of generated texts, for every lexer (a few
+# minutes, so not part of make test): reports each lexer whose time grows
+# more than 8 times from n to 4n code points, with the text and the rule.
+growth: build
+	@cmake --build build --target growth -j $(JOBS)
+	@build/bench/growth
 
 clean:
 	rm -rf build build-asan build-fuzz
