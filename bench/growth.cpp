@@ -31,11 +31,11 @@ namespace {
 
 using namespace tintel;
 
-constexpr std::size_t kSize = 2000;        // n, in code points
-constexpr double kRatio = 8;               // reported above this growth from n to 4n
-constexpr double kFloorMs = 3;             // times of 4n below this are noise
-constexpr int kRepeats = 3;                // a suspect's times are minima of this many runs
-constexpr std::size_t kMaxOpeners = 40;    // per lexer, besides the common ones
+constexpr std::size_t kSize = 2000;               // n, in code points
+constexpr double kRatio = 8;                      // reported above this growth from n to 4n
+constexpr double kFloorMs = 3;                    // times of 4n below this are noise
+constexpr int kRepeats = 3;                       // a suspect's times are minima of this many runs
+constexpr std::size_t kMaxOpeners = 40;           // per lexer, besides the common ones
 constexpr auto kStop = std::chrono::seconds(20);  // a call this long is stopped
 
 // Filled after the opener (and alone).
@@ -118,7 +118,8 @@ void openersOf(std::string_view p, std::vector<std::string>& out) {
     lit += c;
     if (i < p.size() && p[i] == '+') break;
   }
-  if (std::any_of(lit.begin(), lit.end(), [](char c) { return std::ispunct(static_cast<unsigned char>(c)); }))
+  if (std::any_of(lit.begin(), lit.end(),
+                  [](char c) { return std::ispunct(static_cast<unsigned char>(c)); }))
     out.push_back(lit);
 }
 
@@ -138,7 +139,8 @@ std::vector<Text> textsFor(const Lexer& l) {
   for (const std::string& o : openers)
     for (std::string_view fill : {"\n", " ", "\\", "a"}) texts.push_back({o, std::string(fill)});
   for (const std::string& o : openers)  // the opener repeated
-    if (std::find(std::begin(kFills), std::end(kFills), o) == std::end(kFills)) texts.push_back({"", o});
+    if (std::find(std::begin(kFills), std::end(kFills), o) == std::end(kFills))
+      texts.push_back({"", o});
   return texts;
 }
 
@@ -244,9 +246,9 @@ Finding measure(const Lexer& l) {
     grown.push_back({l.Config().Name, t, tn, t4n});
   }
   if (grown.empty()) return {};
-  Finding worst = *std::max_element(grown.begin(), grown.end(), [](const Finding& a, const Finding& b) {
-    return ratioOf(a) < ratioOf(b);
-  });
+  Finding worst =
+      *std::max_element(grown.begin(), grown.end(),
+                        [](const Finding& a, const Finding& b) { return ratioOf(a) < ratioOf(b); });
   for (const Finding& f : grown)
     if (f.text.label() != worst.text.label()) worst.others.push_back(f.text.label());
   worst.rule = culprit(l, worst.text);

@@ -56,8 +56,8 @@ TEST(BoundsTest, TheCorpusComesNearNoBound) {
   for (const auto& entry : std::filesystem::directory_iterator(dir)) files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   struct Tenth {
-    WorkBudget before = SetWorkBudget(
-        {kDefaultWorkBudget.Base / 10, kDefaultWorkBudget.PerCodePoint / 10});
+    WorkBudget before =
+        SetWorkBudget({kDefaultWorkBudget.Base / 10, kDefaultWorkBudget.PerCodePoint / 10});
     ~Tenth() { SetWorkBudget(before); }
   } tenth;
   for (const auto& path : files) {

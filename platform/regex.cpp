@@ -189,8 +189,8 @@ int Matcher::retryWithLargerBounds(int rc, void* code, const void* subject, std:
                                    std::size_t pos) {
   ThreadContext& thread = threadContext();
   const std::size_t left = length - pos;
-  const auto limit = static_cast<uint32_t>(std::clamp<uint64_t>(
-      uint64_t{kMatchLimitPerCodePoint} * left, kMatchLimit, UINT32_MAX));
+  const auto limit = static_cast<uint32_t>(
+      std::clamp<uint64_t>(uint64_t{kMatchLimitPerCodePoint} * left, kMatchLimit, UINT32_MAX));
   const std::size_t stackBytes =
       std::clamp(kJitStackBytesPerCodePoint * left, kJitStackBytes, kMaxJitStackBytes);
   bool raisedLimit = false, ownStack = false;
