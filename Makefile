@@ -8,10 +8,12 @@
 #             build-fuzz and runs each for FUZZ_SECONDS
 # make bench  installs the peer highlighters and corpus sources, builds the
 #             benchmarks
+# make growth times every lexer on generated texts of two sizes and reports
+#             the lexers whose time grows with the square of the text
 JOBS ?= $(shell nproc)
 CMAKE_GEN := -G Ninja
 
-.PHONY: run test deps deps-test build build-tests build-asan build-fuzz test-opt test-asan test-fuzz fuzz bench clean
+.PHONY: run test deps deps-test build build-tests build-asan build-fuzz test-opt test-asan test-fuzz fuzz bench growth clean
 
 OPT_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g"
 
@@ -78,6 +80,13 @@ bench:
 	@cmake --build build --target benchmarks -j $(JOBS)
 	@bench/corpus build/corpus >/dev/null
 	@echo "run: build/bench/tokenise_bench (TINTEL_CORPUS=build/corpus) and bench/peers"
+
+# Lexing time against the size of generated texts, for every lexer (a few
+# minutes, so not part of make test): reports each lexer whose time grows
+# more than 8 times from n to 4n code points, with the text and the rule.
+growth: build
+	@cmake --build build --target growth -j $(JOBS)
+	@build/bench/growth
 
 clean:
 	rm -rf build build-asan build-fuzz

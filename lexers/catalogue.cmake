@@ -6,3 +6,5 @@ add_tintel_test(catalogue_test
   LIBS tintel_lexers_testing)
 target_compile_definitions(catalogue_test PRIVATE TINTEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 add_tintel_test(hostile_test SOURCES hostile_test.cpp LIBS tintel_lexers_testing)
+add_tintel_test(bounds_test SOURCES bounds_test.cpp LIBS tintel_lexers_testing)
+target_compile_definitions(bounds_test PRIVATE TINTEL_BINARY_DIR="${PROJECT_BINARY_DIR}")

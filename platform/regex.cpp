@@ -3,6 +3,8 @@
 
 #include <pcre2.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <string>
 
@@ -69,15 +71,17 @@ struct ThreadContext {
   }
 };
 
-pcre2_match_context* threadContext() {
+ThreadContext& threadContext() {
   thread_local ThreadContext ctx;
-  return ctx.match;
+  return ctx;
 }
 
 bool isBoundHit(int rc) {
   return rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT ||
          rc == PCRE2_ERROR_HEAPLIMIT;
 }
+
+std::atomic<uint64_t> boundHits{0};
 
 }  // namespace
 
@@ -149,24 +153,75 @@ Matcher::Matcher(uint32_t maxCaptures) : pairs_(maxCaptures + 1) {
   ovector_ = pcre2_get_ovector_pointer(static_cast<pcre2_match_data*>(data_));
 }
 
-Matcher::~Matcher() { pcre2_match_data_free(static_cast<pcre2_match_data*>(data_)); }
+Matcher::~Matcher() {
+  pcre2_jit_stack_free(static_cast<pcre2_jit_stack*>(stack_));
+  pcre2_match_data_free(static_cast<pcre2_match_data*>(data_));
+}
+
+static_assert(Matcher::kNoMatch == PCRE2_ERROR_NOMATCH);
 
 bool Matcher::Match(const Pattern& p, std::u32string_view subject, std::size_t pos) {
   auto* code = static_cast<pcre2_code*>(p.code());
   auto* md = static_cast<pcre2_match_data*>(data_);
   const auto* s = reinterpret_cast<PCRE2_SPTR>(subject.data());
-  pcre2_match_context* ctx = threadContext();
+  pcre2_match_context* ctx = threadContext().match;
   int rc = PCRE2_ERROR_NOMATCH;
-  bool interpret = !p.jit();
+  bool interpret = !p.jit(), hit = false;
   if (!interpret) {
     rc = pcre2_jit_match(code, s, subject.size(), pos, 0, md, ctx);
+    if (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_JIT_STACKLIMIT) {
+      hit = true;
+      rc = retryWithLargerBounds(rc, code, s, subject.size(), pos);
+    }
     // A JIT failure (its stack, memory) must not decide the result.
     interpret = rc < 0 && rc != PCRE2_ERROR_NOMATCH && !isBoundHit(rc);
   }
-  if (interpret) rc = pcre2_match(code, s, subject.size(), pos, PCRE2_NO_UTF_CHECK | PCRE2_NO_JIT, md, ctx);
+  if (interpret) {
+    rc = pcre2_match(code, s, subject.size(), pos, PCRE2_NO_UTF_CHECK | PCRE2_NO_JIT, md, ctx);
+    hit = hit || isBoundHit(rc);
+  }
+  if (hit) boundHits.fetch_add(1, std::memory_order_relaxed);
   last_ = rc;
   return rc > 0;
 }
+
+int Matcher::retryWithLargerBounds(int rc, void* code, const void* subject, std::size_t length,
+                                   std::size_t pos) {
+  ThreadContext& thread = threadContext();
+  const std::size_t left = length - pos;
+  const auto limit = static_cast<uint32_t>(
+      std::clamp<uint64_t>(uint64_t{kMatchLimitPerCodePoint} * left, kMatchLimit, UINT32_MAX));
+  const std::size_t stackBytes =
+      std::clamp(kJitStackBytesPerCodePoint * left, kJitStackBytes, kMaxJitStackBytes);
+  bool raisedLimit = false, ownStack = false;
+  // Each bound is raised once at most; a long match may need both.
+  for (;;) {
+    if (rc == PCRE2_ERROR_MATCHLIMIT && !raisedLimit && limit > kMatchLimit) {
+      pcre2_set_match_limit(thread.match, limit);
+      raisedLimit = true;
+    } else if (rc == PCRE2_ERROR_JIT_STACKLIMIT && !ownStack && stackBytes > kJitStackBytes) {
+      // The stack stays with this matcher, that is with one tokenising call:
+      // a thread keeps no memory of a long match.
+      if (stackBytes_ < stackBytes) {
+        pcre2_jit_stack_free(static_cast<pcre2_jit_stack*>(stack_));
+        stack_ = pcre2_jit_stack_create(32 * 1024, stackBytes, nullptr);
+        stackBytes_ = stack_ ? stackBytes : 0;
+      }
+      if (!stack_) break;
+      pcre2_jit_stack_assign(thread.match, nullptr, static_cast<pcre2_jit_stack*>(stack_));
+      ownStack = true;
+    } else {
+      break;
+    }
+    rc = pcre2_jit_match(static_cast<pcre2_code*>(code), static_cast<PCRE2_SPTR>(subject), length,
+                         pos, 0, static_cast<pcre2_match_data*>(data_), thread.match);
+  }
+  if (raisedLimit) pcre2_set_match_limit(thread.match, kMatchLimit);
+  if (ownStack) pcre2_jit_stack_assign(thread.match, nullptr, thread.stack);
+  return rc;
+}
+
+uint64_t BoundHits() { return boundHits.load(std::memory_order_relaxed); }
 
 bool BraceCommaIsLiteral() {
   auto p = Pattern::Compile(R"(\Aa{,2}\z)");

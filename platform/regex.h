@@ -21,11 +21,19 @@ std::string Adapt(std::string_view pattern);
 std::string AdaptForStudy(std::string_view pattern);
 
 // Work bounds for one match attempt. A match that exceeds them counts as no
-// match. Ordinary text never comes near them; they stop patterns that
-// backtrack exponentially on hostile input.
+// match. They stop patterns that backtrack exponentially on hostile input.
+// A match that hits the match limit or the machine-code stack is tried once
+// more with bounds in proportion to the text from its position on, so that
+// a literal of some million characters (one step of work per character,
+// some 32 bytes of stack per repetition) gives the same result as a short
+// one; the interpreter, which serves only where machine code fails, keeps
+// the fixed bounds (its backtracking takes some 350 bytes per repetition).
 inline constexpr uint32_t kMatchLimit = 2'000'000;
 inline constexpr uint32_t kDepthLimit = 2'000'000;
 inline constexpr std::size_t kJitStackBytes = 64u << 20;
+inline constexpr uint32_t kMatchLimitPerCodePoint = 16;
+inline constexpr std::size_t kJitStackBytesPerCodePoint = 64;
+inline constexpr std::size_t kMaxJitStackBytes = std::size_t{1} << 30;
 
 class Pattern {
  public:
@@ -92,13 +100,26 @@ class Matcher {
 
   // The PCRE2 result code of the last match (for tests of the bounds).
   int LastResult() const { return last_; }
+  // The last match ended in an engine error (a work bound hit), not in a
+  // match or a plain miss.
+  bool EngineError() const { return last_ < 0 && last_ != kNoMatch; }
+  static constexpr int kNoMatch = -1;
 
  private:
+  int retryWithLargerBounds(int rc, void* code, const void* subject, std::size_t length,
+                            std::size_t pos);
+
   void* data_ = nullptr;  // pcre2_match_data_32
   const std::size_t* ovector_ = nullptr;  // PCRE2_UNSET is ~0, as kUnset
   uint32_t pairs_ = 0;
   int last_ = 0;
+  void* stack_ = nullptr;  // pcre2_jit_stack_32 for long matches, made on need
+  std::size_t stackBytes_ = 0;
 };
+
+// Match attempts in this process whose first try hit a work bound, whatever
+// the retry then gave (for tests that show ordinary text never does).
+uint64_t BoundHits();
 
 // The linked PCRE2 reads "{,n}" as literal text (as the system's syntax
 // does); later PCRE2 versions read it as a quantifier.

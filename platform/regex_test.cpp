@@ -149,6 +149,43 @@ TEST(RegexTest, LongLiteralStaysWithinBounds) {
   EXPECT_EQ(m.End(0), text.size());
 }
 
+// Past some two million repetitions the first try runs out of machine-code
+// stack (a repeated group) or of its match limit (a lazy quantifier); the
+// try with bounds in proportion to the text gives the result a short
+// literal gets.
+TEST(RegexTest, LiteralsOfMillionsOfCharactersMatchAsShortOnesDo) {
+  struct Case {
+    const char* pattern;
+    std::u32string_view open, close;
+  };
+  for (const Case& c : {Case{R"(\G(?s)\$?"(\\\\|\\[0-7]+|\\.|[^"\\$])*")", U"\"", U"\""},
+                        Case{R"(\G(?s)'.*?')", U"'", U"'"},
+                        Case{R"(\G/\*[\w\W]*?\*/)", U"/*", U"*/"}}) {
+    SCOPED_TRACE(c.pattern);
+    auto p = Pattern::Compile(c.pattern);
+    ASSERT_TRUE(p);
+    for (std::size_t n : {2'100'000, 3'000'000}) {
+      const std::u32string text =
+          std::u32string(c.open) + std::u32string(n, U'a') + std::u32string(c.close);
+      Matcher m((*p)->CaptureCount());
+      const uint64_t hits = BoundHits();
+      ASSERT_TRUE(m.Match(**p, text, 0)) << n << ": " << m.LastResult();
+      EXPECT_EQ(m.End(0), text.size());
+      EXPECT_GT(BoundHits(), hits);  // the first try did hit a bound
+    }
+  }
+  // A short text gets no larger bounds: an exponential match is stopped as
+  // soon as before, as an engine error.
+  auto p = Pattern::Compile(R"(\G"(\\\\|\\"|[^"\\\n]|\\)*")");
+  ASSERT_TRUE(p);
+  const std::u32string text = U"\"" + std::u32string(64, U'\\') + U"\n\"";
+  Matcher m((*p)->CaptureCount());
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(m.Match(**p, text, 0));
+  EXPECT_TRUE(m.EngineError());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
+}
+
 TEST(AdaptTest, WordListsBecomeTriesThatChooseAsTheFlatListDoes) {
   EXPECT_EQ(Adapt("(abc|abd|b|ab)"), "(a(?:b(?:c|d|))|b)");
   // An ended word stays where it was among the words it could match with.

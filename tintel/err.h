@@ -25,4 +25,11 @@ class Fault : public std::runtime_error {
   explicit Fault(const std::string& message) : std::runtime_error(message) {}
 };
 
+// A tokenising call that used up its work budget: the text, not the lexer's
+// definition, is at fault, so a service answers it as an error of the request.
+class BudgetExceeded : public Fault {
+ public:
+  using Fault::Fault;
+};
+
 }  // namespace tintel

@@ -253,6 +253,37 @@ TEST(StateMachineTest, ExponentialRuleIsBoundedAndCountsAsNoMatch) {
   EXPECT_EQ(tokens.front(), (Token{Text, "\""}));
 }
 
+// Sets the work budget of the calls a test makes, and the default after it.
+class BudgetScope {
+ public:
+  explicit BudgetScope(WorkBudget budget) : before_(SetWorkBudget(budget)) {}
+  ~BudgetScope() { SetWorkBudget(before_); }
+
+ private:
+  WorkBudget before_;
+};
+
+// "(\s*)x" reads the rest of the run of blanks at every position of it and
+// then fails, so the text costs the square of its length.
+TEST(WorkBudgetTest, AQuadraticTextEndsInAFaultNamingTheLexer) {
+  auto l = MustNewLexer({.Name = "Quadratic"},
+                        Rules{{"root", {{R"((\s*)x)", Keyword}, {R"(\s)", Whitespace}}}});
+  const std::string text(20'000, '\n');
+  {
+    BudgetScope small({std::chrono::nanoseconds(0), std::chrono::nanoseconds(50)});
+    try {
+      lex(*l, text);
+      ADD_FAILURE() << "the call ended within its budget";
+    } catch (const BudgetExceeded& e) {
+      EXPECT_TRUE(std::string_view(e.what()).starts_with(
+          "lexing \"Quadratic\" stopped: the text of 20000 characters used up its budget of "))
+          << e.what();
+    }
+  }
+  // The default budget is far beyond what the same text costs.
+  EXPECT_EQ(lex(*l, text).size(), text.size());
+}
+
 // --- builders ----------------------------------------------------------------
 
 TEST(ByGroupsTest, OneEmitterPerGroupOrOneErrorToken) {

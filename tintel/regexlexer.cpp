@@ -1,5 +1,7 @@
 #include "tintel/regexlexer.h"
 
+#include <time.h>
+
 #include <atomic>
 #include <cstdio>
 
@@ -24,6 +26,39 @@ constexpr std::size_t kMaxEmptySteps = 10'000;
 constexpr std::size_t kMaxStateRules = 60'000;
 
 std::atomic<bool> firstCharFilter{true};
+
+std::atomic<int64_t> budgetBase{kDefaultWorkBudget.Base.count()};
+std::atomic<int64_t> budgetPerCodePoint{kDefaultWorkBudget.PerCodePoint.count()};
+
+// The processor-time clock costs a system call, so it is read only when the
+// cheap wall clock, looked at every so many rule attempts (an attempt takes
+// mostly tens of nanoseconds), says that enough time has passed: a thread's
+// processor time never grows faster than wall time.
+constexpr uint32_t kAttemptsPerLook = 128;
+constexpr int64_t kWallNanosPerReading = 10'000'000;
+
+// The calling thread's processor time in nanoseconds. Processor time, not
+// wall time, is what the budget counts: a busy machine or a lock waited for
+// costs a call nothing.
+int64_t threadCPUTime() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return int64_t{ts.tv_sec} * 1'000'000'000 + ts.tv_nsec;
+}
+
+// Wall time at a few milliseconds' resolution, read without a system call.
+int64_t coarseWallTime() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+  return int64_t{ts.tv_sec} * 1'000'000'000 + ts.tv_nsec;
+}
+
+// An identity of the calling thread: each thread's clock counts from its own
+// start, so readings on two threads do not compare.
+const void* thisThread() {
+  thread_local const char marker = 0;
+  return &marker;
+}
 
 // Whether a pattern begins with "^" and has no alternative at its top level
 // that could begin otherwise.
@@ -53,6 +88,13 @@ bool startsAtLineStart(std::string_view p) {
 }  // namespace
 
 void SetFirstCharFilter(bool on) { firstCharFilter.store(on, std::memory_order_relaxed); }
+
+WorkBudget SetWorkBudget(WorkBudget budget) {
+  const WorkBudget before{
+      std::chrono::nanoseconds(budgetBase.exchange(budget.Base.count())),
+      std::chrono::nanoseconds(budgetPerCodePoint.exchange(budget.PerCodePoint.count()))};
+  return before;
+}
 
 // Per state: its rules, and for each ASCII first character the rules that can
 // match there (a rule that can start with anything is in every list).
@@ -239,6 +281,11 @@ LexerState::LexerState(const RegexLexer& lexer, std::string_view text, bool appe
   if (appendNewline) Text.push_back(U'\n');
   Stack.push_back(options.State);
   matcher_ = std::make_unique<platform::regex::Matcher>(lexer.maxCaptures_);
+  budget_ = budgetBase.load(std::memory_order_relaxed) +
+            budgetPerCodePoint.load(std::memory_order_relaxed) * static_cast<int64_t>(Text.size());
+  // The clocks are first read after the first attempts: short calls, most
+  // of them nested, never pay for them.
+  attemptsToCheck_ = kAttemptsPerLook;
 }
 
 LexerState::~LexerState() = default;
@@ -285,14 +332,36 @@ const CompiledRule* LexerState::matchRules(const StateTable& table) {
   for (uint32_t i : candidates) {
     const CompiledRule* rule = table.rules[i];
     if (rule->lineStart && midLine) continue;
+    if (--attemptsToCheck_ == 0) checkBudget();
     // An engine error (a work bound hit) counts as no match.
     if (matcher_->Match(*rule->Regexp, Text, Pos) && matcher_->Start(0) == Pos) {
       Rule = i;
       takeGroups(*rule);
       return rule;
     }
+    // Such an attempt may have taken long.
+    if (matcher_->EngineError()) checkBudget();
   }
   return nullptr;
+}
+
+void LexerState::checkBudget() {
+  attemptsToCheck_ = kAttemptsPerLook;
+  const int64_t wall = coarseWallTime();
+  if (clockThread_ && wall - lastWall_ < kWallNanosPerReading) return;
+  lastWall_ = wall;
+  const int64_t now = threadCPUTime();
+  // The iterator may be pulled on another thread than before: the time since
+  // the last reading is then unknown and not counted.
+  if (clockThread_ == thisThread()) spent_ += now - lastClock_;
+  clockThread_ = thisThread();
+  lastClock_ = now;
+  if (spent_ > budget_)
+    throw BudgetExceeded(fmt::format(
+        "lexing {} stopped: the text of {} characters used up its budget of {:.1f} s of "
+        "processor time at character {}",
+        platform::Quote(Lexer->Config().Name), Text.size(), static_cast<double>(budget_) / 1e9,
+        Pos));
 }
 
 void LexerState::takeGroups(const CompiledRule& rule) {

@@ -4,6 +4,7 @@
 // state stack). Patterns are compiled on the first tokenising call.
 #include <any>
 #include <array>
+#include <chrono>
 #include <concepts>
 #include <expected>
 #include <functional>
@@ -167,6 +168,7 @@ class LexerState {
   const RecentTable& lookup(const std::string& name);
   const CompiledRule* matchRules(const StateTable& table);
   void takeGroups(const CompiledRule& rule);
+  void checkBudget();
 
   std::unique_ptr<platform::regex::Matcher> matcher_;
   std::vector<Token> ready_;          // tokens of the last match not yet handed out
@@ -182,6 +184,15 @@ class LexerState {
   const RecentTable* current_ = nullptr;  // the entry of the state on top
   std::size_t stuckSteps_ = 0;         // consecutive matches that consumed nothing
   std::size_t stuckPos_ = ~std::size_t{0};
+  // The work budget, in nanoseconds of the thread's processor time, looked
+  // at every so many rule attempts and after an attempt that ended in an
+  // engine error (a work bound hit).
+  int64_t budget_ = 0;
+  int64_t spent_ = 0;
+  int64_t lastClock_ = 0;              // processor time at the last reading
+  int64_t lastWall_ = 0;               // wall time at the last reading
+  const void* clockThread_ = nullptr;  // the thread of the last reading
+  uint32_t attemptsToCheck_ = 0;
 };
 
 // Makes a lexer's rule table; run once, when the lexer is first used.
@@ -257,6 +268,22 @@ class RegexLexer : public Lexer, public Analyser {
 // default). The skip never changes a result; switching it
 // off serves the tests and benchmarks that prove so.
 void SetFirstCharFilter(bool on);
+
+// The processor time one tokenising call may spend: Base, plus PerCodePoint
+// for each code point of its text. The default is far beyond what any
+// ordinary text needs, even in a sanitizer build; a text that costs more
+// (patterns that re-read the rest of the text at every position) ends the
+// call with BudgetExceeded. The time is the thread's while it pulls the
+// call's tokens, what the consumer does between them included; a nested call
+// has a budget of its own, and its time counts for the call around it too.
+struct WorkBudget {
+  std::chrono::nanoseconds Base;
+  std::chrono::nanoseconds PerCodePoint;
+};
+inline constexpr WorkBudget kDefaultWorkBudget{std::chrono::seconds(2),
+                                               std::chrono::microseconds(20)};
+// Sets the budget of calls that start from now on (tests); gives the one before.
+WorkBudget SetWorkBudget(WorkBudget budget);
 
 std::expected<std::unique_ptr<RegexLexer>, Err> NewLexer(const Config* config, Rules rules);
 // NewLexer that raises a Fault; for lexers fixed at build time.

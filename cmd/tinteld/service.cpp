@@ -90,8 +90,13 @@ std::expected<renderResponse, tintel::Err> render(renderRequest req) {
   // costs no memory, while growing the string holds the old and the new
   // buffer at once.
   platform::memory::ReserveLarge(res.HTML, textSize * 16 + 4096);
-  if (auto f = formatter.Format(res.HTML, style, std::move(*it)); !f)
-    return std::unexpected(f.error());
+  try {
+    if (auto f = formatter.Format(res.HTML, style, std::move(*it)); !f)
+      return std::unexpected(f.error());
+  } catch (const tintel::BudgetExceeded& e) {
+    // The text costs too much; the service and the lexer are fine.
+    return tintel::Fail(e.what());
+  }
   if (lexer != tintel::lexers::Fallback()) res.Language = lexer->Config().Name;
   res.Background = backgroundCSS(style);
   return res;

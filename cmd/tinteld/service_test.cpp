@@ -10,6 +10,7 @@
 #include "platform/httpserver/client.h"
 #include "platform/httpserver/server.h"
 #include "styles/styles.h"
+#include "tintel/regexlexer.h"
 
 namespace tinteld {
 namespace {
@@ -193,6 +194,24 @@ TEST_F(Service, RenderReplies) {
   EXPECT_NE(doc.find("<span class=\"k\">def</span>"), std::string::npos) << doc;
   auto inline_ = renderJSON(R"({"language":"python","text":"def f(): pass\n","classes":false})");
   EXPECT_EQ(std::string(inline_["html"]).find("<style"), std::string::npos);
+}
+
+// A text that costs more than its budget is answered with an error that
+// names the lexer, and the service goes on serving.
+TEST_F(Service, RenderOverItsWorkBudgetRepliesWithAnError) {
+  loadPage();
+  const tintel::WorkBudget before =
+      tintel::SetWorkBudget({std::chrono::nanoseconds(0), std::chrono::nanoseconds(50)});
+  // Each newline makes reStructuredText read all the newlines after it.
+  const nlohmann::json body = {{"language", "rst"}, {"text", std::string(20'000, '\n')}};
+  auto stopped = renderJSON(body.dump());
+  tintel::SetWorkBudget(before);
+  ASSERT_EQ(stopped.size(), 1u) << stopped.dump();
+  EXPECT_TRUE(std::string(stopped["error"]).starts_with("lexing \"reStructuredText\" stopped: "))
+      << stopped.dump();
+  auto next = renderJSON(R"({"language":"rst","text":"Title\n=====\n"})");
+  EXPECT_EQ(next["language"], "reStructuredText");
+  EXPECT_FALSE(next.contains("error"));
 }
 
 TEST_F(Service, HtmlPageWithEmbeddedScriptAndStyle) {

@@ -1,0 +1,83 @@
+// The engine's work bounds against ordinary text: long literals keep their
+// tokens, and real source files come nowhere near a bound or the budget.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "lexers/lexers.h"
+#include "platform/regex.h"
+#include "tintel/tintel.h"
+
+namespace tintel::lexers {
+namespace {
+
+// A string literal is one token whatever its length; past some two million
+// characters the first try of its rule runs out of its bounds.
+TEST(BoundsTest, LongStringLiteralsAreOneToken) {
+  const Lexer* bash = Get("bash");
+  ASSERT_NE(bash, nullptr);
+  for (char quote : {'"', '\''}) {
+    const auto text = [quote](std::size_t n) {
+      return "echo " + std::string(1, quote) + std::string(n, 'a') + quote + "\n";
+    };
+    auto short_ = Tokenise(*bash, nullptr, text(10));
+    ASSERT_TRUE(short_);
+    ASSERT_EQ(short_->size(), 4u);
+    for (std::size_t n : {2'050'000, 2'100'000, 3'000'000}) {
+      SCOPED_TRACE(std::string(1, quote) + " " + std::to_string(n));
+      auto long_ = Tokenise(*bash, nullptr, text(n));
+      ASSERT_TRUE(long_);
+      ASSERT_EQ(long_->size(), short_->size());
+      EXPECT_EQ((*long_)[2].Type, (*short_)[2].Type);
+      EXPECT_EQ((*long_)[2].Value.size(), n + 2);
+    }
+  }
+}
+
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The corpus that bench/corpus builds from the machine's source files. No
+// match in it hits a work bound, so raising the bounds changes none of its
+// tokens, and no file needs a tenth of its budget. Skipped where no corpus
+// has been built.
+TEST(BoundsTest, TheCorpusComesNearNoBound) {
+  const char* env = std::getenv("TINTEL_CORPUS");
+  const std::filesystem::path dir = env ? env : TINTEL_BINARY_DIR "/corpus";
+  if (!std::filesystem::is_directory(dir)) GTEST_SKIP() << "no corpus in " << dir;
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  struct Tenth {
+    WorkBudget before =
+        SetWorkBudget({kDefaultWorkBudget.Base / 10, kDefaultWorkBudget.PerCodePoint / 10});
+    ~Tenth() { SetWorkBudget(before); }
+  } tenth;
+  for (const auto& path : files) {
+    const Lexer* lexer = Registry().Match(path.filename().string());
+    if (!lexer) continue;
+    SCOPED_TRACE(path.filename().string() + " with " + lexer->Config().Name);
+    const std::string text = readFile(path);
+    const uint64_t hits = platform::regex::BoundHits();
+    try {
+      auto tokens = Tokenise(*lexer, nullptr, text);
+      ASSERT_TRUE(tokens);
+      std::string covered;
+      for (const Token& t : *tokens) covered += t.Value;
+      EXPECT_TRUE(covered == text || covered == text + "\n");
+    } catch (const BudgetExceeded& e) {
+      ADD_FAILURE() << e.what();
+    }
+    EXPECT_EQ(platform::regex::BoundHits(), hits);
+  }
+}
+
+}  // namespace
+}  // namespace tintel::lexers
