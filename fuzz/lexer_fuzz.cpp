@@ -58,6 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::string out;
       if (!f.Format(out, style, std::move(*it))) fail("formatting failed", *lexer);
     }
+  } catch (const tintel::BudgetExceeded&) {
+    // The bound on a call's work, doing its job; -timeout catches a call
+    // that runs on regardless.
+    return 0;
   } catch (const tintel::Fault& e) {
     fail(e.what(), *lexer);
   }
