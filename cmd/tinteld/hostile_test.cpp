@@ -254,9 +254,12 @@ TEST(Descriptors, RunningOutBacksOffAndRecovers) {
 // running renders to end.)
 TEST_F(Hostile, StaticFileServedWhileRendersRun) {
   Credentials creds = credentials(port_);
+  // Newlines cost reStructuredText time that grows with the square of their
+  // number: each render takes the best part of a second, however fast the
+  // machine serves, so the comparison below does not depend on its load.
   std::string text;
-  while (text.size() < 600000) text += "<script>var a = 1;</script><style>p{color:red}</style>\\n";
-  const std::string request = renderRequest(creds, R"({"language":"html","text":")" + text + "\"}");
+  for (int i = 0; i < 6000; ++i) text += "\\n";
+  const std::string request = renderRequest(creds, R"({"language":"rst","text":")" + text + "\"}");
   // More than the server's connection threads (one per core).
   const int kRenders = std::max(15, static_cast<int>(std::thread::hardware_concurrency()) + 8);
   std::vector<std::chrono::steady_clock::time_point> answered(kRenders);
