@@ -62,7 +62,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   a.sin_family = AF_INET;
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   a.sin_port = htons(serverPort());
-  if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+  int connected = connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  if (connected != 0 && errno == EINTR) {
+    // Interrupted by libFuzzer's timer, the connection still goes on.
+    pollfd p{fd, POLLOUT, 0};
+    while (poll(&p, 1, 30000) < 0 && errno == EINTR) {
+    }
+    int err = 0;
+    socklen_t len = sizeof err;
+    getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len);
+    connected = err == 0 ? 0 : -1;
+    errno = err;
+  }
+  if (connected != 0) {
     std::perror("connect");
     std::abort();
   }
@@ -77,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string reply;
   size_t got = 0;
   char buf[65536];
-  // libFuzzer's timer interrupts the wait now and then: count from the start.
+  // The timer interrupts the wait now and then: count from the start.
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   for (;;) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
