@@ -1,6 +1,7 @@
 #include <string_view>
 
 #include "lexers/g/g.h"
+#include "lexers/p/p.h"
 #include "tintel/tintel.h"
 
 namespace tintel::lexers::g {
@@ -105,7 +106,7 @@ void initGDScript(internal::Registry& r) {
              .MimeTypes = {"text/x-gdscript", "application/x-gdscript"}},
       [] {
         // "{,2}" is four literal characters to the engine, not a repetition.
-        return Rules{
+        Rules rules{
             {"root", {
                 {R"(\n)", Text},
                 {R"(^(\s*)([rRuUbB]{,2})("""(?:.|\n)*?"""))",
@@ -162,10 +163,6 @@ void initGDScript(internal::Registry& r) {
                 {R"([a-zA-Z_]\w*)", NameFunction, Pop(1)},
                 Default(Pop(1)),
             }},
-            {"stringescape", {
-                {R"(\\([\\abfnrtv"\']|\n|N\{.*?\}|u[a-fA-F0-9]{4}|U[a-fA-F0-9]{8}|x[a-fA-F0-9]{2}|[0-7]{1,3}))",
-                 LiteralStringEscape},
-            }},
             {"strings-single", {
                 {R"(%(\(\w+\))?[-#0 +]*([0-9]+|[*])?(\.([0-9]+|[*]))?[hlL]?[E-GXc-giorsux%])",
                  LiteralStringInterpol},
@@ -180,27 +177,10 @@ void initGDScript(internal::Registry& r) {
                 {R"([\'"\\])", LiteralStringDouble},
                 {R"(%)", LiteralStringDouble},
             }},
-            {"dqs", {
-                {R"(")", LiteralStringDouble, Pop(1)},
-                {R"(\\\\|\\"|\\\n)", LiteralStringEscape},
-                Include("strings-double"),
-            }},
-            {"sqs", {
-                {R"(')", LiteralStringSingle, Pop(1)},
-                {R"(\\\\|\\'|\\\n)", LiteralStringEscape},
-                Include("strings-single"),
-            }},
-            {"tdqs", {
-                {R"(""")", LiteralStringDouble, Pop(1)},
-                Include("strings-double"),
-                {R"(\n)", LiteralStringDouble},
-            }},
-            {"tsqs", {
-                {R"(''')", LiteralStringSingle, Pop(1)},
-                Include("strings-single"),
-                {R"(\n)", LiteralStringSingle},
-            }},
         };
+        // The escape and quoted-string states are Python's, rule for rule.
+        rules.merge(p::pythonQuotedStates());
+        return rules;
       }));
 }
 
