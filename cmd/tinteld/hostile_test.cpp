@@ -6,26 +6,12 @@
 #include <cctype>
 #include <cstdio>
 #include <memory>
-#include <sstream>
 
 #include "process_util.h"
 
 namespace {
 
 using namespace tinteld::proc;
-
-// CPU time a process has used, in clock ticks.
-long cpuTicks(pid_t pid) {
-  std::string stat = slurp("/proc/" + std::to_string(pid) + "/stat");
-  std::istringstream in(stat.substr(stat.rfind(')') + 2));
-  std::string field;
-  long utime = 0, stime = 0;
-  for (int i = 3; i <= 15 && in >> field; ++i) {
-    if (i == 14) utime = std::stol(field);
-    if (i == 15) stime = std::stol(field);
-  }
-  return utime + stime;
-}
 
 // How many threads of a process are running or ready to run.
 int runningThreads(pid_t pid) {

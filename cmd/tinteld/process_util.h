@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -146,6 +147,41 @@ class Serving {
 inline std::string slurp(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// CPU time a process has used, in clock ticks.
+inline long cpuTicks(pid_t pid) {
+  std::string stat = slurp("/proc/" + std::to_string(pid) + "/stat");
+  std::istringstream in(stat.substr(stat.rfind(')') + 2));
+  std::string field;
+  long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && in >> field; ++i) {
+    if (i == 14) utime = std::stol(field);
+    if (i == 15) stime = std::stol(field);
+  }
+  return utime + stime;
+}
+
+inline double cpuSeconds(pid_t pid) {
+  return static_cast<double>(cpuTicks(pid)) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// A size field of /proc/PID/status ("VmRSS", "VmHWM"), in megabytes.
+inline double statusMB(pid_t pid, std::string_view field) {
+  std::istringstream in(slurp("/proc/" + std::to_string(pid) + "/status"));
+  std::string key;
+  long kib = 0;
+  while (in >> key) {
+    if (key.size() == field.size() + 1 && key.starts_with(field))
+      return in >> kib ? kib / 1024.0 : 0;
+    in.ignore(1 << 20, '\n');
+  }
+  return 0;
+}
+
+// Starts the peak resident size (VmHWM) afresh from the current one.
+inline void resetPeak(pid_t pid) {
+  std::ofstream("/proc/" + std::to_string(pid) + "/clear_refs") << "5";
 }
 
 class TempDir {

@@ -101,6 +101,9 @@ TEST(FormValue, UrlencodedAndMultipartBodies) {
     std::string type, body, want;
   } cases[] = {
       {"urlencoded, first of two", "application/x-www-form-urlencoded", "a=1&f=x%2By&f=z", "x+y"},
+      {"escaped name, a malformed pair and a longer name skipped",
+       "application/x-www-form-urlencoded", "ff=1&f=%zz&%66=a+b%21&f=2", "a b!"},
+      {"name without value", "application/x-www-form-urlencoded", "&&f&f=2", ""},
       {"media type in any case, with parameters",
        "Application/X-WWW-Form-Urlencoded; charset=utf-8", "f=v", "v"},
       {"multipart", mp, "--b\r\nContent-Disposition: form-data; name=\"f\"\r\n\r\nv\r\n--b--\r\n",
@@ -113,6 +116,12 @@ TEST(FormValue, UrlencodedAndMultipartBodies) {
       {"a boundary inside a line is content", mp,
        "--b\r\nContent-Disposition: form-data; name=\"f\"\r\n\r\nx\r\n--bx\r\ny--b\r\n--b--",
        "x\r\n--bx\r\ny--b"},
+      {"delimiter lines longer and shorter than the boundary", mp,
+       "--b\r\nContent-Disposition: form-data; name=\"f\"\r\n\r\n--\r\n--bb\r\n-\r\n--b  \r\n",
+       "--\r\n--bb\r\n-"},
+      {"many parameters in a disposition", mp,
+       "--b\r\nContent-Disposition: form-data; a=1; b=\"2\"; name=f; name=g\r\n\r\nv\r\n--b--",
+       "v"},
       {"file part skipped, then the value", mp,
        "--b\r\nContent-Disposition: form-data; name=\"f\"; filename=\"a\"\r\n\r\nfile\r\n"
        "--b\r\nContent-Disposition: form-data; name=\"f\"; filename=\"\"\r\n\r\nv\r\n--b--",

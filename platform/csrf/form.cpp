@@ -1,6 +1,8 @@
 #include "platform/csrf/form.h"
 
+#include <algorithm>
 #include <cctype>
+#include <initializer_list>
 #include <map>
 #include <optional>
 
@@ -24,15 +26,17 @@ std::string lower(std::string_view s) {
   return out;
 }
 
-// A media type or disposition with its parameters: `type; name=value;
-// name="quoted \"value\""`. Names are compared without regard to case; the
-// first of a repeated name counts.
+// A media type or disposition with the parameters asked for: `type;
+// name=value; name="quoted \\"value\\""`. Names are compared without regard to
+// case; the first of a repeated name counts. Others are read and dropped, so
+// that a field of many parameters holds nothing per parameter.
 struct Typed {
   std::string type;
-  std::map<std::string, std::string> params;
+  std::map<std::string, std::string, std::less<>> params;
 };
 
-std::optional<Typed> parseTyped(std::string_view s) {
+std::optional<Typed> parseTyped(std::string_view s,
+                                std::initializer_list<std::string_view> wanted) {
   Typed t;
   auto semi = s.find(';');
   t.type = lower(trim(s.substr(0, semi)));
@@ -47,22 +51,24 @@ std::optional<Typed> parseTyped(std::string_view s) {
     if (eq == std::string_view::npos) return std::nullopt;
     std::string name = lower(trim(s.substr(0, eq)));
     s = trim(s.substr(eq + 1));
+    const bool keep =
+        std::find(wanted.begin(), wanted.end(), name) != wanted.end() && !t.params.contains(name);
     std::string value;
     if (!s.empty() && s.front() == '"') {
       std::size_t i = 1;
       for (; i < s.size() && s[i] != '"'; ++i) {
         if (s[i] == '\\' && i + 1 < s.size()) ++i;
-        value.push_back(s[i]);
+        if (keep) value.push_back(s[i]);
       }
       if (i == s.size()) return std::nullopt;  // unclosed quote
       s.remove_prefix(i + 1);
     } else {
       auto end = s.find(';');
-      value = std::string(trim(s.substr(0, end)));
+      if (keep) value = std::string(trim(s.substr(0, end)));
       s = end == std::string_view::npos ? std::string_view{} : s.substr(end);
     }
     if (name.empty()) return std::nullopt;
-    t.params.emplace(std::move(name), std::move(value));
+    if (keep) t.params.emplace(std::move(name), std::move(value));
   }
   return t;
 }
@@ -81,7 +87,6 @@ class Lines {
     return line;
   }
   std::size_t pos() const { return pos_; }
-  void seek(std::size_t pos) { pos_ = pos; }
 
  private:
   std::string_view body_;
@@ -121,19 +126,18 @@ std::string multipartValue(std::string_view body, std::string_view boundary,
       auto colon = line->find(':');
       if (colon != std::string_view::npos && !disposition &&
           httpserver::EqualFold(trim(line->substr(0, colon)), "Content-Disposition"))
-        disposition = parseTyped(line->substr(colon + 1));
+        disposition = parseTyped(line->substr(colon + 1), {"name", "filename"});
     }
     if (!headersEnd) return {};
     // The content runs to the line break before the next delimiter line.
+    // Only line starts are compared with the delimiter, each no further than
+    // its line's end, so the search reads each byte a bounded number of
+    // times however long the boundary.
     const std::size_t start = lines.pos();
     std::size_t at = start;
     kind = Delimiter::None;
-    for (; (at = body.find(dash, at)) != std::string_view::npos; ++at) {
-      if (at != start && body[at - 1] != '\n') continue;
-      Lines rest(body);
-      rest.seek(at);
-      if ((kind = delimiter(*rest.Next(), dash)) != Delimiter::None) break;
-    }
+    for (; auto line = lines.Next(); at = lines.pos())
+      if ((kind = delimiter(*line, dash)) != Delimiter::None) break;
     if (kind == Delimiter::None) return {};
     std::size_t end = at;
     if (end > start) --end;  // the "\n"
@@ -145,8 +149,24 @@ std::string multipartValue(std::string_view body, std::string_view boundary,
           (file == disposition->params.end() || file->second.empty()))
         return std::string(body.substr(start, end - start));
     }
-    lines.seek(at);
-    lines.Next();
+  }
+  return {};
+}
+
+// The first value of `name` in a urlencoded body, in one pass: only a pair
+// whose raw name could decode to `name` is decoded.
+std::string urlencodedValue(std::string_view body, std::string_view name) {
+  while (!body.empty()) {
+    auto amp = body.find('&');
+    std::string_view pair = body.substr(0, amp);
+    body = amp == std::string_view::npos ? std::string_view{} : body.substr(amp + 1);
+    auto eq = pair.find('=');
+    std::string_view key = pair.substr(0, eq);
+    // An escape is three bytes for one.
+    if (pair.empty() || key.size() < name.size() || key.size() > 3 * name.size()) continue;
+    if (auto k = httpserver::FormUnescape(key); !k || *k != name) continue;
+    if (auto v = httpserver::FormUnescape(eq == std::string_view::npos ? "" : pair.substr(eq + 1)))
+      return std::move(*v);
   }
   return {};
 }
@@ -154,19 +174,15 @@ std::string multipartValue(std::string_view body, std::string_view boundary,
 }  // namespace
 
 bool IsFormBody(std::string_view contentType) {
-  auto t = parseTyped(contentType);
+  auto t = parseTyped(contentType, {"boundary"});
   return t && (t->type == "application/x-www-form-urlencoded" ||
                (t->type == "multipart/form-data" && !t->params["boundary"].empty()));
 }
 
 std::string FormValue(std::string_view contentType, std::string_view body, std::string_view name) {
-  auto t = parseTyped(contentType);
+  auto t = parseTyped(contentType, {"boundary"});
   if (!t) return {};
-  if (t->type == "application/x-www-form-urlencoded") {
-    auto form = httpserver::ParseForm(body);
-    auto f = form.lower_bound(std::string(name));  // the first one sent
-    return f == form.end() || f->first != name ? std::string() : f->second;
-  }
+  if (t->type == "application/x-www-form-urlencoded") return urlencodedValue(body, name);
   if (t->type == "multipart/form-data" && !t->params["boundary"].empty())
     return multipartValue(body, t->params["boundary"], name);
   return {};

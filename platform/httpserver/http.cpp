@@ -171,22 +171,23 @@ std::string CleanPath(std::string_view p) {
   return out.empty() ? "." : out;
 }
 
+std::optional<std::string> FormUnescape(std::string_view s) {
+  std::string plus(s);
+  for (auto& c : plus)
+    if (c == '+') c = ' ';
+  return PercentDecode(plus);
+}
+
 std::multimap<std::string, std::string> ParseForm(std::string_view s) {
   std::multimap<std::string, std::string> out;
-  auto decode = [](std::string_view v) {
-    std::string plus(v);
-    for (auto& c : plus)
-      if (c == '+') c = ' ';
-    return PercentDecode(plus);
-  };
   while (!s.empty()) {
     auto amp = s.find('&');
     std::string_view pair = s.substr(0, amp);
     s = amp == std::string_view::npos ? std::string_view{} : s.substr(amp + 1);
     if (pair.empty()) continue;
     auto eq = pair.find('=');
-    auto k = decode(pair.substr(0, eq));
-    auto v = decode(eq == std::string_view::npos ? "" : pair.substr(eq + 1));
+    auto k = FormUnescape(pair.substr(0, eq));
+    auto v = FormUnescape(eq == std::string_view::npos ? "" : pair.substr(eq + 1));
     if (k && v) out.emplace(std::move(*k), std::move(*v));
   }
   return out;

@@ -97,6 +97,10 @@ std::string PathEscape(std::string_view s);
 // climbs above its root.
 std::string CleanPath(std::string_view p);
 
+// One name or value of a urlencoded form: "+" as a space, %XX escapes
+// decoded; nullopt for a malformed escape.
+std::optional<std::string> FormUnescape(std::string_view s);
+
 // A urlencoded form body or query as name to values.
 std::multimap<std::string, std::string> ParseForm(std::string_view s);
 
