@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "platform/httpserver/log.h"
 #include "stowa/testbox.h"
 #include "stowa/ziptest.h"
 
@@ -40,6 +41,7 @@ TEST_F(AppendedTest, NothingAppended) {
   ::testing::internal::CaptureStderr();
   EXPECT_TRUE(scanAppended(dir_.path() + "/exe").empty());
   EXPECT_TRUE(scanAppended(dir_.path() + "/missing").empty());
+  platform::log::Flush();
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
@@ -91,6 +93,7 @@ TEST_F(AppendedTest, CorruptEntryIsLoggedAndKeptWithoutContent) {
   f.close();
   ::testing::internal::CaptureStderr();
   auto boxes = scanAppended(exe);
+  platform::log::Flush();  // the logger writes on a thread of its own
   std::string log = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(log.find("error reading data for appended file static/bad.txt: "), std::string::npos)
       << log;

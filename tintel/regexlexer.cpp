@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -29,6 +30,7 @@ std::atomic<bool> firstCharFilter{true};
 
 std::atomic<int64_t> budgetBase{kDefaultWorkBudget.Base.count()};
 std::atomic<int64_t> budgetPerCodePoint{kDefaultWorkBudget.PerCodePoint.count()};
+thread_local const std::atomic<bool>* stopFlag = nullptr;
 
 // The processor-time clock costs a system call, so it is read only when the
 // cheap wall clock, looked at every so many rule attempts (an attempt takes
@@ -94,6 +96,10 @@ WorkBudget SetWorkBudget(WorkBudget budget) {
       std::chrono::nanoseconds(budgetBase.exchange(budget.Base.count())),
       std::chrono::nanoseconds(budgetPerCodePoint.exchange(budget.PerCodePoint.count()))};
   return before;
+}
+
+const std::atomic<bool>* SetStopFlag(const std::atomic<bool>* flag) {
+  return std::exchange(stopFlag, flag);
 }
 
 // Per state: its rules, and for each ASCII first character the rules that can
@@ -350,6 +356,9 @@ void LexerState::checkBudget() {
   const int64_t wall = coarseWallTime();
   if (clockThread_ && wall - lastWall_ < kWallNanosPerReading) return;
   lastWall_ = wall;
+  if (stopFlag && stopFlag->load(std::memory_order_relaxed))
+    throw BudgetExceeded("lexing " + platform::Quote(Lexer->Config().Name) +
+                         " stopped: its result is no longer wanted");
   const int64_t now = threadCPUTime();
   // The iterator may be pulled on another thread than before: the time since
   // the last reading is then unknown and not counted.

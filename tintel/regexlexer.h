@@ -4,6 +4,7 @@
 // state stack). Patterns are compiled on the first tokenising call.
 #include <any>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <concepts>
 #include <expected>
@@ -284,6 +285,10 @@ inline constexpr WorkBudget kDefaultWorkBudget{std::chrono::seconds(2),
                                                std::chrono::microseconds(20)};
 // Sets the budget of calls that start from now on (tests); gives the one before.
 WorkBudget SetWorkBudget(WorkBudget budget);
+// Tokenising calls pulled on this thread end with BudgetExceeded at a budget
+// check once *flag holds: their result is no longer wanted. nullptr clears
+// it; gives the flag it replaces.
+const std::atomic<bool>* SetStopFlag(const std::atomic<bool>* flag);
 
 std::expected<std::unique_ptr<RegexLexer>, Err> NewLexer(const Config* config, Rules rules);
 // NewLexer that raises a Fault; for lexers fixed at build time.

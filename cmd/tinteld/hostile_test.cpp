@@ -214,7 +214,7 @@ TEST_F(Hostile, CsrfRefusalBeforeTheBody) {
 // retrying at once on every core), and serves again once some are free.
 TEST(Descriptors, RunningOutBacksOffAndRecovers) {
   uint16_t port = freePort();
-  Serving srv({TINTELD_BIN, "--bind", "127.0.0.1:" + std::to_string(port)}, port, 40);
+  Serving srv({TINTELD_BIN, "--bind", "127.0.0.1:" + std::to_string(port)}, port, maxFiles(40));
   ASSERT_TRUE(srv.alive());
   std::vector<std::unique_ptr<Conn>> held;
   for (int i = 0; i < 60; ++i) held.push_back(std::make_unique<Conn>(port));

@@ -1,5 +1,7 @@
 // tinteld: the highlighting web service.
 #include <malloc.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <exception>
@@ -17,13 +19,27 @@ namespace {
 
 // Start-up faults end the process before it serves, with status 2.
 [[noreturn]] void startupFault(const std::exception& e) {
+  platform::log::Flush();
   std::fprintf(stderr, "%s\n", e.what());
   std::exit(2);
+}
+
+// Every connection holds a descriptor: the common soft limit of 1,024 would
+// let a thousand idle clients lock every other one out.
+void raiseDescriptorLimit() {
+  rlimit lim{};
+  if (getrlimit(RLIMIT_NOFILE, &lim) != 0 || lim.rlim_cur >= lim.rlim_max) return;
+  lim.rlim_cur = lim.rlim_max;
+  setrlimit(RLIMIT_NOFILE, &lim);
 }
 
 }  // namespace
 
 int main() {
+  // A reader of standard error that has gone must not end the service:
+  // writes then fail, and the log loses its lines.
+  signal(SIGPIPE, SIG_IGN);
+  raiseDescriptorLimit();
   // Large buffers (bodies, code points, HTML) come from mmap and go back to
   // the system when freed. Left to itself glibc raises this threshold after
   // the first large free and keeps later buffers in per-thread arenas, so a
@@ -37,6 +53,7 @@ int main() {
   } catch (const std::exception& e) {
     startupFault(e);
   }
+  platform::log::Flush();
 
   struct CLI {
     vorka::ConfigFlag Config;
@@ -54,11 +71,13 @@ int main() {
   platform::log::Print("Starting");
   auto chain = tinteld::NewHandler({.CSRFKey = cli.CSRFKey});
   if (!chain) {
+    platform::log::Flush();
     ctx->FatalIfErrorf(vorka::Err(chain.error().Message));
     return 1;
   }
   tintel::Err err = platform::httpserver::ListenAndServe(cli.Bind, std::move(chain->Serve),
                                                          std::move(chain->Hooks));
+  platform::log::Flush();
   ctx->FatalIfErrorf(vorka::Err(err.Message));
   return 1;
 }

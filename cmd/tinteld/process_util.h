@@ -15,6 +15,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -35,19 +36,26 @@ struct Child {
   int out = -1, err = -1;
 };
 
-// Starts argv[0] with its output on two pipes; `maxFiles` lowers the
-// child's limit of open descriptors.
-inline Child spawn(const std::vector<std::string>& argv, std::optional<rlim_t> maxFiles = {}) {
+// Runs in the child before it starts the program: sets its limits, its CPUs.
+using Prepare = std::function<void()>;
+
+// Lowers the child's limit of open descriptors (soft, and hard if given).
+inline Prepare maxFiles(rlim_t soft, std::optional<rlim_t> hard = {}) {
+  return [=] {
+    rlimit lim{soft, hard.value_or(soft)};
+    setrlimit(RLIMIT_NOFILE, &lim);
+  };
+}
+
+// Starts argv[0] with its output on two pipes.
+inline Child spawn(const std::vector<std::string>& argv, const Prepare& prepare = {}) {
   int o[2], e[2];
   if (pipe2(o, O_CLOEXEC) != 0 || pipe2(e, O_CLOEXEC) != 0) return {};
   pid_t pid = fork();
   if (pid == 0) {
     dup2(o[1], 1);
     dup2(e[1], 2);
-    if (maxFiles) {
-      rlimit lim{*maxFiles, *maxFiles};
-      setrlimit(RLIMIT_NOFILE, &lim);
-    }
+    if (prepare) prepare();
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -103,9 +111,8 @@ inline uint16_t freePort() {
 // A server process for one test, stopped (by its own pid) at the end.
 class Serving {
  public:
-  Serving(std::vector<std::string> argv, uint16_t port, std::optional<rlim_t> maxFiles = {})
-      : port_(port) {
-    child_ = spawn(argv, maxFiles);
+  Serving(std::vector<std::string> argv, uint16_t port, const Prepare& prepare = {}) : port_(port) {
+    child_ = spawn(argv, prepare);
     // Standard error is read all along, so a chatty server never blocks on it.
     errReader_ = std::thread([this] { log_ = drain(child_.err); });
     for (int i = 0; i < 200; ++i) {

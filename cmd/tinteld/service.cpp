@@ -1,6 +1,7 @@
 #include "service.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 #include "formatters/html/html.h"
@@ -14,6 +15,7 @@
 #include "stowa/box.h"
 #include "stowa/file.h"
 #include "styles/styles.h"
+#include "tintel/regexlexer.h"
 #include "tintel/wrappers.h"
 
 namespace tinteld {
@@ -103,6 +105,11 @@ std::expected<renderResponse, tintel::Err> render(renderRequest req) {
 }
 
 void renderHandler(Response& w, Request& r) {
+  // Once the client has gone, lexing for it stops at its next budget check.
+  struct StopWhenAbandoned {
+    const std::atomic<bool>* outer;
+    ~StopWhenAbandoned() { tintel::SetStopFlag(outer); }
+  } stop{tintel::SetStopFlag(r.Abandoned)};
   renderResponse res;
   auto req = decodeRenderRequest(r.Body);
   // A large render's peak memory is the sum of what lives at once.

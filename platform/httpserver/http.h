@@ -2,6 +2,7 @@
 // The HTTP model every layer of the service shares: a request, a buffered
 // reply and the handler type. Handlers are plain functions of these two, so
 // each layer is testable without a socket; sockets live in server.cpp.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -43,6 +44,9 @@ struct Request {
   Headers Header;
   std::string Body;
   std::string RemoteAddr;
+  // Set by the server on requests served off the connection threads: holds
+  // once the client has closed its connection, so work for it may stop.
+  const std::atomic<bool>* Abandoned = nullptr;
   // Values that an outer layer hands to the inner ones for this request.
   std::map<std::string, std::string, std::less<>> Context;
 

@@ -1,11 +1,69 @@
 #include "platform/httpserver/log.h"
 
-#include <cstdio>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <ctime>
+#include <deque>
 #include <mutex>
 #include <string>
+#include <thread>
 
 namespace platform::log {
+
+namespace {
+
+// Lines wait here for one writer thread, so a standard error that nobody
+// reads stalls that thread only. Past this much waiting text new lines are
+// dropped: whoever logs never waits for the reader.
+constexpr std::size_t kMaxWaiting = 1 << 20;
+
+struct Queue {
+  std::mutex mu;
+  std::condition_variable ready, drained;
+  std::deque<std::string> lines;
+  std::size_t waiting = 0;  // bytes in lines
+  bool writing = false;
+  bool started = false;
+};
+
+// Never destroyed: lines may be logged while the process ends.
+Queue& queue() {
+  static Queue* q = new Queue;
+  return *q;
+}
+
+// A failed write (the reader gone) loses the line, nothing more.
+void writeAll(const std::string& line) {
+  std::size_t at = 0;
+  while (at < line.size()) {
+    ssize_t n = ::write(STDERR_FILENO, line.data() + at, line.size() - at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    at += static_cast<std::size_t>(n);
+  }
+}
+
+void writer() {
+  Queue& q = queue();
+  std::unique_lock lock(q.mu);
+  for (;;) {
+    q.ready.wait(lock, [&] { return !q.lines.empty(); });
+    std::string line = std::move(q.lines.front());
+    q.lines.pop_front();
+    q.writing = true;
+    lock.unlock();
+    writeAll(line);
+    lock.lock();
+    q.waiting -= line.size();
+    q.writing = false;
+    if (q.lines.empty()) q.drained.notify_all();
+  }
+}
+
+}  // namespace
 
 void Print(std::string_view message) {
   std::time_t now = std::time(nullptr);
@@ -17,10 +75,22 @@ void Print(std::string_view message) {
   line.append(message);
   if (line.back() != '\n') line.push_back('\n');
   // One write per line so lines of concurrent requests never interleave.
-  static std::mutex mu;
-  std::lock_guard lock(mu);
-  std::fwrite(line.data(), 1, line.size(), stderr);
-  std::fflush(stderr);
+  Queue& q = queue();
+  std::lock_guard lock(q.mu);
+  if (q.waiting + line.size() > kMaxWaiting && !q.lines.empty()) return;
+  if (!q.started) {
+    std::thread(writer).detach();
+    q.started = true;
+  }
+  q.waiting += line.size();
+  q.lines.push_back(std::move(line));
+  q.ready.notify_one();
+}
+
+bool Flush(std::chrono::milliseconds wait) {
+  Queue& q = queue();
+  std::unique_lock lock(q.mu);
+  return q.drained.wait_for(lock, wait, [&] { return q.lines.empty() && !q.writing; });
 }
 
 }  // namespace platform::log

@@ -1,10 +1,14 @@
 #include "platform/httpserver/server.h"
 
+#include <sys/socket.h>
+
 #include <algorithm>
+#include <atomic>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <exception>
 #include <limits>
@@ -30,6 +34,7 @@ struct Server::State {
   Handler handler;
   Hooks hooks;
   std::optional<asio::thread_pool> workers;  // offloaded requests, while serving
+  std::chrono::milliseconds headTimeout{std::chrono::seconds(60)};
   std::string address;
   boost::system::error_code failure;
   std::mutex mu;
@@ -71,6 +76,7 @@ class RequestParser : public bhttp::basic_parser<true> {
   std::string target;
   int version = 11;
   bool transferEncoding = false;
+  int hosts = 0;
   bool expectContinue = false;
   bool discard = false;  // the reply went out before the body: drop its bytes
 
@@ -90,6 +96,7 @@ class RequestParser : public bhttp::basic_parser<true> {
     }
     std::string_view v = trimSpace(sv(value));
     if (f == bhttp::field::transfer_encoding) transferEncoding = true;
+    if (f == bhttp::field::host) ++hosts;
     if (f == bhttp::field::expect && EqualFold(v, "100-continue")) expectContinue = true;
     req.Header.Add(sv(name), std::string(v));
   }
@@ -138,16 +145,20 @@ Response plainError(int status) {
 
 // One connection: read a request, run the handler chain, write the reply,
 // and again while the client keeps the connection alive. Every step runs
-// guarded: whatever it throws ends this connection only.
+// guarded: whatever it throws ends this connection only. The socket is bound
+// to a strand of its own, so the steps of one connection (completions, the
+// stream's timer, the hand-back from a worker) never run at once.
 class Session : public std::enable_shared_from_this<Session> {
  public:
   Session(tcp::socket socket, Server::State& state) : stream_(std::move(socket)), state_(state) {}
 
   void Start() {
-    boost::system::error_code ec;
-    auto ep = stream_.socket().remote_endpoint(ec);
-    if (!ec) remote_ = ep.address().to_string() + ":" + std::to_string(ep.port());
-    guard([&] { next(); });
+    asio::dispatch(stream_.get_executor(), [self = shared_from_this()] {
+      boost::system::error_code ec;
+      auto ep = self->stream_.socket().remote_endpoint(ec);
+      if (!ec) self->remote_ = ep.address().to_string() + ":" + std::to_string(ep.port());
+      self->guard([&] { self->next(); });
+    });
   }
 
  private:
@@ -168,9 +179,14 @@ class Session : public std::enable_shared_from_this<Session> {
     log::Print("http: panic serving " + remote_ + ": " + std::string(what));
   }
 
+  // A request head must be in within the time-out, counted from the start
+  // of the connection or the end of the last reply: a client that holds a
+  // connection open with half a head would hold its descriptor for ever.
+  // Bodies and replies take as long as they take.
   void next() {
     parser_ = std::make_unique<RequestParser>();
     headerSeen_ = false;
+    stream_.expires_after(state_.headTimeout);
     advance();
   }
 
@@ -179,10 +195,12 @@ class Session : public std::enable_shared_from_this<Session> {
     for (;;) {
       if (parser_->is_header_done() && !headerSeen_) {
         headerSeen_ = true;
+        stream_.expires_never();
         if (!onHeader()) return;
         continue;
       }
       if (parser_->is_done()) return onRequest();
+      if (!parser_->got_some() && !skipEmptyLines()) return readSome();
       if (buffer_.size() == 0) return readSome();
       beast::error_code ec;
       std::size_t used = parser_->put(buffer_.data(), ec);
@@ -190,6 +208,19 @@ class Session : public std::enable_shared_from_this<Session> {
       if (ec == bhttp::error::need_more) return readSome();
       if (ec) return refuse(ec);
     }
+  }
+
+  // Empty lines before a request line are ignored; false while a lone CR
+  // leaves that undecided.
+  bool skipEmptyLines() {
+    const char* p = static_cast<const char*>(buffer_.data().data());
+    const std::size_t n = buffer_.size();
+    std::size_t i = 0;
+    while (i < n && (p[i] == '\n' || (p[i] == '\r' && i + 1 < n && p[i + 1] == '\n')))
+      i += p[i] == '\n' ? 1 : 2;
+    const bool loneCR = i + 1 == n && p[i] == '\r';
+    buffer_.consume(i);
+    return !loneCR;
   }
 
   void readSome() {
@@ -216,6 +247,11 @@ class Session : public std::enable_shared_from_this<Session> {
       return false;
     }
     if (req.Host.empty()) req.Host = req.Header.Get("Host");
+    // HTTP/1.1 names exactly one host.
+    if (parser_->version >= 11 && parser_->hosts != 1) {
+      refuse(bhttp::error::bad_field);
+      return false;
+    }
     // Unless chunked is the final coding the body's length is unknown, and
     // reading on would take the body for the next request.
     if (parser_->transferEncoding && !parser_->chunked()) {
@@ -250,7 +286,7 @@ class Session : public std::enable_shared_from_this<Session> {
       buffer_.consume(used);
       if (ec || used == 0) break;
     }
-    bool keepAlive = parser_->is_done() && parser_->keep_alive();
+    bool keepAlive = parser_->is_done() && keepAliveAsked();
     send(toBeast(std::move(w), parser_->req.Method == "HEAD"), keepAlive);
   }
 
@@ -265,16 +301,28 @@ class Session : public std::enable_shared_from_this<Session> {
                       });
   }
 
+  // An HTTP/1.0 message with Transfer-Encoding is framed in a way that
+  // version does not know: it is answered, and the connection ends.
+  bool keepAliveAsked() const {
+    return parser_->keep_alive() && !(parser_->version < 11 && parser_->transferEncoding);
+  }
+
   void onRequest() {
     current_ = std::move(parser_->req);
-    bool keepAlive = parser_->keep_alive();
+    bool keepAlive = keepAliveAsked();
     if (state_.workers && state_.hooks.Offload && state_.hooks.Offload(current_)) {
-      // Nothing else touches this connection until the reply is handed back.
+      // Nothing else touches this connection until the reply is handed back,
+      // but for a watch on the client: once it has gone, the request is
+      // dropped or stopped.
+      current_.Abandoned = &gone_;
+      watchClient();
       asio::post(*state_.workers, [self = shared_from_this(), keepAlive] {
-        auto out = self->handle();
+        std::optional<Reply> out;
+        if (!self->gone_.load(std::memory_order_relaxed)) out = self->handle();
         asio::post(self->stream_.get_executor(), [self, keepAlive, out = std::move(out)]() mutable {
           self->guard([&] {
-            if (!out) return self->close();
+            self->stopWatching();
+            if (!out || self->gone_.load(std::memory_order_relaxed)) return self->close();
             self->send(std::move(*out), keepAlive);
           });
         });
@@ -284,6 +332,38 @@ class Session : public std::enable_shared_from_this<Session> {
     auto out = handle();
     if (!out) return close();
     send(std::move(*out), keepAlive);
+  }
+
+  // While an offloaded request runs, the socket is watched: readable with
+  // nothing to read means the client has closed (or ended its side: nothing
+  // tells the two apart), and nobody will read the reply. Bytes of a next
+  // request mean it is still there; bytes already read say as much.
+  void watchClient() {
+    if (buffer_.size() > 0) return;
+    watching_ = true;
+    stream_.socket().async_wait(tcp::socket::wait_read,
+                                [self = shared_from_this()](beast::error_code ec) {
+                                  self->guard([&] { self->onReadable(ec); });
+                                });
+  }
+
+  void onReadable(beast::error_code ec) {
+    if (!watching_ || ec) return;
+    char c;
+    ssize_t n = ::recv(stream_.socket().native_handle(), &c, 1, MSG_PEEK | MSG_DONTWAIT);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+      watching_ = false;
+      return watchClient();
+    }
+    watching_ = false;
+    if (n <= 0) gone_.store(true, std::memory_order_relaxed);
+  }
+
+  void stopWatching() {
+    if (!watching_) return;
+    watching_ = false;
+    beast::error_code ec;
+    stream_.socket().cancel(ec);
   }
 
   // The reply to the current request, or nothing after a fault (logged). The
@@ -335,7 +415,10 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void send(Reply res, bool keepAlive) {
+    stream_.expires_never();
     res.keep_alive(keepAlive);
+    // A 1.0 client keeps the connection only when told so.
+    if (keepAlive && parser_->version < 11) res.set(bhttp::field::connection, "keep-alive");
     auto msg = std::make_shared<Reply>(std::move(res));
     bhttp::async_write(
         stream_, *msg,
@@ -384,6 +467,8 @@ class Session : public std::enable_shared_from_this<Session> {
   bool headerSeen_ = false;
   Request current_;
   std::string remote_;
+  std::atomic<bool> gone_{false};  // read by the worker serving current_
+  bool watching_ = false;
 };
 
 // Errors of accept that pass: the pending connection stays queued, so trying
@@ -395,34 +480,35 @@ bool shortOfResources(const boost::system::error_code& ec) {
 }
 
 void accept(Server::State& s) {
-  s.acceptor.async_accept([&s](boost::system::error_code ec, tcp::socket socket) {
-    if (!ec) {
-      s.acceptDelay = std::chrono::milliseconds(0);
-      try {
-        std::make_shared<Session>(std::move(socket), s)->Start();
-      } catch (const std::exception& e) {
-        log::Print(std::string("http: dropped a connection: ") + e.what());
-      }
-      return accept(s);
-    }
-    if (ec == asio::error::operation_aborted) return s.io.stop();
-    if (ec == asio::error::connection_aborted) return accept(s);
-    if (shortOfResources(ec)) {
-      // Wait, from 5 ms doubling up to a second, until descriptors are free.
-      s.acceptDelay = std::clamp(2 * s.acceptDelay, std::chrono::milliseconds(5),
-                                 std::chrono::milliseconds(1000));
-      log::Print("http: accept error: " + lowerFirst(ec.message()) + "; retrying in " +
-                 std::to_string(s.acceptDelay.count()) + "ms");
-      s.retry.expires_after(s.acceptDelay);
-      s.retry.async_wait([&s](boost::system::error_code waited) {
-        if (!waited) accept(s);
+  s.acceptor.async_accept(
+      asio::make_strand(s.io), [&s](boost::system::error_code ec, tcp::socket socket) {
+        if (!ec) {
+          s.acceptDelay = std::chrono::milliseconds(0);
+          try {
+            std::make_shared<Session>(std::move(socket), s)->Start();
+          } catch (const std::exception& e) {
+            log::Print(std::string("http: dropped a connection: ") + e.what());
+          }
+          return accept(s);
+        }
+        if (ec == asio::error::operation_aborted) return s.io.stop();
+        if (ec == asio::error::connection_aborted) return accept(s);
+        if (shortOfResources(ec)) {
+          // Wait, from 5 ms doubling up to a second, until descriptors are free.
+          s.acceptDelay = std::clamp(2 * s.acceptDelay, std::chrono::milliseconds(5),
+                                     std::chrono::milliseconds(1000));
+          log::Print("http: accept error: " + lowerFirst(ec.message()) + "; retrying in " +
+                     std::to_string(s.acceptDelay.count()) + "ms");
+          s.retry.expires_after(s.acceptDelay);
+          s.retry.async_wait([&s](boost::system::error_code waited) {
+            if (!waited) accept(s);
+          });
+          return;
+        }
+        std::lock_guard lock(s.mu);
+        s.failure = ec;
+        s.io.stop();
       });
-      return;
-    }
-    std::lock_guard lock(s.mu);
-    s.failure = ec;
-    s.io.stop();
-  });
 }
 
 // A decimal number up to 65535, or a service name: letters, digits and '-',
@@ -539,7 +625,7 @@ uint16_t Server::Port() const {
 }
 
 tintel::Err Server::Serve(unsigned threads) {
-  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  if (threads == 0) threads = UsableCPUs();
   if (s_->hooks.Offload) s_->workers.emplace(threads);
   accept(*s_);
   std::vector<std::thread> pool;
@@ -552,6 +638,8 @@ tintel::Err Server::Serve(unsigned threads) {
     return tintel::Err{"accept tcp " + s_->address + ": " + lowerFirst(s_->failure.message())};
   return tintel::Err{"http: Server closed"};
 }
+
+void Server::SetHeadTimeout(std::chrono::milliseconds timeout) { s_->headTimeout = timeout; }
 
 void Server::Stop() {
   asio::post(s_->io, [this] {
