@@ -3,7 +3,9 @@
 # make test   installs what the tests need as well, builds twice (optimised,
 #             and with AddressSanitizer + UndefinedBehaviorSanitizer) and runs
 #             every test; alongside, each fuzz target replays its committed
-#             corpus (fuzz/corpus/TARGET) and runs for a few seconds
+#             corpus (fuzz/corpus/TARGET) and runs for a few seconds, and the
+#             HTTP server, the service's tests and the HTTP corpus run under
+#             ThreadSanitizer
 # make fuzz   builds the fuzz targets (clang, libFuzzer, sanitizers) in
 #             build-fuzz and runs each for FUZZ_SECONDS
 # make bench  installs the peer highlighters and corpus sources, builds the
@@ -13,7 +15,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_GEN := -G Ninja
 
-.PHONY: run test deps deps-test build build-tests build-asan build-fuzz test-opt test-asan test-fuzz fuzz bench growth clean
+.PHONY: run test deps deps-test build build-tests build-asan build-tsan build-fuzz test-opt test-asan test-tsan test-fuzz fuzz bench growth clean
 
 OPT_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g"
 
@@ -42,6 +44,20 @@ test-opt: build-tests
 test-asan: build-asan
 	@cd build-asan && ctest --output-on-failure -j $(JOBS)
 
+# ThreadSanitizer over what runs on many threads: the HTTP layer, the
+# service and its program (every library they link is instrumented), and the
+# HTTP fuzz corpus replayed into a server in the same process.
+TSAN_TESTS := platform_httpserver_test tinteld_test tinteld_process_test tinteld_hostile_test \
+  tinteld_connection_test tinteld_head_timeout_test tinteld_hammer_test
+TSAN_TARGETS := $(TSAN_TESTS) http_replay tinteld tinteld_relocated
+
+build-tsan: deps-test
+	@cmake -S . -B build-tsan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DTINTEL_TSAN=ON -DTINTEL_TESTS=ON >/dev/null
+	@cmake --build build-tsan -j $(JOBS) --target $(TSAN_TARGETS)
+
+test-tsan: build-tsan
+	@cd build-tsan && ctest --output-on-failure -j $(JOBS) -R '^($(subst $(eval) ,|,$(strip $(TSAN_TESTS) http_fuzz_replay)))$$'
+
 # Every library instrumented for coverage, with the sanitizers; clang 19 is
 # the Debian clang whose C++23 library support matches g++ 12's.
 FUZZ_CC := clang-19
@@ -67,7 +83,7 @@ fuzz: build-fuzz
 
 # All flavours build at once; a failure in any fails the target.
 test: deps-test
-	@$(MAKE) --no-print-directory -j3 test-opt test-asan test-fuzz
+	@$(MAKE) --no-print-directory -j4 test-opt test-asan test-tsan test-fuzz
 
 run: build
 	@exec build/cmd/tinteld/tinteld
@@ -89,4 +105,4 @@ growth: build
 	@build/bench/growth
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-tsan build-fuzz
