@@ -47,35 +47,33 @@ bool servesStatic(uint16_t port, std::chrono::seconds wait = 10s) {
   return statusOf(c.readReply(wait)) == 200;
 }
 
-// A request that ends its connection, with bytes still coming after it: the
-// reply, the drain of what follows and its timer must not run at once.
+// A request that ends its connection, with bytes still coming after it for
+// longer than the server drains them: the drain's reads and its timer must
+// not run at once.
 TEST(Connections, EndingWhileBytesArrive) {
   uint16_t port = freePort();
   Serving srv(args(port), port);
   ASSERT_TRUE(srv.alive());
-  const std::string junk(4096, 'x');
+  const std::string junk(1024, 'x');
   const std::string requests[] = {
       "GET /static/tinteld.css HTTP/1.1\r\nHost: t\r\nConnection: close\r\n\r\n",
       // refused by the CSRF layer before its body
       "POST /api/render HTTP/1.1\r\nHost: t\r\nContent-Length: 100000000\r\n\r\n",
       "GET /%zz HTTP/1.1\r\nHost: t\r\n\r\n",  // 400
   };
-  std::atomic<bool> stop{false};
   std::vector<std::thread> clients;
-  for (int t = 0; t < 12; ++t)
+  for (int t = 0; t < 64; ++t)
     clients.emplace_back([&, t] {
-      for (int i = 0; i < 150 && !stop; ++i) {
+      for (int i = 0; i < 3; ++i) {
         Conn c(port);
         if (!c.send(requests[(t + i) % 3])) continue;
-        for (int k = 0; k < 16 && c.send(junk); ++k) {
-        }
+        auto until = std::chrono::steady_clock::now() + 1500ms;
+        while (std::chrono::steady_clock::now() < until && c.send(junk))
+          std::this_thread::sleep_for(1ms);
       }
     });
-  std::this_thread::sleep_for(3s);
-  stop = true;
   for (auto& t : clients) t.join();
   ASSERT_TRUE(srv.alive()) << "the server died";
-  // A sanitizer build may take a while to drain what has arrived.
   EXPECT_TRUE(servesStatic(port, 60s));
 }
 

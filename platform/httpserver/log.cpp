@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <ctime>
 #include <deque>
 #include <mutex>
@@ -17,15 +18,21 @@ namespace {
 
 // Lines wait here for one writer thread, so a standard error that nobody
 // reads stalls that thread only. Past this much waiting text new lines are
-// dropped: whoever logs never waits for the reader.
+// dropped. A caller waits for its line while the reader keeps up (so a line
+// is out before, say, the process is killed), but not once a write has been
+// stuck for a moment, and never for longer than kMaxWait.
 constexpr std::size_t kMaxWaiting = 1 << 20;
+constexpr auto kStuck = std::chrono::milliseconds(20);
+constexpr auto kMaxWait = std::chrono::seconds(1);
 
 struct Queue {
   std::mutex mu;
   std::condition_variable ready, drained;
   std::deque<std::string> lines;
-  std::size_t waiting = 0;  // bytes in lines
+  std::size_t waiting = 0;        // bytes in lines
+  uint64_t queued = 0, done = 0;  // lines queued, and written or lost
   bool writing = false;
+  std::chrono::steady_clock::time_point writeStart;
   bool started = false;
 };
 
@@ -54,12 +61,14 @@ void writer() {
     std::string line = std::move(q.lines.front());
     q.lines.pop_front();
     q.writing = true;
+    q.writeStart = std::chrono::steady_clock::now();
     lock.unlock();
     writeAll(line);
     lock.lock();
     q.waiting -= line.size();
     q.writing = false;
-    if (q.lines.empty()) q.drained.notify_all();
+    ++q.done;
+    q.drained.notify_all();
   }
 }
 
@@ -76,7 +85,7 @@ void Print(std::string_view message) {
   if (line.back() != '\n') line.push_back('\n');
   // One write per line so lines of concurrent requests never interleave.
   Queue& q = queue();
-  std::lock_guard lock(q.mu);
+  std::unique_lock lock(q.mu);
   if (q.waiting + line.size() > kMaxWaiting && !q.lines.empty()) return;
   if (!q.started) {
     std::thread(writer).detach();
@@ -84,13 +93,16 @@ void Print(std::string_view message) {
   }
   q.waiting += line.size();
   q.lines.push_back(std::move(line));
+  const uint64_t mine = ++q.queued;
   q.ready.notify_one();
+  if (q.writing && std::chrono::steady_clock::now() - q.writeStart > kStuck) return;
+  q.drained.wait_for(lock, kMaxWait, [&] { return q.done >= mine; });
 }
 
 bool Flush(std::chrono::milliseconds wait) {
   Queue& q = queue();
   std::unique_lock lock(q.mu);
-  return q.drained.wait_for(lock, wait, [&] { return q.lines.empty() && !q.writing; });
+  return q.drained.wait_for(lock, wait, [&] { return q.done == q.queued; });
 }
 
 }  // namespace platform::log
