@@ -74,7 +74,10 @@ TEST(Connections, EndingWhileBytesArrive) {
     });
   for (auto& t : clients) t.join();
   ASSERT_TRUE(srv.alive()) << "the server died";
+  // A sanitizer build may take a while to drain what has arrived.
   EXPECT_TRUE(servesStatic(port, 60s));
+  std::string log = srv.stopAndReadLog();
+  EXPECT_EQ(log.find("ThreadSanitizer"), std::string::npos) << log.substr(0, 20000);
 }
 
 // Standard error's reader may go, or stop reading: a line the client makes

@@ -125,11 +125,13 @@ TEST(Hammer, ManyClientsAtOnce) {
           c.send(req.substr(0, req.size() - 20));
           break;
         }
-        case 4:  // ends its connection, and bytes keep coming
+        case 4: {  // ends its connection, and bytes keep coming past the drain's second
           c.send(css + "Connection: close\r\n\r\n");
-          for (int k = 0; k < 16 && c.send(chunk); ++k) {
-          }
+          auto until = std::chrono::steady_clock::now() + 1500ms;
+          while (std::chrono::steady_clock::now() < until && c.send(chunk.substr(0, 1024)))
+            std::this_thread::sleep_for(2ms);
           break;
+        }
         case 5: {  // a render nobody waits for, and one read
           Conn gone(port);
           gone.send(renderRequest(creds, R"({"language":"go","text":"package main"})"));

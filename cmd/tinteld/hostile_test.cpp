@@ -216,6 +216,14 @@ TEST(Descriptors, RunningOutBacksOffAndRecovers) {
   uint16_t port = freePort();
   Serving srv({TINTELD_BIN, "--bind", "127.0.0.1:" + std::to_string(port)}, port, maxFiles(40));
   ASSERT_TRUE(srv.alive());
+  {
+    // A connection that ends at once: the sanitizer build's first check of
+    // an end-of-stream error needs a descriptor of its own, which it would
+    // not get below.
+    Conn c(port);
+    c.shutdownWrite();
+    c.readAll(2s);
+  }
   std::vector<std::unique_ptr<Conn>> held;
   for (int i = 0; i < 60; ++i) held.push_back(std::make_unique<Conn>(port));
   std::this_thread::sleep_for(300ms);
