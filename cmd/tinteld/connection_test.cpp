@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <memory>
-#include <sstream>
 
 #include "process_util.h"
 
@@ -16,17 +15,6 @@ using namespace tinteld::proc;
 
 std::vector<std::string> args(uint16_t port) {
   return {TINTELD_BIN, "--bind", "127.0.0.1:" + std::to_string(port)};
-}
-
-// CPU time a process has used, in clock ticks.
-long cpuTicks(pid_t pid) {
-  std::string stat = slurp("/proc/" + std::to_string(pid) + "/stat");
-  std::istringstream in(stat.substr(stat.rfind(')') + 2));
-  std::string field;
-  long ticks = 0;
-  for (int i = 3; i <= 15 && in >> field; ++i)
-    if (i == 14 || i == 15) ticks += std::stol(field);
-  return ticks;
 }
 
 // Waits until the process has used no CPU time for half a second.
