@@ -132,12 +132,16 @@ AppendedBoxes scanAppended(const std::string& path) {
   return boxes;
 }
 
+std::string executablePath() {
+  char buf[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  return n <= 0 ? std::string() : std::string(buf, static_cast<std::size_t>(n));
+}
+
 const AppendedBoxes& appendedBoxes() {
   static const AppendedBoxes boxes = [] {
-    char buf[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return AppendedBoxes{};
-    return scanAppended(std::string(buf, static_cast<std::size_t>(n)));
+    std::string exe = executablePath();
+    return exe.empty() ? AppendedBoxes{} : scanAppended(exe);
   }();
   return boxes;
 }

@@ -45,6 +45,9 @@ using AppendedBoxes = std::map<std::string, appendedBox>;
 // cannot be read are logged and kept without content.
 AppendedBoxes scanAppended(const std::string& path);
 
+// The running executable's path, symbolic links resolved; empty when unknown.
+std::string executablePath();
+
 // The boxes appended to the running executable, scanned on first use.
 const AppendedBoxes& appendedBoxes();
 

@@ -77,8 +77,21 @@ std::expected<Box, tintel::Err> findBox(std::string_view name,
                                         const std::vector<LocateMethod>& order,
                                         const std::source_location& caller);
 
+// The fault of a box that is not found: its message is findBox's error, and
+// Searched() tells the places looked at, one line each, for a reader who has
+// to put the box where the program will find it.
+class BoxNotFound : public tintel::Fault {
+ public:
+  BoxNotFound(const std::string& message, std::string searched)
+      : tintel::Fault(message), searched_(std::move(searched)) {}
+  const std::string& Searched() const { return searched_; }
+
+ private:
+  std::string searched_;
+};
+
 // findBox in defaultLocateOrder from the calling source file; a box that is
-// not found is a fault "could not locate box %q".
+// not found is a BoxNotFound fault "could not locate box %q".
 Box MustFindBox(std::string_view name,
                 std::source_location caller = std::source_location::current());
 

@@ -59,11 +59,48 @@ TEST_F(FindBoxTest, Failures) {
       EXPECT_EQ(std::string(f.what()), std::string("could not locate box \"") + name + "\"");
     }
   }
+  try {
+    MustFindBox("nope");
+  } catch (const BoxNotFound& f) {
+    EXPECT_EQ(f.Searched(),
+              "looked for it:\n"
+              "  - among the boxes compiled into the program: there are none\n"
+              "  - in a zip archive appended to " +
+                  executablePath() +
+                  ": there is none with boxes\n"
+                  "  - in the directory " +
+                  dir_.path() +
+                  "/nope, beside the sources the program was built from: "
+                  "there is none\n");
+  }
   auto abs = findBox("/etc", defaultLocateOrder(), std::source_location::current());
   ASSERT_FALSE(abs);
   EXPECT_EQ(abs.error().Message, "given name/path is absolute");
   // The empty name joins to the source directory itself.
   EXPECT_EQ(MustFindBox("").AbsolutePath(), dir_.path() + "/");
+}
+
+// What a failed lookup lists: the boxes that are there, and a path that is no directory.
+TEST_F(FindBoxTest, SearchedNamesWhatIsThere) {
+  auto boxes = appendedNamed({"static"});
+  setAppendedBoxes(&boxes);
+  embedded::EmbeddedBoxes()["a"] = namedBox("a");
+  embedded::EmbeddedBoxes()["b"] = namedBox("b");
+  dir_.write("templates", "a regular file is no box");
+  try {
+    MustFindBox("templates");
+    ADD_FAILURE();
+  } catch (const BoxNotFound& f) {
+    EXPECT_EQ(std::string(f.what()), "could not locate box \"templates\"");
+    EXPECT_NE(f.Searched().find("compiled into the program: there are only \"a\", \"b\"\n"),
+              std::string::npos)
+        << f.Searched();
+    EXPECT_NE(f.Searched().find(": it holds only \"static\"\n"), std::string::npos) << f.Searched();
+    EXPECT_NE(f.Searched().find("/templates, beside the sources the program was built from: it is "
+                                "not a directory\n"),
+              std::string::npos)
+        << f.Searched();
+  }
 }
 
 TEST_F(FindBoxTest, WorkingDirectoryOnlyWhenAsked) {

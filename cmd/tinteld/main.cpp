@@ -5,12 +5,14 @@
 
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "lexers/lexers.h"
 #include "platform/httpserver/log.h"
 #include "platform/httpserver/server.h"
 #include "service.h"
 #include "stowa/appended.h"
+#include "stowa/box.h"
 #include "styles/styles.h"
 #include "vorka-hcl/hcl.h"
 #include "vorka/vorka.h"
@@ -18,9 +20,9 @@
 namespace {
 
 // Start-up faults end the process before it serves, with status 2.
-[[noreturn]] void startupFault(const std::exception& e) {
+[[noreturn]] void startupFault(const std::exception& e, const std::string& more = "") {
   platform::log::Flush();
-  std::fprintf(stderr, "%s\n", e.what());
+  std::fprintf(stderr, "%s\n%s", e.what(), more.c_str());
   std::exit(2);
 }
 
@@ -50,6 +52,12 @@ int main() {
     tintel::lexers::Init();
     tintel::styles::Init();
     tinteld::StartUp();
+  } catch (const stowa::BoxNotFound& e) {
+    // Most often a binary copied away from the source tree it was built in.
+    startupFault(e, e.Searched() +
+                        "To run it away from its source tree, append the boxes \"templates\" and "
+                        "\"static\" to it as the README's recipe for a self-contained binary "
+                        "shows.\n");
   } catch (const std::exception& e) {
     startupFault(e);
   }

@@ -104,14 +104,34 @@ TEST(Program, BindAddressFromTheConfigurationFile) {
   EXPECT_EQ(page.Header.Get("Content-Type"), "text/html; charset=utf-8");
 }
 
+// The message says where the box was looked for and how to carry the boxes.
 TEST_F(Relocated, MissingBoxIsAStartUpFault) {
+  const std::string hint =
+      "To run it away from its source tree, append the boxes \"templates\" and \"static\" to "
+      "it as the README's recipe for a self-contained binary shows.\n";
   auto none = run({TINTELD_RELOCATED_BIN, "--help"});
   EXPECT_EQ(none.status, 2);
-  EXPECT_EQ(none.err, "could not locate box \"templates\"\n");
+  EXPECT_EQ(none.err,
+            "could not locate box \"templates\"\n"
+            "looked for it:\n"
+            "  - among the boxes compiled into the program: there are none\n"
+            "  - in a zip archive appended to " +
+                fs::canonical(TINTELD_RELOCATED_BIN).string() +
+                ": there is none with boxes\n"
+                "  - in the directory " +
+                (kRelocated / "templates").string() +
+                ", beside the sources the program was built from: there is none\n" + hint);
   fs::copy(kSource / "templates", kRelocated / "templates", fs::copy_options::recursive);
+  std::ofstream(kRelocated / "static") << "a file is no box";
   auto noStatic = run({TINTELD_RELOCATED_BIN, "--help"});
   EXPECT_EQ(noStatic.status, 2);
-  EXPECT_EQ(noStatic.err, "could not locate box \"static\"\n");
+  EXPECT_TRUE(noStatic.err.starts_with("could not locate box \"static\"\nlooked for it:\n"))
+      << noStatic.err;
+  EXPECT_NE(noStatic.err.find("static, beside the sources the program was built from: it is not a "
+                              "directory\n" +
+                              hint),
+            std::string::npos)
+      << noStatic.err;
   EXPECT_EQ(noStatic.out, "");
 }
 
