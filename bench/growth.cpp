@@ -3,9 +3,16 @@
 // (runs of newlines, blanks, tabs, backslashes, letters and digits, each
 // alone and after each opener the lexer knows), and a lexer whose time grows
 // more than 8 times is reported with the text and, where the rules tell, the
-// rule that re-reads the rest of the text at every position.
+// rule that re-reads the rest of the text at every position. Each text is
+// lexed as given and, for a lexer that ends its text with a newline, also
+// as a nested call does (without the newline), since some rules fail only
+// where no newline follows.
 //
-//   growth [LEXER...]    (default: every registered lexer)
+//   growth [--size N] [--stop SECONDS] [--check] [LEXER...]
+//     N is the smaller size (default 2000 code points); a call of more than
+//     SECONDS (default 20) of processor time is stopped and shown as such.
+//     --check times nothing: it compares each text's tokens with the
+//     engine's shortcuts and without them, and reports any difference.
 #include <time.h>
 
 #include <algorithm>
@@ -14,6 +21,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <set>
@@ -31,12 +39,12 @@ namespace {
 
 using namespace tintel;
 
-constexpr std::size_t kSize = 2000;               // n, in code points
-constexpr double kRatio = 8;                      // reported above this growth from n to 4n
-constexpr double kFloorMs = 3;                    // times of 4n below this are noise
-constexpr int kRepeats = 3;                       // a suspect's times are minima of this many runs
-constexpr std::size_t kMaxOpeners = 40;           // per lexer, besides the common ones
-constexpr auto kStop = std::chrono::seconds(20);  // a call this long is stopped
+std::size_t kSize = 2000;                 // n, in code points
+constexpr double kRatio = 8;              // reported above this growth from n to 4n
+constexpr double kFloorMs = 3;            // times of 4n below this are noise
+constexpr int kRepeats = 3;               // a suspect's times are minima of this many runs
+constexpr std::size_t kMaxOpeners = 40;   // per lexer, besides the common ones
+std::chrono::milliseconds kStop{20'000};  // a call this long is stopped
 
 // Filled after the opener (and alone).
 constexpr std::string_view kFills[] = {"\n", " ", "\t", "\\", "a", "0"};
@@ -52,6 +60,7 @@ double cpuMs() {
 struct Text {
   std::string opener;
   std::string fill;
+  bool nested = false;  // lexed without the final newline a lexer may add
 
   std::string make(std::size_t codePoints) const {
     std::string s = opener;
@@ -59,7 +68,7 @@ struct Text {
     return s;
   }
   std::string label() const {
-    const std::string run = platform::Quote(fill) + " x n";
+    const std::string run = platform::Quote(fill) + " x n" + (nested ? " (nested)" : "");
     return opener.empty() ? run : platform::Quote(opener) + " + " + run;
   }
   static std::size_t utf8Length(std::string_view s) {
@@ -70,10 +79,12 @@ struct Text {
 };
 
 // Lexing time in ms of processor time; infinity when the call was stopped.
-double timeLexing(const Lexer& l, const std::string& text) {
+double timeLexing(const Lexer& l, const std::string& text, bool nested = false) {
+  TokeniseOptions options;
+  options.Nested = nested;
   const double start = cpuMs();
   try {
-    auto tokens = Tokenise(l, nullptr, text);
+    auto tokens = Tokenise(l, &options, text);
     if (!tokens) return std::numeric_limits<double>::infinity();
   } catch (const Fault&) {
     return std::numeric_limits<double>::infinity();
@@ -141,6 +152,11 @@ std::vector<Text> textsFor(const Lexer& l) {
   for (const std::string& o : openers)  // the opener repeated
     if (std::find(std::begin(kFills), std::end(kFills), o) == std::end(kFills))
       texts.push_back({"", o});
+  if (l.Config().EnsureNL) {
+    const std::size_t plain = texts.size();
+    for (std::size_t i = 0; i < plain; ++i)
+      if (texts[i].fill != "\n") texts.push_back({texts[i].opener, texts[i].fill, true});
+  }
   return texts;
 }
 
@@ -152,7 +168,11 @@ std::string culprit(const Lexer& l, const Text& text) {
   const auto* rl = dynamic_cast<const RegexLexer*>(&l);
   if (!rl) return "(a wrapping lexer)";
   constexpr std::size_t kPositions = 48;
-  LexerState state(*rl, text.make(kSize), false, DefaultOptions());
+  TokeniseOptions options;
+  options.Nested = text.nested;
+  const std::string small = text.make(kSize);
+  const bool newline = rl->Config().EnsureNL && !text.nested && !small.ends_with('\n');
+  LexerState state(*rl, small, newline, options);
   std::vector<std::pair<std::string, std::size_t>> samples;  // state, position
   try {
     const std::size_t end = state.Text.size();
@@ -166,6 +186,7 @@ std::string culprit(const Lexer& l, const Text& text) {
   }
   std::u32string large;
   platform::utf8::AppendCodePoints(large, text.make(4 * kSize));
+  if (newline) large.push_back(U'\n');
   const std::size_t opener = Text::utf8Length(text.opener) * !text.opener.empty();
   // Processor time of the attempts that fail or take little: a match that
   // takes the rest of the run is read once, not at every position.
@@ -233,16 +254,17 @@ Finding measure(const Lexer& l) {
   std::vector<Finding> grown;
   std::set<std::string> grownFills;
   for (const Text& t : textsFor(l)) {
-    if (!t.opener.empty() && grownFills.contains(t.fill)) continue;  // known to grow already
+    const std::string shape = t.fill + (t.nested ? "\n" : "");
+    if (!t.opener.empty() && grownFills.contains(shape)) continue;  // known to grow already
     const std::string small = t.make(kSize), large = t.make(4 * kSize);
-    double tn = timeLexing(l, small), t4n = timeLexing(l, large);
+    double tn = timeLexing(l, small, t.nested), t4n = timeLexing(l, large, t.nested);
     if (std::isfinite(tn) && (t4n < kFloorMs || t4n < 6 * tn)) continue;
-    for (int r = 1; r < kRepeats && std::isfinite(t4n); ++r) {
-      tn = std::min(tn, timeLexing(l, small));
-      t4n = std::min(t4n, timeLexing(l, large));
+    for (int r = 1; r < kRepeats && std::isfinite(t4n) && std::isfinite(tn); ++r) {
+      tn = std::min(tn, timeLexing(l, small, t.nested));
+      t4n = std::min(t4n, timeLexing(l, large, t.nested));
     }
     if (std::isfinite(tn) && (t4n < kFloorMs || t4n <= kRatio * tn)) continue;
-    grownFills.insert(t.fill);
+    grownFills.insert(shape);
     grown.push_back({l.Config().Name, t, tn, t4n});
   }
   if (grown.empty()) return {};
@@ -255,12 +277,56 @@ Finding measure(const Lexer& l) {
   return worst;
 }
 
+// The texts whose tokens differ with the engine's shortcuts and without.
+std::vector<std::string> differences(const Lexer& l) {
+  std::vector<std::string> out;
+  for (const Text& t : textsFor(l)) {
+    for (std::size_t size : {kSize, 4 * kSize}) {
+      TokeniseOptions options;
+      options.Nested = t.nested;
+      const std::string text = t.make(size);
+      std::string seen[2];
+      for (bool shortcuts : {false, true}) {
+        SetFirstCharFilter(shortcuts);
+        try {
+          auto tokens = Tokenise(l, &options, text);
+          if (!tokens) {
+            seen[shortcuts] = "error";
+            continue;
+          }
+          for (const Token& token : *tokens) seen[shortcuts] += token.GoString() + "\n";
+        } catch (const Fault& f) {
+          seen[shortcuts] = f.what();
+        }
+      }
+      if (seen[0] != seen[1]) out.push_back(t.label() + " at " + std::to_string(size));
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
   std::vector<const Lexer*> lexers;
+  bool check = false;
   for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--check") {
+      check = true;
+      continue;
+    }
+    if ((arg == "--size" || arg == "--stop") && i + 1 < argc) {
+      const double value = std::atof(argv[++i]);
+      if (value <= 0) {
+        std::fprintf(stderr, "growth: %s needs a positive number\n", argv[i - 1]);
+        return 2;
+      }
+      if (arg == "--size") kSize = static_cast<std::size_t>(value);
+      if (arg == "--stop") kStop = std::chrono::milliseconds(static_cast<int64_t>(value * 1000));
+      continue;
+    }
     const Lexer* l = lexers::Get(argv[i]);
     if (!l) {
       std::fprintf(stderr, "no lexer %s\n", argv[i]);
@@ -270,6 +336,18 @@ int main(int argc, char** argv) {
   }
   if (lexers.empty()) lexers = lexers::Registry().Lexers();
   SetWorkBudget({kStop, std::chrono::nanoseconds(0)});
+  if (check) {
+    // The switch is process-wide: one lexer at a time.
+    std::size_t texts = 0, differ = 0;
+    for (const Lexer* l : lexers) {
+      for (const std::string& d : differences(*l))
+        std::printf("DIFFER %s: %s\n", l->Config().Name.c_str(), d.c_str()), ++differ;
+      texts += 2 * textsFor(*l).size();
+    }
+    SetFirstCharFilter(true);
+    std::printf("%zu texts of %zu lexers compared, %zu differ\n", texts, lexers.size(), differ);
+    return differ ? 1 : 0;
+  }
 
   std::vector<Finding> worst(lexers.size());
   std::atomic<std::size_t> next{0};

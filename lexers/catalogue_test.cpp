@@ -1,13 +1,13 @@
 // Checks that hold for every registered lexer: its rules compile, every state
 // it pushes exists, no emitted group lies inside another, and its tokens
 // cover any text exactly.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <set>
-
-#include <gtest/gtest.h>
 
 #include "lexers/lexers.h"
 #include "lexers/testing/lexertest.h"
@@ -56,9 +56,9 @@ TEST(CatalogueTest, EveryLexerCoversItsInputExactly) {
   const std::string random = randomBytes();
   for (const Lexer* l : Registry().Lexers()) {
     SCOPED_TRACE(l->Config().Name);
-    for (std::string_view text : {kMixed, std::string_view(""), std::string_view("x"),
-                                  std::string_view("\n"), std::string_view("a\xff\xc3"),
-                                  std::string_view(random)}) {
+    for (std::string_view text :
+         {kMixed, std::string_view(""), std::string_view("x"), std::string_view("\n"),
+          std::string_view("a\xff\xc3"), std::string_view(random)}) {
       try {
         auto tokens = Tokenise(*l, nullptr, text);
         ASSERT_TRUE(tokens) << tokens.error().Message;
@@ -89,7 +89,8 @@ TEST(CatalogueTest, EveryPushedStateExists) {
 // Texts in many languages: the catalogue's own test tables.
 std::string sampleTexts() {
   std::string text;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(TINTEL_SOURCE_DIR "/lexers")) {
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(TINTEL_SOURCE_DIR "/lexers")) {
     if (entry.path().filename().string().ends_with("_test.cpp")) {
       std::ifstream in(entry.path(), std::ios::binary);
       text.append(std::istreambuf_iterator<char>(in), {});
@@ -98,27 +99,56 @@ std::string sampleTexts() {
   return text.substr(0, 48 * 1024);
 }
 
+// The tokens of a text with the engine's shortcuts (first characters, line
+// starts, required characters, leading runs) and without them.
+void expectSameTokens(const Lexer& l, const std::string& text, bool nested = false) {
+  TokeniseOptions options;
+  options.Nested = nested;
+  try {
+    SetFirstCharFilter(false);
+    auto plain = Tokenise(l, &options, text);
+    SetFirstCharFilter(true);
+    auto filtered = Tokenise(l, &options, text);
+    ASSERT_TRUE(plain && filtered);
+    const auto mismatch =
+        std::mismatch(plain->begin(), plain->end(), filtered->begin(), filtered->end());
+    if (mismatch.first != plain->end() || mismatch.second != filtered->end()) {
+      ADD_FAILURE() << "tokens differ at " << (mismatch.first - plain->begin()) << ": unfiltered "
+                    << (mismatch.first != plain->end() ? mismatch.first->GoString() : "end")
+                    << ", filtered "
+                    << (mismatch.second != filtered->end() ? mismatch.second->GoString() : "end");
+    }
+  } catch (const Fault& f) {
+    SetFirstCharFilter(true);
+    ADD_FAILURE() << "fault: " << f.what();
+  }
+}
+
 TEST(CatalogueTest, FirstCharacterFilterNeverChangesTokens) {
   const std::string text = std::string(kMixed) + sampleTexts();
   for (const Lexer* l : Registry().Lexers()) {
     SCOPED_TRACE(l->Config().Name);
-    try {
-      SetFirstCharFilter(false);
-      auto plain = Tokenise(*l, nullptr, text);
-      SetFirstCharFilter(true);
-      auto filtered = Tokenise(*l, nullptr, text);
-      ASSERT_TRUE(plain && filtered);
-      const auto mismatch = std::mismatch(plain->begin(), plain->end(), filtered->begin(), filtered->end());
-      if (mismatch.first != plain->end() || mismatch.second != filtered->end()) {
-        ADD_FAILURE() << "tokens differ at "
-                      << (mismatch.first - plain->begin()) << ": unfiltered "
-                      << (mismatch.first != plain->end() ? mismatch.first->GoString() : "end")
-                      << ", filtered "
-                      << (mismatch.second != filtered->end() ? mismatch.second->GoString() : "end");
+    expectSameTokens(*l, text);
+  }
+}
+
+// Runs are where the shortcuts skip most: a rule that fails at the start of
+// a run of blanks is not tried along it, one whose required character does
+// not follow is not tried at all. Each run alone, after an opener, and
+// without the final newline a lexer may add.
+TEST(CatalogueTest, ShortcutsNeverChangeTokensOnRuns) {
+  const std::string openers[] = {"", "#", "//", "/*", "\"", "'", "<", "=", "$", "(", "{", "%"};
+  const std::string fills[] = {"\n", " ", "\t", "\\", "a", "0", " =", "a\n"};
+  for (const Lexer* l : Registry().Lexers()) {
+    SCOPED_TRACE(l->Config().Name);
+    for (const std::string& opener : openers) {
+      for (const std::string& fill : fills) {
+        std::string text = opener;
+        while (text.size() < 120) text += fill;
+        SCOPED_TRACE(text.substr(0, 8));
+        expectSameTokens(*l, text);
+        expectSameTokens(*l, text, /*nested=*/true);
       }
-    } catch (const Fault& f) {
-      SetFirstCharFilter(true);
-      ADD_FAILURE() << "fault: " << f.what();
     }
   }
 }
@@ -166,7 +196,10 @@ std::vector<std::size_t> groupParents(std::string_view p) {
       i = end == std::string_view::npos ? n : end;
     } else if (c == '(') {
       if (p.substr(i + 1, 1) != "?") {
-        if (p.substr(i + 1, 1) == "*") open.push_back(0); else capture();
+        if (p.substr(i + 1, 1) == "*")
+          open.push_back(0);
+        else
+          capture();
         continue;
       }
       const std::string_view rest = p.substr(i + 2);
@@ -178,7 +211,9 @@ std::vector<std::size_t> groupParents(std::string_view p) {
         capture();
       } else {
         std::size_t j = 0;
-        while (j < rest.size() && (std::isalpha(static_cast<unsigned char>(rest[j])) || rest[j] == '-')) ++j;
+        while (j < rest.size() &&
+               (std::isalpha(static_cast<unsigned char>(rest[j])) || rest[j] == '-'))
+          ++j;
         const std::string_view flags = rest.substr(0, j);
         if (flags.substr(0, flags.find('-')).find('x') != std::string_view::npos) extended = true;
         if (j > 0 && j < rest.size() && rest[j] == ')') {
@@ -243,28 +278,184 @@ TEST(CatalogueTest, HoldsTheWholeCatalogueInStartUpOrder) {
   // Units in start-up order (each after the units it embeds, otherwise by
   // letter), and inside a unit in the order of its files and definitions.
   const std::vector<std::string> want = {
-      "ABAP", "ABNF", "ActionScript", "ActionScript 3", "Ada", "Angular2", "ANTLR", "ApacheConf",
-      "APL", "AppleScript", "Arduino", "Awk", "Ballerina", "Bash", "Batchfile", "BibTeX",
-      "BlitzBasic", "BNF", "Brainfuck", "PacmanConf", "Perl", "Pig", "PkgConfig", "plaintext",
-      "PL/pgSQL", "PostgreSQL SQL dialect", "PostScript", "POVRay", "PowerShell", "Prolog",
-      "Protocol Buffer", "Puppet", "Python", "Python 3", "C", "Cap'n Proto", "Ceylon", "CFEngine3",
-      "ChaiScript", "Cheetah", "Common Lisp", "Clojure", "CMake", "COBOL", "CoffeeScript",
-      "cfstatement", "Coq", "C++", "Cassandra CQL", "Crystal", "C#", "CSS", "Cython", "J", "Java",
-      "JavaScript", "JSON", "react", "Julia", "Jungle", "Handlebars", "Haskell", "Haxe", "HCL",
-      "Hexdump", "HTML", "HTTP", "Hy", "PHP", "D", "Dart", "Diff", "Django/Jinja", "Docker", "DTD",
-      "EBNF", "Elixir", "Elm", "EmacsLisp", "Erlang", "Factor", "Fish", "Forth", "Fortran",
-      "FSharp", "GAS", "GDScript", "Genshi Text", "Genshi HTML", "Genshi", "GLSL", "Gnuplot",
-      "Go HTML Template", "Go Text Template", "Go", "GraphQL", "Groovy", "Idris", "Igor", "INI",
-      "Io", "Kotlin", "Lighttpd configuration file", "LLVM", "Lua", "Base Makefile", "Mako",
-      "markdown", "Mason", "Mathematica", "Matlab", "MiniZinc", "Modula-2", "MonkeyC",
-      "MorrowindScript", "Myghty", "MySQL", "NASM", "Newspeak", "Nginx configuration file", "Nim",
-      "Nix", "Objective-C", "OCaml", "Octave", "OpenSCAD", "Org Mode", "QBasic", "R", "Racket",
-      "Ragel", "reg", "Rexx", "reStructuredText", "Ruby", "Rust", "Sass", "Scala", "Scheme",
-      "Scilab", "SCSS", "Smalltalk", "Smarty", "Snobol", "Solidity", "SPARQL", "SQL", "SquidConf",
-      "Swift", "SYSTEMD", "systemverilog", "TASM", "Tcl", "Tcsh", "Termcap", "Terminfo",
-      "Terraform", "TeX", "Thrift", "TOML", "TradingView", "Transact-SQL", "Turing", "Turtle",
-      "Twig", "TypeScript", "TypoScriptCssData", "TypoScriptHtmlData", "TypoScript", "VB.net",
-      "verilog", "VHDL", "VimL", "vue", "WDTE", "XML", "Xorg", "YAML",
+      "ABAP",
+      "ABNF",
+      "ActionScript",
+      "ActionScript 3",
+      "Ada",
+      "Angular2",
+      "ANTLR",
+      "ApacheConf",
+      "APL",
+      "AppleScript",
+      "Arduino",
+      "Awk",
+      "Ballerina",
+      "Bash",
+      "Batchfile",
+      "BibTeX",
+      "BlitzBasic",
+      "BNF",
+      "Brainfuck",
+      "PacmanConf",
+      "Perl",
+      "Pig",
+      "PkgConfig",
+      "plaintext",
+      "PL/pgSQL",
+      "PostgreSQL SQL dialect",
+      "PostScript",
+      "POVRay",
+      "PowerShell",
+      "Prolog",
+      "Protocol Buffer",
+      "Puppet",
+      "Python",
+      "Python 3",
+      "C",
+      "Cap'n Proto",
+      "Ceylon",
+      "CFEngine3",
+      "ChaiScript",
+      "Cheetah",
+      "Common Lisp",
+      "Clojure",
+      "CMake",
+      "COBOL",
+      "CoffeeScript",
+      "cfstatement",
+      "Coq",
+      "C++",
+      "Cassandra CQL",
+      "Crystal",
+      "C#",
+      "CSS",
+      "Cython",
+      "J",
+      "Java",
+      "JavaScript",
+      "JSON",
+      "react",
+      "Julia",
+      "Jungle",
+      "Handlebars",
+      "Haskell",
+      "Haxe",
+      "HCL",
+      "Hexdump",
+      "HTML",
+      "HTTP",
+      "Hy",
+      "PHP",
+      "D",
+      "Dart",
+      "Diff",
+      "Django/Jinja",
+      "Docker",
+      "DTD",
+      "EBNF",
+      "Elixir",
+      "Elm",
+      "EmacsLisp",
+      "Erlang",
+      "Factor",
+      "Fish",
+      "Forth",
+      "Fortran",
+      "FSharp",
+      "GAS",
+      "GDScript",
+      "Genshi Text",
+      "Genshi HTML",
+      "Genshi",
+      "GLSL",
+      "Gnuplot",
+      "Go HTML Template",
+      "Go Text Template",
+      "Go",
+      "GraphQL",
+      "Groovy",
+      "Idris",
+      "Igor",
+      "INI",
+      "Io",
+      "Kotlin",
+      "Lighttpd configuration file",
+      "LLVM",
+      "Lua",
+      "Base Makefile",
+      "Mako",
+      "markdown",
+      "Mason",
+      "Mathematica",
+      "Matlab",
+      "MiniZinc",
+      "Modula-2",
+      "MonkeyC",
+      "MorrowindScript",
+      "Myghty",
+      "MySQL",
+      "NASM",
+      "Newspeak",
+      "Nginx configuration file",
+      "Nim",
+      "Nix",
+      "Objective-C",
+      "OCaml",
+      "Octave",
+      "OpenSCAD",
+      "Org Mode",
+      "QBasic",
+      "R",
+      "Racket",
+      "Ragel",
+      "reg",
+      "Rexx",
+      "reStructuredText",
+      "Ruby",
+      "Rust",
+      "Sass",
+      "Scala",
+      "Scheme",
+      "Scilab",
+      "SCSS",
+      "Smalltalk",
+      "Smarty",
+      "Snobol",
+      "Solidity",
+      "SPARQL",
+      "SQL",
+      "SquidConf",
+      "Swift",
+      "SYSTEMD",
+      "systemverilog",
+      "TASM",
+      "Tcl",
+      "Tcsh",
+      "Termcap",
+      "Terminfo",
+      "Terraform",
+      "TeX",
+      "Thrift",
+      "TOML",
+      "TradingView",
+      "Transact-SQL",
+      "Turing",
+      "Turtle",
+      "Twig",
+      "TypeScript",
+      "TypoScriptCssData",
+      "TypoScriptHtmlData",
+      "TypoScript",
+      "VB.net",
+      "verilog",
+      "VHDL",
+      "VimL",
+      "vue",
+      "WDTE",
+      "XML",
+      "Xorg",
+      "YAML",
   };
   std::vector<std::string> got;
   for (const Lexer* l : Registry().Lexers()) got.push_back(l->Config().Name);

@@ -48,8 +48,8 @@ pcre2_compile_context* compileContext() {
 pcre2_code* compileAdapted(const std::string& adapted, uint32_t options, int& error,
                            PCRE2_SIZE& offset) {
   const std::u32string cp = codePoints(adapted);
-  return pcre2_compile(reinterpret_cast<PCRE2_SPTR>(cp.data()), cp.size(), options, &error,
-                       &offset, compileContext());
+  return pcre2_compile(reinterpret_cast<PCRE2_SPTR>(cp.data()), cp.size(), options, &error, &offset,
+                       compileContext());
 }
 
 // Each thread has its own match context with the work bounds and its own
@@ -86,7 +86,7 @@ std::atomic<uint64_t> boundHits{0};
 }  // namespace
 
 std::expected<std::unique_ptr<Pattern>, std::string> Pattern::Compile(std::string_view pattern,
-                                                                     bool jit) {
+                                                                      bool jit) {
   return CompileAdapted(Adapt(pattern), jit);
 }
 
@@ -118,9 +118,22 @@ void Pattern::LearnFirstChars(std::string_view unanchored) {
   PCRE2_SIZE offset = 0;
   pcre2_code* code = compileAdapted(AdaptForStudy(unanchored), kCompileOptions, error, offset);
   if (!code) return;
-  uint32_t minLength = 0, firstType = 0;
+  uint32_t minLength = 0, firstType = 0, lastType = 0;
   pcre2_pattern_info(code, PCRE2_INFO_MINLENGTH, &minLength);
   pcre2_pattern_info(code, PCRE2_INFO_FIRSTCODETYPE, &firstType);
+  pcre2_pattern_info(code, PCRE2_INFO_LASTCODETYPE, &lastType);
+  if (lastType == 1) {
+    uint32_t unit = 0;
+    pcre2_pattern_info(code, PCRE2_INFO_LASTCODEUNIT, &unit);
+    // The same reading as PCRE2's own search: after the first character
+    // when there is one. A caseless ASCII letter with a non-ASCII case
+    // partner ("k" and U+212A) is never reported, so both ASCII cases
+    // cover a letter; a non-ASCII one may be caseless and is not used.
+    if (unit > 0 && unit < 128) {
+      required_ = unit;
+      requiredFrom_ = firstType == 1 ? 1 : 0;
+    }
+  }
   if (minLength > 0 && firstType == 1) {
     uint32_t unit = 0;
     pcre2_pattern_info(code, PCRE2_INFO_FIRSTCODEUNIT, &unit);

@@ -54,8 +54,25 @@ class Pattern {
   // are never ruled out.
   const std::bitset<128>* FirstChars() const { return hasFirst_ ? &first_ : nullptr; }
 
+  // An ASCII character every match holds at or after its start, or at or
+  // after its second character when the pattern begins with a fixed one;
+  // zero when none is known. A letter stands for both its cases.
+  char32_t RequiredChar() const { return required_; }
+  std::size_t RequiredFrom() const { return requiredFrom_; }
+
+  // The ASCII characters of the class the pattern begins by repeating
+  // without bound, when a clean failure at a position whose character is
+  // one of them means a failure at the next position too (regex_lead.cpp);
+  // null for other patterns. RunAtLineStart: the pattern begins with "^",
+  // so only a failure at the start of a line tells that.
+  const std::bitset<128>* LeadingRun() const { return hasRun_ ? &run_ : nullptr; }
+  bool RunAtLineStart() const { return runAtLineStart_; }
+  // Learns the leading run from the unanchored pattern (system syntax).
+  void LearnLeadingRun(std::string_view unanchored);
+
   // Analyses `unanchored` (the same pattern without its leading anchor) to
-  // learn which characters can start a match. Call once, before matching.
+  // learn which characters can start a match and which one it must hold.
+  // Call once, before matching.
   void LearnFirstChars(std::string_view unanchored);
 
   // Compiles a pattern already in PCRE2 syntax, as Adapt gives it.
@@ -78,6 +95,11 @@ class Pattern {
   bool jitTried_ = false;
   bool hasFirst_ = false;
   std::bitset<128> first_;
+  bool hasRun_ = false;
+  bool runAtLineStart_ = false;
+  std::bitset<128> run_;
+  char32_t required_ = 0;
+  uint8_t requiredFrom_ = 0;
 };
 
 // The match-data block of one caller (one per tokenising call): holds the
@@ -109,7 +131,7 @@ class Matcher {
   int retryWithLargerBounds(int rc, void* code, const void* subject, std::size_t length,
                             std::size_t pos);
 
-  void* data_ = nullptr;  // pcre2_match_data_32
+  void* data_ = nullptr;                  // pcre2_match_data_32
   const std::size_t* ovector_ = nullptr;  // PCRE2_UNSET is ~0, as kUnset
   uint32_t pairs_ = 0;
   int last_ = 0;

@@ -1,9 +1,9 @@
 #include "platform/regex.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <string>
-
-#include <gtest/gtest.h>
 
 namespace platform::regex {
 namespace {
@@ -59,10 +59,10 @@ TEST(RegexTest, WordClassIsTheSystemsSet) {
   } cases[] = {
       {R"(\w+)", U"ab_9", "ab_9"},
       {R"(\w)", U"\u00B2", "<none>"},        // superscript two: a number, not a digit
-      {R"(\w)", U"\u0301", "\xcc\x81"},       // combining acute (Mn)
-      {R"(\w)", U"\u203F", "\xe2\x80\xbf"},   // undertie (Pc)
-      {R"(\w)", U"\u200D", "\xe2\x80\x8d"},   // zero width joiner
-      {R"(\W)", U"\u2167", "\xe2\x85\xa7"},   // roman numeral eight (Nl)
+      {R"(\w)", U"\u0301", "\xcc\x81"},      // combining acute (Mn)
+      {R"(\w)", U"\u203F", "\xe2\x80\xbf"},  // undertie (Pc)
+      {R"(\w)", U"\u200D", "\xe2\x80\x8d"},  // zero width joiner
+      {R"(\W)", U"\u2167", "\xe2\x85\xa7"},  // roman numeral eight (Nl)
       {R"(a\b)", U"a\u00B2", "a"},
       {R"(a\B)", U"a\u0301", "a"},
   };
@@ -87,17 +87,13 @@ TEST(RegexTest, EngineSemanticsTheLexersRelyOn) {
     std::size_t pos;
     std::string want;
   } cases[] = {
-      {"a{,2}", U"a{,2}", 0, "a{,2}"},      // "{,n}" is literal
-      {"a{x", U"a{x", 0, "a{x"},             // "{" not starting a repetition
-      {"(?m)^b", U"a\nb", 2, "b"},
-      {"(?m)^", U"a\n", 2, ""},             // "^" after a final newline
-      {"(?<=a)b", U"ab", 1, "b"},            // look-behind sees before the start
-      {"\\Ab", U"ab", 1, "<none>"},
-      {".", U"\n", 0, "<none>"},
-      {"[^x]", U"\n", 0, "\n"},
-      {"(?i)[a-z]+", U"AbC", 0, "AbC"},
-      {"[]a]+", U"]a", 0, "]a"},
-      {"(?x) a b # comment\n c", U"abc", 0, "abc"},
+      {"a{,2}", U"a{,2}", 0, "a{,2}"},                            // "{,n}" is literal
+      {"a{x", U"a{x", 0, "a{x"},                                  // "{" not starting a repetition
+      {"(?m)^b", U"a\nb", 2, "b"},     {"(?m)^", U"a\n", 2, ""},  // "^" after a final newline
+      {"(?<=a)b", U"ab", 1, "b"},  // look-behind sees before the start
+      {"\\Ab", U"ab", 1, "<none>"},    {".", U"\n", 0, "<none>"},
+      {"[^x]", U"\n", 0, "\n"},        {"(?i)[a-z]+", U"AbC", 0, "AbC"},
+      {"[]a]+", U"]a", 0, "]a"},       {"(?x) a b # comment\n c", U"abc", 0, "abc"},
       {"\\Z", U"\n", 0, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(matchAt(c.pattern, c.text, c.pos), c.want) << c.pattern;
@@ -158,9 +154,9 @@ TEST(RegexTest, LiteralsOfMillionsOfCharactersMatchAsShortOnesDo) {
     const char* pattern;
     std::u32string_view open, close;
   };
-  for (const Case& c : {Case{R"(\G(?s)\$?"(\\\\|\\[0-7]+|\\.|[^"\\$])*")", U"\"", U"\""},
-                        Case{R"(\G(?s)'.*?')", U"'", U"'"},
-                        Case{R"(\G/\*[\w\W]*?\*/)", U"/*", U"*/"}}) {
+  for (const Case& c :
+       {Case{R"(\G(?s)\$?"(\\\\|\\[0-7]+|\\.|[^"\\$])*")", U"\"", U"\""},
+        Case{R"(\G(?s)'.*?')", U"'", U"'"}, Case{R"(\G/\*[\w\W]*?\*/)", U"/*", U"*/"}}) {
     SCOPED_TRACE(c.pattern);
     auto p = Pattern::Compile(c.pattern);
     ASSERT_TRUE(p);
@@ -243,17 +239,17 @@ TEST(AdaptTest, WordListsBecomeTriesThatChooseAsTheFlatListDoes) {
 TEST(RegexTest, FirstCharsNeverRuleOutAPossibleStart) {
   struct Case {
     const char* pattern;
-    std::string may;      // characters that must be let through
-    std::string mayNot;   // characters that may be ruled out
+    std::string may;     // characters that must be let through
+    std::string mayNot;  // characters that may be ruled out
     bool filter;
   } cases[] = {
       {"#.*$", "#", "a ", true},
       {"(?i)if", "iI", "f", true},
       {"[a-c]x|d", "abcd", "x", true},
-      {"x?", "", "", false},                 // can match the empty text
+      {"x?", "", "", false},  // can match the empty text
       {"(?m)^x", "", "", false},
       {"(?<=a)b", "b", "a", true},
-      {"\\d+", "0123456789", "a ", true},        // Unicode classes keep their ASCII part
+      {"\\d+", "0123456789", "a ", true},  // Unicode classes keep their ASCII part
       {"[^\\S\\n]+", " \t", "\na", true},
       {"\\bif\\b", "i", "f", true},
       {"\\w+", "aZ_9", " -", true},
@@ -270,6 +266,96 @@ TEST(RegexTest, FirstCharsNeverRuleOutAPossibleStart) {
     if (!first) continue;
     for (char ch : c.may) EXPECT_TRUE(first->test(ch)) << c.pattern << " " << ch;
     for (char ch : c.mayNot) EXPECT_FALSE(first->test(ch)) << c.pattern << " " << ch;
+  }
+}
+
+TEST(RegexTest, RequiredCharIsOneEveryMatchHolds) {
+  struct Case {
+    const char* pattern;
+    char32_t required;
+    std::size_t from;
+  } cases[] = {
+      {"#.*\\n", U'\n', 1},  {"(\\s*)x", U'x', 0}, {"\"[^\"]*\"", U'"', 1},
+      {"(?i)ab", U'b', 1},   {"a|b", 0, 0},        {"x(?i:k)", 0, 0},  // "k" has U+212A
+      {"(?<=a)bc", U'c', 1}, {"\\d+", 0, 0},
+  };
+  for (const auto& c : cases) {
+    auto p = Pattern::Compile(std::string("\\G(?:") + c.pattern + ")");
+    ASSERT_TRUE(p) << c.pattern;
+    (*p)->LearnFirstChars(std::string("(?:") + c.pattern + ")");
+    EXPECT_EQ((*p)->RequiredChar(), c.required) << c.pattern;
+    if (c.required) {
+      EXPECT_EQ((*p)->RequiredFrom(), c.from) << c.pattern;
+    }
+  }
+}
+
+TEST(RegexTest, LeadingRunsAreFoundOnlyWhereTheyHold) {
+  struct Case {
+    const char* pattern;
+    bool run;
+    const char* members;  // some characters of the run's class
+    bool lineStart = false;
+  } cases[] = {
+      {"\\s*x", true, " \n\t"},
+      {"(\\s*)(x)", true, " \n"},
+      {"(.*?)(\\s*)(=)", true, "a =#"},
+      {"^\\s*%", true, "\n ", true},
+      {"\\s+x", true, " "},
+      {"[a-z]{2,}:", true, "az"},
+      {"(?i)[a-z]*x", true, "aZ"},
+      {"(?P<n>\\w+)=", true, "a_9"},
+      {"(?:\\s*)+x", false, ""},
+      {"\\s{1,3}x", false, ""},
+      {"\\s?x", false, ""},
+      {"(\\s*)\\1x", false, ""},
+      {"\\s*x|y", false, ""},
+      {"(\\s*x|y)z", false, ""},
+      {"(\\s*)?x", false, ""},
+      {"(?=\\s*x)", false, ""},
+      {"x\\s*", false, ""},
+      {"(?x) \\s* x", false, ""},
+      {"\\s*\\Kx", false, ""},
+      {"(?>\\s*)x", false, ""},
+  };
+  for (const auto& c : cases) {
+    auto p = Pattern::Compile(std::string("\\G(?:") + c.pattern + ")");
+    ASSERT_TRUE(p) << c.pattern;
+    (*p)->LearnLeadingRun(std::string("(?m)(?:") + c.pattern + ")");
+    const auto* run = (*p)->LeadingRun();
+    ASSERT_EQ(run != nullptr, c.run) << c.pattern;
+    if (!run) continue;
+    for (const char* m = c.members; *m; ++m) EXPECT_TRUE(run->test(*m)) << c.pattern << " " << *m;
+    EXPECT_EQ((*p)->RunAtLineStart(), c.lineStart) << c.pattern;
+  }
+}
+
+// What the engine concludes from a leading run, checked on every text of a
+// small alphabet: a clean failure at p, where the run's class holds the
+// character at p (and "^" holds at p, for a pattern that begins with it),
+// is a failure at p + 1.
+TEST(RegexTest, AFailureAtTheStartOfARunIsAFailureAlongIt) {
+  const char* patterns[] = {"(\\s*)x",     "(.*?)(\\s*)(=)", "^\\s*%",    "[a ]+(?<=a)x",
+                            "(\\s*)(x|=)", "(?s).*?=\\s*$",  "\\s+(?=x)", "( *)(=|$)"};
+  const std::u32string alphabet = U" \n=xa%";
+  for (const char* pattern : patterns) {
+    auto p = Pattern::Compile(std::string("\\G(?m)(?:") + pattern + ")");
+    ASSERT_TRUE(p) << pattern;
+    (*p)->LearnLeadingRun(std::string("(?m)(?:") + pattern + ")");
+    const auto* run = (*p)->LeadingRun();
+    ASSERT_TRUE(run) << pattern;
+    Matcher m((*p)->CaptureCount());
+    std::u32string text;
+    for (std::size_t code = 0; code < 7776; ++code) {  // all texts of 5 characters
+      text.clear();
+      for (std::size_t k = code, i = 0; i < 5; ++i, k /= alphabet.size())
+        text.push_back(alphabet[k % alphabet.size()]);
+      for (std::size_t pos = 0; pos + 1 < text.size(); ++pos) {
+        if (m.Match(**p, text, pos) || m.EngineError() || !run->test(text[pos])) continue;
+        if ((*p)->RunAtLineStart() && pos > 0 && text[pos - 1] != U'\n') continue;
+        EXPECT_FALSE(m.Match(**p, text, pos + 1)) << pattern << " at " << pos + 1;
+      }
+    }
   }
 }
 

@@ -1,8 +1,8 @@
 // The regex lexer: construction, compilation, the state machine and the rule
 // builders, each through small definitions made for the case at hand.
-#include <thread>
-
 #include <gtest/gtest.h>
+
+#include <thread>
 
 #include "tintel/tintel.h"
 
@@ -45,7 +45,8 @@ TEST(NewLexerTest, FlagTextAndEnginePattern) {
   }
   // With no flag group the pattern is only anchored: "^" is then the start of
   // the whole text.
-  auto single = MustNewLexer({.NotMultiline = true}, Rules{{"root", {{"^a", Keyword}, {".", Text}, {"\n", Text}}}});
+  auto single = MustNewLexer({.NotMultiline = true},
+                             Rules{{"root", {{"^a", Keyword}, {".", Text}, {"\n", Text}}}});
   EXPECT_EQ(lex(*single, "a\na"), (Tokens{{Keyword, "a"}, {Text, "\n"}, {Text, "a"}}));
   auto multi = MustNewLexer({}, Rules{{"root", {{"^a", Keyword}, {".", Text}, {"\n", Text}}}});
   EXPECT_EQ(lex(*multi, "a\na"), (Tokens{{Keyword, "a"}, {Text, "\n"}, {Keyword, "a"}}));
@@ -138,17 +139,20 @@ TEST(StateMachineTest, UnmatchedTextAndNewlines) {
   // A newline no rule of a pushed state takes resets to the start state alone.
   auto nested = MustNewLexer({}, Rules{{"root", {{"\\(", Punctuation, Push("a")}, {"\n", Text}}},
                                        {"a", {{"\\(", Punctuation, Push("a")}}}});
-  EXPECT_EQ(lex(*nested, "((\n("), (Tokens{{Punctuation, "("}, {Punctuation, "("}, {Text, "\n"}, {Punctuation, "("}}));
+  EXPECT_EQ(lex(*nested, "((\n("),
+            (Tokens{{Punctuation, "("}, {Punctuation, "("}, {Text, "\n"}, {Punctuation, "("}}));
   // An invalid byte reads as U+FFFD.
   EXPECT_EQ(lex(*l, "\xff"), (Tokens{{Error, "\xef\xbf\xbd"}}));
   EXPECT_EQ(lex(*l, "\"x\xff"), (Tokens{{String, "\""}, {String, "x\xef\xbf\xbd"}}));
 }
 
 TEST(StateMachineTest, UsingSelfResetsToItsOwnStartState) {
-  auto l = MustNewLexer({}, Rules{{"root", {{"<([^>]*)>", ByGroups(UsingSelf("inner"))}, {".|\n", Text}}},
-                                  {"inner", {{"x", Keyword}, {"y", Name, Push("deep")}}},
-                                  {"deep", {{"z", Number}}}});
-  EXPECT_EQ(lex(*l, "<xy\nx>"), (Tokens{{Keyword, "x"}, {Name, "y"}, {Error, "\n"}, {Keyword, "x"}}));
+  auto l = MustNewLexer(
+      {}, Rules{{"root", {{"<([^>]*)>", ByGroups(UsingSelf("inner"))}, {".|\n", Text}}},
+                {"inner", {{"x", Keyword}, {"y", Name, Push("deep")}}},
+                {"deep", {{"z", Number}}}});
+  EXPECT_EQ(lex(*l, "<xy\nx>"),
+            (Tokens{{Keyword, "x"}, {Name, "y"}, {Error, "\n"}, {Keyword, "x"}}));
 }
 
 TEST(StateMachineTest, EmptyStackEndsInOneErrorToken) {
@@ -177,16 +181,18 @@ TEST(StateMachineTest, LookBehindSeesBeforeThePosition) {
 
 TEST(StateMachineTest, MutatorSeesPositionAfterMatchEmitterSeesItsGroups) {
   std::size_t seenPos = 0;
-  auto l = MustNewLexer({}, Rules{{"root", {{"é+", nullptr, MutatorFunc([&](LexerState& s) -> Status {
-                                               seenPos = s.Pos;
-                                               s.Groups[0] = "changed";
-                                               return {};
-                                             })}}}});
-  auto withEmitter = MustNewLexer({}, Rules{{"root", {{"é+", Keyword, MutatorFunc([&](LexerState& s) -> Status {
-                                                        seenPos = s.Pos;
-                                                        s.Groups[0] = "changed";
-                                                        return {};
-                                                      })}}}});
+  auto l =
+      MustNewLexer({}, Rules{{"root", {{"é+", nullptr, MutatorFunc([&](LexerState& s) -> Status {
+                                          seenPos = s.Pos;
+                                          s.Groups[0] = "changed";
+                                          return {};
+                                        })}}}});
+  auto withEmitter =
+      MustNewLexer({}, Rules{{"root", {{"é+", Keyword, MutatorFunc([&](LexerState& s) -> Status {
+                                          seenPos = s.Pos;
+                                          s.Groups[0] = "changed";
+                                          return {};
+                                        })}}}});
   EXPECT_TRUE(lex(*l, "éé").empty());
   EXPECT_EQ(seenPos, 2u);  // code points, not bytes
   EXPECT_EQ(lex(*withEmitter, "éé"), (Tokens{{Keyword, "changed"}}));
@@ -208,9 +214,10 @@ TEST(StateMachineTest, FaultsEndTheCall) {
   auto unknown = MustNewLexer({}, Rules{{"root", {{"a", Keyword, Push("nowhere")}}}});
   EXPECT_EQ(faultOf(*unknown, "aa"), "unknown state nowhere");
   EXPECT_EQ(faultOf(*unknown, "a"), "<no fault>");  // pushed by the last match: never looked up
-  auto failing = MustNewLexer({}, Rules{{"root", {{"a", Keyword, MutatorFunc([](LexerState&) -> Status {
-                                                     return Fail("broken mutator");
-                                                   })}}}});
+  auto failing =
+      MustNewLexer({}, Rules{{"root", {{"a", Keyword, MutatorFunc([](LexerState&) -> Status {
+                                          return Fail("broken mutator");
+                                        })}}}});
   EXPECT_EQ(faultOf(*failing, "a"), "broken mutator");
 }
 
@@ -225,9 +232,10 @@ TEST(StateMachineTest, EndlessEmptyMatchesEndInAFault) {
 // made ready on first entry; "common" is shared by two states).
 TEST(StateMachineTest, CompiledOnceAcrossThreads) {
   auto rules = [] {
-    return Rules{{"root", {Include("common"), {R"(")", String, Push("string")}, {".", Punctuation}}},
-                 {"string", {{R"(")", String, Pop(1)}, {R"([^"\s]+)", String}, Include("common")}},
-                 {"common", {{R"(\w+)", Name}, {R"(\s+)", Whitespace}}}};
+    return Rules{
+        {"root", {Include("common"), {R"(")", String, Push("string")}, {".", Punctuation}}},
+        {"string", {{R"(")", String, Pop(1)}, {R"([^"\s]+)", String}, Include("common")}},
+        {"common", {{R"(\w+)", Name}, {R"(\s+)", Whitespace}}}};
   };
   auto l = MustNewLexer({}, rules());
   std::string text;
@@ -244,7 +252,8 @@ TEST(StateMachineTest, CompiledOnceAcrossThreads) {
 }
 
 TEST(StateMachineTest, ExponentialRuleIsBoundedAndCountsAsNoMatch) {
-  auto l = MustNewLexer({}, Rules{{"root", {{R"("(\\\\|\\"|[^"\\\n]|\\)*")", String}, {R"(.|\n)", Text}}}});
+  auto l = MustNewLexer(
+      {}, Rules{{"root", {{R"("(\\\\|\\"|[^"\\\n]|\\)*")", String}, {R"(.|\n)", Text}}}});
   const std::string text = "\"" + std::string(200, '\\') + "\n\"";
   const auto start = std::chrono::steady_clock::now();
   const Tokens tokens = lex(*l, text);
@@ -263,12 +272,13 @@ class BudgetScope {
   WorkBudget before_;
 };
 
-// "(\s*)x" reads the rest of the run of blanks at every position of it and
-// then fails, so the text costs the square of its length.
+// "(?:\s|a)*(?:x|y)" reads the rest of the run of blanks at every position
+// of it and then fails, so the text costs the square of its length: no
+// character is required, and the repeated group is no run of one class.
 TEST(WorkBudgetTest, AQuadraticTextEndsInAFaultNamingTheLexer) {
   auto l = MustNewLexer({.Name = "Quadratic"},
-                        Rules{{"root", {{R"((\s*)x)", Keyword}, {R"(\s)", Whitespace}}}});
-  const std::string text(20'000, '\n');
+                        Rules{{"root", {{R"((?:\s|a)*(?:x|y))", Keyword}, {R"(\s)", Whitespace}}}});
+  const std::string text(6'000, '\n');
   {
     BudgetScope small({std::chrono::nanoseconds(0), std::chrono::nanoseconds(50)});
     try {
@@ -276,7 +286,7 @@ TEST(WorkBudgetTest, AQuadraticTextEndsInAFaultNamingTheLexer) {
       ADD_FAILURE() << "the call ended within its budget";
     } catch (const BudgetExceeded& e) {
       EXPECT_TRUE(std::string_view(e.what()).starts_with(
-          "lexing \"Quadratic\" stopped: the text of 20000 characters used up its budget of "))
+          "lexing \"Quadratic\" stopped: the text of 6000 characters used up its budget of "))
           << e.what();
     }
   }
@@ -287,18 +297,19 @@ TEST(WorkBudgetTest, AQuadraticTextEndsInAFaultNamingTheLexer) {
 // --- builders ----------------------------------------------------------------
 
 TEST(ByGroupsTest, OneEmitterPerGroupOrOneErrorToken) {
-  auto l = MustNewLexer({}, Rules{{"root", {
-      {R"((if)( )(\w+))", ByGroups(Keyword, Text, NameFunction)},
-      {R"((a)(b)(c)(d))", ByGroups(Keyword, Text, NameFunction)},
-      {R"((x)(y)?)", ByGroups(Keyword, Name)},
-      {R"(.|\n)", Text}}}});
+  auto l = MustNewLexer({}, Rules{{"root",
+                                   {{R"((if)( )(\w+))", ByGroups(Keyword, Text, NameFunction)},
+                                    {R"((a)(b)(c)(d))", ByGroups(Keyword, Text, NameFunction)},
+                                    {R"((x)(y)?)", ByGroups(Keyword, Name)},
+                                    {R"(.|\n)", Text}}}});
   EXPECT_EQ(lex(*l, "if f"), (Tokens{{Keyword, "if"}, {Text, " "}, {NameFunction, "f"}}));
   EXPECT_EQ(lex(*l, "abcd"), (Tokens{{Error, "abcd"}}));
   EXPECT_EQ(lex(*l, "x"), (Tokens{{Keyword, "x"}, {Name, ""}}));
 }
 
 TEST(ByGroupsTest, WordsIsOneGroup) {
-  auto l = MustNewLexer({}, Rules{{"root", {{Words("", R"(\b)", {"if", "a.b"}), ByGroups(Keyword)}, {".", Text}}}});
+  auto l = MustNewLexer(
+      {}, Rules{{"root", {{Words("", R"(\b)", {"if", "a.b"}), ByGroups(Keyword)}, {".", Text}}}});
   EXPECT_EQ(lex(*l, "a.b"), (Tokens{{Keyword, "a.b"}}));
 }
 
@@ -318,13 +329,19 @@ TEST(PushPopTest, StackEffects) {
     return {};
   };
   auto show = MutatorFunc(stackText);
-  auto l = MustNewLexer({}, Rules{
-      {"root", {{"s", Text, Mutators(Push("string"), show)}, {"d", Text, Mutators(Push("a", "b"), show)}}},
-      {"string", {{"p", Text, Mutators(Push(), show)}, {"o", Text, Mutators(Push("#pop"), show)},
-                  {"x", Text, Mutators(Push("#pop", "x"), show)}}},
-      {"b", {{"2", Text, Mutators(Pop(2), show)}, {"m", Text, Mutators(Pop(1), Push(), show)}}},
-      {"x", {{"q", Text, Mutators(Pop(1), show)}}},
-      {"a", {}}});
+  auto l = MustNewLexer(
+      {},
+      Rules{
+          {"root",
+           {{"s", Text, Mutators(Push("string"), show)},
+            {"d", Text, Mutators(Push("a", "b"), show)}}},
+          {"string",
+           {{"p", Text, Mutators(Push(), show)},
+            {"o", Text, Mutators(Push("#pop"), show)},
+            {"x", Text, Mutators(Push("#pop", "x"), show)}}},
+          {"b", {{"2", Text, Mutators(Pop(2), show)}, {"m", Text, Mutators(Pop(1), Push(), show)}}},
+          {"x", {{"q", Text, Mutators(Pop(1), show)}}},
+          {"a", {}}});
   EXPECT_EQ(lex(*l, "sp"), (Tokens{{Text, "root/string/"}, {Text, "root/string/string/"}}));
   EXPECT_EQ(lex(*l, "so"), (Tokens{{Text, "root/string/"}, {Text, "root/"}}));
   EXPECT_EQ(lex(*l, "sx"), (Tokens{{Text, "root/string/"}, {Text, "root/x/"}}));
@@ -351,17 +368,17 @@ TEST(DefaultTest, ConsumesNothingAndChangesState) {
 }
 
 TEST(IncludeTest, SplicesTheStateInPlace) {
-  auto l = MustNewLexer({}, Rules{
-      {"root", {{"a", Text}, {"b", Text}, Include("common"), {"c", Text}, {"d", Text}}},
-      {"common", {{"1", Number}, {"2", Number}, Include("more")}},
-      {"more", {{"3", Number}}}});
+  auto l = MustNewLexer(
+      {}, Rules{{"root", {{"a", Text}, {"b", Text}, Include("common"), {"c", Text}, {"d", Text}}},
+                {"common", {{"1", Number}, {"2", Number}, Include("more")}},
+                {"more", {{"3", Number}}}});
   ASSERT_TRUE(l->Tokenise(nullptr, ""));
   const auto& root = l->compiledRules().at("root");
   std::vector<std::string> patterns;
   for (const auto& r : root) patterns.push_back(r->Pattern);
   EXPECT_EQ(patterns, (std::vector<std::string>{"a", "b", "1", "2", "3", "c", "d"}));
   EXPECT_EQ(root[2].get(), l->compiledRules().at("common")[0].get());  // shared, not copied
-  EXPECT_EQ(l->RuleCounts().at("root"), 5u);  // as defined
+  EXPECT_EQ(l->RuleCounts().at("root"), 5u);                           // as defined
   auto missing = MustNewLexer({}, Rules{{"root", {Include("nope")}}});
   EXPECT_EQ(missing->Tokenise(nullptr, "").error().Message, "invalid include state \"nope\"");
   auto cycle = MustNewLexer({}, Rules{{"root", {Include("root"), {"a", Text}}}});
@@ -369,25 +386,29 @@ TEST(IncludeTest, SplicesTheStateInPlace) {
 }
 
 TEST(CombinedTest, PushesOneSharedCombinedState) {
-  auto l = MustNewLexer({}, Rules{
-      {"root", {{"'", String, Combined("stringescape", "dqs")}, {"\"", String, Combined("stringescape", "dqs")}}},
-      {"stringescape", {{R"(\\.)", StringEscape}}},
-      {"dqs", {{"['\"]", String, Pop(1)}, {"[^\\\\'\"]+", String}}}});
-  EXPECT_EQ(lex(*l, R"('a\nb')"), (Tokens{{String, "'"}, {String, "a"}, {StringEscape, "\\n"},
-                                          {String, "b"}, {String, "'"}}));
+  auto l = MustNewLexer({}, Rules{{"root",
+                                   {{"'", String, Combined("stringescape", "dqs")},
+                                    {"\"", String, Combined("stringescape", "dqs")}}},
+                                  {"stringescape", {{R"(\\.)", StringEscape}}},
+                                  {"dqs", {{"['\"]", String, Pop(1)}, {"[^\\\\'\"]+", String}}}});
+  EXPECT_EQ(
+      lex(*l, R"('a\nb')"),
+      (Tokens{{String, "'"}, {String, "a"}, {StringEscape, "\\n"}, {String, "b"}, {String, "'"}}));
   const auto& rules = l->compiledRules();
   ASSERT_TRUE(rules.contains("__combined_stringescape__dqs"));
   EXPECT_EQ(rules.at("__combined_stringescape__dqs").size(), 3u);
   EXPECT_EQ(rules.size(), 4u);
   auto missing = MustNewLexer({}, Rules{{"root", {{"a", Text, Combined("x")}}}});
   EXPECT_EQ(missing->Tokenise(nullptr, "").error().Message, "invalid combine state \"x\"");
-  auto misplaced = MustNewLexer({}, Rules{{"root", {{"a", Text, Mutators(Combined("root", "x"))}}}});
+  auto misplaced =
+      MustNewLexer({}, Rules{{"root", {{"a", Text, Mutators(Combined("root", "x"))}}}});
   EXPECT_EQ(faultOf(*misplaced, "a"), "should never reach here Combined([root x])");
 }
 
 TEST(UsingTest, NestedLexersRunLazilyInPlace) {
   auto inner = MustNewLexer({.EnsureNL = true}, Rules{{"root", {{R"(\d+)", Number}, {".", Text}}}});
-  auto outer = MustNewLexer({}, Rules{{"root", {{R"(\[([^\]]*)\])", ByGroups(Using(inner.get()))}, {".", Punctuation}}}});
+  auto outer = MustNewLexer(
+      {}, Rules{{"root", {{R"(\[([^\]]*)\])", ByGroups(Using(inner.get()))}, {".", Punctuation}}}});
   // Nested: no final newline is appended; an empty text yields nothing.
   EXPECT_EQ(lex(*outer, "[a1]-[]"), (Tokens{{Text, "a"}, {Number, "1"}, {Punctuation, "-"}}));
   auto broken = MustNewLexer({}, Rules{{"root", {{"(", Text}}}});
@@ -396,15 +417,20 @@ TEST(UsingTest, NestedLexersRunLazilyInPlace) {
 }
 
 TEST(UsingByGroupTest, LooksTheLexerUpByAGroup) {
-  auto code = MustNewLexer({.Name = "digits", .EnsureNL = true}, Rules{{"root", {{R"(\d)", Number}, {"\n", Whitespace}, {".", Text}}}});
+  auto code = MustNewLexer({.Name = "digits", .EnsureNL = true},
+                           Rules{{"root", {{R"(\d)", Number}, {"\n", Whitespace}, {".", Text}}}});
   LexerLookup lookup = [&](std::string_view name) -> const Lexer* {
     return name == "digits" ? code.get() : nullptr;
   };
-  auto l = MustNewLexer({}, Rules{{"root", {{R"((\w+):(\S*))", UsingByGroup(lookup, 1, 2, LiteralString, Text)}, {R"(\s)", Whitespace}}}});
+  auto l =
+      MustNewLexer({}, Rules{{"root",
+                              {{R"((\w+):(\S*))", UsingByGroup(lookup, 1, 2, LiteralString, Text)},
+                               {R"(\s)", Whitespace}}}});
   EXPECT_EQ(lex(*l, "other:12"), (Tokens{{LiteralString, "other"}, {Text, "12"}}));
   EXPECT_EQ(lex(*l, "digits:12"),
             (Tokens{{LiteralString, "digits"}, {Number, "1"}, {Number, "2"}, {Whitespace, "\n"}}));
-  auto wrong = MustNewLexer({}, Rules{{"root", {{R"((\w+):(\S*))", UsingByGroup(lookup, 1, 2, Text)}}}});
+  auto wrong =
+      MustNewLexer({}, Rules{{"root", {{R"((\w+):(\S*))", UsingByGroup(lookup, 1, 2, Text)}}}});
   EXPECT_EQ(faultOf(*wrong, "a:b"),
             "UsingByGroup expects number of emitters to be the same as len(groups)-1");
 }

@@ -1,12 +1,11 @@
 #include "tintel/regexlexer.h"
 
+#include <fmt/format.h>
 #include <time.h>
 
 #include <atomic>
 #include <cstdio>
 #include <utility>
-
-#include <fmt/format.h>
 
 #include "platform/memory.h"
 #include "platform/quote.h"
@@ -105,7 +104,7 @@ const std::atomic<bool>* SetStopFlag(const std::atomic<bool>* flag) {
 // Per state: its rules, and for each ASCII first character the rules that can
 // match there (a rule that can start with anything is in every list).
 struct LexerState::StateTable {
-  std::vector<const CompiledRule*> rules;
+  std::vector<CompiledRule*> rules;
   std::vector<uint32_t> all;
   std::array<std::vector<uint32_t>, 128> byChar;
   // Machine code and first characters are made when a call first enters the
@@ -164,7 +163,8 @@ void RegexLexer::take(tintel::Rules rules) const {
     ruleCounts_[name] = list.size();
     auto& compiled = rules_[name];
     compiled.reserve(list.size());
-    for (Rule& rule : list) compiled.push_back(std::make_shared<CompiledRule>(std::move(rule), flags_));
+    for (Rule& rule : list)
+      compiled.push_back(std::make_shared<CompiledRule>(std::move(rule), flags_));
   }
 }
 
@@ -251,11 +251,19 @@ void RegexLexer::prepare(LexerState::StateTable& table) const {
   std::lock_guard lock(mu_);
   if (table.ready.load(std::memory_order_relaxed)) return;
   // A rule shared by several states is prepared with the first of them.
-  for (const CompiledRule* rule : table.rules) {
+  for (CompiledRule* rule : table.rules) {
     platform::regex::Pattern& re = *rule->Regexp;
     if (re.jitTried()) continue;
     re.JitCompile();
     re.LearnFirstChars(unanchoredPattern(*rule));
+    if (const char32_t c = re.RequiredChar()) {
+      rule->required[0] = rule->required[1] = c;
+      if (c >= U'a' && c <= U'z') rule->required[1] = c - 32;
+      if (c >= U'A' && c <= U'Z') rule->required[1] = c + 32;
+      rule->requiredFrom = static_cast<uint8_t>(re.RequiredFrom());
+    }
+    re.LearnLeadingRun(unanchoredPattern(*rule));
+    if (re.LeadingRun()) rule->runSlot = runSlots_++;
   }
   for (uint32_t i = 0; i < table.rules.size(); ++i) {
     const std::bitset<128>* first = table.rules[i]->Regexp->FirstChars();
@@ -333,11 +341,16 @@ const CompiledRule* LexerState::matchRules(const StateTable& table) {
   const bool filter = c < 128 && firstCharFilter.load(std::memory_order_relaxed);
   const std::vector<uint32_t>& candidates = filter ? table.byChar[c] : table.all;
   // Rules anchored at "^" are skipped mid-line, under the same switch.
-  const bool midLine = Pos != 0 && Text[Pos - 1] != U'\n' &&
-                       firstCharFilter.load(std::memory_order_relaxed);
+  const bool midLine =
+      Pos != 0 && Text[Pos - 1] != U'\n' && firstCharFilter.load(std::memory_order_relaxed);
   for (uint32_t i : candidates) {
     const CompiledRule* rule = table.rules[i];
     if (rule->lineStart && midLine) continue;
+    if (rule->required[0] && filter && !holdsRequired(*rule)) continue;
+    const bool run = rule->runSlot >= 0 && firstCharFilter.load(std::memory_order_relaxed);
+    if (run && static_cast<std::size_t>(rule->runSlot) < failsBefore_.size() &&
+        Pos < failsBefore_[rule->runSlot])
+      continue;
     if (--attemptsToCheck_ == 0) checkBudget();
     // An engine error (a work bound hit) counts as no match.
     if (matcher_->Match(*rule->Regexp, Text, Pos) && matcher_->Start(0) == Pos) {
@@ -346,9 +359,45 @@ const CompiledRule* LexerState::matchRules(const StateTable& table) {
       return rule;
     }
     // Such an attempt may have taken long.
-    if (matcher_->EngineError()) checkBudget();
+    if (matcher_->EngineError()) {
+      checkBudget();
+    } else if (run) {
+      failedAlongRun(*rule);
+    }
   }
   return nullptr;
+}
+
+std::size_t LexerState::nextOccurrence(char32_t c, std::size_t pos) {
+  if (!nextChar_) nextChar_ = std::make_unique<std::array<NextChar, 128>>();
+  NextChar& n = (*nextChar_)[c];
+  // Positions only grow during a call, so each character's scans cover
+  // the text once.
+  if (n.from > pos || (n.at < pos && n.at != std::u32string::npos)) {
+    n.from = pos;
+    n.at = std::u32string_view(Text).find(c, pos);
+  }
+  return n.at;
+}
+
+bool LexerState::holdsRequired(const CompiledRule& rule) {
+  const std::size_t from = Pos + rule.requiredFrom;
+  return nextOccurrence(rule.required[0], from) != std::u32string::npos ||
+         (rule.required[1] != rule.required[0] &&
+          nextOccurrence(rule.required[1], from) != std::u32string::npos);
+}
+
+void LexerState::failedAlongRun(const CompiledRule& rule) {
+  const platform::regex::Pattern& re = *rule.Regexp;
+  if (re.RunAtLineStart() && Pos != 0 && Text[Pos - 1] != U'\n') return;
+  const std::bitset<128>& members = *re.LeadingRun();
+  std::size_t end = Pos;
+  while (end < Text.size() && Text[end] < 128 && members.test(Text[end])) ++end;
+  // The rule fails at Pos and, along the run, at each next position too,
+  // the first one after the run included.
+  const auto slot = static_cast<std::size_t>(rule.runSlot);
+  if (failsBefore_.size() <= slot) failsBefore_.resize(slot + 1, 0);
+  failsBefore_[slot] = end + 1;
 }
 
 void LexerState::checkBudget() {
@@ -382,7 +431,8 @@ void LexerState::takeGroups(const CompiledRule& rule) {
       Groups[i].clear();
     } else {
       Groups[i].clear();
-      platform::utf8::AppendUTF8(Groups[i], std::u32string_view(Text).substr(s, matcher_->End(i) - s));
+      platform::utf8::AppendUTF8(Groups[i],
+                                 std::u32string_view(Text).substr(s, matcher_->End(i) - s));
     }
   }
 }
@@ -424,7 +474,8 @@ Token LexerState::Next() {
     if (const TokenType* type = rule->Type.Type()) return Token{*type, std::move(Groups[0])};
     ready_.clear();
     readyNext_ = 0;
-    if (!rule->Type.EmitNow(Groups, ready_)) iteratorStack.push_back(rule->Type.Emit(Groups, *Lexer));
+    if (!rule->Type.EmitNow(Groups, ready_))
+      iteratorStack.push_back(rule->Type.Emit(Groups, *Lexer));
   }
   if (pending(out)) return out;
   if (Stack.empty() && Pos < Text.size()) {

@@ -121,6 +121,13 @@ struct CompiledRule {
   // The pattern starts with "^" in every alternative, so it can only match
   // at the start of the text or of a line.
   bool lineStart = false;
+  // A character every match holds (see Pattern::RequiredChar), in both cases
+  // for a letter; zero for none.
+  char32_t required[2] = {0, 0};
+  uint8_t requiredFrom = 0;
+  // For a pattern with a leading run (Pattern::LeadingRun), its slot in a
+  // call's record of where the rule is known to fail; -1 for none.
+  int32_t runSlot = -1;
 
   CompiledRule(Rule rule, std::string flagText);
   ~CompiledRule();
@@ -168,11 +175,13 @@ class LexerState {
   struct RecentTable;
   const RecentTable& lookup(const std::string& name);
   const CompiledRule* matchRules(const StateTable& table);
+  bool holdsRequired(const CompiledRule& rule);
+  void failedAlongRun(const CompiledRule& rule);
   void takeGroups(const CompiledRule& rule);
   void checkBudget();
 
   std::unique_ptr<platform::regex::Matcher> matcher_;
-  std::vector<Token> ready_;          // tokens of the last match not yet handed out
+  std::vector<Token> ready_;  // tokens of the last match not yet handed out
   std::size_t readyNext_ = 0;
   // The tables of the states entered last: texts move between a few states
   // (code, string, code), so most changes of state need no map search.
@@ -183,7 +192,21 @@ class LexerState {
   std::array<RecentTable, 4> recent_;
   std::size_t recentNext_ = 0;
   const RecentTable* current_ = nullptr;  // the entry of the state on top
-  std::size_t stuckSteps_ = 0;         // consecutive matches that consumed nothing
+  // Where each ASCII character next occurs from some position on: a rule
+  // whose required character does not occur again cannot match, and a run
+  // of text without it would otherwise cost a failing attempt that reads
+  // to its end at every position. Made on first need.
+  struct NextChar {
+    std::size_t from = ~std::size_t{0};  // searched from here...
+    std::size_t at = 0;                  // ...and found here (npos: nowhere)
+  };
+  std::unique_ptr<std::array<NextChar, 128>> nextChar_;
+  // Per rule with a leading run: the end of the positions from the current
+  // one on where it is known to fail (the text is fixed and positions only
+  // grow, so this holds across changes of state).
+  std::vector<std::size_t> failsBefore_;
+  std::size_t nextOccurrence(char32_t c, std::size_t pos);
+  std::size_t stuckSteps_ = 0;  // consecutive matches that consumed nothing
   std::size_t stuckPos_ = ~std::size_t{0};
   // The work budget, in nanoseconds of the thread's processor time, looked
   // at every so many rule attempts and after an attempt that ended in an
@@ -262,6 +285,7 @@ class RegexLexer : public Lexer, public Analyser {
   mutable CompiledRules rules_;
   mutable std::unordered_map<std::string, std::unique_ptr<LexerState::StateTable>> tables_;
   mutable uint32_t maxCaptures_ = 0;
+  mutable int32_t runSlots_ = 0;  // rules with a leading run prepared so far
 };
 
 // Whether matching skips the rules that cannot start with the character at

@@ -1,0 +1,104 @@
+// Token streams of the engine with its shortcuts (first characters, line
+// starts, required characters, remembered matches) and without them, where
+// every rule is tried at every position: they must be the same, byte for
+// byte, on any text. Not part of the tests (the old path is slow on long
+// texts); run over the corpus, source trees and the fuzz corpora.
+//
+//   sametokens [--fuzz] [--lexer NAME] PATH...
+// A path may be a folder (read recursively). Each file is lexed with the
+// lexer the registry matches for its name (files with none are skipped),
+// with NAME, or with --fuzz as the lexer fuzz target reads its inputs: the
+// first two bytes pick the lexer and the rest is the text.
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "lexers/lexers.h"
+#include "tintel/tintel.h"
+
+namespace {
+
+using namespace tintel;
+
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The tokens, or the fault's text in place of them.
+std::string lexAll(const Lexer& l, std::string_view text, bool shortcuts, std::vector<Token>& out) {
+  SetFirstCharFilter(shortcuts);
+  out.clear();
+  try {
+    auto tokens = Tokenise(l, nullptr, text);
+    if (!tokens) return "error: " + tokens.error().Message;
+    out = std::move(*tokens);
+  } catch (const Fault& f) {
+    return std::string("fault: ") + f.what();
+  }
+  return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool fuzz = false;
+  const Lexer* forced = nullptr;
+  std::vector<std::filesystem::path> files;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--fuzz") {
+      fuzz = true;
+    } else if (arg == "--lexer" && i + 1 < argc) {
+      forced = lexers::Get(argv[++i]);
+      if (!forced) {
+        std::fprintf(stderr, "sametokens: no lexer %s\n", argv[i]);
+        return 2;
+      }
+    } else if (std::filesystem::is_directory(arg)) {
+      for (const auto& e : std::filesystem::recursive_directory_iterator(arg))
+        if (e.is_regular_file()) files.push_back(e.path());
+    } else {
+      files.emplace_back(arg);
+    }
+  }
+  // The plain path may take long; the comparison wants its result.
+  SetWorkBudget({std::chrono::hours(1), std::chrono::nanoseconds(0)});
+  const auto& all = lexers::Registry().Lexers();
+  std::size_t compared = 0, differ = 0, bytes = 0;
+  std::vector<Token> plain, fast;
+  for (const auto& path : files) {
+    std::string text = readFile(path);
+    const Lexer* l = forced;
+    if (fuzz) {
+      if (text.size() < 2) continue;
+      const std::size_t pick = (std::size_t{static_cast<unsigned char>(text[0])} << 8 |
+                                static_cast<unsigned char>(text[1])) %
+                               (all.size() + 1);
+      l = pick < all.size() ? all[pick] : lexers::Fallback();
+      text.erase(0, 2);
+    } else if (!l) {
+      l = lexers::Registry().Match(path.filename().string());
+    }
+    if (!l) continue;
+    const std::string plainFault = lexAll(*l, text, false, plain);
+    const std::string fastFault = lexAll(*l, text, true, fast);
+    ++compared;
+    bytes += text.size();
+    if (plainFault == fastFault && plain == fast) continue;
+    ++differ;
+    std::size_t at = 0;
+    while (at < plain.size() && at < fast.size() && plain[at] == fast[at]) ++at;
+    std::printf("DIFFER %s (%s) at token %zu: plain %s%s, shortcuts %s%s\n", path.c_str(),
+                l->Config().Name.c_str(), at,
+                at < plain.size() ? plain[at].GoString().c_str() : "end", plainFault.c_str(),
+                at < fast.size() ? fast[at].GoString().c_str() : "end", fastFault.c_str());
+  }
+  SetFirstCharFilter(true);
+  std::printf("%zu texts (%zu bytes) compared, %zu differ\n", compared, bytes, differ);
+  return differ ? 1 : 0;
+}
