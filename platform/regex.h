@@ -66,6 +66,9 @@ class Pattern {
   // null for other patterns. RunAtLineStart: the pattern begins with "^",
   // so only a failure at the start of a line tells that.
   const std::bitset<128>* LeadingRun() const { return hasRun_ ? &run_ : nullptr; }
+  // For a run after one character of another class (`[a-z]\w*`), that
+  // class's ASCII characters; null when the run itself begins the pattern.
+  const std::bitset<128>* RunFirst() const { return hasRunFirst_ ? &runFirst_ : nullptr; }
   bool RunAtLineStart() const { return runAtLineStart_; }
   // Learns the leading run from the unanchored pattern (system syntax).
   void LearnLeadingRun(std::string_view unanchored);
@@ -97,7 +100,9 @@ class Pattern {
   std::bitset<128> first_;
   bool hasRun_ = false;
   bool runAtLineStart_ = false;
+  bool hasRunFirst_ = false;
   std::bitset<128> run_;
+  std::bitset<128> runFirst_;
   char32_t required_ = 0;
   uint8_t requiredFrom_ = 0;
 };

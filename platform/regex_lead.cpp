@@ -6,7 +6,10 @@
 // p + 1 + k, then where C holds the character at p, C can take k + 1
 // characters from p and Q matches at the same place: P matches at p. So a
 // failure at p, found by trying every way (no work bound hit), is a failure
-// at p + 1 too, and so on along the run of C. This holds for greedy, lazy
+// at p + 1 too, and so on along the run of C. A pattern that begins with
+// one character of a class A and then the run, `[a-z]\w*`, is read the
+// same way from p + 1 on, when A holds the character at p: a match at
+// p + m means one at p when C holds every character of (p, p + m]. This holds for greedy, lazy
 // and possessive repetitions alike (a possessive one ends where the run
 // ends, from p as from p + 1). It does not hold when Q can see where the
 // match began or what C took: back-references, recursion, conditions, \G,
@@ -198,10 +201,17 @@ void Pattern::LearnLeadingRun(std::string_view p) {
     }
     break;
   }
-  const std::size_t len = atomLength(p, i);
-  if (len == 0) return;
+  std::size_t len = atomLength(p, i);
+  if (len == 0 || i + len >= p.size()) return;
+  // One character of a class, then the run: `[a-z]\w*`.
+  std::string first;
+  if (std::string_view("*+?{").find(p[i + len]) == std::string_view::npos) {
+    first = std::string(p.substr(i, len));
+    i += len;
+    len = atomLength(p, i);
+    if (len == 0 || i + len >= p.size()) return;
+  }
   const std::size_t q = i + len;
-  if (q >= p.size()) return;
   bool unbounded = p[q] == '*' || p[q] == '+';
   if (p[q] == '{') {
     const std::size_t close = p.find('}', q);
@@ -214,6 +224,8 @@ void Pattern::LearnLeadingRun(std::string_view p) {
   if (!unbounded) return;
   run_ = asciiMembers(flags + "(?:" + std::string(p.substr(i, len)) + ")");
   hasRun_ = run_.any();
+  hasRunFirst_ = !first.empty();
+  if (hasRunFirst_) runFirst_ = asciiMembers(flags + "(?:" + first + ")");
   runAtLineStart_ = lineStart;
 }
 

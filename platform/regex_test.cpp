@@ -313,10 +313,14 @@ TEST(RegexTest, LeadingRunsAreFoundOnlyWhereTheyHold) {
       {"(\\s*x|y)z", false, ""},
       {"(\\s*)?x", false, ""},
       {"(?=\\s*x)", false, ""},
-      {"x\\s*", false, ""},
+      {"x\\s*", true, " \n"},
       {"(?x) \\s* x", false, ""},
       {"\\s*\\Kx", false, ""},
       {"(?>\\s*)x", false, ""},
+      {"([a-z]\\w*)(\\s+)", true, "a_9"},
+      {"#.*\\n", true, "# a"},
+      {"a\\s?x", false, ""},
+      {"a?\\s*x", false, ""},
   };
   for (const auto& c : cases) {
     auto p = Pattern::Compile(std::string("\\G(?:") + c.pattern + ")");
@@ -331,12 +335,13 @@ TEST(RegexTest, LeadingRunsAreFoundOnlyWhereTheyHold) {
 }
 
 // What the engine concludes from a leading run, checked on every text of a
-// small alphabet: a clean failure at p, where the run's class holds the
-// character at p (and "^" holds at p, for a pattern that begins with it),
-// is a failure at p + 1.
+// small alphabet: after a clean failure at p (where "^" holds, for a pattern
+// that begins with it), a failure at each later position q the run's class
+// reaches: over [p, q), or over (p, q] after a first character at p.
 TEST(RegexTest, AFailureAtTheStartOfARunIsAFailureAlongIt) {
-  const char* patterns[] = {"(\\s*)x",     "(.*?)(\\s*)(=)", "^\\s*%",    "[a ]+(?<=a)x",
-                            "(\\s*)(x|=)", "(?s).*?=\\s*$",  "\\s+(?=x)", "( *)(=|$)"};
+  const char* patterns[] = {"(\\s*)x",          "(.*?)(\\s*)(=)", "^\\s*%",    "[a ]+(?<=a)x",
+                            "(\\s*)(x|=)",      "(?s).*?=\\s*$",  "\\s+(?=x)", "( *)(=|$)",
+                            "([a%]\\w*)(\\s+)", "^=\\s*x",        "x[ =]*a"};
   const std::u32string alphabet = U" \n=xa%";
   for (const char* pattern : patterns) {
     auto p = Pattern::Compile(std::string("\\G(?m)(?:") + pattern + ")");
@@ -351,9 +356,14 @@ TEST(RegexTest, AFailureAtTheStartOfARunIsAFailureAlongIt) {
       for (std::size_t k = code, i = 0; i < 5; ++i, k /= alphabet.size())
         text.push_back(alphabet[k % alphabet.size()]);
       for (std::size_t pos = 0; pos + 1 < text.size(); ++pos) {
-        if (m.Match(**p, text, pos) || m.EngineError() || !run->test(text[pos])) continue;
+        if (m.Match(**p, text, pos) || m.EngineError()) continue;
         if ((*p)->RunAtLineStart() && pos > 0 && text[pos - 1] != U'\n') continue;
-        EXPECT_FALSE(m.Match(**p, text, pos + 1)) << pattern << " at " << pos + 1;
+        const auto* first = (*p)->RunFirst();
+        if (first && !first->test(text[pos])) continue;
+        for (std::size_t next = pos + 1; next < text.size(); ++next) {
+          if (!run->test(text[first ? next : next - 1])) break;
+          EXPECT_FALSE(m.Match(**p, text, next)) << pattern << " at " << next;
+        }
       }
     }
   }

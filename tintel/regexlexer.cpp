@@ -368,33 +368,44 @@ const CompiledRule* LexerState::matchRules(const StateTable& table) {
   return nullptr;
 }
 
-std::size_t LexerState::nextOccurrence(char32_t c, std::size_t pos) {
-  if (!nextChar_) nextChar_ = std::make_unique<std::array<NextChar, 128>>();
-  NextChar& n = (*nextChar_)[c];
-  // Positions only grow during a call, so each character's scans cover
-  // the text once.
-  if (n.from > pos || (n.at < pos && n.at != std::u32string::npos)) {
-    n.from = pos;
-    n.at = std::u32string_view(Text).find(c, pos);
+std::size_t LexerState::lastOccurrence(char32_t c) {
+  if (!lastChar_) {
+    lastChar_ = std::make_unique<std::array<std::size_t, 128>>();
+    lastChar_->fill(kUnknown);
   }
-  return n.at;
+  std::size_t& at = (*lastChar_)[c];
+  // Read from the end once per character and call: ordinary text holds
+  // most characters near its end.
+  if (at == kUnknown) at = std::u32string_view(Text).rfind(c);
+  return at;
 }
 
 bool LexerState::holdsRequired(const CompiledRule& rule) {
   const std::size_t from = Pos + rule.requiredFrom;
-  return nextOccurrence(rule.required[0], from) != std::u32string::npos ||
-         (rule.required[1] != rule.required[0] &&
-          nextOccurrence(rule.required[1], from) != std::u32string::npos);
+  const std::size_t a = lastOccurrence(rule.required[0]);
+  if (a != std::u32string::npos && a >= from) return true;
+  if (rule.required[1] == rule.required[0]) return false;
+  const std::size_t b = lastOccurrence(rule.required[1]);
+  return b != std::u32string::npos && b >= from;
 }
 
 void LexerState::failedAlongRun(const CompiledRule& rule) {
   const platform::regex::Pattern& re = *rule.Regexp;
   if (re.RunAtLineStart() && Pos != 0 && Text[Pos - 1] != U'\n') return;
   const std::bitset<128>& members = *re.LeadingRun();
+  const auto in = [this](const std::bitset<128>& set, std::size_t at) {
+    return at < Text.size() && Text[at] < 128 && set.test(Text[at]);
+  };
+  // The last position known to fail: the run from Pos on and the first
+  // position after it, or, after one character of another class, the run
+  // from the next position on.
   std::size_t end = Pos;
-  while (end < Text.size() && Text[end] < 128 && members.test(Text[end])) ++end;
-  // The rule fails at Pos and, along the run, at each next position too,
-  // the first one after the run included.
+  if (const std::bitset<128>* first = re.RunFirst()) {
+    if (!in(*first, Pos)) return;
+    while (in(members, end + 1)) ++end;
+  } else {
+    while (in(members, end)) ++end;
+  }
   const auto slot = static_cast<std::size_t>(rule.runSlot);
   if (failsBefore_.size() <= slot) failsBefore_.resize(slot + 1, 0);
   failsBefore_[slot] = end + 1;

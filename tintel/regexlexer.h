@@ -192,20 +192,17 @@ class LexerState {
   std::array<RecentTable, 4> recent_;
   std::size_t recentNext_ = 0;
   const RecentTable* current_ = nullptr;  // the entry of the state on top
-  // Where each ASCII character next occurs from some position on: a rule
-  // whose required character does not occur again cannot match, and a run
-  // of text without it would otherwise cost a failing attempt that reads
-  // to its end at every position. Made on first need.
-  struct NextChar {
-    std::size_t from = ~std::size_t{0};  // searched from here...
-    std::size_t at = 0;                  // ...and found here (npos: nowhere)
-  };
-  std::unique_ptr<std::array<NextChar, 128>> nextChar_;
-  // Per rule with a leading run: the end of the positions from the current
-  // one on where it is known to fail (the text is fixed and positions only
-  // grow, so this holds across changes of state).
+  // Where each ASCII character last occurs in the text, learnt on first
+  // need: a rule whose required character does not occur again cannot
+  // match, and a run of text without it would otherwise cost a failing
+  // attempt that reads to its end at every position.
+  static constexpr std::size_t kUnknown = ~std::size_t{0} - 1;
+  std::unique_ptr<std::array<std::size_t, 128>> lastChar_;
+  std::size_t lastOccurrence(char32_t c);
+  // Per rule with a leading run: the position before which it is known to
+  // fail, from where it last failed on (the text is fixed and positions
+  // only grow, so this holds across changes of state).
   std::vector<std::size_t> failsBefore_;
-  std::size_t nextOccurrence(char32_t c, std::size_t pos);
   std::size_t stuckSteps_ = 0;  // consecutive matches that consumed nothing
   std::size_t stuckPos_ = ~std::size_t{0};
   // The work budget, in nanoseconds of the thread's processor time, looked
