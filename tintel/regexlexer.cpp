@@ -336,6 +336,41 @@ const LexerState::RecentTable& LexerState::lookup(const std::string& name) {
   return slot;
 }
 
+namespace {
+
+// A rule with a leading run keeps, per call, where it last failed cleanly
+// and how far its run's class is known to reach from there, read lazily:
+// memo[2 * slot] is that position plus one (zero for none), memo[2 * slot + 1]
+// the end of the run read so far, with kRunEnded set once the run is known
+// to end before the position tried. Ordinary text seldom tries such a rule
+// again right after a character of its run, so it mostly costs a compare.
+constexpr std::size_t kRunEnded = std::size_t{1} << 63;
+
+bool failsAlongRun(const CompiledRule& rule, const std::u32string& text, std::size_t pos,
+                   std::vector<std::size_t>& memo) {
+  const std::size_t at = 2 * static_cast<std::size_t>(rule.runSlot);
+  if (at >= memo.size() || memo[at] == 0) return false;
+  std::size_t& reach = memo[at + 1];
+  if (pos < memo[at] || (reach & kRunEnded)) return false;
+  const platform::regex::Pattern& re = *rule.Regexp;
+  const std::bitset<128>& members = *re.LeadingRun();
+  const auto in = [&](std::size_t i) { return text[i] < 128 && members.test(text[i]); };
+  // The rule fails at pos when the run reaches this far: over [from, pos),
+  // or over (from, pos] after one character of another class at from.
+  const std::size_t last = re.RunFirst() ? pos : pos - 1;
+  if (reach > last) return true;
+  if (!in(last)) {
+    reach |= kRunEnded;  // every later position needs this one too
+    return false;
+  }
+  while (reach <= last && in(reach)) ++reach;
+  if (reach > last) return true;
+  reach |= kRunEnded;
+  return false;
+}
+
+}  // namespace
+
 const CompiledRule* LexerState::matchRules(const StateTable& table) {
   const char32_t c = Text[Pos];
   const bool filter = c < 128 && firstCharFilter.load(std::memory_order_relaxed);
@@ -348,9 +383,7 @@ const CompiledRule* LexerState::matchRules(const StateTable& table) {
     if (rule->lineStart && midLine) continue;
     if (rule->required[0] && filter && !holdsRequired(*rule)) continue;
     const bool run = rule->runSlot >= 0 && firstCharFilter.load(std::memory_order_relaxed);
-    if (run && static_cast<std::size_t>(rule->runSlot) < failsBefore_.size() &&
-        Pos < failsBefore_[rule->runSlot])
-      continue;
+    if (run && failsAlongRun(*rule, Text, Pos, failsBefore_)) continue;
     if (--attemptsToCheck_ == 0) checkBudget();
     // An engine error (a work bound hit) counts as no match.
     if (matcher_->Match(*rule->Regexp, Text, Pos) && matcher_->Start(0) == Pos) {
@@ -392,23 +425,12 @@ bool LexerState::holdsRequired(const CompiledRule& rule) {
 void LexerState::failedAlongRun(const CompiledRule& rule) {
   const platform::regex::Pattern& re = *rule.Regexp;
   if (re.RunAtLineStart() && Pos != 0 && Text[Pos - 1] != U'\n') return;
-  const std::bitset<128>& members = *re.LeadingRun();
-  const auto in = [this](const std::bitset<128>& set, std::size_t at) {
-    return at < Text.size() && Text[at] < 128 && set.test(Text[at]);
-  };
-  // The last position known to fail: the run from Pos on and the first
-  // position after it, or, after one character of another class, the run
-  // from the next position on.
-  std::size_t end = Pos;
-  if (const std::bitset<128>* first = re.RunFirst()) {
-    if (!in(*first, Pos)) return;
-    while (in(members, end + 1)) ++end;
-  } else {
-    while (in(members, end)) ++end;
-  }
-  const auto slot = static_cast<std::size_t>(rule.runSlot);
-  if (failsBefore_.size() <= slot) failsBefore_.resize(slot + 1, 0);
-  failsBefore_[slot] = end + 1;
+  const std::bitset<128>* first = re.RunFirst();
+  if (first && !(Text[Pos] < 128 && first->test(Text[Pos]))) return;
+  const std::size_t at = 2 * static_cast<std::size_t>(rule.runSlot);
+  if (failsBefore_.size() <= at) failsBefore_.resize(at + 2, 0);
+  failsBefore_[at] = Pos + 1;
+  failsBefore_[at + 1] = first ? Pos + 1 : Pos;
 }
 
 void LexerState::checkBudget() {

@@ -199,9 +199,9 @@ class LexerState {
   static constexpr std::size_t kUnknown = ~std::size_t{0} - 1;
   std::unique_ptr<std::array<std::size_t, 128>> lastChar_;
   std::size_t lastOccurrence(char32_t c);
-  // Per rule with a leading run: the position before which it is known to
-  // fail, from where it last failed on (the text is fixed and positions
-  // only grow, so this holds across changes of state).
+  // Per rule with a leading run: where it last failed and how far its run
+  // is known to reach from there (the text is fixed and positions only
+  // grow, so this holds across changes of state); two entries per rule.
   std::vector<std::size_t> failsBefore_;
   std::size_t stuckSteps_ = 0;  // consecutive matches that consumed nothing
   std::size_t stuckPos_ = ~std::size_t{0};
