@@ -13,17 +13,18 @@ inline constexpr std::size_t kHugePage = std::size_t{2} << 20;
 // any. Advice only: nothing changes where the kernel gives none.
 void PreferHugePages(const void* p, std::size_t bytes);
 
+// The bytes ReserveLarge takes for a buffer of `bytes`.
+constexpr std::size_t ReservedFor(std::size_t bytes) {
+  return bytes < kHugePage ? bytes : bytes + kHugePage;
+}
+
 // Reserves room for n units; from a huge page up, with one huge page more
 // (address space only, never touched) so that the aligned part covers all n.
 template <class String>
 void ReserveLarge(String& s, std::size_t n) {
   constexpr std::size_t unit = sizeof(typename String::value_type);
-  if (n * unit < kHugePage) {
-    s.reserve(n);
-    return;
-  }
-  s.reserve(n + kHugePage / unit);
-  PreferHugePages(s.data(), s.capacity() * unit);
+  s.reserve((ReservedFor(n * unit) + unit - 1) / unit);
+  if (n * unit >= kHugePage) PreferHugePages(s.data(), s.capacity() * unit);
 }
 
 }  // namespace platform::memory

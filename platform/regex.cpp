@@ -8,6 +8,7 @@
 #include <cctype>
 #include <string>
 
+#include "platform/budget.h"
 #include "platform/utf8.h"
 
 namespace platform::regex {
@@ -69,7 +70,19 @@ struct ThreadContext {
     pcre2_jit_stack_free(stack);
     pcre2_match_context_free(match);
   }
+  // A fresh stack for one that matches over a long subject may have filled:
+  // the pages a match touches stay with the thread otherwise, some 50 bytes
+  // per code point of a long literal.
+  void renewStack() {
+    pcre2_jit_stack_free(stack);
+    stack = pcre2_jit_stack_create(32 * 1024, kJitStackBytes, nullptr);
+    pcre2_jit_stack_assign(match, nullptr, stack);
+  }
 };
+
+// Subjects from this length up may leave the thread's stack deep in use:
+// the matcher of a call that matched one renews it at its end.
+constexpr std::size_t kLongSubject = 16 * 1024;
 
 ThreadContext& threadContext() {
   thread_local ThreadContext ctx;
@@ -167,7 +180,10 @@ Matcher::Matcher(uint32_t maxCaptures) : pairs_(maxCaptures + 1) {
 }
 
 Matcher::~Matcher() {
+  // The tokenising call is over: what it left on this thread's stack goes.
+  if (longSubject_) threadContext().renewStack();
   pcre2_jit_stack_free(static_cast<pcre2_jit_stack*>(stack_));
+  if (stackLease_) stackLease_->Release(stackBytes_);
   pcre2_match_data_free(static_cast<pcre2_match_data*>(data_));
 }
 
@@ -178,6 +194,7 @@ bool Matcher::Match(const Pattern& p, std::u32string_view subject, std::size_t p
   auto* md = static_cast<pcre2_match_data*>(data_);
   const auto* s = reinterpret_cast<PCRE2_SPTR>(subject.data());
   pcre2_match_context* ctx = threadContext().match;
+  longSubject_ = longSubject_ || subject.size() >= kLongSubject;
   int rc = PCRE2_ERROR_NOMATCH;
   bool interpret = !p.jit(), hit = false;
   if (!interpret) {
@@ -217,8 +234,14 @@ int Matcher::retryWithLargerBounds(int rc, void* code, const void* subject, std:
       // a thread keeps no memory of a long match.
       if (stackBytes_ < stackBytes) {
         pcre2_jit_stack_free(static_cast<pcre2_jit_stack*>(stack_));
-        stack_ = pcre2_jit_stack_create(32 * 1024, stackBytes, nullptr);
+        if (stackLease_) stackLease_->Release(stackBytes_);
+        // Work under a memory budget asks it first; refused, the match goes
+        // on as if the stack could not be made.
+        stackLease_ = memory::CurrentLease();
+        const bool granted = !stackLease_ || stackLease_->Grow(stackBytes);
+        stack_ = granted ? pcre2_jit_stack_create(32 * 1024, stackBytes, nullptr) : nullptr;
         stackBytes_ = stack_ ? stackBytes : 0;
+        if (granted && stackLease_ && !stack_) stackLease_->Release(stackBytes);
       }
       if (!stack_) break;
       pcre2_jit_stack_assign(thread.match, nullptr, static_cast<pcre2_jit_stack*>(stack_));

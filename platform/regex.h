@@ -12,6 +12,10 @@
 #include <string>
 #include <string_view>
 
+namespace platform::memory {
+class Lease;
+}
+
 namespace platform::regex {
 
 // Rewrites a pattern of the system's syntax into PCRE2 syntax.
@@ -142,6 +146,8 @@ class Matcher {
   int last_ = 0;
   void* stack_ = nullptr;  // pcre2_jit_stack_32 for long matches, made on need
   std::size_t stackBytes_ = 0;
+  memory::Lease* stackLease_ = nullptr;  // what the stack is charged to, if anything
+  bool longSubject_ = false;             // the thread's stack may be deep in use
 };
 
 // Match attempts in this process whose first try hit a work bound, whatever

@@ -47,6 +47,10 @@ int main() {
   // the first large free and keeps later buffers in per-thread arenas, so a
   // burst of large renders would leave hundreds of megabytes behind.
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  // Small blocks come from a few heaps shared by all threads rather than one
+  // heap per thread: each heap keeps what was freed in it, and reserves 64 MB
+  // of address space, which counts where the address space is limited.
+  mallopt(M_ARENA_MAX, 4);
   try {
     stowa::appendedBoxes();
     tintel::lexers::Init();

@@ -47,6 +47,14 @@ inline Prepare maxFiles(rlim_t soft, std::optional<rlim_t> hard = {}) {
   };
 }
 
+// Lowers the child's limit of address space.
+inline Prepare maxAddressSpace(rlim_t bytes) {
+  return [=] {
+    rlimit lim{bytes, bytes};
+    setrlimit(RLIMIT_AS, &lim);
+  };
+}
+
 // Starts argv[0] with its output on two pipes.
 inline Child spawn(const std::vector<std::string>& argv, const Prepare& prepare = {}) {
   int o[2], e[2];
@@ -270,9 +278,34 @@ class Conn {
           if (end == std::string::npos) return false;
           auto cl = s.find("Content-Length: ");
           if (cl == std::string::npos || cl > end) return true;
-          return s.size() >= end + 4 + std::stoul(s.substr(cl + 16));
+          return s.size() >= end + 4 + std::stoul(s.substr(cl + 16, 20));
         },
         wait);
+  }
+  // One whole reply with a Content-Length, of which only the first `keep`
+  // bytes are kept (replies too large to hold); gives them and the number of
+  // bytes that arrived.
+  std::pair<std::string, std::size_t> readLargeReply(std::size_t keep,
+                                                     std::chrono::milliseconds wait = 60s) {
+    auto deadline = std::chrono::steady_clock::now() + wait;
+    std::string head;
+    std::size_t total = 0, want = 0;
+    std::vector<char> buf(1 << 20);
+    while (fd_ >= 0 && (want == 0 || total < want)) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      pollfd p{fd_, POLLIN, 0};
+      if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+      ssize_t n = recv(fd_, buf.data(), buf.size(), 0);
+      if (n <= 0) break;
+      head.append(buf.data(),
+                  std::min(static_cast<std::size_t>(n), keep - std::min(keep, head.size())));
+      total += static_cast<std::size_t>(n);
+      auto end = head.find("\r\n\r\n"), cl = head.find("Content-Length: ");
+      if (want == 0 && end != std::string::npos && cl < end)
+        want = end + 4 + std::stoul(head.substr(cl + 16, 20));
+    }
+    return {head, total};
   }
   bool closed() const { return closed_; }
   void clear() { got_.clear(); }

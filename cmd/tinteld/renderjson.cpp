@@ -1,10 +1,11 @@
 #include "renderjson.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <fmt/format.h>
-
 #include <optional>
 
 #include "platform/httpserver/http.h"
@@ -36,12 +37,17 @@ class Reader {
     skipSpace();
     if (i_ == s_.size()) return fail("unexpected end of input"), std::nullopt;
     switch (s_[i_]) {
-      case '{': return Kind::Object;
-      case '[': return Kind::Array;
-      case '"': return Kind::String;
+      case '{':
+        return Kind::Object;
+      case '[':
+        return Kind::Array;
+      case '"':
+        return Kind::String;
       case 't':
-      case 'f': return Kind::Bool;
-      case 'n': return Kind::Null;
+      case 'f':
+        return Kind::Bool;
+      case 'n':
+        return Kind::Null;
       default:
         if (s_[i_] == '-' || (s_[i_] >= '0' && s_[i_] <= '9')) return Kind::Number;
         return unexpected(), std::nullopt;
@@ -54,11 +60,16 @@ class Reader {
     if (!kind) return false;
     switch (*kind) {
       case Kind::Object:
-      case Kind::Array: return skipContainer(*kind == Kind::Object);
-      case Kind::String: return string(nullptr);
-      case Kind::Bool: return word(s_[i_] == 't' ? "true" : "false");
-      case Kind::Null: return word("null");
-      case Kind::Number: return number();
+      case Kind::Array:
+        return skipContainer(*kind == Kind::Object);
+      case Kind::String:
+        return string(nullptr);
+      case Kind::Bool:
+        return word(s_[i_] == 't' ? "true" : "false");
+      case Kind::Null:
+        return word("null");
+      case Kind::Number:
+        return number();
     }
     return false;
   }
@@ -239,16 +250,35 @@ class Reader {
     const char c = s_[i_++];
     char plain = 0;
     switch (c) {
-      case '"': plain = '"'; break;
-      case '\\': plain = '\\'; break;
-      case '/': plain = '/'; break;
-      case 'b': plain = '\b'; break;
-      case 'f': plain = '\f'; break;
-      case 'n': plain = '\n'; break;
-      case 'r': plain = '\r'; break;
-      case 't': plain = '\t'; break;
-      case 'u': break;
-      default: --i_; return fail("invalid escape in a string");
+      case '"':
+        plain = '"';
+        break;
+      case '\\':
+        plain = '\\';
+        break;
+      case '/':
+        plain = '/';
+        break;
+      case 'b':
+        plain = '\b';
+        break;
+      case 'f':
+        plain = '\f';
+        break;
+      case 'n':
+        plain = '\n';
+        break;
+      case 'r':
+        plain = '\r';
+        break;
+      case 't':
+        plain = '\t';
+        break;
+      case 'u':
+        break;
+      default:
+        --i_;
+        return fail("invalid escape in a string");
     }
     if (plain) {
       if (out) out->push_back(plain);
@@ -293,11 +323,21 @@ char* writeEscape(char* out, unsigned char c) {
   static constexpr char kHex[] = "0123456789abcdef";
   *out++ = '\\';
   switch (c) {
-    case '"': *out++ = '"'; return out;
-    case '\\': *out++ = '\\'; return out;
-    case '\n': *out++ = 'n'; return out;
-    case '\r': *out++ = 'r'; return out;
-    case '\t': *out++ = 't'; return out;
+    case '"':
+      *out++ = '"';
+      return out;
+    case '\\':
+      *out++ = '\\';
+      return out;
+    case '\n':
+      *out++ = 'n';
+      return out;
+    case '\r':
+      *out++ = 'r';
+      return out;
+    case '\t':
+      *out++ = 't';
+      return out;
     default:
       *out++ = 'u';
       *out++ = '0';
@@ -471,7 +511,7 @@ std::expected<std::optional<renderRequest>, std::string> decodeRenderRequest(
   return req;
 }
 
-std::string encodeRenderResponse(renderResponse r) {
+std::string encodeRenderResponse(renderResponse r, const std::function<bool(std::size_t)>& grow) {
   std::string head = "{";
   auto member = [](std::string& out, const char* key, const std::string& value) {
     if (value.empty()) return;
@@ -493,8 +533,10 @@ std::string encodeRenderResponse(renderResponse r) {
     member(rest, "background", r.Background);
     if (rest.size() > 1) tail += "," + rest.substr(1);
     tail += "}\n";
-    const std::size_t n = r.HTML.size();
-    r.HTML.resize(head.size() + *escaped + tail.size());
+    const std::size_t n = r.HTML.size(), need = head.size() + *escaped + tail.size();
+    // The string doubles at least as it grows.
+    if (need > r.HTML.capacity() && grow && !grow(std::max(need, 2 * r.HTML.capacity()))) return {};
+    r.HTML.resize(need);
     escapeInPlace(r.HTML.data(), n, head.size(), *escaped);
     std::memcpy(r.HTML.data(), head.data(), head.size());
     std::memcpy(r.HTML.data() + head.size() + *escaped, tail.data(), tail.size());

@@ -4,6 +4,7 @@
 // first value of the body read, invalid UTF-8 read as U+FFFD) and encoding
 // the reply with markup characters escaped.
 #include <expected>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,7 +30,10 @@ struct renderResponse {
 std::expected<std::optional<renderRequest>, std::string> decodeRenderRequest(std::string_view body);
 
 // One JSON object, members in field order, empty ones left out, and a
-// newline; <, >, &, U+2028 and U+2029 as \u escapes.
-std::string encodeRenderResponse(renderResponse r);
+// newline; <, >, &, U+2028 and U+2029 as \u escapes. The HTML is escaped in
+// its own buffer; when that must grow, `grow` (if given) is asked first with
+// the bytes the new buffer takes, and if it refuses the result is empty.
+std::string encodeRenderResponse(renderResponse r,
+                                 const std::function<bool(std::size_t)>& grow = {});
 
 }  // namespace tinteld

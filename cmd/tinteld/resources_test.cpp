@@ -5,6 +5,10 @@
 // loaded machine does not decide them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <memory>
+
 #include "process_util.h"
 
 namespace {
@@ -75,6 +79,112 @@ TEST_F(Resources, UrlencodedFormIsReadWithoutMemoryPerPair) {
   if (kSanitized) return;
   EXPECT_LT(statusMB(pid, "VmHWM") - rss, 150) << "MB more at the peak";
   EXPECT_LT(statusMB(pid, "VmRSS") - rss, 50) << "MB more after";
+}
+
+// Renders at once, each on a connection of its own; the status and the
+// first bytes of each reply body ("" for none).
+std::vector<std::string> renderAll(uint16_t port, const std::string& request, int n) {
+  std::vector<std::string> bodies(n);
+  std::vector<std::thread> ts;
+  for (int i = 0; i < n; ++i)
+    ts.emplace_back([&, i] {
+      Conn c(port);
+      c.send(request);
+      auto [head, total] = c.readLargeReply(4096, 300s);
+      auto end = head.find("\r\n\r\n");
+      if (statusOf(head) == 200 && end != std::string::npos) bodies[i] = head.substr(end + 4, 120);
+    });
+  for (auto& t : ts) t.join();
+  return bodies;
+}
+
+// Long string literals take the matcher's stack some 50 bytes deep per
+// character; the threads kept those pages after the call (680 MB after
+// these 16 renders).
+TEST_F(Resources, ThreadsKeepNoMatchStackAfterACall) {
+  Credentials creds = credentials(port_);
+  std::string text = "\\\"";
+  for (int i = 0; i < 500000; ++i) text += "a\\\\n";
+  text += "\\\"";
+  const pid_t pid = srv_->pid();
+  const double rss = statusMB(pid, "VmRSS");
+  for (const auto& body :
+       renderAll(port_, renderRequest(creds, R"({"language":"json","text":")" + text + "\"}"), 16))
+    EXPECT_TRUE(body.starts_with(R"({"html":)")) << body;
+  if (kSanitized) return;
+  EXPECT_LT(statusMB(pid, "VmRSS") - rss, 150) << "MB more after";
+}
+
+// A limited address space stands for a machine without the memory that
+// renders at once would take. Each thread of the server reserves 64 MiB for
+// its JIT stack, and the server has two per core.
+constexpr rlim_t kGiB = rlim_t{1} << 30;
+rlim_t addressSpace(rlim_t beyondStacks) {
+  return beyondStacks + 2 * std::max(1u, std::thread::hardware_concurrency()) * (kGiB / 16);
+}
+
+// One 16 M-character string takes some 900 MB to highlight; four at once
+// do not fit in 5 GB of address space (on 15 cores), and three of them
+// ended with std::bad_alloc and no reply. They now take turns.
+TEST(Budget, RendersThatDoNotFitTogetherTakeTurns) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than any limit";
+  uint16_t port = freePort();
+  Serving srv({TINTELD_BIN, "--bind", "127.0.0.1:" + std::to_string(port)}, port,
+              maxAddressSpace(addressSpace(3 * kGiB)));
+  Credentials creds = credentials(port);
+  std::string text = "s = \\\"\\\"\\\"";
+  for (int i = 0; i < 8000000; ++i) text += "a\\n";
+  text += "\\\"\\\"\\\"\\n";
+  const std::string request =
+      renderRequest(creds, R"({"language":"python","text":")" + text + "\"}");
+  for (const auto& body : renderAll(port, request, 4))
+    EXPECT_TRUE(body.starts_with(R"({"html":)")) << body;
+
+  // What could never fit is answered at once.
+  const std::string huge =
+      R"({"language":"plaintext","text":")" + std::string(150 << 20, 'a') + "\"}";
+  const double before = cpuSeconds(srv.pid());
+  auto refused = renderAll(port, renderRequest(creds, huge), 1);
+  EXPECT_TRUE(refused[0].starts_with(
+      R"({"error":"not enough memory: highlighting a request of 158 MB takes up to)"))
+      << refused[0];
+  EXPECT_LT(cpuSeconds(srv.pid()) - before, 1.0) << "seconds of processor time";
+  EXPECT_TRUE(srv.alive());
+  EXPECT_EQ(srv.stopAndReadLog().find("bad_alloc"), std::string::npos);
+}
+
+// 96 clients that do not read a reply of 17 MB each held 1.6 GB, more than
+// 3 GB of address space (on 15 cores) leaves for them: 58 of them got no
+// reply. Replies waiting to be sent now count in the budget, and further
+// renders wait until clients read.
+TEST(Budget, RepliesWaitingForSlowReadersCountInTheBudget) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than any limit";
+  uint16_t port = freePort();
+  Serving srv({TINTELD_BIN, "--bind", "127.0.0.1:" + std::to_string(port)}, port,
+              maxAddressSpace(addressSpace(kGiB + kGiB / 8)));
+  Credentials creds = credentials(port);
+  std::string css;
+  while (css.size() < 1000000) css += "a.b > c:hover { color: #fff; margin: 0 1px 2px 3px; }\\n";
+  const std::string request = renderRequest(creds, R"({"language":"css","text":")" + css + "\"}");
+  constexpr int kReaders = 96;
+  std::vector<std::unique_ptr<Conn>> readers;
+  for (int i = 0; i < kReaders; ++i) {
+    readers.push_back(std::make_unique<Conn>(port));
+    readers.back()->send(request);
+  }
+  std::this_thread::sleep_for(5s);
+  // Each client reads on its own, as independent clients do.
+  std::atomic<int> whole = 0;
+  std::vector<std::thread> ts;
+  for (auto& c : readers)
+    ts.emplace_back([&, conn = c.get()] {
+      auto [head, total] = conn->readLargeReply(4096, 120s);
+      whole += statusOf(head) == 200 && head.find("\r\n\r\n{\"html\":") != std::string::npos;
+    });
+  for (auto& t : ts) t.join();
+  EXPECT_EQ(whole, kReaders);
+  EXPECT_TRUE(srv.alive());
+  EXPECT_EQ(srv.stopAndReadLog().find("bad_alloc"), std::string::npos);
 }
 
 }  // namespace

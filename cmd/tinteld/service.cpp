@@ -1,15 +1,21 @@
 #include "service.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <new>
+#include <stdexcept>
 
 #include "formatters/html/html.h"
 #include "lexers/lexers.h"
+#include "platform/budget.h"
 #include "platform/cors/cors.h"
 #include "platform/csrf/csrf.h"
 #include "platform/fileserver/fileserver.h"
 #include "platform/memory.h"
+#include "platform/regex.h"
 #include "platform/router/router.h"
 #include "platform/template/template.h"
 #include "stowa/box.h"
@@ -32,6 +38,86 @@ std::unique_ptr<const platform::template_::Template> htmlTemplate;
 
 std::string backgroundCSS(const tintel::Style& style) {
   return tintel::html::StyleEntryToCSS(style.Get(tintel::Background));
+}
+
+namespace memory = platform::memory;
+
+// The room set aside for the HTML of a text of n bytes. Inline styles make
+// the HTML several times the text (7 times for CSS in a style that colours
+// most types), and the reply is escaped in the same buffer, half as large
+// again; room reserved but never written costs no memory, while growing the
+// string holds the old and the new buffer at once.
+std::size_t htmlRoom(std::size_t n) { return n * 16 + 4096; }
+
+// Small buffers of one render: tokens, the style's tables, the reply's ends.
+constexpr std::size_t kSmallBytes = 256 * 1024;
+
+// What a render of a body of n bytes holds at once, as far as the body
+// tells: the body, kept until the reply is made; the text read from it, and
+// then its code points (and what content analysis takes); last the code
+// points and the HTML's room, which is the most. What a render needs beyond
+// (HTML that outgrows its room, the JIT stack of a very long match) it asks
+// the budget for as it goes.
+std::size_t renderPeak(std::size_t n, std::size_t room) {
+  return n + memory::ReservedFor(4 * (n + 1)) + memory::ReservedFor(room) + kSmallBytes;
+}
+
+// Three quarters of the resident memory the process may still take when the
+// first render comes, and, where the address space is limited, half of what
+// is left of it once each thread has its JIT stack (all threads run by then,
+// but most have not matched yet). The rest is for what no budget counts:
+// request bodies as they arrive, connections, the allocator's heaps, the
+// lexers' compiled rules.
+memory::Budget& renderBudget() {
+  static memory::Budget budget([] {
+    const memory::Limits limits = memory::ProcessLimits();
+    auto left = [](std::size_t limit, std::size_t used) { return limit > used ? limit - used : 0; };
+    const std::size_t stacks = memory::Threads() * platform::regex::kJitStackBytes;
+    return std::min(left(limits.Resident, memory::ResidentBytes()) / 4 * 3,
+                    left(limits.AddressSpace, memory::AddressSpaceBytes() + stacks) / 2);
+  }());
+  return budget;
+}
+
+std::string megabytes(std::size_t bytes) {
+  return fmt::format("{} MB", (bytes + 999999) / 1000000);
+}
+
+// The HTML of a text outgrew its room while the budget had no more; `room`
+// is what the whole of it would take, as far as the part written tells.
+struct OutOfRoom {
+  std::size_t room;
+};
+
+// The most HTML one token can write: each byte escaped (an entity is at
+// most 6 bytes), and an open and a close tag for each line piece of it and
+// for an empty piece held back before it. No style's tag comes near this.
+constexpr std::size_t kTagBytes = 1024;
+
+// The tokens of `it`, each handed on once the HTML has room for the most it
+// can write, so that the HTML never grows beyond what the lease holds.
+tintel::Iterator withinLease(tintel::Iterator it, std::string& html, std::size_t textSize,
+                             memory::Lease& lease) {
+  return [it = std::move(it), &html, &lease, textSize, read = std::size_t{0}]() mutable {
+    tintel::Token t = it();
+    const std::size_t len = t.Value.size(), room = html.capacity() - html.size();
+    read += len;
+    std::size_t worst = 6 * len + (len + 2) * kTagBytes;
+    if (worst <= room) return t;
+    const auto lines = static_cast<std::size_t>(std::count(t.Value.begin(), t.Value.end(), '\n'));
+    worst = 6 * len + (lines + 2) * kTagBytes;
+    if (worst <= room) return t;
+    const std::size_t old = html.capacity(), want = std::max(html.size() + worst, 2 * old);
+    if (!lease.Grow(memory::ReservedFor(want))) {
+      // As much again per byte of the text for the rest, and half as much
+      // again for the escaped reply.
+      const double perByte = static_cast<double>(html.size()) / static_cast<double>(read);
+      throw OutOfRoom{std::max(want, static_cast<std::size_t>(perByte * 1.5 * textSize) + 4096)};
+    }
+    memory::ReserveLarge(html, want);
+    lease.Release(old);
+    return t;
+  };
 }
 
 }  // namespace
@@ -71,7 +157,7 @@ void index(Response& w, Request& r) {
   if (!done) throw tintel::Fault(done.error().Message);
 }
 
-std::expected<renderResponse, tintel::Err> render(renderRequest req) {
+std::expected<renderResponse, tintel::Err> render(renderRequest req, std::size_t room) {
   const tintel::Lexer* lexer = tintel::lexers::Get(req.Language);
   if (!lexer) lexer = tintel::lexers::Analyse(req.Text);
   if (!lexer) lexer = tintel::lexers::Fallback();
@@ -86,14 +172,12 @@ std::expected<renderResponse, tintel::Err> render(renderRequest req) {
                                                    tintel::html::Standalone(true))
                                : tintel::html::New();
   renderResponse res;
-  // Inline styles make the HTML several times the text (7 times for CSS
-  // in a style that colours most types), and the reply is escaped in the
-  // same buffer, half as large again; room reserved but never written
-  // costs no memory, while growing the string holds the old and the new
-  // buffer at once.
-  platform::memory::ReserveLarge(res.HTML, textSize * 16 + 4096);
+  memory::ReserveLarge(res.HTML, room ? room : htmlRoom(textSize));
+  tintel::Iterator tokens = std::move(*it);
+  if (memory::Lease* lease = memory::CurrentLease())
+    tokens = withinLease(std::move(tokens), res.HTML, textSize, *lease);
   try {
-    if (auto f = formatter.Format(res.HTML, style, std::move(*it)); !f)
+    if (auto f = formatter.Format(res.HTML, style, std::move(tokens)); !f)
       return std::unexpected(f.error());
   } catch (const tintel::BudgetExceeded& e) {
     // The text costs too much; the service and the lexer are fine.
@@ -104,27 +188,81 @@ std::expected<renderResponse, tintel::Err> render(renderRequest req) {
   return res;
 }
 
+namespace {
+
+// The reply to a render request, made within `lease`; empty when the HTML
+// outgrew `room` and the budget had no more, with `room` then set to what
+// it would take.
+std::string renderReply(std::string_view body, std::size_t& room, memory::Lease& lease) {
+  memory::LeaseScope scope(&lease);
+  renderResponse res;
+  try {
+    auto req = decodeRenderRequest(body);
+    if (!req) {
+      res.Error = req.error();
+    } else if (!*req) {
+      res.Error = "empty request";
+    } else if (auto out = render(std::move(**req), room); !out) {
+      res.Error = out.error().Message;
+    } else {
+      res = std::move(*out);
+    }
+  } catch (const OutOfRoom& e) {
+    room = e.room;
+    return {};
+  }
+  return encodeRenderResponse(std::move(res), [&](std::size_t bytes) {
+    if (lease.Grow(bytes)) return true;
+    room = bytes;
+    return false;
+  });
+}
+
+}  // namespace
+
 void renderHandler(Response& w, Request& r) {
   // Once the client has gone, lexing for it stops at its next budget check.
   struct StopWhenAbandoned {
     const std::atomic<bool>* outer;
     ~StopWhenAbandoned() { tintel::SetStopFlag(outer); }
   } stop{tintel::SetStopFlag(r.Abandoned)};
-  renderResponse res;
-  auto req = decodeRenderRequest(r.Body);
-  // A large render's peak memory is the sum of what lives at once.
-  std::string().swap(r.Body);
-  if (!req) {
-    res.Error = req.error();
-  } else if (!*req) {
-    res.Error = "empty request";
-  } else if (auto out = render(std::move(**req)); !out) {
-    res.Error = out.error().Message;
-  } else {
-    res = std::move(*out);
-  }
   w.Header.Set("Content-Type", "application/json");
-  w.Write(encodeRenderResponse(std::move(res)));
+  // A render takes its share of the memory budget before it reads the body,
+  // and waits its turn when that is not free. One whose HTML outgrows its
+  // room while the budget has no more is made once more, with the room it
+  // showed it needs set aside from the start. The reply keeps its share
+  // until it has been sent.
+  const std::size_t n = r.Body.size();
+  std::size_t room = htmlRoom(n);
+  std::string reply;
+  std::shared_ptr<memory::Lease> lease;
+  for (int attempt = 0; attempt < 2 && reply.empty(); ++attempt) {
+    lease.reset();  // the first try's share, before the second waits for its own
+    const std::size_t peak = renderPeak(n, room);
+    auto admitted = renderBudget().Admit(peak);
+    if (!admitted) {
+      reply = encodeRenderResponse(
+          {.Error = fmt::format("not enough memory: highlighting a request of {} takes up "
+                                "to {}, and the service has {} for highlighting",
+                                megabytes(n), megabytes(peak), megabytes(renderBudget().Total()))});
+      break;
+    }
+    lease = std::make_shared<memory::Lease>(std::move(*admitted));
+    try {
+      reply = renderReply(r.Body, room, *lease);
+    } catch (const std::bad_alloc&) {
+      // Memory that no budget counts ran out (request bodies, say).
+      reply = encodeRenderResponse({.Error = "not enough memory to highlight the text"});
+    }
+  }
+  if (reply.empty())
+    reply =
+        encodeRenderResponse({.Error = "not enough memory: the HTML of the text outgrew what the "
+                                       "service has free for highlighting"});
+  std::string().swap(r.Body);
+  if (lease) lease->Release(lease->Bytes() - std::min(lease->Bytes(), reply.capacity()));
+  w.Write(std::move(reply));
+  w.Hold = std::move(lease);
 }
 
 std::expected<Chain, tintel::Err> NewHandler(const Settings& settings) {

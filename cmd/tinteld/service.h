@@ -2,6 +2,7 @@
 // The service behind tinteld: its start-up (the two asset boxes and the page
 // template), the three handlers as plain functions of a request and a reply,
 // and the handler chain CORS -> CSRF -> router.
+#include <cstddef>
 #include <expected>
 #include <string>
 
@@ -28,7 +29,10 @@ platform::template_::Value newContext(const Request& r);
 // POST "/api/render".
 void renderHandler(Response& w, Request& r);
 // Takes the request so that its text is freed once it has been converted.
-std::expected<renderResponse, tintel::Err> render(renderRequest req);
+// `room` is what the HTML is given to begin with (0: some times the text).
+// Within a memory lease (platform::memory::LeaseScope) the HTML grows only
+// as far as the lease can.
+std::expected<renderResponse, tintel::Err> render(renderRequest req, std::size_t room = 0);
 
 struct Settings {
   std::string CSRFKey;  // empty: a random key, and the cookie not marked Secure

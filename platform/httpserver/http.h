@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,6 +60,9 @@ struct Response {
   int Status = 0;  // 0 until set: 200
   Headers Header;
   std::string Body;
+  // Kept by the server until the reply has been written or its connection
+  // has ended: what the reply's memory is accounted to.
+  std::shared_ptr<void> Hold;
 
   void WriteHeader(int status) {
     if (Status == 0) Status = status;

@@ -134,7 +134,11 @@ class RequestParser : public bhttp::basic_parser<true> {
   std::optional<std::uint64_t> announced_;
 };
 
-using Reply = bhttp::response<bhttp::string_body>;
+// A reply with what its memory is accounted to (Response::Hold), which lives
+// as long as the reply: until it has been written or its connection ends.
+struct Reply : bhttp::response<bhttp::string_body> {
+  std::shared_ptr<void> hold;
+};
 
 // A plain-text reply such as "431 Request Header Fields Too Large".
 Response plainError(int status) {
@@ -398,6 +402,7 @@ class Session : public std::enable_shared_from_this<Session> {
       break;
     }
     Reply out;
+    out.hold = std::move(res.Hold);
     out.version(11);
     out.result(res.Status == 0 ? 200 : res.Status);
     for (const auto& [k, v] : res.Header.All()) out.insert(k, v);
