@@ -75,7 +75,7 @@ TEST_F(Resources, UrlencodedFormIsReadWithoutMemoryPerPair) {
     std::string reply = formPost("application/x-www-form-urlencoded", body);
     EXPECT_EQ(statusOf(reply), 403) << reply.substr(0, 200);
   }
-  EXPECT_LT(cpuSeconds(pid) - before, 1.5) << "seconds of processor time";
+  EXPECT_LT(cpuSeconds(pid) - before, kSanitized ? 6.0 : 1.5) << "seconds of processor time";
   if (kSanitized) return;
   EXPECT_LT(statusMB(pid, "VmHWM") - rss, 150) << "MB more at the peak";
   EXPECT_LT(statusMB(pid, "VmRSS") - rss, 50) << "MB more after";
