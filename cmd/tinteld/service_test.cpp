@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -247,7 +248,10 @@ TEST_F(Service, PageRecord) {
   EXPECT_TRUE(std::find(langs.begin(), langs.end(), "fallback") == langs.end());
   EXPECT_EQ(ctx.field("Styles")->list().size(), tintel::styles::Names().size());
   long v1 = std::stol(ctx.field("Version")->str());
-  long now = static_cast<long>(std::time(nullptr));
+  // The box's clock, not time(), which may read a coarser clock a tick behind.
+  long now = static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(
+                                   std::chrono::system_clock::now().time_since_epoch())
+                                   .count());
   EXPECT_LE(v1, now);
   EXPECT_GE(v1, now - 1);
 }
