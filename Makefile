@@ -9,7 +9,7 @@
 # make fuzz   builds the fuzz targets (clang, libFuzzer, sanitizers) in
 #             build-fuzz and runs each for FUZZ_SECONDS
 # make bench  installs the peer highlighters and corpus sources, builds the
-#             benchmarks
+#             benchmarks and the corpus, and checks each corpus file's token mix
 # make growth times every lexer on generated texts of two sizes and reports
 #             the lexers whose time grows with the square of the text
 JOBS ?= $(shell nproc)
@@ -95,6 +95,7 @@ bench:
 	@$(MAKE) --no-print-directory build
 	@cmake --build build --target benchmarks -j $(JOBS)
 	@bench/corpus build/corpus >/dev/null
+	@bench/corpus_check build/corpus >/dev/null
 	@echo "run: build/bench/tokenise_bench (TINTEL_CORPUS=build/corpus) and bench/peers"
 
 # Lexing time against the size of generated texts, for every lexer (a few

@@ -1,23 +1,28 @@
 #!/usr/bin/env python3
 """Times the render endpoint as users call it: the real tinteld on a free
 port, each corpus file posted with curl through a socket, with and without
-the "Expect: 100-continue" curl sends for large bodies, and the server's peak
-resident memory for each request.
+the "Expect: 100-continue" curl sends for large bodies, beside the highlight
+driver on the same file (whole process, as bench/peers times it), and the
+server's peak resident memory for each request.
 
     make bench
     bench/endpoint.py [--runs N] [--sizes 1mb,10mb] [--langs python,c] [--classes]
-    (TINTELD, TINTEL_CORPUS override the server and corpus paths)
+    (TINTELD, TINTEL_DRIVER, TINTEL_CORPUS override the server, driver and corpus paths)
 
-bench/peers imports it for its endpoint column.
+Each round runs the driver and both posts once, in a random order; the table
+gives medians over the rounds and the endpoint's speed as a share of the
+driver's. bench/peers imports it for its endpoint column.
 """
-import argparse, json, os, re, socket, statistics, subprocess, sys, tempfile, time
+import argparse, json, os, re, socket, subprocess, sys, tempfile, time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from corpus_langs import LANGS  # noqa: E402
+from rounds import RunError, interleave, wall  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TINTELD = os.environ.get("TINTELD", os.path.join(ROOT, "build", "cmd", "tinteld", "tinteld"))
 CORPUS = os.environ.get("TINTEL_CORPUS", os.path.join(ROOT, "build", "corpus"))
+DRIVER = os.environ.get("TINTEL_DRIVER", os.path.join(ROOT, "build", "bench", "highlight"))
 
 
 class Server:
@@ -66,7 +71,8 @@ class Server:
         return out
 
     def post(self, body, expect=True):
-        """Wall seconds of one curl call; raises on a failed render."""
+        """Wall seconds of one curl call; a failed call or an error reply
+        raises RunError."""
         cmd = ["curl", "-s", "-S", "--fail", "-o", os.path.join(self.work, "reply.json"),
                "-b", self.jar, "-H", "Content-Type: application/json",
                "-H", "X-CSRF-Token: " + self.token, "--data-binary", "@" + body,
@@ -74,13 +80,29 @@ class Server:
         if not expect:
             cmd[1:1] = ["-H", "Expect:"]
         start = time.perf_counter()
-        subprocess.run(cmd, check=True)
+        r = subprocess.run(cmd, stderr=subprocess.PIPE, text=True)
         elapsed = time.perf_counter() - start
+        if r.returncode != 0:
+            raise RunError(f"curl exit {r.returncode}: {r.stderr.strip()[:160]}")
         with open(os.path.join(self.work, "reply.json"), encoding="utf-8") as f:
             reply = json.load(f)
         if "error" in reply:
-            raise RuntimeError(reply["error"])
+            raise RunError(reply["error"][:160])
         return elapsed
+
+    def poster(self, body, expect=True, peaks=None):
+        """A runner of one post; with peaks, also keeps the server's peak
+        resident memory (kB) of each request."""
+
+        def run():
+            if peaks is not None:
+                self.reset_peak()
+            t = self.post(body, expect)
+            if peaks is not None:
+                peaks.append(self.rss_kb("VmHWM"))
+            return t
+
+        return run
 
     def close(self):
         self.proc.terminate()
@@ -88,15 +110,12 @@ class Server:
         subprocess.run(["rm", "-rf", self.work])
 
 
-def measure(server, lexer, path, runs, expect=True, classes=False):
-    """Median seconds and the largest peak RSS (kB) over the runs."""
-    body = server.body_file(lexer, path, classes)
-    times, peaks = [], []
-    for _ in range(runs):
-        server.reset_peak()
-        times.append(server.post(body, expect))
-        peaks.append(server.rss_kb("VmHWM"))
-    return statistics.median(times), max(peaks)
+def cell_text(cell, mb, width):
+    """Median seconds and MB/s, or the error across both columns."""
+    if not cell.ok():
+        return f"  {cell.error() or 'no runs'}"
+    t = cell.median()
+    return f"{t:>{width}.3f}{mb / t:>8.1f}"
 
 
 def main():
@@ -106,22 +125,35 @@ def main():
     ap.add_argument("--langs", default=",".join(LANGS))
     ap.add_argument("--classes", action="store_true")
     args = ap.parse_args()
+    if not os.access(DRIVER, os.X_OK):
+        sys.exit("build the driver first: make bench")
     server = Server()
     try:
-        print(f"tinteld start-up RSS {server.rss_kb() / 1024:.1f} MB; median of {args.runs} curl calls")
-        print(f"{'file':<18}{'MB':>7}{'plain s':>9}{'MB/s':>8}{'Expect s':>10}{'MB/s':>8}"
-              f"{'peak RSS MB':>13}{'x text':>8}")
+        print(f"tinteld start-up RSS {server.rss_kb() / 1024:.1f} MB; {args.runs} interleaved "
+              "rounds, median seconds; share = endpoint MB/s / driver MB/s")
+        print(f"{'file':<18}{'MB':>6}{'driver s':>10}{'MB/s':>8}{'plain s':>9}{'MB/s':>8}"
+              f"{'Expect s':>10}{'MB/s':>8}{'share':>7}{'peak RSS MB':>13}{'x text':>8}")
         for lang in args.langs.split(","):
             for size in args.sizes.split(","):
                 path = os.path.join(CORPUS, f"{lang}-{size}.{LANGS[lang][0]}")
                 if not os.path.exists(path):
                     continue
                 mb = os.path.getsize(path) / 1e6
-                plain, peak = measure(server, LANGS[lang][1], path, args.runs, False, args.classes)
-                expect, _ = measure(server, LANGS[lang][1], path, args.runs, True, args.classes)
-                print(f"{lang + '-' + size:<18}{mb:>7.1f}{plain:>9.3f}{mb / plain:>8.1f}"
-                      f"{expect:>10.3f}{mb / expect:>8.1f}{peak / 1024:>13.1f}"
-                      f"{peak / 1024 / mb:>8.1f}")
+                body = server.body_file(LANGS[lang][1], path, args.classes)
+                driver = [DRIVER, LANGS[lang][1], "monokailight", path]
+                if args.classes:
+                    driver.append("--classes")
+                peaks = []
+                cells = interleave({"driver": wall(driver),
+                                    "plain": server.poster(body, False, peaks),
+                                    "expect": server.poster(body, True)}, args.runs)
+                line = f"{lang + '-' + size:<18}{mb:>6.1f}" + cell_text(cells["driver"], mb, 10)
+                line += cell_text(cells["plain"], mb, 9) + cell_text(cells["expect"], mb, 10)
+                if all(c.ok() for c in cells.values()):
+                    slowest = max(cells["plain"].median(), cells["expect"].median())
+                    line += f"{cells['driver'].median() / slowest:>7.2f}"
+                    line += f"{max(peaks) / 1024:>13.1f}{max(peaks) / 1024 / mb:>8.1f}"
+                print(line, flush=True)
         print(f"idle RSS after the runs {server.rss_kb() / 1024:.1f} MB")
     finally:
         server.close()

@@ -13,6 +13,7 @@
 #include "lexers/lexers.h"
 #include "platform/memory.h"
 #include "styles/styles.h"
+#include "tintel/err.h"
 #include "tintel/wrappers.h"
 
 int main(int argc, char** argv) {
@@ -42,8 +43,15 @@ int main(int argc, char** argv) {
   std::string out;
   platform::memory::ReserveLarge(out, text.size() * 16 + 4096);  // as the render endpoint does
   const auto formatter = html::New(html::WithClasses(classes), html::Standalone(classes));
-  if (auto st = formatter.Format(out, styles::Get(argv[2]), std::move(*it)); !st) {
-    std::fprintf(stderr, "%s\n", st.error().Message.c_str());
+  try {
+    if (auto st = formatter.Format(out, styles::Get(argv[2]), std::move(*it)); !st) {
+      std::fprintf(stderr, "%s\n", st.error().Message.c_str());
+      return 1;
+    }
+  } catch (const Fault& e) {
+    // A text over the work budget, or a lexer that faults: reported, so that
+    // a comparison shows the failed cell instead of a crash or nothing.
+    std::fprintf(stderr, "%s: %s\n", argv[1], e.what());
     return 1;
   }
   std::fwrite(out.data(), 1, out.size(), stdout);

@@ -1,0 +1,83 @@
+"""Interleaved timing rounds, shared by bench/peers and bench/endpoint.py.
+
+On a loaded machine the load drifts over minutes: timing one contender's
+repeats back to back hands it whatever the machine did meanwhile. Each round
+runs every contender once, in a new random order, and the cells report
+medians over the rounds.
+"""
+import random, statistics, subprocess, time
+
+
+class RunError(Exception):
+    """A run that failed; its message is what the cell reports."""
+
+
+class Cell:
+    def __init__(self):
+        self.times = []
+        self.errors = []
+
+    def ok(self):
+        return bool(self.times) and not self.errors
+
+    def median(self):
+        return statistics.median(self.times)
+
+    def error(self):
+        """The first failure, with how many runs failed, or None."""
+        if not self.errors:
+            return None
+        runs = len(self.times) + len(self.errors)
+        return f"{len(self.errors)} of {runs} runs failed: {self.errors[0]}"
+
+
+def interleave(runners, runs, rng=random):
+    """runners: name -> callable giving seconds or raising RunError.
+    Returns name -> Cell, in the runners' order."""
+    cells = {name: Cell() for name in runners}
+    names = list(runners)
+    for _ in range(runs):
+        rng.shuffle(names)
+        for name in names:
+            try:
+                cells[name].times.append(runners[name]())
+            except RunError as e:
+                cells[name].errors.append(str(e))
+    return {name: cells[name] for name in runners}
+
+
+def last_line(text):
+    lines = [l for l in text.strip().splitlines() if l.strip()]
+    return lines[-1][:160] if lines else "no message"
+
+
+def wall(cmd, cwd=None):
+    """A runner timing one whole process; a non-zero exit is a RunError
+    carrying the last line the process wrote on standard error."""
+
+    def run():
+        start = time.perf_counter()
+        r = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, cwd=cwd)
+        elapsed = time.perf_counter() - start
+        if r.returncode != 0:
+            raise RunError(f"exit {r.returncode}: " +
+                           last_line(r.stderr.decode("utf-8", "replace")))
+        return elapsed
+
+    return run
+
+
+def inproc(cmd, cwd=None):
+    """A runner for a process that times its own work and prints the
+    seconds as its last line (start-up and warm-up left out)."""
+
+    def run():
+        r = subprocess.run(cmd, capture_output=True, text=True, cwd=cwd)
+        if r.returncode != 0:
+            raise RunError(f"exit {r.returncode}: " + last_line(r.stderr))
+        try:
+            return float(r.stdout.strip().splitlines()[-1])
+        except (ValueError, IndexError):
+            raise RunError("no time printed: " + last_line(r.stdout + r.stderr))
+
+    return run
