@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -12,9 +13,22 @@
 #include "platform/memory.h"
 #include "platform/utf8.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tinteld {
 
 namespace {
+
+#if defined(__SSE2__)
+using Block = __m128i;
+Block load(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+void store(char* p, Block v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+Block equal(Block v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); }
+// Bytes from 0x80 up.
+unsigned bytesHigh(Block v) { return static_cast<unsigned>(_mm_movemask_epi8(v)); }
+#endif
 
 // A reader for the one JSON value of a request body, in a single pass over
 // the body: strings are copied in runs into their fields (nothing else is
@@ -78,8 +92,7 @@ class Reader {
   bool string(std::string* out) {
     if (!expect('"')) return false;
     for (;;) {
-      std::size_t run = i_;
-      while (run < s_.size() && kPlain[static_cast<unsigned char>(s_[run])]) ++run;
+      const std::size_t run = plainEnd(i_);
       if (out) out->append(s_.data() + i_, run - i_);
       i_ = run;
       if (i_ == s_.size()) return fail("unexpected end of input in a string");
@@ -152,6 +165,23 @@ class Reader {
     for (int c = 0x20; c < 0x80; ++c) t[c] = c != '"' && c != '\\';
     return t;
   }();
+
+  // Where the run of plain bytes from `from` ends; sixteen at a time, as a
+  // source text has few escapes.
+  std::size_t plainEnd(std::size_t from) const {
+    std::size_t i = from;
+#if defined(__SSE2__)
+    for (; i + 16 <= s_.size(); i += 16) {
+      const Block v = load(s_.data() + i);
+      // The signed compare takes the bytes from 0x80 up as well.
+      const int stop = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(equal(v, '"'), equal(v, '\\')),
+                                                      _mm_cmplt_epi8(v, _mm_set1_epi8(0x20))));
+      if (stop) return i + std::countr_zero(static_cast<unsigned>(stop));
+    }
+#endif
+    while (i < s_.size() && kPlain[static_cast<unsigned char>(s_[i])]) ++i;
+    return i;
+  }
 
   bool fail(std::string_view what) {
     if (error_.empty()) error_ = fmt::format("parse error at offset {}: {}", i_, what);
@@ -319,8 +349,8 @@ constexpr std::array<std::uint8_t, 128> kWidth = [] {
 }();
 
 // Writes the escape of an ASCII byte whose width is above 1.
-char* writeEscape(char* out, unsigned char c) {
-  static constexpr char kHex[] = "0123456789abcdef";
+constexpr char* writeEscape(char* out, unsigned char c) {
+  constexpr char kHex[] = "0123456789abcdef";
   *out++ = '\\';
   switch (c) {
     case '"':
@@ -346,42 +376,6 @@ char* writeEscape(char* out, unsigned char c) {
       *out++ = kHex[c & 15];
       return out;
   }
-}
-
-bool isSeparator(std::string_view s, std::size_t i) {
-  return i + 2 < s.size() && s[i] == '\xE2' && s[i + 1] == '\x80' &&
-         (s[i + 2] == '\xA8' || s[i + 2] == '\xA9');
-}
-
-// Per byte of the HTML: how many bytes its escape adds (0 for one copied
-// as is), or kMulti for a byte from 0x80 up, which may begin a separator or
-// be invalid. Markup puts an escape every few bytes, so a plain table walk
-// beats skipping ahead by words.
-constexpr std::uint8_t kMulti = 0xFF;
-constexpr std::array<std::uint8_t, 256> kExtra = [] {
-  std::array<std::uint8_t, 256> t{};
-  for (std::size_t c = 0; c < 256; ++c) t[c] = c < 128 ? kWidth[c] - 1 : kMulti;
-  return t;
-}();
-
-// The escaped length of a text, or nothing when it holds invalid UTF-8
-// (which the in-place escape does not handle).
-std::optional<std::size_t> escapedSize(std::string_view s) {
-  std::size_t n = s.size();
-  for (std::size_t i = 0; i < s.size();) {
-    const std::uint8_t extra = kExtra[static_cast<unsigned char>(s[i])];
-    if (extra != kMulti) {
-      n += extra;
-      ++i;
-      continue;
-    }
-    std::size_t len = 0;
-    const char32_t cp = platform::utf8::Decode(s, i, len);
-    if (cp == platform::utf8::kReplacement && len == 1) return std::nullopt;
-    if (cp == 0x2028 || cp == 0x2029) n += 3;
-    i += len;
-  }
-  return n;
 }
 
 // Appends s as a JSON string; runs of bytes that need no escape are copied
@@ -417,31 +411,147 @@ void appendString(std::string& out, std::string_view s) {
   out.push_back('"');
 }
 
+// What the reply writes for each byte, right-aligned in eight bytes (the
+// byte itself, or its escape), and how many of the eight count: one
+// fixed-size store that ends where the piece ends writes any of them. Bytes
+// from 0x80 up are themselves; separators are found apart.
+struct Pieces {
+  std::array<std::array<char, 8>, 256> text{};
+  std::array<std::uint8_t, 256> width{};
+};
+constexpr Pieces kPieces = [] {
+  Pieces t;
+  for (std::size_t c = 0; c < 256; ++c) {
+    char buf[8] = {static_cast<char>(c)};
+    const std::size_t n =
+        c >= 0x80 || kWidth[c] == 1 ? 1 : writeEscape(buf, static_cast<unsigned char>(c)) - buf;
+    for (std::size_t i = 0; i < n; ++i) t.text[c][8 - n + i] = buf[i];
+    t.width[c] = static_cast<std::uint8_t>(n);
+  }
+  return t;
+}();
+
+struct Sizing {
+  std::size_t escaped;
+  bool separators;  // U+2028 or U+2029 occur
+};
+
+// One byte or sequence at s[i] sized, i moved past it; false for an invalid one.
+bool sizeOne(std::string_view s, std::size_t& i, Sizing& z) {
+  const auto c = static_cast<unsigned char>(s[i]);
+  if (c < 0x80) {
+    z.escaped += kWidth[c] - 1;
+    ++i;
+    return true;
+  }
+  std::size_t len = 0;
+  const char32_t cp = platform::utf8::Decode(s, i, len);
+  if (cp == platform::utf8::kReplacement && len == 1) return false;
+  if (cp == 0x2028 || cp == 0x2029) {
+    z.escaped += 3;
+    z.separators = true;
+  }
+  i += len;
+  return true;
+}
+
+// The escaped length of a text, or nothing when it holds invalid UTF-8
+// (which the in-place escape does not handle). Sixteen bytes at a time:
+// escapes are counted by kind, and only a block that holds a byte from 0x80
+// up is decoded.
+std::optional<Sizing> escapedSize(std::string_view s) {
+  Sizing z{s.size(), false};
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  Block sums = _mm_setzero_si128();
+  while (i + 16 <= s.size()) {
+    const Block v = load(s.data() + i);
+    if (bytesHigh(v)) {
+      // Byte by byte to the block's end, and past a sequence that crosses it.
+      for (const std::size_t end = i + 16; i < end;)
+        if (!sizeOne(s, i, z)) return std::nullopt;
+      continue;
+    }
+    // Each byte's lane holds what its escape adds (5 or 1), summed by lanes.
+    const Block shortCtl =
+        _mm_or_si128(_mm_or_si128(equal(v, '\n'), equal(v, '\r')), equal(v, '\t'));
+    const Block adds1 = _mm_or_si128(_mm_or_si128(equal(v, '"'), equal(v, '\\')), shortCtl);
+    const Block adds5 = _mm_andnot_si128(
+        shortCtl,
+        _mm_or_si128(_mm_or_si128(equal(v, '<'), equal(v, '>')),
+                     _mm_or_si128(equal(v, '&'), _mm_cmplt_epi8(v, _mm_set1_epi8(0x20)))));
+    const Block adds = _mm_or_si128(_mm_and_si128(adds5, _mm_set1_epi8(5)),
+                                    _mm_and_si128(adds1, _mm_set1_epi8(1)));
+    sums = _mm_add_epi64(sums, _mm_sad_epu8(adds, _mm_setzero_si128()));
+    i += 16;
+  }
+  alignas(16) std::uint64_t lanes[2];
+  store(reinterpret_cast<char*>(lanes), sums);
+  z.escaped += lanes[0] + lanes[1];
+#endif
+  while (i < s.size())
+    if (!sizeOne(s, i, z)) return std::nullopt;
+  return z;
+}
+
+// Writes the escape of the byte or separator that ends at buf[r] so that it
+// ends at w, exactly; gives the new r and w.
+void escapeOneBackward(const char* buf, std::size_t& r, char*& w) {
+  const auto c = static_cast<unsigned char>(buf[--r]);
+  if (c < 0x80) {
+    w -= kPieces.width[c];
+    std::memcpy(w, kPieces.text[c].data() + 8 - kPieces.width[c], kPieces.width[c]);
+  } else if ((c == 0xA8 || c == 0xA9) && r >= 2 && buf[r - 1] == '\x80' && buf[r - 2] == '\xE2') {
+    // In valid UTF-8 these three bytes are the separator, never parts of others.
+    w -= 6;
+    std::memcpy(w, c == 0xA8 ? "\\u2028" : "\\u2029", 6);
+    r -= 2;
+  } else {
+    *--w = static_cast<char>(c);
+  }
+}
+
 // Escapes the valid UTF-8 text buf[0, n) in place so that it starts at
-// `offset`: the text is first moved to the end of the room, then escaped
-// forwards, and as the escaped text is never shorter than the text, the
-// writing never overtakes the reading. buf must hold offset + escaped.
-void escapeInPlace(char* buf, std::size_t n, std::size_t offset, std::size_t escaped) {
-  char* r = buf + offset + escaped - n;
-  std::memmove(r, buf, n);
-  const char* const end = r + n;
-  char* w = buf + offset;
-  while (r < end) {
-    const auto c = static_cast<unsigned char>(*r);
-    const std::uint8_t extra = kExtra[c];
-    if (extra == 0) {
-      *w++ = *r++;
-    } else if (extra != kMulti) {
-      w = writeEscape(w, c);
-      ++r;
-    } else if (end - r >= 3 && isSeparator(std::string_view(r, 3), 0)) {
-      std::memcpy(w, r[2] == '\xA8' ? "\\u2028" : "\\u2029", 6);
-      w += 6;
-      r += 3;
-    } else {
-      *w++ = *r++;
+// `offset` and takes `z.escaped` bytes; buf must hold offset + escaped.
+// Backwards from the end: the escaped text is never shorter, so the writing
+// stays at or ahead of the reading, and no byte is moved twice. While the
+// lead is wide, a block of sixteen bytes is copied whole or, when it holds
+// escapes, written byte by byte with fixed-size stores that may scribble
+// below the writing point, where only bytes already read lie.
+void escapeInPlace(char* buf, std::size_t n, std::size_t offset, const Sizing& z) {
+  std::size_t r = n;
+  char* w = buf + offset + z.escaped;
+#if defined(__SSE2__)
+  // A block adds at most 80 bytes, and a store reaches 7 below the writing
+  // point: with this lead it stays clear of the bytes not yet read.
+  constexpr std::ptrdiff_t kLead = 80 + 7;
+  // Separators span blocks; a text that holds one goes byte by byte.
+  while (!z.separators && r >= 16 && w - (buf + r) >= kLead) {
+    const char* base = buf + r - 16;
+    const Block v = load(base);
+    const Block escapes = _mm_or_si128(
+        _mm_or_si128(_mm_or_si128(equal(v, '<'), equal(v, '>')),
+                     _mm_or_si128(equal(v, '&'), equal(v, '"'))),
+        _mm_or_si128(equal(v, '\\'), _mm_andnot_si128(_mm_cmplt_epi8(v, _mm_setzero_si128()),
+                                                      _mm_cmplt_epi8(v, _mm_set1_epi8(0x20)))));
+    r -= 16;
+    if (!_mm_movemask_epi8(escapes)) {
+      store(w - 16, v);
+      w -= 16;
+      continue;
+    }
+    // Byte by byte without a branch: each piece stored so that it ends at
+    // the writing point, which then moves back by the piece's width.
+    alignas(16) char copy[16];
+    store(copy, v);
+    for (int k = 15; k >= 0; --k) {
+      const auto c = static_cast<unsigned char>(copy[k]);
+      std::memcpy(w - 8, kPieces.text[c].data(), 8);
+      w -= kPieces.width[c];
     }
   }
+#endif
+  while (r > 0) escapeOneBackward(buf, r, w);
 }
 
 }  // namespace
@@ -522,8 +632,8 @@ std::string encodeRenderResponse(renderResponse r, const std::function<bool(std:
   };
   member(head, "error", r.Error);
   std::string tail;
-  const auto escaped = escapedSize(r.HTML);
-  if (!r.HTML.empty() && escaped) {
+  const auto sizing = escapedSize(r.HTML);
+  if (!r.HTML.empty() && sizing) {
     // The HTML is most of the reply: it is escaped where it lies rather
     // than copied, so a large render never holds it twice.
     head += head.size() > 1 ? ",\"html\":\"" : "\"html\":\"";
@@ -533,13 +643,13 @@ std::string encodeRenderResponse(renderResponse r, const std::function<bool(std:
     member(rest, "background", r.Background);
     if (rest.size() > 1) tail += "," + rest.substr(1);
     tail += "}\n";
-    const std::size_t n = r.HTML.size(), need = head.size() + *escaped + tail.size();
+    const std::size_t n = r.HTML.size(), need = head.size() + sizing->escaped + tail.size();
     // The string doubles at least as it grows.
     if (need > r.HTML.capacity() && grow && !grow(std::max(need, 2 * r.HTML.capacity()))) return {};
     r.HTML.resize(need);
-    escapeInPlace(r.HTML.data(), n, head.size(), *escaped);
+    escapeInPlace(r.HTML.data(), n, head.size(), *sizing);
     std::memcpy(r.HTML.data(), head.data(), head.size());
-    std::memcpy(r.HTML.data() + head.size() + *escaped, tail.data(), tail.size());
+    std::memcpy(r.HTML.data() + head.size() + sizing->escaped, tail.data(), tail.size());
     return std::move(r.HTML);
   }
   member(head, "html", r.HTML);

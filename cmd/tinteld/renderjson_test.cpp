@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <random>
 
 #include "platform/utf8.h"
+#include "service.h"
 
 namespace tinteld {
 namespace {
@@ -65,9 +67,9 @@ TEST(DecodeRenderRequest, Refuses) {
     ASSERT_FALSE(got) << body;
     EXPECT_EQ(got.error(), want) << body;
   }
-  for (const char* bad : {"{", "{\"text\":}", "nonsense", "{\"text\":\"a\nb\"}",
-                          "{\"text\":\"\\x\"}", "{\"n\":01}", "{\"n\":1.}", "[1,]",
-                          "{\"text\":tru}", "{\"text\":12 \"a\"}", "{\"text\":1,"}) {
+  for (const char* bad :
+       {"{", "{\"text\":}", "nonsense", "{\"text\":\"a\nb\"}", "{\"text\":\"\\x\"}", "{\"n\":01}",
+        "{\"n\":1.}", "[1,]", "{\"text\":tru}", "{\"text\":12 \"a\"}", "{\"text\":1,"}) {
     auto got = decodeRenderRequest(bad);
     ASSERT_FALSE(got) << bad;
     EXPECT_NE(got.error().find("parse error"), std::string::npos) << got.error();
@@ -126,6 +128,43 @@ TEST(DecodeRenderRequest, HostileBodies) {
   }
 }
 
+// Texts as a JSON encoder writes them, raw UTF-8 or all escaped, come back
+// whole from every alignment of the body: plain runs are read sixteen bytes
+// at a time and must stop at each kind of byte that ends them.
+TEST(DecodeRenderRequest, TextsComeBackWholeFromEveryAlignment) {
+  const std::string pieces[] = {"\"",
+                                "\\",
+                                "/",
+                                "\n",
+                                "\r",
+                                "\t",
+                                "\x01",
+                                "\x1f",
+                                "\x7f",
+                                "é",
+                                "😀",
+                                "\u2028",
+                                "<>&",
+                                "a",
+                                std::string(15, 'b'),
+                                std::string(16, 'c'),
+                                std::string(17, 'd')};
+  std::mt19937 rng(5);
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1), len(0, 30);
+  for (int round = 0; round < 600; ++round) {
+    std::string text;
+    for (std::size_t i = len(rng); i > 0; --i) text += pieces[pick(rng)];
+    const bool ascii = round % 2;
+    const std::string body = std::string(round % 32, ' ') +
+                             "{\"text\":" + nlohmann::json(text).dump(-1, ' ', ascii) +
+                             ",\"style\":\"s\"}";
+    auto got = decodeRenderRequest(body);
+    ASSERT_TRUE(got && *got) << body;
+    ASSERT_EQ((*got)->Text, text) << body;
+    ASSERT_EQ((*got)->Style, "s") << body;
+  }
+}
+
 TEST(EncodeRenderResponse, OrderEscapesAndOmissions) {
   EXPECT_EQ(encodeRenderResponse({}), "{}\n");
   EXPECT_EQ(encodeRenderResponse({.Error = "EOF"}), "{\"error\":\"EOF\"}\n");
@@ -134,7 +173,6 @@ TEST(EncodeRenderResponse, OrderEscapesAndOmissions) {
             "{\"html\":\"\\u003ca href=\\\"x\\\"\\u003e\\u0026amp;\\u003c/a\\u003e\\n\\t\\u0001 "
             "\\u2028\\u2029 é\",\"language\":\"Go\",\"background\":\"color: #fff\"}\n");
 }
-
 
 // The encoder as first written, one code point at a time: the reference the
 // bulk encoder must match byte for byte.
@@ -182,10 +220,32 @@ std::string referenceResponse(const renderResponse& r) {
 TEST(EncodeRenderResponse, MatchesTheReferenceOnRandomAndHostileTexts) {
   // Pieces chosen to meet every branch: escapes at run edges, separators
   // whole and cut short, invalid and overlong bytes, long plain runs.
-  const std::string pieces[] = {"<",  ">",  "&",  "\"", "\\", "\n", "\r", "\t", "\x01", "\x1f",
-                                "\x7f", "a", "span style=\"color:#fff\"", "\u2028", "\u2029",
-                                "\xE2\x80", "\xE2", "\xA8", "\xE2\x80\xA7", "é", "\u00A8",
-                                "\xff", "\xC0\x80", "\xED\xA0\x80", "😀", std::string(100, 'x')};
+  const std::string pieces[] = {"<",
+                                ">",
+                                "&",
+                                "\"",
+                                "\\",
+                                "\n",
+                                "\r",
+                                "\t",
+                                "\x01",
+                                "\x1f",
+                                "\x7f",
+                                "a",
+                                "span style=\"color:#fff\"",
+                                "\u2028",
+                                "\u2029",
+                                "\xE2\x80",
+                                "\xE2",
+                                "\xA8",
+                                "\xE2\x80\xA7",
+                                "é",
+                                "\u00A8",
+                                "\xff",
+                                "\xC0\x80",
+                                "\xED\xA0\x80",
+                                "😀",
+                                std::string(100, 'x')};
   std::mt19937 rng(7);
   std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1), len(0, 40);
   auto text = [&](bool valid = false) {
@@ -207,6 +267,43 @@ TEST(EncodeRenderResponse, MatchesTheReferenceOnRandomAndHostileTexts) {
     if (round % 7 == 0) r.Error.clear();
     const std::string want = referenceResponse(r);
     ASSERT_EQ(encodeRenderResponse(r), want) << "round " << round;
+  }
+}
+
+// The escape of a long reply goes sixteen bytes at a time while the escaped
+// text runs well ahead of the text, then byte by byte: every length and
+// alignment of markup, with and without separators and non-ASCII text.
+TEST(EncodeRenderResponse, MatchesTheReferenceAtEveryLength) {
+  const std::string unit = "<span style=\"color:#fff\">a\\b\tc\x01</span>\n" + std::string(20, 'x');
+  std::string markup;
+  while (markup.size() < 600) markup += unit;
+  for (const std::string extra : {"", "é", "\u2028"}) {
+    for (std::size_t n = 0; n <= markup.size(); ++n) {
+      renderResponse r{"", markup.substr(0, n / 2) + extra + markup.substr(0, n - n / 2), "Go",
+                       "color: #fff"};
+      ASSERT_EQ(encodeRenderResponse(r), referenceResponse(r)) << n << " " << extra;
+    }
+  }
+}
+
+// Real replies: what the formatter makes of texts full of what JSON escapes.
+TEST(EncodeRenderResponse, MatchesTheReferenceOnRenderedTexts) {
+  std::string text;
+  const std::string lines[] = {"s = \"a\\\"b\" + 'c\\td' # <tag> & more\n",
+                               "if (x < 1 && y > 2) { printf(\"%s\\n\", \"é😀\"); }\r\n",
+                               "<a href=\"x?y=1&amp;z=2\">link</a>\t\x01\x1f\n",
+                               std::string(70, ' ') + "// " + std::string(50, '-') + "\n"};
+  std::mt19937 rng(3);
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(lines) - 1);
+  for (int i = 0; i < 400; ++i) text += lines[pick(rng)];
+  for (const char* lang : {"python", "c", "html", "json", "nosuch"}) {
+    for (bool classes : {false, true}) {
+      for (const std::string& t : {text, text + "\u2029"}) {
+        auto res = render({lang, "monokailight", t, classes});
+        ASSERT_TRUE(res) << lang;
+        ASSERT_EQ(encodeRenderResponse(*res), referenceResponse(*res)) << lang << classes;
+      }
+    }
   }
 }
 
