@@ -41,7 +41,8 @@ TEST(Budget, WaitersAreAdmittedInTurnAsMemoryIsGivenBack) {
     std::lock_guard lock(mu);
     order.push_back(who);
   };
-  std::thread large(admit, 1, 80);
+  // 96 and 5 cannot be held at once, so the order recorded is the order admitted.
+  std::thread large(admit, 1, 96);
   std::this_thread::sleep_for(50ms);
   // A small one that would fit now waits behind the large one.
   std::thread small(admit, 2, 5);
