@@ -9,6 +9,15 @@ server's peak resident memory for each request.
     bench/endpoint.py [--runs N] [--sizes 1mb,10mb] [--langs python,c] [--classes]
     (TINTELD, TINTEL_DRIVER, TINTEL_CORPUS override the server, driver and corpus paths)
 
+Like for like: the driver writes its HTML to /dev/null and each timed post
+writes its reply there too, so neither pays for a file. The driver's time
+is its whole process (reading the file, lexing, formatting); a post's is
+the whole curl process (reading the body file, sending it, the service
+decoding, lexing, formatting and escaping the reply, receiving it). Before
+the timed rounds one post of each file is kept and checked (a JSON object
+whose "html" decodes to the driver's output exactly); each timed post must
+then receive a reply of the same size, or its cell reports the difference.
+
 Each round runs the driver and both posts once, in a random order; the table
 gives medians over the rounds and the endpoint's speed as a share of the
 driver's. bench/peers imports it for its endpoint column.
@@ -17,7 +26,7 @@ import argparse, json, os, re, socket, subprocess, sys, tempfile, time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from corpus_langs import LANGS  # noqa: E402
-from rounds import RunError, interleave, wall  # noqa: E402
+from rounds import RunError, interleave, last_line, wall  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TINTELD = os.environ.get("TINTELD", os.path.join(ROOT, "build", "cmd", "tinteld", "tinteld"))
@@ -70,34 +79,66 @@ class Server:
                        "classes": classes}, f)
         return out
 
-    def post(self, body, expect=True):
-        """Wall seconds of one curl call; a failed call or an error reply
-        raises RunError."""
-        cmd = ["curl", "-s", "-S", "--fail", "-o", os.path.join(self.work, "reply.json"),
+    def _curl(self, body, out, expect, extra=()):
+        cmd = ["curl", "-s", "-S", "--fail", "-o", out, *extra,
                "-b", self.jar, "-H", "Content-Type: application/json",
                "-H", "X-CSRF-Token: " + self.token, "--data-binary", "@" + body,
                self.url + "/api/render"]
         if not expect:
             cmd[1:1] = ["-H", "Expect:"]
+        return cmd
+
+    def check(self, body, want_html):
+        """One post whose reply is read and compared with the HTML the
+        driver writes; gives the reply's size in bytes, or raises RunError."""
+        out = os.path.join(self.work, "reply.json")
+        r = subprocess.run(self._curl(body, out, True), stderr=subprocess.PIPE, text=True)
+        if r.returncode != 0:
+            raise RunError(f"curl exit {r.returncode}: {r.stderr.strip()[:160]}")
+        with open(out, "rb") as f:
+            raw = f.read()
+        os.unlink(out)
+        reply = json.loads(raw)
+        if "error" in reply:
+            raise RunError(reply["error"][:160])
+        if reply.get("html") != want_html:
+            raise RunError("the reply's html differs from the driver's output")
+        return len(raw)
+
+    def prepare(self, lexer, path, driver, classes=False):
+        """The body file of a corpus file and the size of its checked reply;
+        driver is the driver's command line for the same file. Raises
+        RunError when the driver or the check fails."""
+        body = self.body_file(lexer, path, classes)
+        want = subprocess.run(driver, capture_output=True)
+        if want.returncode != 0:
+            raise RunError(f"driver exit {want.returncode}: " +
+                           last_line(want.stderr.decode("utf-8", "replace")))
+        return body, self.check(body, want.stdout.decode("utf-8"))
+
+    def post(self, body, size, expect=True):
+        """Wall seconds of one curl call whose reply goes to /dev/null; a
+        failed call or a reply of another size than the checked one raises
+        RunError."""
+        cmd = self._curl(body, "/dev/null", expect, ["-w", "%{size_download}"])
         start = time.perf_counter()
-        r = subprocess.run(cmd, stderr=subprocess.PIPE, text=True)
+        r = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         elapsed = time.perf_counter() - start
         if r.returncode != 0:
             raise RunError(f"curl exit {r.returncode}: {r.stderr.strip()[:160]}")
-        with open(os.path.join(self.work, "reply.json"), encoding="utf-8") as f:
-            reply = json.load(f)
-        if "error" in reply:
-            raise RunError(reply["error"][:160])
+        got = int(r.stdout.strip() or 0)
+        if got != size:
+            raise RunError(f"reply of {got} bytes, the checked one had {size}")
         return elapsed
 
-    def poster(self, body, expect=True, peaks=None):
+    def poster(self, body, size, expect=True, peaks=None):
         """A runner of one post; with peaks, also keeps the server's peak
         resident memory (kB) of each request."""
 
         def run():
             if peaks is not None:
                 self.reset_peak()
-            t = self.post(body, expect)
+            t = self.post(body, size, expect)
             if peaks is not None:
                 peaks.append(self.rss_kb("VmHWM"))
             return t
@@ -139,15 +180,20 @@ def main():
                 if not os.path.exists(path):
                     continue
                 mb = os.path.getsize(path) / 1e6
-                body = server.body_file(LANGS[lang][1], path, args.classes)
                 driver = [DRIVER, LANGS[lang][1], "monokailight", path]
                 if args.classes:
                     driver.append("--classes")
+                line = f"{lang + '-' + size:<18}{mb:>6.1f}"
+                try:
+                    body, reply_size = server.prepare(LANGS[lang][1], path, driver, args.classes)
+                except RunError as e:
+                    print(line + f"  {e}", flush=True)
+                    continue
                 peaks = []
                 cells = interleave({"driver": wall(driver),
-                                    "plain": server.poster(body, False, peaks),
-                                    "expect": server.poster(body, True)}, args.runs)
-                line = f"{lang + '-' + size:<18}{mb:>6.1f}" + cell_text(cells["driver"], mb, 10)
+                                    "plain": server.poster(body, reply_size, False, peaks),
+                                    "expect": server.poster(body, reply_size, True)}, args.runs)
+                line += cell_text(cells["driver"], mb, 10)
                 line += cell_text(cells["plain"], mb, 9) + cell_text(cells["expect"], mb, 10)
                 if all(c.ok() for c in cells.values()):
                     slowest = max(cells["plain"].median(), cells["expect"].median())

@@ -34,10 +34,7 @@ char32_t Decode(std::string_view s, std::size_t i, std::size_t& len) {
   return c;
 }
 
-namespace {
-
-// Writes the UTF-8 form of one code point (one to four bytes) at p.
-char* encode(char* p, char32_t c) {
+char* Encode(char* p, char32_t c) {
   if (c < 0x80) {
     *p++ = static_cast<char>(c);
   } else if (c < 0x800) {
@@ -56,17 +53,14 @@ char* encode(char* p, char32_t c) {
   return p;
 }
 
-}  // namespace
-
 void Append(std::string& out, char32_t c) {
   char buf[4];
-  out.append(buf, encode(buf, c));
+  out.append(buf, Encode(buf, c));
 }
 
 namespace {
 constexpr uint64_t kHighBits = 0x8080808080808080ull;
 }  // namespace
-
 
 // Source text is mostly ASCII, and the bulk converters run over every text
 // and token: decoding takes eight ASCII bytes at a time.
@@ -117,7 +111,7 @@ void appendMixed(std::string& out, std::u32string_view cps) {
           continue;
         }
       }
-      p = encode(p, s[i++]);
+      p = Encode(p, s[i++]);
     }
     return static_cast<std::size_t>(p - d);
   });
@@ -142,8 +136,7 @@ void AppendUTF8(std::string& out, std::u32string_view cps) {
 
 bool Valid(std::string_view s) {
   for (std::size_t i = 0, len; i < s.size(); i += len) {
-    if (Decode(s, i, len) == kReplacement && len == 1 &&
-        static_cast<unsigned char>(s[i]) >= 0x80)
+    if (Decode(s, i, len) == kReplacement && len == 1 && static_cast<unsigned char>(s[i]) >= 0x80)
       return false;
   }
   return true;

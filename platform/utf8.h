@@ -14,6 +14,9 @@ inline constexpr char32_t kReplacement = 0xFFFD;
 // invalid byte, which yields kReplacement).
 char32_t Decode(std::string_view s, std::size_t i, std::size_t& len);
 
+// Writes the UTF-8 form of one code point (one to four bytes) at p; gives
+// the end.
+char* Encode(char* p, char32_t c);
 // Appends the UTF-8 form of one code point.
 void Append(std::string& out, char32_t c);
 

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "platform/httpserver/http.h"
+#include "platform/jsonescape.h"
 #include "platform/memory.h"
 #include "platform/utf8.h"
 
@@ -26,8 +27,6 @@ using Block = __m128i;
 Block load(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 void store(char* p, Block v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 Block equal(Block v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); }
-// Bytes from 0x80 up.
-unsigned bytesHigh(Block v) { return static_cast<unsigned>(_mm_movemask_epi8(v)); }
 #endif
 
 // A reader for the one JSON value of a request body, in a single pass over
@@ -91,32 +90,32 @@ class Reader {
   // A string at the current position, decoded into out (when not null).
   bool string(std::string* out) {
     if (!expect('"')) return false;
-    for (;;) {
-      const std::size_t run = plainEnd(i_);
-      if (out) out->append(s_.data() + i_, run - i_);
-      i_ = run;
-      if (i_ == s_.size()) return fail("unexpected end of input in a string");
-      const auto c = static_cast<unsigned char>(s_[i_]);
-      if (c == '"') {
-        ++i_;
-        return true;
-      }
-      if (c == '\\') {
-        if (!escape(out)) return false;
-      } else if (c < 0x20) {
-        return fail("control character in a string");
-      } else {
-        std::size_t len = 0;
-        const char32_t cp = platform::utf8::Decode(s_, i_, len);
-        if (out) {
-          if (cp == platform::utf8::kReplacement && len == 1)
-            *out += "\xEF\xBF\xBD";  // an invalid byte, as the whole system reads it
-          else
-            out->append(s_.data() + i_, len);
-        }
-        i_ += len;
-      }
+    bool done = false;
+    if (!out) {
+      char* none = nullptr;
+      if (!decode<false>(none, s_.size(), done)) return false;
+      return done || fail("unexpected end of input in a string");
     }
+    while (!done) {
+      if (i_ == s_.size()) return fail("unexpected end of input in a string");
+      // A part of the rest at a time, written through a pointer into room
+      // set aside for it: a byte of the body gives at most three (an
+      // invalid byte becomes U+FFFD), and the last escape or sequence may
+      // run past the part. Within the room reserved for a text the parts
+      // shrink towards its end rather than grow the text.
+      const std::size_t left = s_.size() - i_, room = out->capacity() - out->size();
+      const std::size_t part = room >= 3 * 1024 + kSlack ? std::min(left, (room - kSlack) / 3)
+                                                         : std::min<std::size_t>(left, 1024);
+      const std::size_t old = out->size();
+      bool ok = true;
+      out->resize_and_overwrite(old + 3 * part + kSlack, [&](char* d, std::size_t) {
+        char* p = d + old;
+        ok = decode<true>(p, i_ + part, done);
+        return static_cast<std::size_t>(p - d);
+      });
+      if (!ok) return false;
+    }
+    return true;
   }
 
   // An object's members one by one: calls member(key) with the reader at
@@ -166,21 +165,111 @@ class Reader {
     return t;
   }();
 
-  // Where the run of plain bytes from `from` ends; sixteen at a time, as a
-  // source text has few escapes.
-  std::size_t plainEnd(std::size_t from) const {
+  // What a one-letter escape stands for, by its letter (0: none such).
+  static constexpr std::array<char, 256> kUnescaped = [] {
+    std::array<char, 256> t{};
+    t['"'] = '"';
+    t['\\'] = '\\';
+    t['/'] = '/';
+    t['b'] = '\b';
+    t['f'] = '\f';
+    t['n'] = '\n';
+    t['r'] = '\r';
+    t['t'] = '\t';
+    return t;
+  }();
+
+#if defined(__SSE2__)
+  // The bytes of a block that end a plain run, one bit each.
+  static unsigned stops(Block v) {
+    // The signed compare takes the bytes from 0x80 up as well.
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+        _mm_or_si128(equal(v, '"'), equal(v, '\\')), _mm_cmplt_epi8(v, _mm_set1_epi8(0x20)))));
+  }
+#endif
+
+  // Where the run of plain bytes from `from` ends, at `limit` at the
+  // latest; sixteen at a time, as a source text has few escapes.
+  std::size_t plainEnd(std::size_t from, std::size_t limit) const {
     std::size_t i = from;
 #if defined(__SSE2__)
-    for (; i + 16 <= s_.size(); i += 16) {
-      const Block v = load(s_.data() + i);
-      // The signed compare takes the bytes from 0x80 up as well.
-      const int stop = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(equal(v, '"'), equal(v, '\\')),
-                                                      _mm_cmplt_epi8(v, _mm_set1_epi8(0x20))));
-      if (stop) return i + std::countr_zero(static_cast<unsigned>(stop));
-    }
+    for (; i + 16 <= limit; i += 16)
+      if (const unsigned stop = stops(load(s_.data() + i))) return i + std::countr_zero(stop);
 #endif
-    while (i < s_.size() && kPlain[static_cast<unsigned char>(s_[i])]) ++i;
+    while (i < limit && kPlain[static_cast<unsigned char>(s_[i])]) ++i;
     return i;
+  }
+
+  // Room beyond three bytes per byte of a part: what an escape or sequence
+  // that starts in it and ends past it can write.
+  static constexpr std::size_t kSlack = 64;
+
+  // Decodes the string from i_ until `end` (or a little past it, to the end
+  // of an escape or sequence begun before it), writing at p when Write; done
+  // once the closing quote has been read.
+  template <bool Write>
+  bool decode(char*& p, std::size_t end, bool& done) {
+    end = std::min(end, s_.size());
+    while (i_ < end) {
+      if constexpr (Write) {
+#if defined(__SSE2__)
+        // Sixteen bytes stored at once, of which the plain ones count: the
+        // room's slack takes the rest.
+        for (; i_ + 16 <= end; i_ += 16, p += 16) {
+          const Block v = load(s_.data() + i_);
+          store(p, v);
+          if (const unsigned stop = stops(v)) {
+            const int n = std::countr_zero(stop);
+            p += n;
+            i_ += n;
+            break;
+          }
+        }
+#endif
+        for (; i_ < end && kPlain[static_cast<unsigned char>(s_[i_])]; ++i_) *p++ = s_[i_];
+      } else {
+        i_ = plainEnd(i_, end);
+      }
+      if (i_ == end) break;
+      const auto c = static_cast<unsigned char>(s_[i_]);
+      if (c == '"') {
+        ++i_;
+        done = true;
+        return true;
+      }
+      if (c == '\\') {
+        // The one-letter escapes at once; the others (and errors) apart.
+        if (const char plain =
+                i_ + 1 < s_.size() ? kUnescaped[static_cast<unsigned char>(s_[i_ + 1])] : 0) {
+          if constexpr (Write) *p++ = plain;
+          i_ += 2;
+          continue;
+        }
+        char buf[4];
+        char* w = buf;
+        if (!escape(w)) return false;
+        if constexpr (Write) {
+          std::memcpy(p, buf, static_cast<std::size_t>(w - buf));
+          p += w - buf;
+        }
+      } else if (c < 0x20) {
+        return fail("control character in a string");
+      } else {
+        std::size_t len = 0;
+        const char32_t cp = platform::utf8::Decode(s_, i_, len);
+        if constexpr (Write) {
+          if (cp == platform::utf8::kReplacement && len == 1) {
+            std::memcpy(p, "\xEF\xBF\xBD", 3);  // an invalid byte, as the whole system reads it
+            p += 3;
+          } else {
+            std::memcpy(p, s_.data() + i_, len);
+            p += len;
+          }
+        }
+        i_ += len;
+      }
+    }
+    return true;
   }
 
   bool fail(std::string_view what) {
@@ -274,45 +363,18 @@ class Reader {
     }
     return v;
   }
-  bool escape(std::string* out) {
+  // Reads the escape at i_, writing its one to four bytes at w.
+  bool escape(char*& w) {
     ++i_;  // the backslash
     if (i_ == s_.size()) return fail("unexpected end of input in a string");
-    const char c = s_[i_++];
-    char plain = 0;
-    switch (c) {
-      case '"':
-        plain = '"';
-        break;
-      case '\\':
-        plain = '\\';
-        break;
-      case '/':
-        plain = '/';
-        break;
-      case 'b':
-        plain = '\b';
-        break;
-      case 'f':
-        plain = '\f';
-        break;
-      case 'n':
-        plain = '\n';
-        break;
-      case 'r':
-        plain = '\r';
-        break;
-      case 't':
-        plain = '\t';
-        break;
-      case 'u':
-        break;
-      default:
-        --i_;
-        return fail("invalid escape in a string");
-    }
-    if (plain) {
-      if (out) out->push_back(plain);
+    const auto c = static_cast<unsigned char>(s_[i_++]);
+    if (const char plain = kUnescaped[c]) {
+      *w++ = plain;
       return true;
+    }
+    if (c != 'u') {
+      --i_;
+      return fail("invalid escape in a string");
     }
     int u = hex4(i_);
     if (u < 0) return fail("invalid \\u escape in a string");
@@ -327,7 +389,7 @@ class Reader {
     }
     // A surrogate left alone stands for no character.
     if (cp >= 0xD800 && cp <= 0xDFFF) cp = platform::utf8::kReplacement;
-    if (out) platform::utf8::Append(*out, cp);
+    w = platform::utf8::Encode(w, cp);
     return true;
   }
 
@@ -337,221 +399,21 @@ class Reader {
   std::string error_;
 };
 
-// How many bytes the reply writes for an ASCII byte: 1 for one copied as
-// is, else the length of its escape. Bytes from 0x80 up are copied as they
-// stand, but for the line and paragraph separators (E2 80 A8, E2 80 A9).
-constexpr std::array<std::uint8_t, 128> kWidth = [] {
-  std::array<std::uint8_t, 128> w{};
-  for (std::size_t c = 0; c < 128; ++c) w[c] = c < 0x20 ? 6 : 1;
-  w['"'] = w['\\'] = w['\n'] = w['\r'] = w['\t'] = 2;
-  w['<'] = w['>'] = w['&'] = 6;
-  return w;
-}();
-
-// Writes the escape of an ASCII byte whose width is above 1.
-constexpr char* writeEscape(char* out, unsigned char c) {
-  constexpr char kHex[] = "0123456789abcdef";
-  *out++ = '\\';
-  switch (c) {
-    case '"':
-      *out++ = '"';
-      return out;
-    case '\\':
-      *out++ = '\\';
-      return out;
-    case '\n':
-      *out++ = 'n';
-      return out;
-    case '\r':
-      *out++ = 'r';
-      return out;
-    case '\t':
-      *out++ = 't';
-      return out;
-    default:
-      *out++ = 'u';
-      *out++ = '0';
-      *out++ = '0';
-      *out++ = kHex[c >> 4];
-      *out++ = kHex[c & 15];
-      return out;
-  }
-}
-
-// Appends s as a JSON string; runs of bytes that need no escape are copied
-// at once, and invalid UTF-8 is written as U+FFFD.
+// Appends s as a JSON string.
 void appendString(std::string& out, std::string_view s) {
   out.push_back('"');
-  char buf[8];
-  for (std::size_t i = 0; i < s.size();) {
-    std::size_t run = i;
-    while (run < s.size()) {
-      const auto c = static_cast<unsigned char>(s[run]);
-      if (c >= 0x80 || kWidth[c] != 1) break;
-      ++run;
-    }
-    out.append(s.data() + i, run - i);
-    if (run == s.size()) break;
-    const auto c = static_cast<unsigned char>(s[run]);
-    if (c < 0x80) {
-      out.append(buf, writeEscape(buf, c));
-      i = run + 1;
-      continue;
-    }
-    std::size_t len = 0;
-    const char32_t cp = platform::utf8::Decode(s, run, len);
-    if (cp == 0x2028 || cp == 0x2029)
-      out += cp == 0x2028 ? "\\u2028" : "\\u2029";
-    else if (cp == platform::utf8::kReplacement && len == 1)
-      out += "\xEF\xBF\xBD";
-    else
-      out.append(s.data() + run, len);
-    i = run + len;
-  }
+  platform::json::AppendEscaped(out, s);
   out.push_back('"');
 }
 
-// What the reply writes for each byte, right-aligned in eight bytes (the
-// byte itself, or its escape), and how many of the eight count: one
-// fixed-size store that ends where the piece ends writes any of them. Bytes
-// from 0x80 up are themselves; separators are found apart.
-struct Pieces {
-  std::array<std::array<char, 8>, 256> text{};
-  std::array<std::uint8_t, 256> width{};
-};
-constexpr Pieces kPieces = [] {
-  Pieces t;
-  for (std::size_t c = 0; c < 256; ++c) {
-    char buf[8] = {static_cast<char>(c)};
-    const std::size_t n =
-        c >= 0x80 || kWidth[c] == 1 ? 1 : writeEscape(buf, static_cast<unsigned char>(c)) - buf;
-    for (std::size_t i = 0; i < n; ++i) t.text[c][8 - n + i] = buf[i];
-    t.width[c] = static_cast<std::uint8_t>(n);
-  }
-  return t;
-}();
-
-struct Sizing {
-  std::size_t escaped;
-  bool separators;  // U+2028 or U+2029 occur
-};
-
-// One byte or sequence at s[i] sized, i moved past it; false for an invalid one.
-bool sizeOne(std::string_view s, std::size_t& i, Sizing& z) {
-  const auto c = static_cast<unsigned char>(s[i]);
-  if (c < 0x80) {
-    z.escaped += kWidth[c] - 1;
-    ++i;
-    return true;
-  }
-  std::size_t len = 0;
-  const char32_t cp = platform::utf8::Decode(s, i, len);
-  if (cp == platform::utf8::kReplacement && len == 1) return false;
-  if (cp == 0x2028 || cp == 0x2029) {
-    z.escaped += 3;
-    z.separators = true;
-  }
-  i += len;
-  return true;
-}
-
-// The escaped length of a text, or nothing when it holds invalid UTF-8
-// (which the in-place escape does not handle). Sixteen bytes at a time:
-// escapes are counted by kind, and only a block that holds a byte from 0x80
-// up is decoded.
-std::optional<Sizing> escapedSize(std::string_view s) {
-  Sizing z{s.size(), false};
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  Block sums = _mm_setzero_si128();
-  while (i + 16 <= s.size()) {
-    const Block v = load(s.data() + i);
-    if (bytesHigh(v)) {
-      // Byte by byte to the block's end, and past a sequence that crosses it.
-      for (const std::size_t end = i + 16; i < end;)
-        if (!sizeOne(s, i, z)) return std::nullopt;
-      continue;
-    }
-    // Each byte's lane holds what its escape adds (5 or 1), summed by lanes.
-    const Block shortCtl =
-        _mm_or_si128(_mm_or_si128(equal(v, '\n'), equal(v, '\r')), equal(v, '\t'));
-    const Block adds1 = _mm_or_si128(_mm_or_si128(equal(v, '"'), equal(v, '\\')), shortCtl);
-    const Block adds5 = _mm_andnot_si128(
-        shortCtl,
-        _mm_or_si128(_mm_or_si128(equal(v, '<'), equal(v, '>')),
-                     _mm_or_si128(equal(v, '&'), _mm_cmplt_epi8(v, _mm_set1_epi8(0x20)))));
-    const Block adds = _mm_or_si128(_mm_and_si128(adds5, _mm_set1_epi8(5)),
-                                    _mm_and_si128(adds1, _mm_set1_epi8(1)));
-    sums = _mm_add_epi64(sums, _mm_sad_epu8(adds, _mm_setzero_si128()));
-    i += 16;
-  }
-  alignas(16) std::uint64_t lanes[2];
-  store(reinterpret_cast<char*>(lanes), sums);
-  z.escaped += lanes[0] + lanes[1];
-#endif
-  while (i < s.size())
-    if (!sizeOne(s, i, z)) return std::nullopt;
-  return z;
-}
-
-// Writes the escape of the byte or separator that ends at buf[r] so that it
-// ends at w, exactly; gives the new r and w.
-void escapeOneBackward(const char* buf, std::size_t& r, char*& w) {
-  const auto c = static_cast<unsigned char>(buf[--r]);
-  if (c < 0x80) {
-    w -= kPieces.width[c];
-    std::memcpy(w, kPieces.text[c].data() + 8 - kPieces.width[c], kPieces.width[c]);
-  } else if ((c == 0xA8 || c == 0xA9) && r >= 2 && buf[r - 1] == '\x80' && buf[r - 2] == '\xE2') {
-    // In valid UTF-8 these three bytes are the separator, never parts of others.
-    w -= 6;
-    std::memcpy(w, c == 0xA8 ? "\\u2028" : "\\u2029", 6);
-    r -= 2;
-  } else {
-    *--w = static_cast<char>(c);
-  }
-}
-
-// Escapes the valid UTF-8 text buf[0, n) in place so that it starts at
-// `offset` and takes `z.escaped` bytes; buf must hold offset + escaped.
-// Backwards from the end: the escaped text is never shorter, so the writing
-// stays at or ahead of the reading, and no byte is moved twice. While the
-// lead is wide, a block of sixteen bytes is copied whole or, when it holds
-// escapes, written byte by byte with fixed-size stores that may scribble
-// below the writing point, where only bytes already read lie.
-void escapeInPlace(char* buf, std::size_t n, std::size_t offset, const Sizing& z) {
-  std::size_t r = n;
-  char* w = buf + offset + z.escaped;
-#if defined(__SSE2__)
-  // A block adds at most 80 bytes, and a store reaches 7 below the writing
-  // point: with this lead it stays clear of the bytes not yet read.
-  constexpr std::ptrdiff_t kLead = 80 + 7;
-  // Separators span blocks; a text that holds one goes byte by byte.
-  while (!z.separators && r >= 16 && w - (buf + r) >= kLead) {
-    const char* base = buf + r - 16;
-    const Block v = load(base);
-    const Block escapes = _mm_or_si128(
-        _mm_or_si128(_mm_or_si128(equal(v, '<'), equal(v, '>')),
-                     _mm_or_si128(equal(v, '&'), equal(v, '"'))),
-        _mm_or_si128(equal(v, '\\'), _mm_andnot_si128(_mm_cmplt_epi8(v, _mm_setzero_si128()),
-                                                      _mm_cmplt_epi8(v, _mm_set1_epi8(0x20)))));
-    r -= 16;
-    if (!_mm_movemask_epi8(escapes)) {
-      store(w - 16, v);
-      w -= 16;
-      continue;
-    }
-    // Byte by byte without a branch: each piece stored so that it ends at
-    // the writing point, which then moves back by the piece's width.
-    alignas(16) char copy[16];
-    store(copy, v);
-    for (int k = 15; k >= 0; --k) {
-      const auto c = static_cast<unsigned char>(copy[k]);
-      std::memcpy(w - 8, kPieces.text[c].data(), 8);
-      w -= kPieces.width[c];
-    }
-  }
-#endif
-  while (r > 0) escapeOneBackward(buf, r, w);
+// Appends a member, after a comma unless it is the first; an empty value
+// is left out.
+void appendMember(std::string& out, bool first, const char* key, const std::string& value) {
+  if (value.empty()) return;
+  if (!first) out.push_back(',');
+  appendString(out, key);
+  out.push_back(':');
+  appendString(out, value);
 }
 
 }  // namespace
@@ -621,42 +483,26 @@ std::expected<std::optional<renderRequest>, std::string> decodeRenderRequest(
   return req;
 }
 
-std::string encodeRenderResponse(renderResponse r, const std::function<bool(std::size_t)>& grow) {
-  std::string head = "{";
-  auto member = [](std::string& out, const char* key, const std::string& value) {
-    if (value.empty()) return;
-    if (out.size() > 1) out.push_back(',');
-    appendString(out, key);
-    out.push_back(':');
-    appendString(out, value);
-  };
-  member(head, "error", r.Error);
-  std::string tail;
-  const auto sizing = escapedSize(r.HTML);
-  if (!r.HTML.empty() && sizing) {
-    // The HTML is most of the reply: it is escaped where it lies rather
-    // than copied, so a large render never holds it twice.
-    head += head.size() > 1 ? ",\"html\":\"" : "\"html\":\"";
-    tail = "\"";
-    std::string rest = "{";
-    member(rest, "language", r.Language);
-    member(rest, "background", r.Background);
-    if (rest.size() > 1) tail += "," + rest.substr(1);
-    tail += "}\n";
-    const std::size_t n = r.HTML.size(), need = head.size() + sizing->escaped + tail.size();
-    // The string doubles at least as it grows.
-    if (need > r.HTML.capacity() && grow && !grow(std::max(need, 2 * r.HTML.capacity()))) return {};
-    r.HTML.resize(need);
-    escapeInPlace(r.HTML.data(), n, head.size(), *sizing);
-    std::memcpy(r.HTML.data(), head.data(), head.size());
-    std::memcpy(r.HTML.data() + head.size() + sizing->escaped, tail.data(), tail.size());
-    return std::move(r.HTML);
-  }
-  member(head, "html", r.HTML);
-  member(head, "language", r.Language);
-  member(head, "background", r.Background);
-  head += "}\n";
-  return head;
+std::string finishRenderReply(renderResponse r, const std::function<bool(std::size_t)>& grow) {
+  std::string tail = "\"";
+  appendMember(tail, false, "language", r.Language);
+  appendMember(tail, false, "background", r.Background);
+  tail += "}\n";
+  const std::size_t need = r.HTML.size() + tail.size();
+  // The string doubles at least as it grows.
+  if (need > r.HTML.capacity() && grow && !grow(std::max(need, 2 * r.HTML.capacity()))) return {};
+  r.HTML += tail;
+  return std::move(r.HTML);
+}
+
+std::string encodeRenderResponse(const renderResponse& r) {
+  std::string out = "{";
+  appendMember(out, out.size() == 1, "error", r.Error);
+  appendMember(out, out.size() == 1, "html", r.HTML);
+  appendMember(out, out.size() == 1, "language", r.Language);
+  appendMember(out, out.size() == 1, "background", r.Background);
+  out += "}\n";
+  return out;
 }
 
 }  // namespace tinteld

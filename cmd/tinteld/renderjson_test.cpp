@@ -165,6 +165,30 @@ TEST(DecodeRenderRequest, TextsComeBackWholeFromEveryAlignment) {
   }
 }
 
+// A long text is decoded a part at a time into the room reserved for it:
+// escapes and sequences across the parts' ends, and invalid bytes (each
+// three bytes decoded) that outgrow the room.
+TEST(DecodeRenderRequest, LongTextsComeBackWhole) {
+  const std::pair<std::string, std::string> pieces[] = {
+      {"\\u00e9", "é"}, {"\\ud83d\\ude00", "😀"}, {"\xff", "\xEF\xBF\xBD"},
+      {"\\\"", "\""},   {"\\n", "\n"},           {"😀", "😀"},
+      {"é", "é"},       {"\\u2028", "\u2028"},   {std::string(40, 'x'), std::string(40, 'x')}};
+  std::mt19937 rng(11);
+  for (const std::size_t only : {std::size(pieces), std::size_t{2}, std::size_t{1}}) {
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
+    std::string body = "{\"text\":\"", want;
+    while (body.size() < 300000) {
+      const auto& [encoded, decoded] = pieces[only < std::size(pieces) ? only : pick(rng)];
+      body += encoded;
+      want += decoded;
+    }
+    body += "\"}";
+    auto got = decodeRenderRequest(body);
+    ASSERT_TRUE(got && *got) << only;
+    ASSERT_EQ((*got)->Text, want) << only;
+  }
+}
+
 TEST(EncodeRenderResponse, OrderEscapesAndOmissions) {
   EXPECT_EQ(encodeRenderResponse({}), "{}\n");
   EXPECT_EQ(encodeRenderResponse({.Error = "EOF"}), "{\"error\":\"EOF\"}\n");
@@ -258,7 +282,7 @@ TEST(EncodeRenderResponse, MatchesTheReferenceOnRandomAndHostileTexts) {
   };
   std::uniform_int_distribution<int> byte(0, 255);
   for (int round = 0; round < 3000; ++round) {
-    // Valid HTML is escaped in its own buffer, other text by copying.
+    // Valid and invalid UTF-8 in every member.
     renderResponse r{text(), text(round % 2 == 0), round % 3 ? text() : "", text()};
     if (round % 5 == 0) {  // random bytes, mostly invalid
       r.HTML.clear();
@@ -270,9 +294,9 @@ TEST(EncodeRenderResponse, MatchesTheReferenceOnRandomAndHostileTexts) {
   }
 }
 
-// The escape of a long reply goes sixteen bytes at a time while the escaped
-// text runs well ahead of the text, then byte by byte: every length and
-// alignment of markup, with and without separators and non-ASCII text.
+// The escape goes sixteen bytes at a time up to a byte to escape, then
+// byte by byte: every length and alignment of markup, with and without
+// separators and non-ASCII text.
 TEST(EncodeRenderResponse, MatchesTheReferenceAtEveryLength) {
   const std::string unit = "<span style=\"color:#fff\">a\\b\tc\x01</span>\n" + std::string(20, 'x');
   std::string markup;
@@ -286,22 +310,36 @@ TEST(EncodeRenderResponse, MatchesTheReferenceAtEveryLength) {
   }
 }
 
-// Real replies: what the formatter makes of texts full of what JSON escapes.
+// Real replies: what the formatter makes of texts full of what JSON escapes,
+// encoded as a record, and as the handler writes it with the escape made
+// by the formatter itself.
 TEST(EncodeRenderResponse, MatchesTheReferenceOnRenderedTexts) {
   std::string text;
   const std::string lines[] = {"s = \"a\\\"b\" + 'c\\td' # <tag> & more\n",
                                "if (x < 1 && y > 2) { printf(\"%s\\n\", \"é😀\"); }\r\n",
                                "<a href=\"x?y=1&amp;z=2\">link</a>\t\x01\x1f\n",
+                               "key: 'it''s' \u2028 [\"\\u00e9\", 0x7f] -- 漢字 \x7f\n",
+                               "body { color: #fff; } /* a > b */ @media (x<1) {}\n",
                                std::string(70, ' ') + "// " + std::string(50, '-') + "\n"};
   std::mt19937 rng(3);
   std::uniform_int_distribution<std::size_t> pick(0, std::size(lines) - 1);
-  for (int i = 0; i < 400; ++i) text += lines[pick(rng)];
-  for (const char* lang : {"python", "c", "html", "json", "nosuch"}) {
+  for (int i = 0; i < 300; ++i) text += lines[pick(rng)];
+  for (const char* lang : {"python", "c", "cpp", "css", "html", "json", "javascript", "go", "sql",
+                           "yaml", "markdown", "bash", "nosuch"}) {
     for (bool classes : {false, true}) {
-      for (const std::string& t : {text, text + "\u2029"}) {
+      for (const std::string& t : {text, text + "\u2029", std::string()}) {
         auto res = render({lang, "monokailight", t, classes});
         ASSERT_TRUE(res) << lang;
-        ASSERT_EQ(encodeRenderResponse(*res), referenceResponse(*res)) << lang << classes;
+        const std::string want = referenceResponse(*res);
+        ASSERT_EQ(encodeRenderResponse(*res), want) << lang << classes;
+        platform::httpserver::Request r;
+        r.Body =
+            nlohmann::json(
+                {{"language", lang}, {"text", t}, {"classes", classes}, {"style", "monokailight"}})
+                .dump();
+        platform::httpserver::Response w;
+        renderHandler(w, r);
+        ASSERT_EQ(w.Body, want) << lang << classes << t.size();
       }
     }
   }

@@ -44,8 +44,8 @@ namespace memory = platform::memory;
 
 // The room set aside for the HTML of a text of n bytes. Inline styles make
 // the HTML several times the text (7 times for CSS in a style that colours
-// most types), and the reply is escaped in the same buffer, half as large
-// again; room reserved but never written costs no memory, while growing the
+// most types), and the reply is written there escaped, half as large again;
+// room reserved but never written costs no memory, while growing the
 // string holds the old and the new buffer at once.
 std::size_t htmlRoom(std::size_t n) { return n * 16 + 4096; }
 
@@ -89,28 +89,29 @@ struct OutOfRoom {
   std::size_t room;
 };
 
-// The most HTML one token can write: each byte escaped (an entity is at
-// most 6 bytes), and an open and a close tag for each line piece of it and
-// for an empty piece held back before it. No style's tag comes near this.
-constexpr std::size_t kTagBytes = 1024;
+// The most one token can write: each byte escaped (an apostrophe becomes
+// "\u0026#39;" in the reply, the longest), and an open and a close tag for
+// each line piece of it and for an empty piece held back before it. No
+// style's tag comes near this, escaped or not.
+constexpr std::size_t kByteBytes = 11, kTagBytes = 1024;
 
-// The tokens of `it`, each handed on once the HTML has room for the most it
-// can write, so that the HTML never grows beyond what the lease holds.
+// The tokens of `it`, each handed on once the reply has room for the most
+// it can write, so that the reply never grows beyond what the lease holds.
 tintel::Iterator withinLease(tintel::Iterator it, std::string& html, std::size_t textSize,
                              memory::Lease& lease) {
   return [it = std::move(it), &html, &lease, textSize, read = std::size_t{0}]() mutable {
     tintel::Token t = it();
     const std::size_t len = t.Value.size(), room = html.capacity() - html.size();
     read += len;
-    std::size_t worst = 6 * len + (len + 2) * kTagBytes;
+    std::size_t worst = kByteBytes * len + (len + 2) * kTagBytes;
     if (worst <= room) return t;
     const auto lines = static_cast<std::size_t>(std::count(t.Value.begin(), t.Value.end(), '\n'));
-    worst = 6 * len + (lines + 2) * kTagBytes;
+    worst = kByteBytes * len + (lines + 2) * kTagBytes;
     if (worst <= room) return t;
     const std::size_t old = html.capacity(), want = std::max(html.size() + worst, 2 * old);
     if (!lease.Grow(memory::ReservedFor(want))) {
       // As much again per byte of the text for the rest, and half as much
-      // again for the escaped reply.
+      // again should the rest be denser.
       const double perByte = static_cast<double>(html.size()) / static_cast<double>(read);
       throw OutOfRoom{std::max(want, static_cast<std::size_t>(perByte * 1.5 * textSize) + 4096)};
     }
@@ -118,6 +119,42 @@ tintel::Iterator withinLease(tintel::Iterator it, std::string& html, std::size_t
     lease.Release(old);
     return t;
   };
+}
+
+// render, with the HTML either as it is or, for the reply, as kReplyOpening
+// and the HTML escaped.
+std::expected<renderResponse, tintel::Err> renderAs(renderRequest req, std::size_t room,
+                                                    bool forReply) {
+  const tintel::Lexer* lexer = tintel::lexers::Get(req.Language);
+  if (!lexer) lexer = tintel::lexers::Analyse(req.Text);
+  if (!lexer) lexer = tintel::lexers::Fallback();
+  auto coalesced = tintel::Coalesce(lexer);
+  auto it = coalesced->Tokenise(nullptr, req.Text);
+  if (!it) return std::unexpected(it.error());
+  const std::size_t textSize = req.Text.size();
+  // The call holds its own copy of the text from here on.
+  std::string().swap(req.Text);
+  const tintel::Style& style = tintel::styles::Get(req.Style);
+  auto formatter = req.Classes ? tintel::html::New(tintel::html::WithClasses(true),
+                                                   tintel::html::Standalone(true))
+                               : tintel::html::New();
+  renderResponse res;
+  memory::ReserveLarge(res.HTML, room ? room : htmlRoom(textSize));
+  tintel::Iterator tokens = std::move(*it);
+  if (memory::Lease* lease = memory::CurrentLease())
+    tokens = withinLease(std::move(tokens), res.HTML, textSize, *lease);
+  try {
+    if (forReply) res.HTML += kReplyOpening;
+    auto f = forReply ? formatter.FormatJSONString(res.HTML, style, std::move(tokens))
+                      : formatter.Format(res.HTML, style, std::move(tokens));
+    if (!f) return std::unexpected(f.error());
+  } catch (const tintel::BudgetExceeded& e) {
+    // The text costs too much; the service and the lexer are fine.
+    return tintel::Fail(e.what());
+  }
+  if (lexer != tintel::lexers::Fallback()) res.Language = lexer->Config().Name;
+  res.Background = backgroundCSS(style);
+  return res;
 }
 
 }  // namespace
@@ -158,34 +195,7 @@ void index(Response& w, Request& r) {
 }
 
 std::expected<renderResponse, tintel::Err> render(renderRequest req, std::size_t room) {
-  const tintel::Lexer* lexer = tintel::lexers::Get(req.Language);
-  if (!lexer) lexer = tintel::lexers::Analyse(req.Text);
-  if (!lexer) lexer = tintel::lexers::Fallback();
-  auto coalesced = tintel::Coalesce(lexer);
-  auto it = coalesced->Tokenise(nullptr, req.Text);
-  if (!it) return std::unexpected(it.error());
-  const std::size_t textSize = req.Text.size();
-  // The call holds its own copy of the text from here on.
-  std::string().swap(req.Text);
-  const tintel::Style& style = tintel::styles::Get(req.Style);
-  auto formatter = req.Classes ? tintel::html::New(tintel::html::WithClasses(true),
-                                                   tintel::html::Standalone(true))
-                               : tintel::html::New();
-  renderResponse res;
-  memory::ReserveLarge(res.HTML, room ? room : htmlRoom(textSize));
-  tintel::Iterator tokens = std::move(*it);
-  if (memory::Lease* lease = memory::CurrentLease())
-    tokens = withinLease(std::move(tokens), res.HTML, textSize, *lease);
-  try {
-    if (auto f = formatter.Format(res.HTML, style, std::move(tokens)); !f)
-      return std::unexpected(f.error());
-  } catch (const tintel::BudgetExceeded& e) {
-    // The text costs too much; the service and the lexer are fine.
-    return tintel::Fail(e.what());
-  }
-  if (lexer != tintel::lexers::Fallback()) res.Language = lexer->Config().Name;
-  res.Background = backgroundCSS(style);
-  return res;
+  return renderAs(std::move(req), room, false);
 }
 
 namespace {
@@ -196,22 +206,25 @@ namespace {
 std::string renderReply(std::string_view body, std::size_t& room, memory::Lease& lease) {
   memory::LeaseScope scope(&lease);
   renderResponse res;
+  bool escaped = false;  // res.HTML is the reply's beginning
   try {
     auto req = decodeRenderRequest(body);
     if (!req) {
       res.Error = req.error();
     } else if (!*req) {
       res.Error = "empty request";
-    } else if (auto out = render(std::move(**req), room); !out) {
+    } else if (auto out = renderAs(std::move(**req), room, true); !out) {
       res.Error = out.error().Message;
     } else {
       res = std::move(*out);
+      escaped = true;
     }
   } catch (const OutOfRoom& e) {
     room = e.room;
     return {};
   }
-  return encodeRenderResponse(std::move(res), [&](std::size_t bytes) {
+  if (!escaped) return encodeRenderResponse(res);
+  return finishRenderReply(std::move(res), [&](std::size_t bytes) {
     if (lease.Grow(bytes)) return true;
     room = bytes;
     return false;

@@ -5,6 +5,7 @@
 
 #include "formatters/html/css.h"
 #include "platform/htmlescape.h"
+#include "platform/jsonescape.h"
 
 namespace tintel::html {
 namespace {
@@ -12,13 +13,15 @@ namespace {
 // The attribute of a span or pre element for each type met in one call,
 // remembered because a stream holds few distinct types; with it the span's
 // whole opening tag.
+template <class Markup>
 class Attrs {
  public:
   Attrs(const CSSTable& table, bool classes, std::string_view prefix)
       : table_(table), classes_(classes), prefix_(prefix) {}
 
   const std::string& operator()(TokenType type) { return find(type).attr; }
-  // "<span" + attribute + ">", or empty when the attribute is.
+  // "<span" + attribute + ">" as the output writes markup, or empty when
+  // the attribute is.
   const std::string& openTag(TokenType type) { return find(type).open; }
 
  private:
@@ -51,7 +54,7 @@ class Attrs {
     for (const Entry& e : memo_)
       if (e.type == type) return e;
     std::string attr = make(type);
-    std::string open = attr.empty() ? "" : "<span" + attr + ">";
+    std::string open = attr.empty() ? "" : Markup::form("<span" + attr + ">");
     memo_.push_back({type, std::move(attr), std::move(open)});
     if (indexed && memo_.size() < 256) slot = static_cast<uint8_t>(memo_.size());
     return memo_.back();
@@ -62,18 +65,32 @@ class Attrs {
   const CSSTable& table_;
   bool classes_;
   std::string_view prefix_;
-  std::deque<Entry> memo_;  // stable: callers hold references
+  std::deque<Entry> memo_;                 // stable: callers hold references
   std::array<uint8_t, kIndexed> index_{};  // 1 + position in memo_, 0 when absent
 };
 
-// A token's text in its span; without an attribute, the text alone.
-void appendPiece(std::string& out, const std::string& openTag, std::string_view text) {
-  if (openTag.empty()) {
-    platform::AppendHTMLEscaped(out, text);
-    return;
+// The two outputs: HTML as it is, and HTML as the contents of a JSON
+// string. Markup is written through form (made once per tag) and append; a
+// token's text in its span through piece, or alone when the tag is empty.
+struct PlainHTML {
+  static std::string form(std::string markup) { return markup; }
+  static void append(std::string& out, std::string_view markup) { out += markup; }
+  static void piece(std::string& out, const std::string& openTag, std::string_view text) {
+    if (openTag.empty()) return platform::AppendHTMLEscaped(out, text);
+    platform::AppendHTMLEscaped(out, openTag, text, "</span>");
   }
-  platform::AppendHTMLEscaped(out, openTag, text, "</span>");
-}
+};
+
+struct HTMLInJSON {
+  static std::string form(std::string markup) { return platform::json::Escape(markup); }
+  static void append(std::string& out, std::string_view markup) {
+    platform::json::AppendEscaped(out, markup);
+  }
+  static void piece(std::string& out, const std::string& openTag, std::string_view text) {
+    static const std::string close = form("</span>");
+    platform::json::AppendHTMLEscaped(out, openTag, text, openTag.empty() ? "" : close);
+  }
+};
 
 }  // namespace
 
@@ -99,7 +116,7 @@ std::expected<void, Err> Formatter::Format(std::string& out, const Style& style,
   // and is cleared on a fault; otherwise it is made aside and appended.
   if (out.empty()) {
     try {
-      writeHTML(out, style, it);
+      writeHTML<PlainHTML>(out, style, it);
     } catch (...) {
       out.clear();
       throw;
@@ -107,8 +124,20 @@ std::expected<void, Err> Formatter::Format(std::string& out, const Style& style,
     return {};
   }
   std::string doc;
-  writeHTML(doc, style, it);
+  writeHTML<PlainHTML>(doc, style, it);
   out += doc;
+  return {};
+}
+
+std::expected<void, Err> Formatter::FormatJSONString(std::string& out, const Style& style,
+                                                     Iterator it) const {
+  const std::size_t old = out.size();
+  try {
+    writeHTML<HTMLInJSON>(out, style, it);
+  } catch (...) {
+    out.resize(old);
+    throw;
+  }
   return {};
 }
 
@@ -118,26 +147,28 @@ std::expected<void, Err> Formatter::Format(Writer& w, const Style& style, Iterat
   return w.Write(out);
 }
 
+template <class Markup>
 void Formatter::writeHTML(std::string& out, const Style& style, Iterator& it) const {
   const CSSTable& table = cssTable(style);
-  Attrs attr(table, Classes, prefix_);
+  Attrs<Markup> attr(table, Classes, prefix_);
   const std::string bgAttr = attr(Background);
 
   if (standalone_) {
-    out += "<html>\n";
+    std::string head = "<html>\n";
     if (Classes) {
-      out += "<style type=\"text/css\">\n";
-      WriteCSS(out, style);
-      out += "body { ";
-      out += table.rows.at(Background);
-      out += "; }\n</style>";
+      head += "<style type=\"text/css\">\n";
+      WriteCSS(head, style);
+      head += "body { ";
+      head += table.rows.at(Background);
+      head += "; }\n</style>";
     }
-    out += "<body";
-    out += bgAttr;
-    out += ">\n";
+    head += "<body";
+    head += bgAttr;
+    head += ">\n";
+    Markup::append(out, head);
   }
 
-  out += preWrapper_.start(true, bgAttr);
+  Markup::append(out, preWrapper_.start(true, bgAttr));
   // Each token is written as one piece per line it touches, each line piece
   // keeping its line break, as if cut into lines first. A final line that
   // would hold only one empty piece is not written: such a piece waits for
@@ -145,25 +176,25 @@ void Formatter::writeHTML(std::string& out, const Style& style, Iterator& it) co
   const std::string* waiting = nullptr;  // the open tag of a held-back empty piece
   bool first = true;
   for (Token token = it(); !token.IsEOF(); token = it(), first = false) {
-    if (waiting) appendPiece(out, *waiting, {});
+    if (waiting) Markup::piece(out, *waiting, {});
     waiting = nullptr;
     const std::string& a = attr.openTag(token.Type);
     std::string_view rest = token.Value;
     bool cut = false;
     for (auto nl = rest.find('\n'); nl != std::string_view::npos; nl = rest.find('\n')) {
-      appendPiece(out, a, rest.substr(0, nl + 1));
+      Markup::piece(out, a, rest.substr(0, nl + 1));
       rest.remove_prefix(nl + 1);
       cut = true;
     }
     if (rest.empty() && (cut || first)) {
       waiting = &a;
     } else {
-      appendPiece(out, a, rest);
+      Markup::piece(out, a, rest);
     }
   }
-  out += preWrapper_.end(true);
+  Markup::append(out, preWrapper_.end(true));
 
-  if (standalone_) out += "\n</body>\n</html>\n";
+  if (standalone_) Markup::append(out, "\n</body>\n</html>\n");
 }
 
 void Formatter::WriteCSS(std::string& out, const Style& style) const {

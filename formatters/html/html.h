@@ -55,6 +55,12 @@ class Formatter {
   std::expected<void, Err> Format(std::string& out, const Style& style, Iterator it) const;
   // The same, written to w; gives the write's error.
   std::expected<void, Err> Format(Writer& w, const Style& style, Iterator it) const;
+  // The same HTML appended as the contents of a JSON string (no quotes),
+  // escaped as platform::json::AppendEscaped escapes, in one pass: what a
+  // JSON reply carries, without a second pass and buffer for the escape. A
+  // fault of the lexer leaves out as it was.
+  std::expected<void, Err> FormatJSONString(std::string& out, const Style& style,
+                                            Iterator it) const;
 
   // The style sheet of the style, one rule per line: the Background rule,
   // then one per type with a class, in ascending type order.
@@ -64,6 +70,7 @@ class Formatter {
  private:
   friend Option Standalone(bool b);
 
+  template <class Markup>
   void writeHTML(std::string& out, const Style& style, Iterator& it) const;
 
   bool standalone_ = false;

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "formatters/html/css.h"
+#include "platform/jsonescape.h"
 #include "styles/styles.h"
 
 namespace tintel::html {
@@ -171,6 +172,13 @@ TEST(Format, LexerFaultPassesThroughBeforeWriting) {
     };
     EXPECT_THROW((void)New().Format(out, styles::Get("monokai"), std::move(failing)), Fault);
     EXPECT_EQ(out, before);
+    Iterator again = [n = 0]() mutable -> Token {
+      if (n++ == 0) return {Keyword, "a"};
+      throw Fault("broken lexer");
+    };
+    EXPECT_THROW((void)New().FormatJSONString(out, styles::Get("monokai"), std::move(again)),
+                 Fault);
+    EXPECT_EQ(out, before);
   }
 }
 
@@ -309,6 +317,27 @@ TEST(Format, EveryStyle) {
     EXPECT_EQ(format(New(), s, stream), ref::pre(attr, stream)) << name;
     EXPECT_EQ(format(New(WithClasses(true), Standalone(true)), s, stream), ref::document(s, stream))
         << name;
+  }
+}
+
+// The HTML as a JSON string's contents is the HTML escaped for JSON, made
+// in one pass: every style, both shapes, and text with all that JSON
+// escapes (invalid bytes included, which the escape reads as U+FFFD).
+TEST(FormatJSONString, IsTheHTMLEscaped) {
+  Tokens stream = {
+      {CommentSingle, "// a <b> & \"c\" 'd' \\ \u2028\u2029\n"},
+      {Keyword, "if"},
+      {Text, "\t\r\x01\x1f\x7f é 😀 \xff\xE2\x80 " + std::string(40, 'x') + "\n"},
+      {LiteralStringDoc, "\"\"\"doc\nmore\"\"\""},
+      {KeywordType, ""},
+      {Name, std::string(33, '<') + std::string(17, 'a') + "\n\n"},
+  };
+  for (const auto& [name, style] : styles::Registry()) {
+    for (const Formatter& f : {New(), New(WithClasses(true), Standalone(true))}) {
+      std::string out = "{\"html\":\"";
+      ASSERT_TRUE(f.FormatJSONString(out, *style, Literator(stream)));
+      EXPECT_EQ(out, "{\"html\":\"" + platform::json::Escape(format(f, *style, stream))) << name;
+    }
   }
 }
 

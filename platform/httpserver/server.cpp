@@ -60,6 +60,10 @@ std::string_view trimSpace(std::string_view s) {
 // the same length, so that whatever a request brings could be sent back.
 constexpr std::size_t kMaxField = 65533;
 constexpr std::size_t kReadSize = 64 * 1024;
+// A large body is read in larger pieces, each at most as large as the part
+// of it that has arrived: a client that sends megabytes is not made to wait
+// for a read per 64 KiB, and one that only announces them costs no more.
+constexpr std::size_t kBodyReadSize = 1024 * 1024;
 
 // Parses a request straight into our model (Beast's own message type throws
 // on fields it cannot represent).
@@ -188,6 +192,7 @@ class Session : public std::enable_shared_from_this<Session> {
   // connection open with half a head would hold its descriptor for ever.
   // Bodies and replies take as long as they take.
   void next() {
+    if (buffer_.capacity() > kReadSize) buffer_.shrink_to_fit();
     parser_ = std::make_unique<RequestParser>();
     headerSeen_ = false;
     stream_.expires_after(state_.headTimeout);
@@ -228,7 +233,9 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void readSome() {
-    stream_.async_read_some(buffer_.prepare(kReadSize),
+    const std::size_t body = parser_->req.Body.size();
+    const std::size_t size = std::clamp(body, kReadSize, kBodyReadSize);
+    stream_.async_read_some(buffer_.prepare(size),
                             [self = shared_from_this()](beast::error_code ec, std::size_t n) {
                               self->guard([&] { self->onReadSome(ec, n); });
                             });
