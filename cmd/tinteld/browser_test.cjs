@@ -148,6 +148,8 @@ async function main() {
     await page.screenshot({ path: path.join(outDir, "tinteld-inline.png"), fullPage: true });
 
     await page.check("#classes");
+    // The frame comes with the reply, which a loaded machine may take a while to send.
+    await page.locator("#output iframe").first().waitFor({ timeout: 10000 }).catch(() => {});
     if ((await page.locator('#output iframe[title="Highlighted code"]').count()) !== 1) fail("the frame has no title");
     const frame = page.frameLocator("#output iframe");
     await frame.locator("pre span.k").first().waitFor({ timeout: 10000 });
