@@ -200,7 +200,12 @@ def main():
                     line += f"{cells['driver'].median() / slowest:>7.2f}"
                     line += f"{max(peaks) / 1024:>13.1f}{max(peaks) / 1024 / mb:>8.1f}"
                 print(line, flush=True)
-        print(f"idle RSS after the runs {server.rss_kb() / 1024:.1f} MB")
+        # Freed buffers are kept for the next render while renders come, and
+        # given back once they have stopped for half a second.
+        right_after = server.rss_kb() / 1024
+        time.sleep(2)
+        print(f"RSS right after the runs {right_after:.1f} MB, "
+              f"idle after 2 s at rest {server.rss_kb() / 1024:.1f} MB")
     finally:
         server.close()
 

@@ -2,6 +2,7 @@
 // Large buffers on huge pages. A buffer of many megabytes that is filled at
 // once costs one page fault per 4 KiB otherwise, which showed as a third of
 // the time of a whole-process highlight of one megabyte.
+#include <chrono>
 #include <cstddef>
 #include <string>
 
@@ -26,5 +27,20 @@ void ReserveLarge(String& s, std::size_t n) {
   s.reserve((ReservedFor(n * unit) + unit - 1) / unit);
   if (n * unit >= kHugePage) PreferHugePages(s.data(), s.capacity() * unit);
 }
+
+// Work that frees large buffers marks itself busy while it runs. Once none
+// has run for a moment (kIdleTrim), what the allocator holds free goes back
+// to the system, so a process at rest keeps no more than it needs, while a
+// burst of such work reuses the freed buffers instead of mapping and zeroing
+// new ones each time.
+inline constexpr auto kIdleTrim = std::chrono::milliseconds(500);
+
+class Busy {
+ public:
+  Busy();
+  ~Busy();
+  Busy(const Busy&) = delete;
+  Busy& operator=(const Busy&) = delete;
+};
 
 }  // namespace platform::memory

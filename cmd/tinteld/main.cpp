@@ -42,15 +42,21 @@ int main() {
   // writes then fail, and the log loses its lines.
   signal(SIGPIPE, SIG_IGN);
   raiseDescriptorLimit();
-  // Large buffers (bodies, code points, HTML) come from mmap and go back to
-  // the system when freed. Left to itself glibc raises this threshold after
-  // the first large free and keeps later buffers in per-thread arenas, so a
-  // burst of large renders would leave hundreds of megabytes behind.
-  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-  // Small blocks come from a few heaps shared by all threads rather than one
-  // heap per thread: each heap keeps what was freed in it, and reserves 64 MB
-  // of address space, which counts where the address space is limited.
-  mallopt(M_ARENA_MAX, 4);
+  // Buffers up to the largest threshold glibc takes (bodies, texts, code
+  // points and HTML of texts up to about two megabytes) come from the heaps,
+  // where the next render finds them mapped already; renders mark themselves
+  // busy, and once they have stopped for a moment the free memory goes back
+  // to the system (platform::memory::Busy). Larger buffers come from mmap
+  // and go back when freed. Left to itself glibc would raise the threshold
+  // as it goes and trim the heaps only at their top, so a burst of large
+  // renders would leave hundreds of megabytes behind.
+  mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+  // One heap for all threads: a buffer freed by one render is there for the
+  // next on any thread, the whole heap is trimmed at rest (a heap of a
+  // thread's own keeps its top), and no further heap reserves its 64 MB of
+  // address space, which counts where the address space is limited.
+  mallopt(M_ARENA_MAX, 1);
   try {
     stowa::appendedBoxes();
     tintel::lexers::Init();

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <memory>
 
+#include "platform/memory.h"
 #include "process_util.h"
 
 namespace {
@@ -113,6 +114,24 @@ TEST_F(Resources, ThreadsKeepNoMatchStackAfterACall) {
     EXPECT_TRUE(body.starts_with(R"({"html":)")) << body;
   if (kSanitized) return;
   EXPECT_LT(statusMB(pid, "VmRSS") - rss, 150) << "MB more after";
+}
+
+// Renders reuse the buffers freed before them while they keep coming; at
+// rest the server gives that memory back (some 30 MB stayed after these
+// renders when it did not, under 1 MB when it does).
+TEST_F(Resources, MemoryGoesBackAtRest) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers hold freed memory back on purpose";
+  Credentials creds = credentials(port_);
+  std::string text;
+  while (text.size() < 1'500'000) text += "{\\\"key\\\": [1, 2.5, \\\"<value>\\\", null]},\\n";
+  const std::string request = renderRequest(creds, R"({"language":"json","text":")" + text + "\"}");
+  const pid_t pid = srv_->pid();
+  const double rss = statusMB(pid, "VmRSS");
+  for (int round = 0; round < 4; ++round)
+    for (const auto& body : renderAll(port_, request, 1))
+      ASSERT_TRUE(body.starts_with(R"({"html":)")) << body.substr(0, 200);
+  std::this_thread::sleep_for(platform::memory::kIdleTrim * 4);
+  EXPECT_LT(statusMB(pid, "VmRSS") - rss, 10) << "MB more after a rest";
 }
 
 // A limited address space stands for a machine without the memory that

@@ -234,6 +234,7 @@ std::string renderReply(std::string_view body, std::size_t& room, memory::Lease&
 }  // namespace
 
 void renderHandler(Response& w, Request& r) {
+  const memory::Busy busy;
   // Once the client has gone, lexing for it stops at its next budget check.
   struct StopWhenAbandoned {
     const std::atomic<bool>* outer;
