@@ -7,6 +7,7 @@ server's peak resident memory for each request.
 
     make bench
     bench/endpoint.py [--runs N] [--sizes 1mb,10mb] [--langs python,c] [--classes]
+                      [--before OTHER_TINTELD]
     (TINTELD, TINTEL_DRIVER, TINTEL_CORPUS override the server, driver and corpus paths)
 
 Like for like: the driver writes its HTML to /dev/null and each timed post
@@ -20,7 +21,10 @@ then receive a reply of the same size, or its cell reports the difference.
 
 Each round runs the driver and both posts once, in a random order; the table
 gives medians over the rounds and the endpoint's speed as a share of the
-driver's. bench/peers imports it for its endpoint column.
+driver's (of the slower of the two posts). With --before, a second tinteld
+(an older build, say) runs beside the first and takes both posts in the
+same rounds, and its share is given too. bench/peers imports it for its
+endpoint column.
 """
 import argparse, json, os, re, socket, subprocess, sys, tempfile, time
 
@@ -165,15 +169,18 @@ def main():
     ap.add_argument("--sizes", default="1mb,10mb")
     ap.add_argument("--langs", default=",".join(LANGS))
     ap.add_argument("--classes", action="store_true")
+    ap.add_argument("--before", help="another tinteld timed in the same rounds")
     args = ap.parse_args()
     if not os.access(DRIVER, os.X_OK):
         sys.exit("build the driver first: make bench")
     server = Server()
+    before = Server(args.before) if args.before else None
     try:
         print(f"tinteld start-up RSS {server.rss_kb() / 1024:.1f} MB; {args.runs} interleaved "
               "rounds, median seconds; share = endpoint MB/s / driver MB/s")
         print(f"{'file':<18}{'MB':>6}{'driver s':>10}{'MB/s':>8}{'plain s':>9}{'MB/s':>8}"
-              f"{'Expect s':>10}{'MB/s':>8}{'share':>7}{'peak RSS MB':>13}{'x text':>8}")
+              f"{'Expect s':>10}{'MB/s':>8}{'share':>7}{'peak RSS MB':>13}{'x text':>8}"
+              + (f"{'before s':>10}{'share':>7}" if before else ""))
         for lang in args.langs.split(","):
             for size in args.sizes.split(","):
                 path = os.path.join(CORPUS, f"{lang}-{size}.{LANGS[lang][0]}")
@@ -186,19 +193,30 @@ def main():
                 line = f"{lang + '-' + size:<18}{mb:>6.1f}"
                 try:
                     body, reply_size = server.prepare(LANGS[lang][1], path, driver, args.classes)
+                    if before:
+                        old_body, old_size = before.prepare(LANGS[lang][1], path, driver,
+                                                            args.classes)
                 except RunError as e:
                     print(line + f"  {e}", flush=True)
                     continue
                 peaks = []
-                cells = interleave({"driver": wall(driver),
-                                    "plain": server.poster(body, reply_size, False, peaks),
-                                    "expect": server.poster(body, reply_size, True)}, args.runs)
+                runners = {"driver": wall(driver),
+                           "plain": server.poster(body, reply_size, False, peaks),
+                           "expect": server.poster(body, reply_size, True)}
+                if before:
+                    runners["before plain"] = before.poster(old_body, old_size, False)
+                    runners["before expect"] = before.poster(old_body, old_size, True)
+                cells = interleave(runners, args.runs)
                 line += cell_text(cells["driver"], mb, 10)
                 line += cell_text(cells["plain"], mb, 9) + cell_text(cells["expect"], mb, 10)
                 if all(c.ok() for c in cells.values()):
                     slowest = max(cells["plain"].median(), cells["expect"].median())
                     line += f"{cells['driver'].median() / slowest:>7.2f}"
                     line += f"{max(peaks) / 1024:>13.1f}{max(peaks) / 1024 / mb:>8.1f}"
+                    if before:
+                        old_slowest = max(cells["before plain"].median(),
+                                          cells["before expect"].median())
+                        line += f"{old_slowest:>10.3f}{cells['driver'].median() / old_slowest:>7.2f}"
                 print(line, flush=True)
         # Freed buffers are kept for the next render while renders come, and
         # given back once they have stopped for half a second.
@@ -208,6 +226,8 @@ def main():
               f"idle after 2 s at rest {server.rss_kb() / 1024:.1f} MB")
     finally:
         server.close()
+        if before:
+            before.close()
 
 
 if __name__ == "__main__":
