@@ -81,7 +81,7 @@ struct ThreadContext {
 };
 
 // Subjects from this length up may leave the thread's stack deep in use:
-// the matcher of a call that matched one renews it at its end.
+// the matcher made for one renews it at its end.
 constexpr std::size_t kLongSubject = 16 * 1024;
 
 ThreadContext& threadContext() {
@@ -126,13 +126,58 @@ void Pattern::JitCompile() {
 
 Pattern::~Pattern() { pcre2_code_free(static_cast<pcre2_code*>(code_)); }
 
-void Pattern::LearnFirstChars(std::string_view unanchored) {
+namespace {
+
+// The ASCII characters a match of the study code can start with; false when
+// it can match the empty text or begin with anything.
+bool startChars(pcre2_code* code, std::bitset<128>& first) {
+  uint32_t minLength = 0, firstType = 0;
+  pcre2_pattern_info(code, PCRE2_INFO_MINLENGTH, &minLength);
+  pcre2_pattern_info(code, PCRE2_INFO_FIRSTCODETYPE, &firstType);
+  if (minLength == 0) return false;
+  if (firstType == 1) {
+    uint32_t unit = 0;
+    pcre2_pattern_info(code, PCRE2_INFO_FIRSTCODEUNIT, &unit);
+    // PCRE2 does not tell whether the first unit is caseless; for an ASCII
+    // letter both cases are let through, and a non-ASCII first unit may
+    // have ASCII case partners (U+212A and "k"), so it rules out nothing.
+    if (unit >= 128) return false;
+    first.set(unit);
+    if (std::isalpha(static_cast<int>(unit))) {
+      first.set(std::tolower(static_cast<int>(unit)));
+      first.set(std::toupper(static_cast<int>(unit)));
+    }
+    return true;
+  }
+  if (firstType != 0) return false;
+  const uint8_t* map = nullptr;
+  pcre2_pattern_info(code, PCRE2_INFO_FIRSTBITMAP, &map);
+  if (!map) return false;
+  for (int c = 0; c < 128; ++c)
+    if (map[c / 8] & (1u << (c % 8))) first.set(c);
+  return true;
+}
+
+pcre2_code* compileStudy(std::string_view unanchored) {
   int error = 0;
   PCRE2_SIZE offset = 0;
-  pcre2_code* code = compileAdapted(AdaptForStudy(unanchored), kCompileOptions, error, offset);
+  return compileAdapted(AdaptForStudy(unanchored), kCompileOptions, error, offset);
+}
+
+}  // namespace
+
+bool StartChars(std::string_view unanchored, std::bitset<128>& first) {
+  pcre2_code* code = compileStudy(unanchored);
+  if (!code) return false;
+  const bool known = startChars(code, first);
+  pcre2_code_free(code);
+  return known;
+}
+
+void Pattern::LearnFirstChars(std::string_view unanchored) {
+  pcre2_code* code = compileStudy(unanchored);
   if (!code) return;
-  uint32_t minLength = 0, firstType = 0, lastType = 0;
-  pcre2_pattern_info(code, PCRE2_INFO_MINLENGTH, &minLength);
+  uint32_t firstType = 0, lastType = 0;
   pcre2_pattern_info(code, PCRE2_INFO_FIRSTCODETYPE, &firstType);
   pcre2_pattern_info(code, PCRE2_INFO_LASTCODETYPE, &lastType);
   if (lastType == 1) {
@@ -147,33 +192,13 @@ void Pattern::LearnFirstChars(std::string_view unanchored) {
       requiredFrom_ = firstType == 1 ? 1 : 0;
     }
   }
-  if (minLength > 0 && firstType == 1) {
-    uint32_t unit = 0;
-    pcre2_pattern_info(code, PCRE2_INFO_FIRSTCODEUNIT, &unit);
-    // PCRE2 does not tell whether the first unit is caseless; for an ASCII
-    // letter both cases are let through, and a non-ASCII first unit may
-    // have ASCII case partners (U+212A and "k"), so it rules out nothing.
-    if (unit < 128) {
-      hasFirst_ = true;
-      first_.set(unit);
-      if (std::isalpha(static_cast<int>(unit))) {
-        first_.set(std::tolower(static_cast<int>(unit)));
-        first_.set(std::toupper(static_cast<int>(unit)));
-      }
-    }
-  } else if (minLength > 0 && firstType == 0) {
-    const uint8_t* map = nullptr;
-    pcre2_pattern_info(code, PCRE2_INFO_FIRSTBITMAP, &map);
-    if (map) {
-      hasFirst_ = true;
-      for (int c = 0; c < 128; ++c)
-        if (map[c / 8] & (1u << (c % 8))) first_.set(c);
-    }
-  }
+  hasFirst_ = startChars(code, first_);
+  if (!hasFirst_) first_.reset();
   pcre2_code_free(code);
 }
 
-Matcher::Matcher(uint32_t maxCaptures) : pairs_(maxCaptures + 1) {
+Matcher::Matcher(uint32_t maxCaptures, std::size_t subjectSize)
+    : pairs_(maxCaptures + 1), longSubject_(subjectSize >= kLongSubject) {
   data_ = pcre2_match_data_create(pairs_, nullptr);
   static_assert(sizeof(PCRE2_SIZE) == sizeof(std::size_t) && PCRE2_UNSET == Matcher::kUnset);
   ovector_ = pcre2_get_ovector_pointer(static_cast<pcre2_match_data*>(data_));
@@ -194,7 +219,6 @@ bool Matcher::Match(const Pattern& p, std::u32string_view subject, std::size_t p
   auto* md = static_cast<pcre2_match_data*>(data_);
   const auto* s = reinterpret_cast<PCRE2_SPTR>(subject.data());
   pcre2_match_context* ctx = threadContext().match;
-  longSubject_ = longSubject_ || subject.size() >= kLongSubject;
   int rc = PCRE2_ERROR_NOMATCH;
   bool interpret = !p.jit(), hit = false;
   if (!interpret) {

@@ -23,6 +23,10 @@ std::string Adapt(std::string_view pattern);
 // The form of a pattern that LearnFirstChars analyses: the same ASCII
 // meaning, any non-ASCII character allowed, word boundaries dropped.
 std::string AdaptForStudy(std::string_view pattern);
+// The ASCII characters a match of `unanchored` (system syntax) can start
+// with, added to `first`; false, with nothing learnt, when it can match the
+// empty text or begin with anything.
+bool StartChars(std::string_view unanchored, std::bitset<128>& first);
 
 // Work bounds for one match attempt. A match that exceeds them counts as no
 // match. They stop patterns that backtrack exponentially on hostile input.
@@ -74,6 +78,10 @@ class Pattern {
   // class's ASCII characters; null when the run itself begins the pattern.
   const std::bitset<128>* RunFirst() const { return hasRunFirst_ ? &runFirst_ : nullptr; }
   bool RunAtLineStart() const { return runAtLineStart_; }
+  // The ASCII characters that can follow the leading run in a match, when
+  // none of them is one of the run's: a match then takes the whole run and
+  // needs one of them right after it. Null when that is not known.
+  const std::bitset<128>* RunFollow() const { return hasFollow_ ? &follow_ : nullptr; }
   // Learns the leading run from the unanchored pattern (system syntax).
   void LearnLeadingRun(std::string_view unanchored);
 
@@ -107,6 +115,8 @@ class Pattern {
   bool hasRunFirst_ = false;
   std::bitset<128> run_;
   std::bitset<128> runFirst_;
+  bool hasFollow_ = false;
+  std::bitset<128> follow_;
   char32_t required_ = 0;
   uint8_t requiredFrom_ = 0;
 };
@@ -115,7 +125,9 @@ class Pattern {
 // offsets of the last match. Not shared between threads.
 class Matcher {
  public:
-  explicit Matcher(uint32_t maxCaptures);
+  // `subjectSize`: the length of the longest subject it will match, when
+  // known, so that a long one's traces on the thread's stack go with it.
+  explicit Matcher(uint32_t maxCaptures, std::size_t subjectSize = 0);
   ~Matcher();
   Matcher(const Matcher&) = delete;
   Matcher& operator=(const Matcher&) = delete;

@@ -120,7 +120,8 @@ void appendTrie(std::string& out, const std::vector<const Atoms*>& alts, std::si
       continue;
     }
     const char key = fold(atomChar((*a)[depth]));
-    auto it = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == key; });
+    auto it =
+        std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == key; });
     if (it == groups.end()) {
       groups.push_back({key, {a}});
     } else {
@@ -144,8 +145,9 @@ bool literalAlternatives(std::string_view body, std::vector<Atoms>& alts) {
       if (d >= 0x80 || std::isalnum(d) || std::isspace(d)) return false;
       alts.back().push_back(body.substr(j, 2));
       ++j;
-    } else if (c >= 0x80 || c < 0x21 || std::string_view(".+*?()[]{}^$#").find(static_cast<char>(c)) !=
-                                            std::string_view::npos) {
+    } else if (c >= 0x80 || c < 0x21 ||
+               std::string_view(".+*?()[]{}^$#").find(static_cast<char>(c)) !=
+                   std::string_view::npos) {
       return false;
     } else {
       alts.back().push_back(body.substr(j, 1));
@@ -157,9 +159,10 @@ bool literalAlternatives(std::string_view body, std::vector<Atoms>& alts) {
 class Adapter {
  public:
   // A study version keeps the exact ASCII meaning of every class escape but
-  // lets any non-ASCII character through and drops word boundaries; PCRE2
-  // can then work out which ASCII characters may start a match, which it
-  // cannot for Unicode properties. Used only to learn first characters.
+  // lets any non-ASCII character through and drops word boundaries and the
+  // anchors of a start (which keep PCRE2 from studying a pattern at all);
+  // PCRE2 can then work out which ASCII characters may start a match, which
+  // it cannot for Unicode properties. Used only to learn first characters.
   Adapter(std::string_view p, bool study) : p_(p), study_(study) {}
 
   std::string Run() {
@@ -177,6 +180,8 @@ class Adapter {
         // written as a trie
       } else if (c == '#' && extended_) {
         copyThrough('\n');
+      } else if (c == '^' && study_) {
+        ++i_;  // an anchor only narrows where a match starts
       } else {
         out_.push_back(c);
         ++i_;
@@ -236,7 +241,7 @@ class Adapter {
     }
     const char d = p_[i_ + 1];
     if (study_) {
-      if (d == 'b' || d == 'B') {
+      if (d == 'b' || d == 'B' || d == 'A' || d == 'G') {
         i_ += 2;
         return;
       }
@@ -247,12 +252,28 @@ class Adapter {
       }
     }
     switch (d) {
-      case 'w': out_ += wordClass(); i_ += 2; return;
-      case 'W': out_ += nonWordClass(); i_ += 2; return;
-      case 'b': out_ += boundary(false); i_ += 2; return;
-      case 'B': out_ += boundary(true); i_ += 2; return;
-      case 'Q': quoted(); return;
-      default: commonEscape(out_); return;
+      case 'w':
+        out_ += wordClass();
+        i_ += 2;
+        return;
+      case 'W':
+        out_ += nonWordClass();
+        i_ += 2;
+        return;
+      case 'b':
+        out_ += boundary(false);
+        i_ += 2;
+        return;
+      case 'B':
+        out_ += boundary(true);
+        i_ += 2;
+        return;
+      case 'Q':
+        quoted();
+        return;
+      default:
+        commonEscape(out_);
+        return;
     }
   }
 
@@ -344,7 +365,8 @@ class Adapter {
         ++i_;
       }
     }
-    if (i_ < p_.size()) ++i_;  // "]"; an unclosed class is left for PCRE2 to refuse
+    if (i_ < p_.size())
+      ++i_;  // "]"; an unclosed class is left for PCRE2 to refuse
     else {
       out_ += (negated ? "[^" : "[") + body;
       return;

@@ -227,6 +227,37 @@ void Pattern::LearnLeadingRun(std::string_view p) {
   hasRunFirst_ = !first.empty();
   if (hasRunFirst_) runFirst_ = asciiMembers(flags + "(?:" + first + ")");
   runAtLineStart_ = lineStart;
+  if (!hasRun_) return;
+  // What may follow the run is what the rest of the pattern can start with.
+  // The rest is read as a pattern of its own: the groups opened before the
+  // run close in it, and those closings change nothing (no quantifier, no
+  // alternative, nothing refers back).
+  std::size_t r = q + 1;
+  if (p[q] == '{') r = p.find('}', q) + 1;
+  if (r < p.size() && (p[r] == '?' || p[r] == '+')) ++r;  // lazy or possessive
+  std::string rest;
+  int depth = 0;
+  for (std::size_t k = r; k < p.size(); ++k) {
+    const char c = p[k];
+    if (c == '\\' || c == '[') {
+      const std::size_t n = c == '[' ? atomLength(p, k) : 2;
+      if (n == 0) return;
+      rest += p.substr(k, n);
+      k += n - 1;
+      continue;
+    }
+    if (c == '(') ++depth;
+    if (c == ')' && depth-- == 0) {
+      depth = 0;
+      continue;
+    }
+    rest += c;
+  }
+  std::bitset<128> follow;
+  if (StartChars(flags + "(?:" + rest + ")", follow) && (follow & run_).none()) {
+    follow_ = follow;
+    hasFollow_ = true;
+  }
 }
 
 }  // namespace platform::regex

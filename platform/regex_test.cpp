@@ -246,8 +246,9 @@ TEST(RegexTest, FirstCharsNeverRuleOutAPossibleStart) {
       {"#.*$", "#", "a ", true},
       {"(?i)if", "iI", "f", true},
       {"[a-c]x|d", "abcd", "x", true},
-      {"x?", "", "", false},  // can match the empty text
-      {"(?m)^x", "", "", false},
+      {"x?", "", "", false},       // can match the empty text
+      {"(?m)^x", "x", "a", true},  // anchors do not hide what follows them
+      {"(?m)(?:^|(?<=:))([a-z]\\w*)(\\()", "az", ":(1 ", true},
       {"(?<=a)b", "b", "a", true},
       {"\\d+", "0123456789", "a ", true},  // Unicode classes keep their ASCII part
       {"[^\\S\\n]+", " \t", "\na", true},
@@ -296,15 +297,19 @@ TEST(RegexTest, LeadingRunsAreFoundOnlyWhereTheyHold) {
     bool run;
     const char* members;  // some characters of the run's class
     bool lineStart = false;
+    const char* follow = nullptr;  // the characters that may follow the run, if known
   } cases[] = {
-      {"\\s*x", true, " \n\t"},
-      {"(\\s*)(x)", true, " \n"},
+      {"\\s*x", true, " \n\t", false, "x"},
+      {"(\\s*)(x)", true, " \n", false, "x"},
+      {"([a-z]\\w*)(\\s*)(\\()", true, "a_9", false, " \t\n("},
+      {"(?i)\\s+(?:ab|c)", true, " ", false, "aAcC"},
+      {"\\w+::", true, "a_9", false, ":"},
       {"(.*?)(\\s*)(=)", true, "a =#"},
-      {"^\\s*%", true, "\n ", true},
-      {"\\s+x", true, " "},
-      {"[a-z]{2,}:", true, "az"},
+      {"^\\s*%", true, "\n ", true, "%"},
+      {"\\s+x", true, " ", false, "x"},
+      {"[a-z]{2,}:", true, "az", false, ":"},
       {"(?i)[a-z]*x", true, "aZ"},
-      {"(?P<n>\\w+)=", true, "a_9"},
+      {"(?P<n>\\w+)=", true, "a_9", false, "="},
       {"(?:\\s*)+x", false, ""},
       {"\\s{1,3}x", false, ""},
       {"\\s?x", false, ""},
@@ -317,8 +322,8 @@ TEST(RegexTest, LeadingRunsAreFoundOnlyWhereTheyHold) {
       {"(?x) \\s* x", false, ""},
       {"\\s*\\Kx", false, ""},
       {"(?>\\s*)x", false, ""},
-      {"([a-z]\\w*)(\\s+)", true, "a_9"},
-      {"#.*\\n", true, "# a"},
+      {"([a-z]\\w*)(\\s+)", true, "a_9", false, " \n"},
+      {"#.*\\n", true, "# a", false, "\n"},
       {"a\\s?x", false, ""},
       {"a?\\s*x", false, ""},
   };
@@ -331,6 +336,12 @@ TEST(RegexTest, LeadingRunsAreFoundOnlyWhereTheyHold) {
     if (!run) continue;
     for (const char* m = c.members; *m; ++m) EXPECT_TRUE(run->test(*m)) << c.pattern << " " << *m;
     EXPECT_EQ((*p)->RunAtLineStart(), c.lineStart) << c.pattern;
+    const auto* follow = (*p)->RunFollow();
+    ASSERT_EQ(follow != nullptr, c.follow != nullptr) << c.pattern;
+    if (follow) {
+      EXPECT_TRUE((*follow & *run).none()) << c.pattern;
+    }
+    for (const char* f = c.follow; f && *f; ++f) EXPECT_TRUE(follow->test(*f)) << c.pattern;
   }
 }
 
@@ -339,10 +350,13 @@ TEST(RegexTest, LeadingRunsAreFoundOnlyWhereTheyHold) {
 // that begins with it), a failure at each later position q the run's class
 // reaches: over [p, q), or over (p, q] after a first character at p.
 TEST(RegexTest, AFailureAtTheStartOfARunIsAFailureAlongIt) {
-  const char* patterns[] = {"(\\s*)x",          "(.*?)(\\s*)(=)", "^\\s*%",    "[a ]+(?<=a)x",
-                            "(\\s*)(x|=)",      "(?s).*?=\\s*$",  "\\s+(?=x)", "( *)(=|$)",
-                            "([a%]\\w*)(\\s+)", "^=\\s*x",        "x[ =]*a"};
-  const std::u32string alphabet = U" \n=xa%";
+  const char* patterns[] = {"(\\s*)x",        "(.*?)(\\s*)(=)", "^\\s*%",
+                            "[a ]+(?<=a)x",   "(\\s*)(x|=)",    "(?s).*?=\\s*$",
+                            "\\s+(?=x)",      "( *)(=|$)",      "([a%]\\w*)(\\s+)",
+                            "^=\\s*x",        "x[ =]*a",        "([a%]\\w*)\\s*(?:=|%x)",
+                            "\\w+(?=\\s)\\s", "(?i)^ *(?:X)"};
+  // "é" is a word character outside ASCII, where the run may go on unseen.
+  const std::u32string alphabet = U" \n=xa%é";
   for (const char* pattern : patterns) {
     auto p = Pattern::Compile(std::string("\\G(?m)(?:") + pattern + ")");
     ASSERT_TRUE(p) << pattern;
@@ -351,7 +365,7 @@ TEST(RegexTest, AFailureAtTheStartOfARunIsAFailureAlongIt) {
     ASSERT_TRUE(run) << pattern;
     Matcher m((*p)->CaptureCount());
     std::u32string text;
-    for (std::size_t code = 0; code < 7776; ++code) {  // all texts of 5 characters
+    for (std::size_t code = 0; code < 16807; ++code) {  // all texts of 5 characters
       text.clear();
       for (std::size_t k = code, i = 0; i < 5; ++i, k /= alphabet.size())
         text.push_back(alphabet[k % alphabet.size()]);
@@ -359,13 +373,47 @@ TEST(RegexTest, AFailureAtTheStartOfARunIsAFailureAlongIt) {
         if (m.Match(**p, text, pos) || m.EngineError()) continue;
         if ((*p)->RunAtLineStart() && pos > 0 && text[pos - 1] != U'\n') continue;
         const auto* first = (*p)->RunFirst();
-        if (first && !first->test(text[pos])) continue;
+        if (first && !(text[pos] < 128 && first->test(text[pos]))) continue;
         for (std::size_t next = pos + 1; next < text.size(); ++next) {
-          if (!run->test(text[first ? next : next - 1])) break;
+          const char32_t c = text[first ? next : next - 1];
+          if (c >= 128 || !run->test(c)) break;
           EXPECT_FALSE(m.Match(**p, text, next)) << pattern << " at " << next;
         }
       }
     }
+  }
+}
+
+// A rule with a known follower of its run can match only where the run (read
+// over ASCII characters) ends at one, or at a character outside ASCII.
+TEST(RegexTest, ARunsFollowerIsWhereEveryMatchGoesOn) {
+  const char* patterns[] = {"(\\s*)x", "([a%]\\w*)(\\s*)(=)", "(?i)\\s+(?:x|=%)", "\\w+==",
+                            "^ *%",    "(?:(\\s*)(=))",       "([%]\\w*?)\\s+="};
+  const std::u32string alphabet = U" \n=xa%é";
+  for (const char* pattern : patterns) {
+    auto p = Pattern::Compile(std::string("\\G(?m)(?:") + pattern + ")");
+    ASSERT_TRUE(p) << pattern;
+    (*p)->LearnLeadingRun(std::string("(?m)(?:") + pattern + ")");
+    const auto* run = (*p)->LeadingRun();
+    const auto* follow = (*p)->RunFollow();
+    ASSERT_TRUE(run && follow) << pattern;
+    const auto* first = (*p)->RunFirst();
+    Matcher m((*p)->CaptureCount());
+    std::u32string text;
+    std::size_t ruledOut = 0;
+    for (std::size_t code = 0; code < 16807; ++code) {  // all texts of 5 characters
+      text.clear();
+      for (std::size_t k = code, i = 0; i < 5; ++i, k /= alphabet.size())
+        text.push_back(alphabet[k % alphabet.size()]);
+      for (std::size_t pos = 0; pos < text.size(); ++pos) {
+        std::size_t end = first ? pos + 1 : pos;
+        while (end < text.size() && text[end] < 128 && run->test(text[end])) ++end;
+        if (end < text.size() && (text[end] >= 128 || follow->test(text[end]))) continue;
+        ++ruledOut;
+        EXPECT_FALSE(m.Match(**p, text, pos)) << pattern << " at " << pos;
+      }
+    }
+    EXPECT_GT(ruledOut, 0u) << pattern;
   }
 }
 

@@ -107,6 +107,7 @@ struct LexerState::StateTable {
   std::vector<CompiledRule*> rules;
   std::vector<uint32_t> all;
   std::array<std::vector<uint32_t>, 128> byChar;
+  uint32_t memos = 0;  // one more than the highest memo slot of its rules
   // Machine code and first characters are made when a call first enters the
   // state; a text seldom enters every state of a lexer.
   std::atomic<bool> ready{false};
@@ -263,8 +264,12 @@ void RegexLexer::prepare(LexerState::StateTable& table) const {
       rule->requiredFrom = static_cast<uint8_t>(re.RequiredFrom());
     }
     re.LearnLeadingRun(unanchoredPattern(*rule));
-    if (re.LeadingRun()) rule->runSlot = runSlots_++;
+    rule->leadingRun = re.LeadingRun() != nullptr;
+    rule->runFollow = re.RunFollow() != nullptr;
+    if (rule->required[0] || rule->leadingRun) rule->memoSlot = memoSlots_++;
   }
+  for (const CompiledRule* rule : table.rules)
+    table.memos = std::max(table.memos, static_cast<uint32_t>(rule->memoSlot + 1));
   for (uint32_t i = 0; i < table.rules.size(); ++i) {
     const std::bitset<128>* first = table.rules[i]->Regexp->FirstChars();
     for (int c = 0; c < 128; ++c)
@@ -294,7 +299,8 @@ LexerState::LexerState(const RegexLexer& lexer, std::string_view text, bool appe
   platform::utf8::AppendCodePoints(Text, text);
   if (appendNewline) Text.push_back(U'\n');
   Stack.push_back(options.State);
-  matcher_ = std::make_unique<platform::regex::Matcher>(lexer.maxCaptures_);
+  matcher_ = std::make_unique<platform::regex::Matcher>(lexer.maxCaptures_, Text.size());
+  shortcuts_ = firstCharFilter.load(std::memory_order_relaxed);
   budget_ = budgetBase.load(std::memory_order_relaxed) +
             budgetPerCodePoint.load(std::memory_order_relaxed) * static_cast<int64_t>(Text.size());
   // The clocks are first read after the first attempts: short calls, most
@@ -330,60 +336,31 @@ const LexerState::RecentTable& LexerState::lookup(const std::string& name) {
   if (it == Lexer->tables_.end()) throw Fault("unknown state " + name);
   StateTable& table = *it->second;
   if (!table.ready.load(std::memory_order_acquire)) Lexer->prepare(table);
+  if (memos_.size() < table.memos) memos_.resize(table.memos);
   RecentTable& slot = recent_[recentNext_++ % recent_.size()];
   slot.name = name;
   slot.table = &table;
   return slot;
 }
 
-namespace {
-
-// A rule with a leading run keeps, per call, where it last failed cleanly
-// and how far its run's class is known to reach from there, read lazily:
-// memo[2 * slot] is that position plus one (zero for none), memo[2 * slot + 1]
-// the end of the run read so far, with kRunEnded set once the run is known
-// to end before the position tried. Ordinary text seldom tries such a rule
-// again right after a character of its run, so it mostly costs a compare.
-constexpr std::size_t kRunEnded = std::size_t{1} << 63;
-
-bool failsAlongRun(const CompiledRule& rule, const std::u32string& text, std::size_t pos,
-                   std::vector<std::size_t>& memo) {
-  const std::size_t at = 2 * static_cast<std::size_t>(rule.runSlot);
-  if (at >= memo.size() || memo[at] == 0) return false;
-  std::size_t& reach = memo[at + 1];
-  if (pos < memo[at] || (reach & kRunEnded)) return false;
-  const platform::regex::Pattern& re = *rule.Regexp;
-  const std::bitset<128>& members = *re.LeadingRun();
-  const auto in = [&](std::size_t i) { return text[i] < 128 && members.test(text[i]); };
-  // The rule fails at pos when the run reaches this far: over [from, pos),
-  // or over (from, pos] after one character of another class at from.
-  const std::size_t last = re.RunFirst() ? pos : pos - 1;
-  if (reach > last) return true;
-  if (!in(last)) {
-    reach |= kRunEnded;  // every later position needs this one too
-    return false;
-  }
-  while (reach <= last && in(reach)) ++reach;
-  if (reach > last) return true;
-  reach |= kRunEnded;
-  return false;
-}
-
-}  // namespace
-
 const CompiledRule* LexerState::matchRules(const StateTable& table) {
   const char32_t c = Text[Pos];
-  const bool filter = c < 128 && firstCharFilter.load(std::memory_order_relaxed);
+  const bool filter = c < 128 && shortcuts_;
   const std::vector<uint32_t>& candidates = filter ? table.byChar[c] : table.all;
   // Rules anchored at "^" are skipped mid-line, under the same switch.
-  const bool midLine =
-      Pos != 0 && Text[Pos - 1] != U'\n' && firstCharFilter.load(std::memory_order_relaxed);
+  const bool midLine = shortcuts_ && Pos != 0 && Text[Pos - 1] != U'\n';
   for (uint32_t i : candidates) {
     const CompiledRule* rule = table.rules[i];
     if (rule->lineStart && midLine) continue;
-    if (rule->required[0] && filter && !holdsRequired(*rule)) continue;
-    const bool run = rule->runSlot >= 0 && firstCharFilter.load(std::memory_order_relaxed);
-    if (run && failsAlongRun(*rule, Text, Pos, failsBefore_)) continue;
+    RuleMemo* memo = shortcuts_ && rule->memoSlot >= 0 ? &memos_[rule->memoSlot] : nullptr;
+    if (memo && (Pos >= memo->limit || Pos < memo->skipEnd) && ruledOut(*rule, *memo)) continue;
+    // A rule whose run must be followed by one of a few characters is
+    // looked at before it is tried: most fail on what ends the run.
+    std::size_t end = kUnknown;
+    if (memo && rule->runFollow && !followsRun(*rule, end)) {
+      failedAlongRun(*rule, *memo, end);
+      continue;
+    }
     if (--attemptsToCheck_ == 0) checkBudget();
     // An engine error (a work bound hit) counts as no match.
     if (matcher_->Match(*rule->Regexp, Text, Pos) && matcher_->Start(0) == Pos) {
@@ -394,11 +371,19 @@ const CompiledRule* LexerState::matchRules(const StateTable& table) {
     // Such an attempt may have taken long.
     if (matcher_->EngineError()) {
       checkBudget();
-    } else if (run) {
-      failedAlongRun(*rule);
+    } else if (memo && rule->leadingRun) {
+      failedAlongRun(*rule, *memo, end);
     }
   }
   return nullptr;
+}
+
+bool LexerState::ruledOut(const CompiledRule& rule, RuleMemo& memo) {
+  if (!memo.known) {
+    memo.limit = requiredLimit(rule);
+    memo.known = true;
+  }
+  return Pos >= memo.limit || Pos < memo.skipEnd;
 }
 
 std::size_t LexerState::lastOccurrence(char32_t c) {
@@ -413,24 +398,61 @@ std::size_t LexerState::lastOccurrence(char32_t c) {
   return at;
 }
 
-bool LexerState::holdsRequired(const CompiledRule& rule) {
-  const std::size_t from = Pos + rule.requiredFrom;
-  const std::size_t a = lastOccurrence(rule.required[0]);
-  if (a != std::u32string::npos && a >= from) return true;
-  if (rule.required[1] == rule.required[0]) return false;
-  const std::size_t b = lastOccurrence(rule.required[1]);
-  return b != std::u32string::npos && b >= from;
+// The first position from which the rule's required character (in either
+// case) no longer follows where a match would need it; npos without one.
+std::size_t LexerState::requiredLimit(const CompiledRule& rule) {
+  if (!rule.required[0]) return std::u32string::npos;
+  std::size_t limit = 0;
+  for (const char32_t r : rule.required) {
+    const std::size_t at = lastOccurrence(r);
+    if (at != std::u32string::npos && at >= rule.requiredFrom)
+      limit = std::max(limit, at - rule.requiredFrom + 1);
+  }
+  return limit;
 }
 
-void LexerState::failedAlongRun(const CompiledRule& rule) {
+// Where the leading run of a rule tried at Pos ends (after its first
+// character, for a run that follows one), read over ASCII members only.
+std::size_t LexerState::runEnd(const CompiledRule& rule) const {
+  const platform::regex::Pattern& re = *rule.Regexp;
+  const std::bitset<128>& members = *re.LeadingRun();
+  const char32_t* text = Text.data();
+  const std::size_t size = Text.size();
+  std::size_t end = re.RunFirst() ? Pos + 1 : Pos;
+  while (end < size && text[end] < 128 && members[text[end]]) ++end;
+  return end;
+}
+
+// Whether the character after the rule's run at Pos lets it match: a match
+// takes the whole run (none of the characters that may follow it is in the
+// run), and what comes next must be one of them. Past a non-ASCII character
+// the run may go on, so nothing is known there.
+bool LexerState::followsRun(const CompiledRule& rule, std::size_t& end) const {
+  // Where the "^" or the one character before the run fails, so does the
+  // rule; those are known without reading the run.
+  const platform::regex::Pattern& re = *rule.Regexp;
+  if (re.RunAtLineStart() && Pos != 0 && Text[Pos - 1] != U'\n') return false;
+  const std::bitset<128>* first = re.RunFirst();
+  if (first && Text[Pos] < 128 && !(*first)[Text[Pos]]) return false;
+  end = runEnd(rule);
+  if (end >= Text.size()) return false;
+  const char32_t next = Text[end];
+  return next >= 128 || (*rule.Regexp->RunFollow())[next];
+}
+
+// A clean failure at Pos of a rule with a leading run (regex_lead.cpp): the
+// rule fails along the rest of the run too. `end` is where the run ends, if
+// known. The next failure the memo lets through lies past the run, so each
+// character is read at most once per rule and call.
+void LexerState::failedAlongRun(const CompiledRule& rule, RuleMemo& memo, std::size_t end) {
   const platform::regex::Pattern& re = *rule.Regexp;
   if (re.RunAtLineStart() && Pos != 0 && Text[Pos - 1] != U'\n') return;
   const std::bitset<128>* first = re.RunFirst();
-  if (first && !(Text[Pos] < 128 && first->test(Text[Pos]))) return;
-  const std::size_t at = 2 * static_cast<std::size_t>(rule.runSlot);
-  if (failsBefore_.size() <= at) failsBefore_.resize(at + 2, 0);
-  failsBefore_[at] = Pos + 1;
-  failsBefore_[at + 1] = first ? Pos + 1 : Pos;
+  if (first && !(Text[Pos] < 128 && (*first)[Text[Pos]])) return;
+  if (end == kUnknown) end = runEnd(rule);
+  // The run over [Pos, end) rules out the positions up to its end; after one
+  // character of another class, those before it.
+  memo.skipEnd = first ? end : end + 1;
 }
 
 void LexerState::checkBudget() {

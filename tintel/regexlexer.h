@@ -125,9 +125,12 @@ struct CompiledRule {
   // for a letter; zero for none.
   char32_t required[2] = {0, 0};
   uint8_t requiredFrom = 0;
-  // For a pattern with a leading run (Pattern::LeadingRun), its slot in a
-  // call's record of where the rule is known to fail; -1 for none.
-  int32_t runSlot = -1;
+  // For a rule with a required character or a leading run
+  // (Pattern::LeadingRun), its slot in a call's record of where the rule is
+  // known to fail; -1 for none.
+  int32_t memoSlot = -1;
+  bool leadingRun = false;  // Pattern::LeadingRun
+  bool runFollow = false;   // Pattern::RunFollow
 
   CompiledRule(Rule rule, std::string flagText);
   ~CompiledRule();
@@ -175,8 +178,12 @@ class LexerState {
   struct RecentTable;
   const RecentTable& lookup(const std::string& name);
   const CompiledRule* matchRules(const StateTable& table);
-  bool holdsRequired(const CompiledRule& rule);
-  void failedAlongRun(const CompiledRule& rule);
+  struct RuleMemo;
+  bool ruledOut(const CompiledRule& rule, RuleMemo& memo);
+  std::size_t requiredLimit(const CompiledRule& rule);
+  std::size_t runEnd(const CompiledRule& rule) const;
+  bool followsRun(const CompiledRule& rule, std::size_t& end) const;
+  void failedAlongRun(const CompiledRule& rule, RuleMemo& memo, std::size_t end);
   void takeGroups(const CompiledRule& rule);
   void checkBudget();
 
@@ -199,10 +206,18 @@ class LexerState {
   static constexpr std::size_t kUnknown = ~std::size_t{0} - 1;
   std::unique_ptr<std::array<std::size_t, 128>> lastChar_;
   std::size_t lastOccurrence(char32_t c);
-  // Per rule with a leading run: where it last failed and how far its run
-  // is known to reach from there (the text is fixed and positions only
-  // grow, so this holds across changes of state); two entries per rule.
-  std::vector<std::size_t> failsBefore_;
+  // Per rule with a memo slot, the positions at which this call knows it
+  // cannot match (the text is fixed and positions only grow, so this holds
+  // across changes of state): from `limit` on its required character does
+  // not follow, and before `skipEnd` its run goes on from a clean failure.
+  struct RuleMemo {
+    std::size_t limit = 0;  // learnt when the rule is first looked at
+    std::size_t skipEnd = 0;
+    bool known = false;
+  };
+  std::vector<RuleMemo> memos_;
+  // The engine's shortcuts are on (SetFirstCharFilter), as when the call began.
+  bool shortcuts_ = true;
   std::size_t stuckSteps_ = 0;  // consecutive matches that consumed nothing
   std::size_t stuckPos_ = ~std::size_t{0};
   // The work budget, in nanoseconds of the thread's processor time, looked
@@ -282,7 +297,7 @@ class RegexLexer : public Lexer, public Analyser {
   mutable CompiledRules rules_;
   mutable std::unordered_map<std::string, std::unique_ptr<LexerState::StateTable>> tables_;
   mutable uint32_t maxCaptures_ = 0;
-  mutable int32_t runSlots_ = 0;  // rules with a leading run prepared so far
+  mutable int32_t memoSlots_ = 0;  // rules with a memo slot prepared so far
 };
 
 // Whether matching skips the rules that cannot start with the character at
