@@ -82,7 +82,12 @@ class Pattern {
   // none of them is one of the run's: a match then takes the whole run and
   // needs one of them right after it. Null when that is not known.
   const std::bitset<128>* RunFollow() const { return hasFollow_ ? &follow_ : nullptr; }
-  // Learns the leading run from the unanchored pattern (system syntax).
+  // The ASCII characters a match's second character can be, for a pattern
+  // that begins with one character (of a class) and then needs another;
+  // null when not known.
+  const std::bitset<128>* SecondChars() const { return hasSecond_ ? &second_ : nullptr; }
+  // Learns the leading run and the second characters from the unanchored
+  // pattern (system syntax).
   void LearnLeadingRun(std::string_view unanchored);
 
   // Analyses `unanchored` (the same pattern without its leading anchor) to
@@ -115,6 +120,8 @@ class Pattern {
   bool hasRunFirst_ = false;
   std::bitset<128> run_;
   std::bitset<128> runFirst_;
+  bool hasSecond_ = false;
+  std::bitset<128> second_;
   bool hasFollow_ = false;
   std::bitset<128> follow_;
   char32_t required_ = 0;

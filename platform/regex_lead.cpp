@@ -16,9 +16,17 @@
 // \K, backtracking verbs, callouts; nor when the repetition is bounded or
 // sits in an alternative or an optional group. For a pattern that begins
 // with "^", only a failure where "^" holds tells anything.
+//
+// Two more facts come from the same reading. When no character that the
+// rest Q can start with is one of C's, a match takes the whole run and Q
+// starts right after it, so the character there must be one of them (the
+// run's follow set). And a pattern that begins with one character of a
+// class A and then a rest that needs a character has a second character in
+// the set that rest can start with.
 #include <cctype>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -143,9 +151,37 @@ std::bitset<128> asciiMembers(const std::string& flagged) {
   return members;
 }
 
+// The part of a pattern from `from` on, as a pattern of its own: the groups
+// opened before `from` close in it, and those closings change nothing when
+// the groups have no quantifier, no alternative and nothing refers back.
+std::optional<std::string> restOf(std::string_view p, std::size_t from) {
+  std::string rest;
+  int depth = 0;
+  for (std::size_t k = from; k < p.size(); ++k) {
+    const char c = p[k];
+    if (c == '\\' || c == '[') {
+      const std::size_t n = c == '[' ? atomLength(p, k) : 2;
+      if (n == 0) return std::nullopt;
+      rest += p.substr(k, n);
+      k += n - 1;
+      continue;
+    }
+    if (c == '(') ++depth;
+    if (c == ')' && depth-- == 0) {
+      depth = 0;
+      continue;
+    }
+    rest += c;
+  }
+  return rest;
+}
+
 }  // namespace
 
-void Pattern::LearnLeadingRun(std::string_view p) {
+void Pattern::LearnLeadingRun(std::string_view unanchored) {
+  // Wrapped, an alternative at the top level is refused as one in a group.
+  const std::string wrapped = "(?:" + std::string(unanchored) + ")";
+  const std::string_view p = wrapped;
   if (refersBack(p)) return;
   std::string flags;
   bool lineStart = false;
@@ -201,12 +237,21 @@ void Pattern::LearnLeadingRun(std::string_view p) {
     }
     break;
   }
+  // The rest may lie outside the groups whose flags were gathered: flags
+  // set there only widen what it can start with (refersBack refuses "(?-",
+  // which could turn one off).
   std::size_t len = atomLength(p, i);
   if (len == 0 || i + len >= p.size()) return;
   // One character of a class, then the run: `[a-z]\w*`.
   std::string first;
   if (std::string_view("*+?{").find(p[i + len]) == std::string_view::npos) {
     first = std::string(p.substr(i, len));
+    // What a match's second character can be: what the rest can start with.
+    std::bitset<128> second;
+    if (auto rest = restOf(p, i + len); rest && StartChars(flags + "(?:" + *rest + ")", second)) {
+      second_ = second;
+      hasSecond_ = true;
+    }
     i += len;
     len = atomLength(p, i);
     if (len == 0 || i + len >= p.size()) return;
@@ -229,32 +274,13 @@ void Pattern::LearnLeadingRun(std::string_view p) {
   runAtLineStart_ = lineStart;
   if (!hasRun_) return;
   // What may follow the run is what the rest of the pattern can start with.
-  // The rest is read as a pattern of its own: the groups opened before the
-  // run close in it, and those closings change nothing (no quantifier, no
-  // alternative, nothing refers back).
   std::size_t r = q + 1;
   if (p[q] == '{') r = p.find('}', q) + 1;
   if (r < p.size() && (p[r] == '?' || p[r] == '+')) ++r;  // lazy or possessive
-  std::string rest;
-  int depth = 0;
-  for (std::size_t k = r; k < p.size(); ++k) {
-    const char c = p[k];
-    if (c == '\\' || c == '[') {
-      const std::size_t n = c == '[' ? atomLength(p, k) : 2;
-      if (n == 0) return;
-      rest += p.substr(k, n);
-      k += n - 1;
-      continue;
-    }
-    if (c == '(') ++depth;
-    if (c == ')' && depth-- == 0) {
-      depth = 0;
-      continue;
-    }
-    rest += c;
-  }
+  const auto rest = restOf(p, r);
+  if (!rest) return;
   std::bitset<128> follow;
-  if (StartChars(flags + "(?:" + rest + ")", follow) && (follow & run_).none()) {
+  if (StartChars(flags + "(?:" + *rest + ")", follow) && (follow & run_).none()) {
     follow_ = follow;
     hasFollow_ = true;
   }

@@ -304,6 +304,7 @@ TEST(RegexTest, LeadingRunsAreFoundOnlyWhereTheyHold) {
       {"([a-z]\\w*)(\\s*)(\\()", true, "a_9", false, " \t\n("},
       {"(?i)\\s+(?:ab|c)", true, " ", false, "aAcC"},
       {"\\w+::", true, "a_9", false, ":"},
+      {"(?i)(?-i:\\s+)x", false, ""},  // flags turned off in a group are not followed
       {"(.*?)(\\s*)(=)", true, "a =#"},
       {"^\\s*%", true, "\n ", true, "%"},
       {"\\s+x", true, " ", false, "x"},

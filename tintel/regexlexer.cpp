@@ -101,12 +101,24 @@ const std::atomic<bool>* SetStopFlag(const std::atomic<bool>* flag) {
   return std::exchange(stopFlag, flag);
 }
 
-// Per state: its rules, and for each ASCII first character the rules that can
-// match there (a rule that can start with anything is in every list).
+// A rule as the candidate lists hold it, with what the loop over them reads
+// first: which shortcuts can rule the rule out before it is tried.
+struct Candidate {
+  enum : uint8_t { kLineStart = 1, kSecond = 2, kMemo = 4, kFollow = 8, kRun = 16 };
+  const CompiledRule* rule;
+  uint32_t index;
+  int32_t memoSlot;
+  uint8_t checks;
+};
+
+// Per state: its rules; for each ASCII first character the rules that can
+// match there (a rule that can start with anything is in every list), and
+// every rule for a character outside ASCII, each with its shortcuts; and every
+// rule without them, for the engine's plain path.
 struct LexerState::StateTable {
   std::vector<CompiledRule*> rules;
-  std::vector<uint32_t> all;
-  std::array<std::vector<uint32_t>, 128> byChar;
+  std::vector<Candidate> all;
+  std::array<std::vector<Candidate>, 129> byChar;  // the last one for non-ASCII
   uint32_t memos = 0;  // one more than the highest memo slot of its rules
   // Machine code and first characters are made when a call first enters the
   // state; a text seldom enters every state of a lexer.
@@ -242,7 +254,7 @@ void RegexLexer::buildTables() const {
     auto table = std::make_unique<LexerState::StateTable>();
     for (uint32_t i = 0; i < list.size(); ++i) {
       table->rules.push_back(list[i].get());
-      table->all.push_back(i);
+      table->all.push_back({list[i].get(), i, -1, 0});
     }
     tables_.emplace(state, std::move(table));
   }
@@ -266,14 +278,23 @@ void RegexLexer::prepare(LexerState::StateTable& table) const {
     re.LearnLeadingRun(unanchoredPattern(*rule));
     rule->leadingRun = re.LeadingRun() != nullptr;
     rule->runFollow = re.RunFollow() != nullptr;
+    rule->second = re.SecondChars();
     if (rule->required[0] || rule->leadingRun) rule->memoSlot = memoSlots_++;
   }
   for (const CompiledRule* rule : table.rules)
     table.memos = std::max(table.memos, static_cast<uint32_t>(rule->memoSlot + 1));
   for (uint32_t i = 0; i < table.rules.size(); ++i) {
-    const std::bitset<128>* first = table.rules[i]->Regexp->FirstChars();
+    const CompiledRule* rule = table.rules[i];
+    const uint8_t checks = (rule->lineStart ? Candidate::kLineStart : 0) |
+                           (rule->second ? Candidate::kSecond : 0) |
+                           (rule->memoSlot >= 0 ? Candidate::kMemo : 0) |
+                           (rule->runFollow ? Candidate::kFollow : 0) |
+                           (rule->leadingRun ? Candidate::kRun : 0);
+    const Candidate candidate{rule, i, rule->memoSlot, checks};
+    const std::bitset<128>* first = rule->Regexp->FirstChars();
     for (int c = 0; c < 128; ++c)
-      if (!first || first->test(c)) table.byChar[c].push_back(i);
+      if (!first || first->test(c)) table.byChar[c].push_back(candidate);
+    table.byChar[128].push_back(candidate);
   }
   table.ready.store(true, std::memory_order_release);
 }
@@ -344,34 +365,39 @@ const LexerState::RecentTable& LexerState::lookup(const std::string& name) {
 }
 
 const CompiledRule* LexerState::matchRules(const StateTable& table) {
-  const char32_t c = Text[Pos];
-  const bool filter = c < 128 && shortcuts_;
-  const std::vector<uint32_t>& candidates = filter ? table.byChar[c] : table.all;
-  // Rules anchored at "^" are skipped mid-line, under the same switch.
-  const bool midLine = shortcuts_ && Pos != 0 && Text[Pos - 1] != U'\n';
-  for (uint32_t i : candidates) {
-    const CompiledRule* rule = table.rules[i];
-    if (rule->lineStart && midLine) continue;
-    RuleMemo* memo = shortcuts_ && rule->memoSlot >= 0 ? &memos_[rule->memoSlot] : nullptr;
-    if (memo && (Pos >= memo->limit || Pos < memo->skipEnd) && ruledOut(*rule, *memo)) continue;
-    // A rule whose run must be followed by one of a few characters is
-    // looked at before it is tried: most fail on what ends the run.
-    std::size_t end = kUnknown;
-    if (memo && rule->runFollow && !followsRun(*rule, end)) {
-      failedAlongRun(*rule, *memo, end);
-      continue;
+  const std::vector<Candidate>& candidates =
+      shortcuts_ ? table.byChar[std::min<char32_t>(Text[Pos], 128)] : table.all;
+  for (const Candidate& candidate : candidates) {
+    const CompiledRule* rule = candidate.rule;
+    RuleMemo* memo = nullptr;
+    std::size_t end = kUnknown;  // of the rule's leading run, once read
+    if (const uint8_t checks = candidate.checks) {
+      if ((checks & Candidate::kLineStart) && Pos != 0 && Text[Pos - 1] != U'\n') continue;
+      if ((checks & Candidate::kSecond) &&
+          (Pos + 1 == Text.size() || (Text[Pos + 1] < 128 && !(*rule->second)[Text[Pos + 1]])))
+        continue;
+      if (checks & Candidate::kMemo) {
+        memo = &memos_[candidate.memoSlot];
+        if ((Pos >= memo->limit || Pos < memo->skipEnd) && ruledOut(*rule, *memo)) continue;
+        // A rule whose run must be followed by one of a few characters is
+        // looked at before it is tried: most fail on what ends the run.
+        if ((checks & Candidate::kFollow) && !followsRun(*rule, end)) {
+          failedAlongRun(*rule, *memo, end);
+          continue;
+        }
+      }
     }
     if (--attemptsToCheck_ == 0) checkBudget();
     // An engine error (a work bound hit) counts as no match.
     if (matcher_->Match(*rule->Regexp, Text, Pos) && matcher_->Start(0) == Pos) {
-      Rule = i;
+      Rule = candidate.index;
       takeGroups(*rule);
       return rule;
     }
     // Such an attempt may have taken long.
     if (matcher_->EngineError()) {
       checkBudget();
-    } else if (memo && rule->leadingRun) {
+    } else if (candidate.checks & Candidate::kRun) {
       failedAlongRun(*rule, *memo, end);
     }
   }

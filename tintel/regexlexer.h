@@ -4,6 +4,7 @@
 // state stack). Patterns are compiled on the first tokenising call.
 #include <any>
 #include <array>
+#include <bitset>
 #include <atomic>
 #include <chrono>
 #include <concepts>
@@ -131,6 +132,7 @@ struct CompiledRule {
   int32_t memoSlot = -1;
   bool leadingRun = false;  // Pattern::LeadingRun
   bool runFollow = false;   // Pattern::RunFollow
+  const std::bitset<128>* second = nullptr;  // Pattern::SecondChars
 
   CompiledRule(Rule rule, std::string flagText);
   ~CompiledRule();
