@@ -305,6 +305,7 @@ TEST(RegexTest, LeadingRunsAreFoundOnlyWhereTheyHold) {
       {"(?i)\\s+(?:ab|c)", true, " ", false, "aAcC"},
       {"\\w+::", true, "a_9", false, ":"},
       {"(?i)(?-i:\\s+)x", false, ""},  // flags turned off in a group are not followed
+      {"(a*)(a=)", true, "a"},         // what follows may be the run's: no follow set
       {"(.*?)(\\s*)(=)", true, "a =#"},
       {"^\\s*%", true, "\n ", true, "%"},
       {"\\s+x", true, " ", false, "x"},
@@ -346,6 +347,22 @@ TEST(RegexTest, LeadingRunsAreFoundOnlyWhereTheyHold) {
   }
 }
 
+// Calls f with every text of five characters over a small alphabet, which
+// holds "é": a word character outside ASCII, where a run may go on unseen.
+template <class F>
+void forEachShortText(F&& f) {
+  const std::u32string alphabet = U" \n=xa%é<";
+  std::u32string text;
+  std::size_t count = 1;
+  for (int i = 0; i < 5; ++i) count *= alphabet.size();
+  for (std::size_t code = 0; code < count; ++code) {
+    text.clear();
+    for (std::size_t k = code, i = 0; i < 5; ++i, k /= alphabet.size())
+      text.push_back(alphabet[k % alphabet.size()]);
+    f(text);
+  }
+}
+
 // What the engine concludes from a leading run, checked on every text of a
 // small alphabet: after a clean failure at p (where "^" holds, for a pattern
 // that begins with it), a failure at each later position q the run's class
@@ -356,8 +373,6 @@ TEST(RegexTest, AFailureAtTheStartOfARunIsAFailureAlongIt) {
                             "\\s+(?=x)",      "( *)(=|$)",      "([a%]\\w*)(\\s+)",
                             "^=\\s*x",        "x[ =]*a",        "([a%]\\w*)\\s*(?:=|%x)",
                             "\\w+(?=\\s)\\s", "(?i)^ *(?:X)"};
-  // "é" is a word character outside ASCII, where the run may go on unseen.
-  const std::u32string alphabet = U" \n=xa%é";
   for (const char* pattern : patterns) {
     auto p = Pattern::Compile(std::string("\\G(?m)(?:") + pattern + ")");
     ASSERT_TRUE(p) << pattern;
@@ -365,11 +380,7 @@ TEST(RegexTest, AFailureAtTheStartOfARunIsAFailureAlongIt) {
     const auto* run = (*p)->LeadingRun();
     ASSERT_TRUE(run) << pattern;
     Matcher m((*p)->CaptureCount());
-    std::u32string text;
-    for (std::size_t code = 0; code < 16807; ++code) {  // all texts of 5 characters
-      text.clear();
-      for (std::size_t k = code, i = 0; i < 5; ++i, k /= alphabet.size())
-        text.push_back(alphabet[k % alphabet.size()]);
+    forEachShortText([&](const std::u32string& text) {
       for (std::size_t pos = 0; pos + 1 < text.size(); ++pos) {
         if (m.Match(**p, text, pos) || m.EngineError()) continue;
         if ((*p)->RunAtLineStart() && pos > 0 && text[pos - 1] != U'\n') continue;
@@ -381,39 +392,45 @@ TEST(RegexTest, AFailureAtTheStartOfARunIsAFailureAlongIt) {
           EXPECT_FALSE(m.Match(**p, text, next)) << pattern << " at " << next;
         }
       }
-    }
+    });
   }
 }
 
-// A rule with a known follower of its run can match only where the run (read
-// over ASCII characters) ends at one, or at a character outside ASCII.
-TEST(RegexTest, ARunsFollowerIsWhereEveryMatchGoesOn) {
-  const char* patterns[] = {"(\\s*)x", "([a%]\\w*)(\\s*)(=)", "(?i)\\s+(?:x|=%)", "\\w+==",
-                            "^ *%",    "(?:(\\s*)(=))",       "([%]\\w*?)\\s+="};
-  const std::u32string alphabet = U" \n=xa%é";
+// A pattern with a known follower of its run can match only where the run
+// (read over ASCII characters) ends at one, or at a character outside ASCII;
+// one with known second characters only where one of them (or a character
+// outside ASCII) comes second.
+TEST(RegexTest, FollowersAndSecondCharactersNeverRuleOutAMatch) {
+  const char* patterns[] = {"(\\s*)x",  "([a%]\\w*)(\\s*)(=)", "(?i)\\s+(?:x|=%)", "\\w+==",
+                            "^ *%",     "(?:(\\s*)(=))",       "([%]\\w*?)\\s+=",  "<!=",
+                            "(<)(/|=)", "(?i)x[a=]",           "a\\s*x",           "<(?=x)\\w"};
   for (const char* pattern : patterns) {
     auto p = Pattern::Compile(std::string("\\G(?m)(?:") + pattern + ")");
     ASSERT_TRUE(p) << pattern;
     (*p)->LearnLeadingRun(std::string("(?m)(?:") + pattern + ")");
     const auto* run = (*p)->LeadingRun();
     const auto* follow = (*p)->RunFollow();
-    ASSERT_TRUE(run && follow) << pattern;
+    const auto* second = (*p)->SecondChars();
+    ASSERT_TRUE(follow || second) << pattern;
     const auto* first = (*p)->RunFirst();
     Matcher m((*p)->CaptureCount());
-    std::u32string text;
     std::size_t ruledOut = 0;
-    for (std::size_t code = 0; code < 16807; ++code) {  // all texts of 5 characters
-      text.clear();
-      for (std::size_t k = code, i = 0; i < 5; ++i, k /= alphabet.size())
-        text.push_back(alphabet[k % alphabet.size()]);
+    forEachShortText([&](const std::u32string& text) {
       for (std::size_t pos = 0; pos < text.size(); ++pos) {
-        std::size_t end = first ? pos + 1 : pos;
-        while (end < text.size() && text[end] < 128 && run->test(text[end])) ++end;
-        if (end < text.size() && (text[end] >= 128 || follow->test(text[end]))) continue;
+        bool out = false;
+        if (follow) {
+          std::size_t end = first ? pos + 1 : pos;
+          while (end < text.size() && text[end] < 128 && run->test(text[end])) ++end;
+          out = end == text.size() || (text[end] < 128 && !follow->test(text[end]));
+        }
+        if (second &&
+            (pos + 1 == text.size() || (text[pos + 1] < 128 && !second->test(text[pos + 1]))))
+          out = true;
+        if (!out) continue;
         ++ruledOut;
         EXPECT_FALSE(m.Match(**p, text, pos)) << pattern << " at " << pos;
       }
-    }
+    });
     EXPECT_GT(ruledOut, 0u) << pattern;
   }
 }

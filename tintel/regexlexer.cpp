@@ -101,24 +101,25 @@ const std::atomic<bool>* SetStopFlag(const std::atomic<bool>* flag) {
   return std::exchange(stopFlag, flag);
 }
 
-// A rule as the candidate lists hold it, with what the loop over them reads
-// first: which shortcuts can rule the rule out before it is tried.
+// A rule as a state's candidate lists hold it, with what the loop over them
+// reads first: which shortcuts can rule it out before it is tried. Eight
+// bytes, as a state holds up to 129 lists of its rules.
 struct Candidate {
   enum : uint8_t { kLineStart = 1, kSecond = 2, kMemo = 4, kFollow = 8, kRun = 16 };
-  const CompiledRule* rule;
-  uint32_t index;
-  int32_t memoSlot;
+  uint16_t index;
   uint8_t checks;
+  int32_t memoSlot;
 };
+static_assert(sizeof(Candidate) == 8 && kMaxStateRules <= 65536);
 
 // Per state: its rules; for each ASCII first character the rules that can
 // match there (a rule that can start with anything is in every list), and
-// every rule for a character outside ASCII, each with its shortcuts; and every
-// rule without them, for the engine's plain path.
+// the last list for characters outside ASCII, each with its shortcuts; and
+// every rule without them, for the engine's plain path.
 struct LexerState::StateTable {
   std::vector<CompiledRule*> rules;
   std::vector<Candidate> all;
-  std::array<std::vector<Candidate>, 129> byChar;  // the last one for non-ASCII
+  std::array<std::vector<Candidate>, 129> byChar;
   uint32_t memos = 0;  // one more than the highest memo slot of its rules
   // Machine code and first characters are made when a call first enters the
   // state; a text seldom enters every state of a lexer.
@@ -254,7 +255,7 @@ void RegexLexer::buildTables() const {
     auto table = std::make_unique<LexerState::StateTable>();
     for (uint32_t i = 0; i < list.size(); ++i) {
       table->rules.push_back(list[i].get());
-      table->all.push_back({list[i].get(), i, -1, 0});
+      table->all.push_back({static_cast<uint16_t>(i), 0, -1});
     }
     tables_.emplace(state, std::move(table));
   }
@@ -285,12 +286,11 @@ void RegexLexer::prepare(LexerState::StateTable& table) const {
     table.memos = std::max(table.memos, static_cast<uint32_t>(rule->memoSlot + 1));
   for (uint32_t i = 0; i < table.rules.size(); ++i) {
     const CompiledRule* rule = table.rules[i];
-    const uint8_t checks = (rule->lineStart ? Candidate::kLineStart : 0) |
-                           (rule->second ? Candidate::kSecond : 0) |
-                           (rule->memoSlot >= 0 ? Candidate::kMemo : 0) |
-                           (rule->runFollow ? Candidate::kFollow : 0) |
-                           (rule->leadingRun ? Candidate::kRun : 0);
-    const Candidate candidate{rule, i, rule->memoSlot, checks};
+    const uint8_t checks =
+        (rule->lineStart ? Candidate::kLineStart : 0) | (rule->second ? Candidate::kSecond : 0) |
+        (rule->memoSlot >= 0 ? Candidate::kMemo : 0) | (rule->runFollow ? Candidate::kFollow : 0) |
+        (rule->leadingRun ? Candidate::kRun : 0);
+    const Candidate candidate{static_cast<uint16_t>(i), checks, rule->memoSlot};
     const std::bitset<128>* first = rule->Regexp->FirstChars();
     for (int c = 0; c < 128; ++c)
       if (!first || first->test(c)) table.byChar[c].push_back(candidate);
@@ -368,7 +368,7 @@ const CompiledRule* LexerState::matchRules(const StateTable& table) {
   const std::vector<Candidate>& candidates =
       shortcuts_ ? table.byChar[std::min<char32_t>(Text[Pos], 128)] : table.all;
   for (const Candidate& candidate : candidates) {
-    const CompiledRule* rule = candidate.rule;
+    const CompiledRule* rule = table.rules[candidate.index];
     RuleMemo* memo = nullptr;
     std::size_t end = kUnknown;  // of the rule's leading run, once read
     if (const uint8_t checks = candidate.checks) {
