@@ -27,6 +27,10 @@ std::string AdaptForStudy(std::string_view pattern);
 // with, added to `first`; false, with nothing learnt, when it can match the
 // empty text or begin with anything.
 bool StartChars(std::string_view unanchored, std::bitset<128>& first);
+// Whether a pattern (system syntax) begins with "^" and has no alternative
+// at its top level that could begin otherwise: it matches only at the start
+// of the text or of a line.
+bool StartsAtLineStart(std::string_view pattern);
 
 // Work bounds for one match attempt. A match that exceeds them counts as no
 // match. They stop patterns that backtrack exponentially on hostile input.

@@ -178,6 +178,13 @@ std::optional<std::string> restOf(std::string_view p, std::size_t from) {
 
 }  // namespace
 
+bool StartsAtLineStart(std::string_view pattern) {
+  if (pattern.empty() || pattern[0] != '^') return false;
+  const std::string wrapped = "(" + std::string(pattern) + ")";
+  bool alt = false;
+  return groupEnd(wrapped, 0, alt) == wrapped.size() && !alt;
+}
+
 void Pattern::LearnLeadingRun(std::string_view unanchored) {
   // Wrapped, an alternative at the top level is refused as one in a group.
   const std::string wrapped = "(?:" + std::string(unanchored) + ")";

@@ -291,6 +291,15 @@ TEST(RegexTest, RequiredCharIsOneEveryMatchHolds) {
   }
 }
 
+TEST(RegexTest, LineStartsAreThoseOfEveryAlternative) {
+  const std::pair<const char*, bool> cases[] = {
+      {"^#.*", true},  {"^(a|b)", true}, {"^[|)]x", true}, {"^\\|x", true}, {"^[[:alpha:]|]", true},
+      {"^a|b", false}, {"(^a)", false},  {"a^", false},    {"^a)(", false},
+  };
+  for (const auto& [pattern, lineStart] : cases)
+    EXPECT_EQ(StartsAtLineStart(pattern), lineStart) << pattern;
+}
+
 TEST(RegexTest, LeadingRunsAreFoundOnlyWhereTheyHold) {
   struct Case {
     const char* pattern;

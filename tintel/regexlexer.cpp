@@ -61,31 +61,6 @@ const void* thisThread() {
   return &marker;
 }
 
-// Whether a pattern begins with "^" and has no alternative at its top level
-// that could begin otherwise.
-bool startsAtLineStart(std::string_view p) {
-  if (p.empty() || p[0] != '^') return false;
-  int depth = 0;
-  for (std::size_t i = 1; i < p.size(); ++i) {
-    const char c = p[i];
-    if (c == '\\') {
-      ++i;
-    } else if (c == '[') {
-      ++i;
-      if (i < p.size() && p[i] == '^') ++i;
-      if (i < p.size() && p[i] == ']') ++i;
-      while (i < p.size() && p[i] != ']') i += p[i] == '\\' ? 2 : 1;
-    } else if (c == '(') {
-      ++depth;
-    } else if (c == ')') {
-      if (--depth < 0) return false;
-    } else if (c == '|' && depth == 0) {
-      return false;
-    }
-  }
-  return depth == 0;
-}
-
 }  // namespace
 
 void SetFirstCharFilter(bool on) { firstCharFilter.store(on, std::memory_order_relaxed); }
@@ -219,7 +194,7 @@ Status RegexLexer::compile() const {
       if (rule.Regexp) continue;
       auto re = platform::regex::Pattern::Compile("\\G" + unanchoredPattern(rule), /*jit=*/false);
       if (!re) return Fail(fmt::format("failed to compile rule {}.{}: {}", state, i, re.error()));
-      rule.lineStart = startsAtLineStart(rule.Pattern);
+      rule.lineStart = platform::regex::StartsAtLineStart(rule.Pattern);
       maxCaptures_ = std::max(maxCaptures_, (*re)->CaptureCount());
       rule.Regexp = std::move(*re);
     }
