@@ -242,8 +242,8 @@ void RegexLexer::prepare(LexerState::StateTable& table) const {
   // A rule shared by several states is prepared with the first of them.
   for (CompiledRule* rule : table.rules) {
     platform::regex::Pattern& re = *rule->Regexp;
-    if (re.jitTried()) continue;
-    re.JitCompile();
+    if (rule->prepared) continue;
+    rule->prepared = true;
     re.LearnFirstChars(unanchoredPattern(*rule));
     if (const char32_t c = re.RequiredChar()) {
       rule->required[0] = rule->required[1] = c;
@@ -272,6 +272,13 @@ void RegexLexer::prepare(LexerState::StateTable& table) const {
     table.byChar[128].push_back(candidate);
   }
   table.ready.store(true, std::memory_order_release);
+}
+
+void RegexLexer::jitCompile(const CompiledRule& rule) const {
+  std::lock_guard lock(mu_);
+  // Other threads match the pattern only once this is set.
+  rule.Regexp->JitCompile();
+  rule.jitReady.store(true, std::memory_order_release);
 }
 
 std::expected<Iterator, Err> RegexLexer::Tokenise(const TokeniseOptions* options,
@@ -340,8 +347,9 @@ const LexerState::RecentTable& LexerState::lookup(const std::string& name) {
 }
 
 const CompiledRule* LexerState::matchRules(const StateTable& table) {
+  const char32_t c = Text[Pos];
   const std::vector<Candidate>& candidates =
-      shortcuts_ ? table.byChar[std::min<char32_t>(Text[Pos], 128)] : table.all;
+      shortcuts_ ? table.byChar[c < 128 ? c : 128] : table.all;
   for (const Candidate& candidate : candidates) {
     const CompiledRule* rule = table.rules[candidate.index];
     RuleMemo* memo = nullptr;
@@ -363,6 +371,7 @@ const CompiledRule* LexerState::matchRules(const StateTable& table) {
       }
     }
     if (--attemptsToCheck_ == 0) checkBudget();
+    if (!rule->jitReady.load(std::memory_order_acquire)) Lexer->jitCompile(*rule);
     // An engine error (a work bound hit) counts as no match.
     if (matcher_->Match(*rule->Regexp, Text, Pos) && matcher_->Start(0) == Pos) {
       Rule = candidate.index;

@@ -4,8 +4,8 @@
 // state stack). Patterns are compiled on the first tokenising call.
 #include <any>
 #include <array>
-#include <bitset>
 #include <atomic>
+#include <bitset>
 #include <chrono>
 #include <concepts>
 #include <expected>
@@ -130,9 +130,13 @@ struct CompiledRule {
   // (Pattern::LeadingRun), its slot in a call's record of where the rule is
   // known to fail; -1 for none.
   int32_t memoSlot = -1;
-  bool leadingRun = false;  // Pattern::LeadingRun
-  bool runFollow = false;   // Pattern::RunFollow
+  bool leadingRun = false;                   // Pattern::LeadingRun
+  bool runFollow = false;                    // Pattern::RunFollow
   const std::bitset<128>* second = nullptr;  // Pattern::SecondChars
+  // Machine code is made on a rule's first attempt, not when its state is
+  // first entered: many rules of a state are never tried on a given text.
+  mutable std::atomic<bool> jitReady{false};
+  bool prepared = false;  // its state's preparation has analysed it
 
   CompiledRule(Rule rule, std::string flagText);
   ~CompiledRule();
@@ -295,6 +299,7 @@ class RegexLexer : public Lexer, public Analyser {
   mutable Status buildStatus_;
   mutable std::map<std::string, std::size_t> ruleCounts_;
   mutable std::mutex mu_;
+  void jitCompile(const CompiledRule& rule) const;
   mutable bool compiled_ = false;
   mutable CompiledRules rules_;
   mutable std::unordered_map<std::string, std::unique_ptr<LexerState::StateTable>> tables_;
