@@ -77,15 +77,14 @@ const std::atomic<bool>* SetStopFlag(const std::atomic<bool>* flag) {
 }
 
 // A rule as a state's candidate lists hold it, with what the loop over them
-// reads first: which shortcuts can rule it out before it is tried. Eight
+// reads first: which shortcuts can rule it out before it is tried. Four
 // bytes, as a state holds up to 129 lists of its rules.
 struct Candidate {
   enum : uint8_t { kLineStart = 1, kSecond = 2, kMemo = 4, kFollow = 8, kRun = 16 };
   uint16_t index;
   uint8_t checks;
-  int32_t memoSlot;
 };
-static_assert(sizeof(Candidate) == 8 && kMaxStateRules <= 65536);
+static_assert(sizeof(Candidate) == 4 && kMaxStateRules <= 65536);
 
 // Per state: its rules; for each ASCII first character the rules that can
 // match there (a rule that can start with anything is in every list), and
@@ -230,7 +229,7 @@ void RegexLexer::buildTables() const {
     auto table = std::make_unique<LexerState::StateTable>();
     for (uint32_t i = 0; i < list.size(); ++i) {
       table->rules.push_back(list[i].get());
-      table->all.push_back({static_cast<uint16_t>(i), 0, -1});
+      table->all.push_back({static_cast<uint16_t>(i), 0});
     }
     tables_.emplace(state, std::move(table));
   }
@@ -265,7 +264,7 @@ void RegexLexer::prepare(LexerState::StateTable& table) const {
         (rule->lineStart ? Candidate::kLineStart : 0) | (rule->second ? Candidate::kSecond : 0) |
         (rule->memoSlot >= 0 ? Candidate::kMemo : 0) | (rule->runFollow ? Candidate::kFollow : 0) |
         (rule->leadingRun ? Candidate::kRun : 0);
-    const Candidate candidate{static_cast<uint16_t>(i), checks, rule->memoSlot};
+    const Candidate candidate{static_cast<uint16_t>(i), checks};
     const std::bitset<128>* first = rule->Regexp->FirstChars();
     for (int c = 0; c < 128; ++c)
       if (!first || first->test(c)) table.byChar[c].push_back(candidate);
@@ -360,7 +359,7 @@ const CompiledRule* LexerState::matchRules(const StateTable& table) {
           (Pos + 1 == Text.size() || (Text[Pos + 1] < 128 && !(*rule->second)[Text[Pos + 1]])))
         continue;
       if (checks & Candidate::kMemo) {
-        memo = &memos_[candidate.memoSlot];
+        memo = &memos_[rule->memoSlot];
         if ((Pos >= memo->limit || Pos < memo->skipEnd) && ruledOut(*rule, *memo)) continue;
         // A rule whose run must be followed by one of a few characters is
         // looked at before it is tried: most fail on what ends the run.
