@@ -246,10 +246,16 @@ struct Finding {
   std::vector<std::string> others;  // further texts of this lexer that grow as much
 };
 
+// The lexer's slowest text of 4n code points, grown or not.
+struct Slowest {
+  double ms = 0;
+  std::string text;
+};
+
 double ratioOf(const Finding& f) { return f.t4n / f.tn; }
 
 // The text of the lexer that grows most, if any grows more than kRatio.
-Finding measure(const Lexer& l) {
+Finding measure(const Lexer& l, Slowest& slowest) {
   timeLexing(l, "x\n");  // builds the rules
   std::vector<Finding> grown;
   std::set<std::string> grownFills;
@@ -258,6 +264,7 @@ Finding measure(const Lexer& l) {
     if (!t.opener.empty() && grownFills.contains(shape)) continue;  // known to grow already
     const std::string small = t.make(kSize), large = t.make(4 * kSize);
     double tn = timeLexing(l, small, t.nested), t4n = timeLexing(l, large, t.nested);
+    if (!(t4n <= slowest.ms)) slowest = {t4n, t.label()};
     if (std::isfinite(tn) && (t4n < kFloorMs || t4n < 6 * tn)) continue;
     for (int r = 1; r < kRepeats && std::isfinite(t4n) && std::isfinite(tn); ++r) {
       tn = std::min(tn, timeLexing(l, small, t.nested));
@@ -350,9 +357,10 @@ int main(int argc, char** argv) {
   }
 
   std::vector<Finding> worst(lexers.size());
+  std::vector<Slowest> slowest(lexers.size());
   std::atomic<std::size_t> next{0};
   auto worker = [&] {
-    for (std::size_t i; (i = next++) < lexers.size();) worst[i] = measure(*lexers[i]);
+    for (std::size_t i; (i = next++) < lexers.size();) worst[i] = measure(*lexers[i], slowest[i]);
   };
   // Processor time per thread, so a few threads share the work without
   // disturbing the figures much.
@@ -386,5 +394,13 @@ int main(int argc, char** argv) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::printf("%zu of %zu lexers grow more than %.0fx from n to 4n; %.0f s\n", rows.size(),
               lexers.size(), kRatio, secs);
+  // Among the lexers that do not grow: what the longest texts cost at most.
+  std::size_t top = lexers.size();
+  for (std::size_t i = 0; i < lexers.size(); ++i)
+    if (worst[i].lexer.empty() && (top == lexers.size() || slowest[i].ms > slowest[top].ms))
+      top = i;
+  if (top < lexers.size())
+    std::printf("slowest text of %zu code points among the others: %.1f ms (%s, %s)\n", 4 * kSize,
+                slowest[top].ms, lexers[top]->Config().Name.c_str(), slowest[top].text.c_str());
   return 0;
 }
