@@ -395,12 +395,15 @@ int main(int argc, char** argv) {
   std::printf("%zu of %zu lexers grow more than %.0fx from n to 4n; %.0f s\n", rows.size(),
               lexers.size(), kRatio, secs);
   // Among the lexers that do not grow: what the longest texts cost at most.
-  std::size_t top = lexers.size();
+  std::vector<std::size_t> others;
   for (std::size_t i = 0; i < lexers.size(); ++i)
-    if (worst[i].lexer.empty() && (top == lexers.size() || slowest[i].ms > slowest[top].ms))
-      top = i;
-  if (top < lexers.size())
-    std::printf("slowest text of %zu code points among the others: %.1f ms (%s, %s)\n", 4 * kSize,
-                slowest[top].ms, lexers[top]->Config().Name.c_str(), slowest[top].text.c_str());
+    if (worst[i].lexer.empty()) others.push_back(i);
+  std::sort(others.begin(), others.end(),
+            [&](std::size_t a, std::size_t b) { return slowest[a].ms > slowest[b].ms; });
+  std::printf("slowest texts of %zu code points among the others:", 4 * kSize);
+  for (std::size_t k = 0; k < others.size() && k < 5; ++k)
+    std::printf("%s %.1f ms (%s, %s)", k ? "," : "", slowest[others[k]].ms,
+                lexers[others[k]]->Config().Name.c_str(), slowest[others[k]].text.c_str());
+  std::printf("\n");
   return 0;
 }
