@@ -75,7 +75,8 @@ class Server:
             f.write("5")
 
     def body_file(self, lexer, path, classes=False):
-        with open(path, encoding="utf-8", errors="replace") as f:
+        # newline="": the text as the file holds it, CR LF and all, as the driver reads it.
+        with open(path, encoding="utf-8", errors="replace", newline="") as f:
             text = f.read()
         out = os.path.join(self.work, "body.json")
         with open(out, "w", encoding="utf-8") as f:

@@ -20,11 +20,8 @@ constexpr Entities kEntities = [] {
     for (std::size_t i = 0; i < s.size(); ++i) e.text[c][i] = s[i];
     e.length[c] = static_cast<uint8_t>(s.size());
   };
-  set('&', "&amp;");
-  set('\'', "&#39;");
-  set('<', "&lt;");
-  set('>', "&gt;");
-  set('"', "&#34;");
+  for (int c = 0; c < 256; ++c)
+    set(static_cast<unsigned char>(c), HTMLEntity(static_cast<unsigned char>(c)));
   return e;
 }();
 

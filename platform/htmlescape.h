@@ -6,6 +6,24 @@
 
 namespace platform {
 
+// The entity that stands for a byte, or nothing for a byte that stays as it is.
+constexpr std::string_view HTMLEntity(unsigned char c) {
+  switch (c) {
+    case '&':
+      return "&amp;";
+    case '\'':
+      return "&#39;";
+    case '<':
+      return "&lt;";
+    case '>':
+      return "&gt;";
+    case '"':
+      return "&#34;";
+    default:
+      return {};
+  }
+}
+
 // Appends `before`, the escaped text and `after` (both unescaped), growing
 // the output once: the formatter writes every token as such a piece.
 void AppendHTMLEscaped(std::string& out, std::string_view before, std::string_view s,

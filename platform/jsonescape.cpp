@@ -1,8 +1,10 @@
 #include "platform/jsonescape.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
+#include "platform/htmlescape.h"
 #include "platform/utf8.h"
 
 #if defined(__SSE2__)
@@ -12,7 +14,7 @@
 namespace platform::json {
 namespace {
 
-// What a byte of text becomes, HTML entity first and its JSON escape then,
+// What a byte of text becomes, its HTML entity first and the JSON escape then,
 // padded to sixteen bytes so that each is copied with one fixed-size store;
 // the lengths tell how much counts. Bytes from 0x80 up are found apart.
 struct Pieces {
@@ -23,26 +25,7 @@ struct Pieces {
 constexpr Pieces kHTMLPieces = [] {
   Pieces t;
   for (std::size_t c = 0; c < 128; ++c) {
-    std::string_view entity;
-    switch (c) {
-      case '&':
-        entity = "&amp;";
-        break;
-      case '\'':
-        entity = "&#39;";
-        break;
-      case '<':
-        entity = "&lt;";
-        break;
-      case '>':
-        entity = "&gt;";
-        break;
-      case '"':
-        entity = "&#34;";
-        break;
-      default:
-        break;
-    }
+    std::string_view entity = HTMLEntity(static_cast<unsigned char>(c));
     const char self[] = {static_cast<char>(c)};
     if (entity.empty()) entity = std::string_view(self, 1);
     std::size_t n = 0;
@@ -61,8 +44,13 @@ constexpr Pieces kHTMLPieces = [] {
   return t;
 }();
 
-// The longest piece: an apostrophe or a quote, "\u0026#39;".
-constexpr std::size_t kLongest = 11;
+static_assert(
+    [] {
+      std::size_t most = 0;
+      for (const std::uint8_t n : kHTMLPieces.length) most = std::max<std::size_t>(most, n);
+      return most;
+    }() == kHTMLEscapedMost,
+    "kHTMLEscapedMost is the longest piece");
 
 #if defined(__SSE2__)
 using Block = __m128i;
@@ -157,7 +145,7 @@ void AppendEscaped(std::string& out, std::string_view s) {
 void AppendHTMLEscaped(std::string& out, std::string_view before, std::string_view s,
                        std::string_view after) {
   const std::size_t old = out.size();
-  const std::size_t most = before.size() + kLongest * s.size() + after.size() + 16;
+  const std::size_t most = before.size() + kHTMLEscapedMost * s.size() + after.size() + 16;
   // The size handed to the callback is not used: libstdc++ 12 may pass the
   // grown capacity instead of the size asked for.
   out.resize_and_overwrite(old + most, [&](char* d, std::size_t) {

@@ -58,6 +58,10 @@ inline std::string Escape(std::string_view s) {
   return out;
 }
 
+// The most bytes AppendHTMLEscaped writes for one byte of text: an
+// ampersand, apostrophe or quote, "\u0026amp;" say.
+inline constexpr std::size_t kHTMLEscapedMost = 10;
+
 // Appends `before`, the text escaped for HTML (& ' < > " as entities, as
 // platform::AppendHTMLEscaped does) and then for JSON, and `after`, in one
 // pass; before and after are appended as they are (escaped already).

@@ -14,6 +14,7 @@
 #include "platform/cors/cors.h"
 #include "platform/csrf/csrf.h"
 #include "platform/fileserver/fileserver.h"
+#include "platform/jsonescape.h"
 #include "platform/memory.h"
 #include "platform/regex.h"
 #include "platform/router/router.h"
@@ -89,11 +90,11 @@ struct OutOfRoom {
   std::size_t room;
 };
 
-// The most one token can write: each byte escaped (an apostrophe becomes
-// "\u0026#39;" in the reply, the longest), and an open and a close tag for
+// The most one token can write: each byte escaped (an ampersand becomes
+// "\u0026amp;" in the reply, the longest), and an open and a close tag for
 // each line piece of it and for an empty piece held back before it. No
 // style's tag comes near this, escaped or not.
-constexpr std::size_t kByteBytes = 11, kTagBytes = 1024;
+constexpr std::size_t kByteBytes = platform::json::kHTMLEscapedMost, kTagBytes = 1024;
 
 // The tokens of `it`, each handed on once the reply has room for the most
 // it can write, so that the reply never grows beyond what the lease holds.
