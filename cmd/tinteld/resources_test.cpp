@@ -113,7 +113,10 @@ TEST_F(Resources, ThreadsKeepNoMatchStackAfterACall) {
        renderAll(port_, renderRequest(creds, R"({"language":"json","text":")" + text + "\"}"), 16))
     EXPECT_TRUE(body.starts_with(R"({"html":)")) << body;
   if (kSanitized) return;
-  EXPECT_LT(statusMB(pid, "VmRSS") - rss, 150) << "MB more after";
+  // After a rest, so that what is left is what the threads keep, not the
+  // render buffers kept for the renders that may follow.
+  std::this_thread::sleep_for(platform::memory::kIdleTrim * 4);
+  EXPECT_LT(statusMB(pid, "VmRSS") - rss, 150) << "MB more after a rest";
 }
 
 // Renders reuse the buffers freed before them while they keep coming; at
