@@ -35,66 +35,6 @@
 namespace platform::regex {
 namespace {
 
-// Index past the group that opens at `open` ("("), or npos; sets `alt`
-// when "|" appears at the group's own level.
-std::size_t groupEnd(std::string_view p, std::size_t open, bool& alt) {
-  int depth = 0;
-  for (std::size_t i = open; i < p.size(); ++i) {
-    const char c = p[i];
-    if (c == '\\') {
-      ++i;
-    } else if (c == '[') {
-      ++i;
-      if (i < p.size() && p[i] == '^') ++i;
-      if (i < p.size() && p[i] == ']') ++i;
-      while (i < p.size() && p[i] != ']') {
-        if (p[i] == '\\')
-          ++i;
-        else if (p[i] == '[' && i + 1 < p.size() && p[i + 1] == ':') {
-          const std::size_t close = p.find(":]", i + 2);
-          if (close == std::string_view::npos) return std::string_view::npos;
-          i = close + 1;
-        }
-        ++i;
-      }
-    } else if (c == '(') {
-      ++depth;
-    } else if (c == ')') {
-      if (--depth == 0) return i + 1;
-    } else if (c == '|' && depth == 1) {
-      alt = true;
-    }
-  }
-  return std::string_view::npos;
-}
-
-// Whether anything in the pattern lets the rest of a match depend on where
-// it began or on what an earlier part took.
-bool refersBack(std::string_view p) {
-  for (std::size_t i = 0; i + 1 < p.size(); ++i) {
-    if (p[i] == '\\') {
-      const char e = p[i + 1];
-      if ((e >= '1' && e <= '9') || e == 'g' || e == 'k' || e == 'G' || e == 'K' || e == 'Q')
-        return true;
-      ++i;
-    } else if (p[i] == '(' && (p[i + 1] == '*' || p[i + 1] == '?')) {
-      if (p[i + 1] == '*') return true;  // verbs
-      const std::string_view rest = p.substr(i + 2);
-      if (rest.empty()) return true;
-      const char k = rest[0];
-      if (k == 'C' || k == 'R' || k == '(' || k == '&' || k == '#' || k == '+' || k == '-' ||
-          k == '>' || k == '|' || std::isdigit(static_cast<unsigned char>(k)) ||
-          rest.starts_with("P=") || rest.starts_with("P>"))
-        return true;
-      // Extended mode changes what a pattern's text means.
-      for (std::size_t j = 0; j < rest.size() && std::isalpha(static_cast<unsigned char>(rest[j]));
-           ++j)
-        if (rest[j] == 'x') return true;
-    }
-  }
-  return false;
-}
-
 // Length of the class atom at p[i]: ".", an escape for one character or a
 // class of them, or a bracket class; zero for anything else.
 std::size_t atomLength(std::string_view p, std::size_t i) {
@@ -132,6 +72,56 @@ std::size_t atomLength(std::string_view p, std::size_t i) {
   }
   if (std::ispunct(static_cast<unsigned char>(e))) return 2;
   return 0;
+}
+
+// Index past the group that opens at `open` ("("), or npos; sets `alt`
+// when "|" appears at the group's own level.
+std::size_t groupEnd(std::string_view p, std::size_t open, bool& alt) {
+  int depth = 0;
+  for (std::size_t i = open; i < p.size(); ++i) {
+    const char c = p[i];
+    if (c == '\\') {
+      ++i;
+    } else if (c == '[') {
+      const std::size_t n = atomLength(p, i);
+      if (n == 0) return std::string_view::npos;  // an unclosed class
+      i += n - 1;
+    } else if (c == '(') {
+      ++depth;
+    } else if (c == ')') {
+      if (--depth == 0) return i + 1;
+    } else if (c == '|' && depth == 1) {
+      alt = true;
+    }
+  }
+  return std::string_view::npos;
+}
+
+// Whether anything in the pattern lets the rest of a match depend on where
+// it began or on what an earlier part took.
+bool refersBack(std::string_view p) {
+  for (std::size_t i = 0; i + 1 < p.size(); ++i) {
+    if (p[i] == '\\') {
+      const char e = p[i + 1];
+      if ((e >= '1' && e <= '9') || e == 'g' || e == 'k' || e == 'G' || e == 'K' || e == 'Q')
+        return true;
+      ++i;
+    } else if (p[i] == '(' && (p[i + 1] == '*' || p[i + 1] == '?')) {
+      if (p[i + 1] == '*') return true;  // verbs
+      const std::string_view rest = p.substr(i + 2);
+      if (rest.empty()) return true;
+      const char k = rest[0];
+      if (k == 'C' || k == 'R' || k == '(' || k == '&' || k == '#' || k == '+' || k == '-' ||
+          k == '>' || k == '|' || std::isdigit(static_cast<unsigned char>(k)) ||
+          rest.starts_with("P=") || rest.starts_with("P>"))
+        return true;
+      // Extended mode changes what a pattern's text means.
+      for (std::size_t j = 0; j < rest.size() && std::isalpha(static_cast<unsigned char>(rest[j]));
+           ++j)
+        if (rest[j] == 'x') return true;
+    }
+  }
+  return false;
 }
 
 // The ASCII characters the atom (with the flags in force) matches.
