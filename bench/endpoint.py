@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Times the render endpoint as users call it: the real tinteld on a free
 port, each corpus file posted with curl through a socket, with and without
-the "Expect: 100-continue" curl sends for large bodies, beside the highlight
-driver on the same file (whole process, as bench/peers times it), and the
-server's peak resident memory for each request.
+the "Expect: 100-continue" curl sends for large bodies, and from a client
+that keeps its connection open (as browsers and scripts do), beside the
+highlight driver on the same file (whole process, as bench/peers times it),
+and the server's peak resident memory for each request.
 
     make bench
     bench/endpoint.py [--runs N] [--sizes 1mb,10mb] [--langs python,c] [--classes]
@@ -19,14 +20,19 @@ the timed rounds one post of each file is kept and checked (a JSON object
 whose "html" decodes to the driver's output exactly); each timed post must
 then receive a reply of the same size, or its cell reports the difference.
 
-Each round runs the driver and both posts once, in a random order; the table
-gives medians over the rounds and the endpoint's speed as a share of the
-driver's (of the slower of the two posts). With --before, a second tinteld
+Each round runs the driver and the three posts once, in a random order; the
+table gives medians over the rounds and the endpoint's speed as a share of
+the driver's: for curl, of the slower of its two posts; for the kept
+connection, its own. A curl call starts a process, as the driver does, but
+a larger one: the first line gives what each costs with almost nothing to
+do (curl posting an empty text, the driver on an empty file), which is part
+of every curl cell and of every driver cell. The kept connection pays no
+start-up: it is timed from sending the request to the reply's last byte. With --before, a second tinteld
 (an older build, say) runs beside the first and takes both posts in the
 same rounds, and its share is given too. bench/peers imports it for its
 endpoint column.
 """
-import argparse, json, os, re, socket, subprocess, sys, tempfile, time
+import argparse, http.client, json, os, re, socket, subprocess, sys, tempfile, time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from corpus_langs import LANGS  # noqa: E402
@@ -62,6 +68,21 @@ class Server:
         page = subprocess.run(["curl", "-s", "-c", self.jar, self.url + "/"],
                               capture_output=True, text=True, check=True).stdout
         self.token = re.search(r'name="pellam\.csrf\.Token" value="([^"]*)"', page).group(1)
+
+    def cookie_header(self):
+        """The cookies curl keeps in the jar, as a Cookie header."""
+        pairs = []
+        with open(self.jar) as f:
+            for line in f:
+                # curl marks HttpOnly cookies with a prefix on the domain.
+                if line.startswith("#HttpOnly_"):
+                    line = line[len("#HttpOnly_"):]
+                elif line.startswith("#") or not line.strip():
+                    continue
+                fields = line.rstrip("\n").split("\t")
+                if len(fields) == 7:
+                    pairs.append(f"{fields[5]}={fields[6]}")
+        return "; ".join(pairs)
 
     def rss_kb(self, key="VmRSS"):
         with open(f"/proc/{self.proc.pid}/status") as f:
@@ -136,6 +157,35 @@ class Server:
             raise RunError(f"reply of {got} bytes, the checked one had {size}")
         return elapsed
 
+    def kept_poster(self, body, size):
+        """A runner of posts over one connection that stays open between
+        them: wall seconds from sending the request to the reply's last
+        byte. A failed post or a reply of another size raises RunError."""
+        with open(body, "rb") as f:
+            data = f.read()
+        headers = {"Content-Type": "application/json", "X-CSRF-Token": self.token,
+                   "Cookie": self.cookie_header()}
+        conn = http.client.HTTPConnection("127.0.0.1", self.port, timeout=120)
+
+        def run():
+            start = time.perf_counter()
+            try:
+                conn.request("POST", "/api/render", body=data, headers=headers)
+                reply = conn.getresponse()
+                got = len(reply.read())
+            except (OSError, http.client.HTTPException) as e:
+                conn.close()  # opened afresh by the next post
+                raise RunError(f"kept connection: {e}")
+            elapsed = time.perf_counter() - start
+            if reply.status != 200:
+                raise RunError(f"status {reply.status}")
+            if got != size:
+                raise RunError(f"reply of {got} bytes, the checked one had {size}")
+            return elapsed
+
+        run()  # opens the connection, which later posts keep
+        return run
+
     def poster(self, body, size, expect=True, peaks=None):
         """A runner of one post; with peaks, also keeps the server's peak
         resident memory (kB) of each request."""
@@ -164,6 +214,17 @@ def cell_text(cell, mb, width):
     return f"{t:>{width}.3f}{mb / t:>8.1f}"
 
 
+def start_up_costs(server, runs):
+    """Median seconds of curl posting an empty text and of the driver on an
+    empty file: what a call costs either of them before any work."""
+    empty_text = os.path.join(server.work, "empty.txt")
+    open(empty_text, "w").close()
+    driver = [DRIVER, "plaintext", "monokailight", empty_text]
+    body, size = server.prepare("plaintext", empty_text, driver)
+    cells = interleave({"curl": server.poster(body, size, False), "driver": wall(driver)}, runs)
+    return {name: cell.median() if cell.ok() else float("nan") for name, cell in cells.items()}
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--runs", type=int, default=5)
@@ -179,8 +240,12 @@ def main():
     try:
         print(f"tinteld start-up RSS {server.rss_kb() / 1024:.1f} MB; {args.runs} interleaved "
               "rounds, median seconds; share = endpoint MB/s / driver MB/s")
+        fixed = start_up_costs(server, max(args.runs, 9))
+        print(f"with nothing to do: curl posting an empty text {fixed['curl'] * 1000:.1f} ms, "
+              f"the driver on an empty file {fixed['driver'] * 1000:.1f} ms")
         print(f"{'file':<18}{'MB':>6}{'driver s':>10}{'MB/s':>8}{'plain s':>9}{'MB/s':>8}"
-              f"{'Expect s':>10}{'MB/s':>8}{'share':>7}{'peak RSS MB':>13}{'x text':>8}"
+              f"{'Expect s':>10}{'MB/s':>8}{'share':>7}{'kept s':>8}{'MB/s':>8}{'share':>7}"
+              f"{'peak RSS MB':>13}{'x text':>8}"
               + (f"{'before s':>10}{'share':>7}" if before else ""))
         for lang in args.langs.split(","):
             for size in args.sizes.split(","):
@@ -203,7 +268,8 @@ def main():
                 peaks = []
                 runners = {"driver": wall(driver),
                            "plain": server.poster(body, reply_size, False, peaks),
-                           "expect": server.poster(body, reply_size, True)}
+                           "expect": server.poster(body, reply_size, True),
+                           "kept": server.kept_poster(body, reply_size)}
                 if before:
                     runners["before plain"] = before.poster(old_body, old_size, False)
                     runners["before expect"] = before.poster(old_body, old_size, True)
@@ -213,6 +279,8 @@ def main():
                 if all(c.ok() for c in cells.values()):
                     slowest = max(cells["plain"].median(), cells["expect"].median())
                     line += f"{cells['driver'].median() / slowest:>7.2f}"
+                    line += cell_text(cells["kept"], mb, 8)
+                    line += f"{cells['driver'].median() / cells['kept'].median():>7.2f}"
                     line += f"{max(peaks) / 1024:>13.1f}{max(peaks) / 1024 / mb:>8.1f}"
                     if before:
                         old_slowest = max(cells["before plain"].median(),
