@@ -5,12 +5,14 @@
 //
 // Patterns are written in the system's syntax; Adapt() rewrites the few
 // constructs whose PCRE2 meaning differs before compiling (see regex_adapt.cpp).
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <expected>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::memory {
 class Lease;
@@ -93,6 +95,18 @@ class Pattern {
   // Learns the leading run and the second characters from the unanchored
   // pattern (system syntax).
   void LearnLeadingRun(std::string_view unanchored);
+  // For a match that begins with the ASCII character c (with 128 for any
+  // character outside ASCII), the ASCII characters its second character
+  // can be; null when a match may end after c or nothing is known. A match
+  // that begins with c needs a second character when this is not null.
+  const std::bitset<128>* SecondCharsAfter(char32_t c) const {
+    const uint8_t k = afterIndex_[c < 128 ? c : 128];
+    return k == kNoSet ? nullptr : &after_[k];
+  }
+  // Learns them from the unanchored pattern (system syntax), after
+  // LearnLeadingRun, whose second characters it narrows; a pattern without
+  // alternatives keeps those alone, which is nearly always all there is.
+  void LearnSecondChars(std::string_view unanchored);
 
   // Analyses `unanchored` (the same pattern without its leading anchor) to
   // learn which characters can start a match and which one it must hold.
@@ -126,6 +140,13 @@ class Pattern {
   std::bitset<128> runFirst_;
   bool hasSecond_ = false;
   std::bitset<128> second_;
+  static constexpr uint8_t kNoSet = 0xFF;
+  std::array<uint8_t, 129> afterIndex_ = [] {
+    std::array<uint8_t, 129> a{};
+    a.fill(kNoSet);
+    return a;
+  }();
+  std::vector<std::bitset<128>> after_;  // the distinct sets afterIndex_ names
   bool hasFollow_ = false;
   std::bitset<128> follow_;
   char32_t required_ = 0;

@@ -23,7 +23,17 @@
 // run's follow set). And a pattern that begins with one character of a
 // class A and then a rest that needs a character has a second character in
 // the set that rest can start with.
+//
+// Second characters by first character: a pattern read as characters,
+// groups and repetitions, with its assertions standing for nothing (which
+// can only let it match more), tells for each ASCII character c what the
+// second character of a match that begins with c can be. A keyword list
+// `\b(and|as|assert|...)` can then be passed over at "a" unless "n" or "s"
+// follows, without trying its alternatives one by one.
+#include <array>
 #include <cctype>
+#include <cstdint>
+#include <vector>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -280,6 +290,373 @@ void Pattern::LearnLeadingRun(std::string_view unanchored) {
   if (StartChars(flags + "(?:" + *rest + ")", follow) && (follow & run_).none()) {
     follow_ = follow;
     hasFollow_ = true;
+  }
+}
+
+namespace {
+
+constexpr uint32_t kMany = UINT32_MAX;
+
+// A pattern as far as its first two characters need it read.
+struct Node {
+  enum Kind : uint8_t { kChar, kGroup, kNothing } kind = kNothing;
+  std::vector<std::vector<Node>> alternatives;  // kGroup
+  uint32_t min = 1, max = 1;                    // repetitions, kMany for no bound
+  // What one repetition can begin with (for kChar, its ASCII members) and
+  // whether it can be empty, and the same for the node with its
+  // repetitions.
+  std::bitset<128> innerFirst, first;
+  bool innerEmpty = false, empty = false;
+};
+
+// First characters and emptiness of a node whose alternatives have theirs.
+void learnFirst(Node& n) {
+  if (n.kind == Node::kGroup) {
+    for (const auto& alt : n.alternatives) {
+      bool empty = true;
+      for (const Node& m : alt) {
+        n.innerFirst |= m.first;
+        if (!m.empty) {
+          empty = false;
+          break;
+        }
+      }
+      n.innerEmpty = n.innerEmpty || empty;
+    }
+  } else if (n.kind == Node::kNothing) {
+    n.innerEmpty = true;
+  }
+  n.first = n.max == 0 ? std::bitset<128>() : n.innerFirst;
+  n.empty = n.innerEmpty || n.min == 0;
+}
+
+// The ASCII characters an atom matches; one character, or an escaped
+// punctuation mark, is read at once.
+std::bitset<128> charMembers(const std::string& flags, std::string_view atom) {
+  std::bitset<128> m;
+  const bool escaped = atom.size() == 2 && atom[0] == '\\' &&
+                       std::ispunct(static_cast<unsigned char>(atom[1]));
+  if (escaped) return m.set(static_cast<unsigned char>(atom[1]));
+  const auto c = static_cast<unsigned char>(atom[0]);
+  if (atom.size() != 1 || c >= 128 || c == '.')
+    return asciiMembers(flags + "(?:" + std::string(atom) + ")");
+  m.set(c);
+  // Outside ASCII, "k" and "s" have case partners too, which are not
+  // members here.
+  if (std::isalpha(c) && flags.find('i') != std::string::npos)
+    m.set(static_cast<unsigned char>(std::islower(c) ? std::toupper(c) : std::tolower(c)));
+  return m;
+}
+
+// The length of the UTF-8 sequence that begins at p[i], or zero.
+std::size_t utf8Length(std::string_view p, std::size_t i) {
+  const auto b = static_cast<unsigned char>(p[i]);
+  const std::size_t n = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 0;
+  return i + n <= p.size() ? n : 0;
+}
+
+// Reads the pattern (system syntax) into nodes; false for what it does not
+// read, which leaves the pattern without these second characters.
+class SecondReader {
+ public:
+  explicit SecondReader(std::string_view p) : p_(p) {}
+
+  bool read(std::vector<std::vector<Node>>& out) {
+    return alternatives("", out, 0) && i_ == p_.size();
+  }
+
+ private:
+  bool alternatives(const std::string& outer, std::vector<std::vector<Node>>& out, int depth) {
+    std::string flags = outer;  // with those set inside the group
+    if (depth > 50) return false;
+    out.emplace_back();
+    solid_.push_back(0);
+    struct Pop {
+      std::vector<int>& v;
+      ~Pop() { v.pop_back(); }
+    } pop{solid_};
+    while (i_ < p_.size() && p_[i_] != ')') {
+      const char c = p_[i_];
+      if (c == '|') {
+        out.emplace_back();
+        solid_.back() = 0;
+        ++i_;
+        continue;
+      }
+      Node node;
+      if (c == '(') {
+        if (!group(flags, node, depth)) return false;
+        if (node.kind == Node::kNothing && node.min == 0) continue;  // flags alone
+      } else if (c == '^' || c == '$') {
+        ++i_;
+      } else if (c == '\\' && i_ + 1 < p_.size() &&
+                 std::string_view("bBAzZ").find(p_[i_ + 1]) != std::string_view::npos) {
+        i_ += 2;
+      } else {
+        std::size_t len = atomLength(p_, i_);
+        if (len == 0 && static_cast<unsigned char>(c) >= 0x80) len = utf8Length(p_, i_);
+        if (len == 0) return false;
+        node.kind = Node::kChar;
+        node.innerFirst = charMembers(flags, p_.substr(i_, len));
+        i_ += len;
+      }
+      if (!repetition(node)) return false;
+      learnFirst(node);
+      const bool solid = !node.empty;
+      out.back().push_back(std::move(node));
+      // Past a second node that cannot be empty, nothing in the alternative
+      // bears on the first two characters of a match.
+      if (solid && ++solid_.back() == 2 && !skipAlternative()) return false;
+    }
+    return true;
+  }
+
+  // Past the rest of an alternative: to the next "|" or ")" of its group.
+  bool skipAlternative() {
+    int depth = 0;
+    while (i_ < p_.size()) {
+      const char c = p_[i_];
+      if (c == '\\') {
+        i_ += 2;
+        continue;
+      }
+      if (c == '[') {
+        const std::size_t n = atomLength(p_, i_);
+        if (n == 0) return false;
+        i_ += n;
+        continue;
+      }
+      if ((c == ')' || c == '|') && depth == 0) return true;
+      // Flags set here hold in the alternatives that follow too.
+      if (c == '(' && depth == 0 && p_.substr(i_, 2) == "(?" && i_ + 2 < p_.size() &&
+          std::isalpha(static_cast<unsigned char>(p_[i_ + 2]))) {
+        std::size_t k = i_ + 2;
+        while (k < p_.size() && std::isalpha(static_cast<unsigned char>(p_[k]))) ++k;
+        if (k < p_.size() && p_[k] == ')') return false;
+      }
+      if (c == '(') ++depth;
+      if (c == ')') --depth;
+      ++i_;
+    }
+    i_ = p_.size();
+    return true;
+  }
+
+  // A group at "(", or inline flags, which go into `flags` for the rest of
+  // the enclosing group (node.min is then zero, as for nothing).
+  bool group(std::string& flags, Node& node, int depth) {
+    const std::string_view at = p_.substr(i_);
+    std::string inner = flags;
+    std::size_t body = 1;
+    bool assertion = false;
+    if (at.starts_with("(?=") || at.starts_with("(?!")) {
+      body = 3, assertion = true;
+    } else if (at.starts_with("(?<=") || at.starts_with("(?<!")) {
+      body = 4, assertion = true;
+    } else if (at.starts_with("(?:")) {
+      body = 3;
+    } else if (at.starts_with("(?P<") || at.starts_with("(?<") || at.starts_with("(?'")) {
+      body = at.find_first_of(">'", 3);
+      if (body == std::string_view::npos) return false;
+      ++body;
+    } else if (at.starts_with("(?")) {
+      std::size_t k = 2;
+      while (k < at.size() && std::isalpha(static_cast<unsigned char>(at[k]))) ++k;
+      if (k == 2 || k >= at.size() || (at[k] != ')' && at[k] != ':')) return false;
+      const std::string set = "(?" + std::string(at.substr(2, k - 2)) + ")";
+      if (at[k] == ')') {
+        flags += set;
+        i_ += k + 1;
+        node.min = node.max = 0;
+        return true;
+      }
+      inner += set;
+      body = k + 1;
+    }
+    i_ += body;
+    node.kind = assertion ? Node::kNothing : Node::kGroup;
+    if (!alternatives(inner, node.alternatives, depth + 1) || i_ >= p_.size()) return false;
+    ++i_;  // ")"
+    if (assertion) node.alternatives.clear();
+    return true;
+  }
+
+  bool repetition(Node& node) {
+    if (i_ >= p_.size()) return true;
+    const char q = p_[i_];
+    if (q == '*' || q == '+' || q == '?') {
+      node.min = q == '+' ? 1 : 0;
+      node.max = q == '?' ? 1 : kMany;
+      ++i_;
+    } else if (q == '{') {
+      const std::size_t close = p_.find('}', i_);
+      if (close == std::string_view::npos) return false;
+      const std::string_view b = p_.substr(i_ + 1, close - i_ - 1);
+      const std::size_t comma = b.find(',');
+      auto number = [](std::string_view d, uint32_t& v) {
+        if (d.empty() || d.size() > 6 || d.find_first_not_of("0123456789") != d.npos) return false;
+        v = static_cast<uint32_t>(std::stoul(std::string(d)));
+        return true;
+      };
+      if (!number(b.substr(0, comma), node.min)) return false;
+      if (comma == std::string_view::npos)
+        node.max = node.min;
+      else if (comma + 1 == b.size())
+        node.max = kMany;
+      else if (!number(b.substr(comma + 1), node.max) || node.max < node.min)
+        return false;
+      i_ = close + 1;
+    } else {
+      return true;
+    }
+    if (i_ < p_.size() && (p_[i_] == '?' || p_[i_] == '+')) ++i_;  // lazy or possessive
+    return true;
+  }
+
+  std::string_view p_;
+  std::size_t i_ = 0;
+  std::vector<int> solid_;  // per open group: nodes that cannot be empty so far
+};
+
+// What follows a point of a match: the rest of a sequence, or further
+// repetitions of a node, then the next.
+struct Cont {
+  const std::vector<Node>* seq = nullptr;
+  std::size_t at = 0;
+  const Node* again = nullptr;
+  bool must = false, may = false;  // another repetition is needed, allowed
+  const Cont* next = nullptr;
+};
+
+// The second characters of matches by their first character, all learnt
+// in one walk over the ways a match can begin.
+class Seconds {
+ public:
+  void after(const Cont* k) {
+    for (; k && !gaveUp(); k = k->next) {
+      if (k->seq) {
+        for (std::size_t j = k->at; j < k->seq->size(); ++j) {
+          const Node& n = (*k->seq)[j];
+          const Cont rest{k->seq, j + 1, nullptr, false, false, k->next};
+          node(n, &rest);
+          if (!n.empty) return;
+        }
+      } else if (k->may) {
+        // One more repetition that begins here; reached again without a
+        // character taken, it adds nothing the outer path does not.
+        for (const Node* a : active_)
+          if (a == k->again) return;
+        const Cont more{nullptr, 0, k->again, false, true, k->next};
+        inner(*k->again, &more);
+        if (k->must && !k->again->innerEmpty) return;
+      }
+    }
+  }
+
+  bool gaveUp() const { return steps_ > kSteps; }
+  // After c: what the second character can be, unless a match may end
+  // after c.
+  const std::bitset<128>& after(char32_t c) const { return chars_[c]; }
+  bool mayEndAfter(char32_t c) const { return endsAfter_.test(c); }
+
+ private:
+  static constexpr std::size_t kSteps = 200'000;
+
+  void node(const Node& n, const Cont* rest) {
+    if (n.max == 0 || n.kind == Node::kNothing) return;
+    const Cont more{nullptr, 0, &n, n.min > 1, n.max > 1, rest};
+    inner(n, &more);
+  }
+
+  void inner(const Node& n, const Cont* k) {
+    ++steps_;
+    if (n.kind == Node::kChar) {
+      bool end = false;
+      const std::bitset<128> next = first(k, end);
+      if (end) endsAfter_ |= n.innerFirst;
+      for (std::size_t c = n.innerFirst._Find_first(); c < 128; c = n.innerFirst._Find_next(c))
+        chars_[c] |= next;
+    } else if (n.kind == Node::kGroup && active_.size() < 64) {
+      active_.push_back(&n);
+      for (const auto& alt : n.alternatives) {
+        const Cont a{&alt, 0, nullptr, false, false, k};
+        after(&a);
+      }
+      active_.pop_back();
+    } else if (n.kind == Node::kGroup) {
+      steps_ = kSteps + 1;
+    }
+  }
+
+  // What can come first from k on; `end`: the end of the pattern can be
+  // reached first.
+  std::bitset<128> first(const Cont* k, bool& end) {
+    std::bitset<128> out;
+    for (; k; k = k->next) {
+      ++steps_;
+      if (k->seq) {
+        for (std::size_t j = k->at; j < k->seq->size(); ++j) {
+          out |= (*k->seq)[j].first;
+          if (!(*k->seq)[j].empty) return out;
+        }
+      } else if (k->may) {
+        out |= k->again->innerFirst;
+        if (k->must && !k->again->innerEmpty) return out;
+      }
+    }
+    end = true;
+    return out;
+  }
+
+  std::array<std::bitset<128>, 128> chars_;
+  std::bitset<128> endsAfter_;
+  std::size_t steps_ = 0;
+  std::vector<const Node*> active_;
+};
+
+}  // namespace
+
+void Pattern::LearnSecondChars(std::string_view unanchored) {
+  after_.clear();
+  afterIndex_.fill(kNoSet);
+  auto keep = [&](std::size_t at, const std::bitset<128>& set) {
+    for (std::size_t k = 0; k < after_.size(); ++k)
+      if (after_[k] == set) return void(afterIndex_[at] = static_cast<uint8_t>(k));
+    afterIndex_[at] = static_cast<uint8_t>(after_.size());
+    after_.push_back(set);
+  };
+  // Outside ASCII, and where the pattern is not read, what a one-character
+  // start tells.
+  // Without alternatives, the second characters of a one-character start
+  // are nearly always all there is to know.
+  std::vector<std::vector<Node>> alternatives;
+  const bool read = unanchored.find('|') != std::string_view::npos && !refersBack(unanchored) &&
+                    SecondReader(unanchored).read(alternatives);
+  bool emptyMatch = false;
+  for (const auto& alt : alternatives) {
+    bool empty = true;
+    for (const Node& n : alt) empty = empty && n.empty;
+    emptyMatch = emptyMatch || empty;
+  }
+  Seconds seconds;
+  if (read && !emptyMatch) {
+    for (const auto& alt : alternatives) {
+      const Cont k{&alt, 0, nullptr, false, false, nullptr};
+      seconds.after(&k);
+    }
+  }
+  for (char32_t c = 0; c < 129; ++c) {
+    std::bitset<128> set;
+    bool known = false;
+    if (read && !emptyMatch && c < 128 && !seconds.gaveUp() && !seconds.mayEndAfter(c)) {
+      set = seconds.after(c);
+      known = true;
+    }
+    if (hasSecond_) {
+      set = known ? set & second_ : second_;
+      known = true;
+    }
+    if (known) keep(c, set);
   }
 }
 

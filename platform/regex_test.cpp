@@ -444,5 +444,76 @@ TEST(RegexTest, FollowersAndSecondCharactersNeverRuleOutAMatch) {
   }
 }
 
+// Second characters by first: a keyword list is passed over at "a" unless
+// one of its "a" words' second letters follows. (They are learnt for
+// patterns with alternatives; the others keep those of a one-character
+// start.)
+TEST(RegexTest, SecondCharactersFollowTheFirst) {
+  struct Case {
+    const char* pattern;
+    char first;
+    const char* second;  // nullptr: nothing known
+  } cases[] = {
+      {"\\b(and|as|assert|break)\\b", 'a', "ns"},
+      {"\\b(and|as|assert|break)\\b", 'b', "r"},
+      {"\\b(and|as|assert|break)\\b", 'c', ""},  // no match begins with "c"
+      {"(?i)(?:if|in)\\b", 'I', "fFnN"},
+      {"a|ab", 'a', nullptr},                    // a match may end after "a"
+      {"(?:ab?|c)+c", 'a', "abc"},
+      {"x{2,3}y|z", 'x', "x"},
+      {"x{1,3}y|z", 'x', "xy"},
+      {"(?:a(?=b)|c)d", 'a', "d"},               // assertions stand for nothing
+      {"(?:(?:b?|d)*a)c", 'a', "c"},
+      {"(?:(?:b?|d)*a)c", 'b', "abd"},
+      {"\\s*x|y", 'x', nullptr},
+      {"(a)\\1|b", 'a', nullptr},              // not read
+      {":(?:\\[\\]|\\.|\\*\\*)", ':', "[.*"},
+  };
+  for (const auto& c : cases) {
+    auto p = Pattern::Compile(std::string("\\G(?:") + c.pattern + ")");
+    ASSERT_TRUE(p) << c.pattern;
+    (*p)->LearnLeadingRun(std::string("(?:") + c.pattern + ")");
+    (*p)->LearnSecondChars(std::string("(?:") + c.pattern + ")");
+    const auto* second = (*p)->SecondCharsAfter(static_cast<unsigned char>(c.first));
+    ASSERT_EQ(second != nullptr, c.second != nullptr) << c.pattern << " after " << c.first;
+    if (!second) continue;
+    std::bitset<128> want;
+    for (const char* k = c.second; *k; ++k) want.set(static_cast<unsigned char>(*k));
+    EXPECT_EQ(*second, want) << c.pattern << " after " << c.first;
+  }
+}
+
+// Checked on every text of a small alphabet: where the second characters
+// after the first rule a position out, the pattern does not match there.
+TEST(RegexTest, SecondCharactersAfterTheFirstNeverRuleOutAMatch) {
+  const char* patterns[] = {
+      "\\b(?:xa|x=|a%)\\b", "(?i)(?:XA|a<)",  "(x|a)?=",         "(?:x a?|=)+%",
+      "x{2,3}|=",         "(?:xa|<)*=",      "(a*x|%)+=",       "(?=x)xa|<",
+      "(?<=a)x%|a=",         "[xa]\\w+",        "x(?:a|\\s)*<",     "é=|x=",
+      "(?i:X)a",          "(?:(?:a?|%)*x)=",   "x$|xa",           "(?m)^x=|a\\n",
+      "\\bx\\B(?:a|=)",     "(?:x|\\w)(?!a)=", ".x",              "(?s).a",
+      "[^x]a",            "(x)(?:a|)(%)",    "\\W\\w",            "(?i)é[xa]|x",     "x\\%|\\<a|.\\.",
+  };
+  for (const char* pattern : patterns) {
+    auto p = Pattern::Compile(std::string("\\G(?m)(?:") + pattern + ")");
+    ASSERT_TRUE(p) << pattern;
+    (*p)->LearnLeadingRun(std::string("(?m)(?:") + pattern + ")");
+    (*p)->LearnSecondChars(std::string("(?m)(?:") + pattern + ")");
+    Matcher m((*p)->CaptureCount());
+    std::size_t ruledOut = 0;
+    forEachShortText([&](const std::u32string& text) {
+      for (std::size_t pos = 0; pos < text.size(); ++pos) {
+        const auto* second = (*p)->SecondCharsAfter(text[pos]);
+        if (!second ||
+            (pos + 1 < text.size() && (text[pos + 1] >= 128 || second->test(text[pos + 1]))))
+          continue;
+        ++ruledOut;
+        EXPECT_FALSE(m.Match(**p, text, pos)) << pattern << " at " << pos;
+      }
+    });
+    EXPECT_GT(ruledOut, 0u) << pattern;
+  }
+}
+
 }  // namespace
 }  // namespace platform::regex

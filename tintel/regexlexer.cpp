@@ -4,7 +4,9 @@
 #include <time.h>
 
 #include <atomic>
+#include <bitset>
 #include <cstdio>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/memory.h"
@@ -83,6 +85,7 @@ struct Candidate {
   enum : uint8_t { kLineStart = 1, kSecond = 2, kMemo = 4, kFollow = 8, kRun = 16 };
   uint16_t index;
   uint8_t checks;
+  uint8_t second;  // with kSecond: its state's set of second characters after this list's
 };
 static_assert(sizeof(Candidate) == 4 && kMaxStateRules <= 65536);
 
@@ -94,6 +97,8 @@ struct LexerState::StateTable {
   std::vector<CompiledRule*> rules;
   std::vector<Candidate> all;
   std::array<std::vector<Candidate>, 129> byChar;
+  // The sets of second characters the candidates name, each once.
+  std::vector<std::bitset<128>> seconds;
   uint32_t memos = 0;  // one more than the highest memo slot of its rules
   // Machine code and first characters are made when a call first enters the
   // state; a text seldom enters every state of a lexer.
@@ -229,7 +234,7 @@ void RegexLexer::buildTables() const {
     auto table = std::make_unique<LexerState::StateTable>();
     for (uint32_t i = 0; i < list.size(); ++i) {
       table->rules.push_back(list[i].get());
-      table->all.push_back({static_cast<uint16_t>(i), 0});
+      table->all.push_back({static_cast<uint16_t>(i), 0, 0});
     }
     tables_.emplace(state, std::move(table));
   }
@@ -253,22 +258,39 @@ void RegexLexer::prepare(LexerState::StateTable& table) const {
     re.LearnLeadingRun(unanchoredPattern(*rule));
     rule->leadingRun = re.LeadingRun() != nullptr;
     rule->runFollow = re.RunFollow() != nullptr;
-    rule->second = re.SecondChars();
+    re.LearnSecondChars(unanchoredPattern(*rule));
     if (rule->required[0] || rule->leadingRun) rule->memoSlot = memoSlots_++;
   }
   for (const CompiledRule* rule : table.rules)
     table.memos = std::max(table.memos, static_cast<uint32_t>(rule->memoSlot + 1));
+  std::unordered_map<std::bitset<128>, uint8_t> seconds;
   for (uint32_t i = 0; i < table.rules.size(); ++i) {
     const CompiledRule* rule = table.rules[i];
     const uint8_t checks =
-        (rule->lineStart ? Candidate::kLineStart : 0) | (rule->second ? Candidate::kSecond : 0) |
+        (rule->lineStart ? Candidate::kLineStart : 0) |
         (rule->memoSlot >= 0 ? Candidate::kMemo : 0) | (rule->runFollow ? Candidate::kFollow : 0) |
         (rule->leadingRun ? Candidate::kRun : 0);
-    const Candidate candidate{static_cast<uint16_t>(i), checks};
-    const std::bitset<128>* first = rule->Regexp->FirstChars();
-    for (int c = 0; c < 128; ++c)
-      if (!first || first->test(c)) table.byChar[c].push_back(candidate);
-    table.byChar[128].push_back(candidate);
+    const platform::regex::Pattern& re = *rule->Regexp;
+    const std::bitset<128>* first = re.FirstChars();
+    for (char32_t c = 0; c <= 128; ++c) {
+      if (c < 128 && first && !first->test(c)) continue;
+      // The second characters differ with the first. A state with more
+      // distinct sets than a byte names (none has come near) goes without
+      // the rest.
+      Candidate candidate{static_cast<uint16_t>(i), checks, 0};
+      if (const std::bitset<128>* second = re.SecondCharsAfter(c)) {
+        auto at = seconds.find(*second);
+        if (at == seconds.end() && table.seconds.size() < 256) {
+          at = seconds.emplace(*second, static_cast<uint8_t>(table.seconds.size())).first;
+          table.seconds.push_back(*second);
+        }
+        if (at != seconds.end()) {
+          candidate.checks |= Candidate::kSecond;
+          candidate.second = at->second;
+        }
+      }
+      table.byChar[c].push_back(candidate);
+    }
   }
   table.ready.store(true, std::memory_order_release);
 }
@@ -356,7 +378,8 @@ const CompiledRule* LexerState::matchRules(const StateTable& table) {
     if (const uint8_t checks = candidate.checks) {
       if ((checks & Candidate::kLineStart) && Pos != 0 && Text[Pos - 1] != U'\n') continue;
       if ((checks & Candidate::kSecond) &&
-          (Pos + 1 == Text.size() || (Text[Pos + 1] < 128 && !(*rule->second)[Text[Pos + 1]])))
+          (Pos + 1 == Text.size() ||
+           (Text[Pos + 1] < 128 && !table.seconds[candidate.second][Text[Pos + 1]])))
         continue;
       if (checks & Candidate::kMemo) {
         memo = &memos_[rule->memoSlot];

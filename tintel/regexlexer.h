@@ -132,7 +132,6 @@ struct CompiledRule {
   int32_t memoSlot = -1;
   bool leadingRun = false;                   // Pattern::LeadingRun
   bool runFollow = false;                    // Pattern::RunFollow
-  const std::bitset<128>* second = nullptr;  // Pattern::SecondChars
   // Machine code is made on a rule's first attempt, not when its state is
   // first entered: many rules of a state are never tried on a given text.
   mutable std::atomic<bool> jitReady{false};
