@@ -151,6 +151,62 @@ std::bitset<128> asciiMembers(const std::string& flagged) {
   return members;
 }
 
+// The ASCII characters of a class escape (\d, \s, \w or their opposites);
+// false for any other atom.
+bool classEscape(std::string_view atom, std::bitset<128>& m) {
+  if (atom.size() != 2 || atom[0] != '\\') return false;
+  const char e = atom[1];
+  const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(e)));
+  if (lower != 'd' && lower != 's' && lower != 'w') return false;
+  for (int c = 0; c < 128; ++c) {
+    const bool in = lower == 'd'   ? std::isdigit(c) != 0
+                    : lower == 's' ? (c == ' ' || (c >= '\t' && c <= '\r'))
+                                   : (std::isalnum(c) != 0 || c == '_');
+    m.set(static_cast<std::size_t>(c), in == (e == lower));
+  }
+  return true;
+}
+
+// The ASCII characters an atom matches; one character, an escaped
+// punctuation mark, a class escape, or a bracket of letters, digits and
+// ranges of them, is read at once.
+std::bitset<128> charMembers(const std::string& flags, std::string_view atom) {
+  std::bitset<128> m;
+  const bool escaped = atom.size() == 2 && atom[0] == '\\' &&
+                       std::ispunct(static_cast<unsigned char>(atom[1]));
+  if (escaped) return m.set(static_cast<unsigned char>(atom[1]));
+  if (classEscape(atom, m)) return m;
+  std::string_view chars = atom;  // what stands for itself
+  if (atom.size() > 2 && atom.front() == '[' && atom.back() == ']' && atom[1] != '^') {
+    chars = atom.substr(1, atom.size() - 2);
+    for (std::size_t k = 0; k < chars.size(); ++k) {
+      const auto c = static_cast<unsigned char>(chars[k]);
+      const bool range = k + 2 < chars.size() && chars[k + 1] == '-' &&
+                         std::isalnum(static_cast<unsigned char>(chars[k + 2])) &&
+                         c <= static_cast<unsigned char>(chars[k + 2]);
+      if (!std::isalnum(c) || c >= 128) return asciiMembers(flags + "(?:" + std::string(atom) + ")");
+      if (range) {
+        for (unsigned char r = c; r <= static_cast<unsigned char>(chars[k + 2]); ++r) m.set(r);
+        k += 2;
+      } else {
+        m.set(c);
+      }
+    }
+  } else {
+    const auto c = static_cast<unsigned char>(atom[0]);
+    if (atom.size() != 1 || c >= 128 || c == '.')
+      return asciiMembers(flags + "(?:" + std::string(atom) + ")");
+    m.set(c);
+  }
+  // Outside ASCII, "k" and "s" have case partners too, which are not
+  // members here.
+  if (flags.find('i') != std::string::npos)
+    for (int c = 'a'; c <= 'z'; ++c)
+      if (m.test(static_cast<std::size_t>(c)) || m.test(static_cast<std::size_t>(c - 32)))
+        m.set(static_cast<std::size_t>(c)).set(static_cast<std::size_t>(c - 32));
+  return m;
+}
+
 // The part of a pattern from `from` on, as a pattern of its own: the groups
 // opened before `from` close in it, and those closings change nothing when
 // the groups have no quantifier, no alternative and nothing refers back.
@@ -274,10 +330,10 @@ void Pattern::LearnLeadingRun(std::string_view unanchored) {
                 bounds.find(',') == bounds.size() - 1 && bounds.size() > 1;
   }
   if (!unbounded) return;
-  run_ = asciiMembers(flags + "(?:" + std::string(p.substr(i, len)) + ")");
+  run_ = charMembers(flags, p.substr(i, len));
   hasRun_ = run_.any();
   hasRunFirst_ = !first.empty();
-  if (hasRunFirst_) runFirst_ = asciiMembers(flags + "(?:" + first + ")");
+  if (hasRunFirst_) runFirst_ = charMembers(flags, first);
   runAtLineStart_ = lineStart;
   if (!hasRun_) return;
   // What may follow the run is what the rest of the pattern can start with.
@@ -330,24 +386,6 @@ void learnFirst(Node& n) {
   n.empty = n.innerEmpty || n.min == 0;
 }
 
-// The ASCII characters an atom matches; one character, or an escaped
-// punctuation mark, is read at once.
-std::bitset<128> charMembers(const std::string& flags, std::string_view atom) {
-  std::bitset<128> m;
-  const bool escaped = atom.size() == 2 && atom[0] == '\\' &&
-                       std::ispunct(static_cast<unsigned char>(atom[1]));
-  if (escaped) return m.set(static_cast<unsigned char>(atom[1]));
-  const auto c = static_cast<unsigned char>(atom[0]);
-  if (atom.size() != 1 || c >= 128 || c == '.')
-    return asciiMembers(flags + "(?:" + std::string(atom) + ")");
-  m.set(c);
-  // Outside ASCII, "k" and "s" have case partners too, which are not
-  // members here.
-  if (std::isalpha(c) && flags.find('i') != std::string::npos)
-    m.set(static_cast<unsigned char>(std::islower(c) ? std::toupper(c) : std::tolower(c)));
-  return m;
-}
-
 // The length of the UTF-8 sequence that begins at p[i], or zero.
 std::size_t utf8Length(std::string_view p, std::size_t i) {
   const auto b = static_cast<unsigned char>(p[i]);
@@ -369,7 +407,8 @@ class SecondReader {
   bool alternatives(const std::string& outer, std::vector<std::vector<Node>>& out, int depth) {
     std::string flags = outer;  // with those set inside the group
     if (depth > 50) return false;
-    out.emplace_back();
+    // An alternative is read as far as two nodes, mostly.
+    out.emplace_back().reserve(2);
     solid_.push_back(0);
     struct Pop {
       std::vector<int>& v;
@@ -378,7 +417,7 @@ class SecondReader {
     while (i_ < p_.size() && p_[i_] != ')') {
       const char c = p_[i_];
       if (c == '|') {
-        out.emplace_back();
+        out.emplace_back().reserve(2);
         solid_.back() = 0;
         ++i_;
         continue;

@@ -468,6 +468,13 @@ TEST(RegexTest, SecondCharactersFollowTheFirst) {
       {"\\s*x|y", 'x', nullptr},
       {"(a)\\1|b", 'a', nullptr},              // not read
       {":(?:\\[\\]|\\.|\\*\\*)", ':', "[.*"},
+      {"(?i)[a-c]x|\\sy|\\w_|\\D9|[0-2q]z", 'B', "xX_9"},
+      {"(?i)[a-c]x|\\sy|\\w_|\\D9|[0-2q]z", '\v', "yY9"},
+      {"(?i)[a-c]x|\\sy|\\w_|\\D9|[0-2q]z", '\r', "yY9"},
+      {"(?i)[a-c]x|\\sy|\\w_|\\D9|[0-2q]z", '1', "_zZ"},
+      {"(?i)[a-c]x|\\sy|\\w_|\\D9|[0-2q]z", 'Q', "_9zZ"},
+      {"[a-c]x|\\S_|\\W9", 'C', "_"},
+      {"[a-c]x|\\S_|\\W9", '-', "_9"},
   };
   for (const auto& c : cases) {
     auto p = Pattern::Compile(std::string("\\G(?:") + c.pattern + ")");
@@ -492,7 +499,8 @@ TEST(RegexTest, SecondCharactersAfterTheFirstNeverRuleOutAMatch) {
       "(?<=a)x%|a=",         "[xa]\\w+",        "x(?:a|\\s)*<",     "é=|x=",
       "(?i:X)a",          "(?:(?:a?|%)*x)=",   "x$|xa",           "(?m)^x=|a\\n",
       "\\bx\\B(?:a|=)",     "(?:x|\\w)(?!a)=", ".x",              "(?s).a",
-      "[^x]a",            "(x)(?:a|)(%)",    "\\W\\w",            "(?i)é[xa]|x",     "x\\%|\\<a|.\\.",
+      "[^x]a",            "(x)(?:a|)(%)",    "\\W\\w",            "(?i)é[xa]|x",     "x\\%|\\<a|.\\.",   "[ax]\\s|=\\S",      "(?i)[A-X]a|\\w%",
+      "\\d|\\D=",          "[a-x]\\W|%",
   };
   for (const char* pattern : patterns) {
     auto p = Pattern::Compile(std::string("\\G(?m)(?:") + pattern + ")");
