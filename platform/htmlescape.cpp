@@ -37,12 +37,6 @@ constexpr bool anySpecial(uint64_t w) {
          zeroByte(w ^ (ones * '>')) || zeroByte(w ^ (ones * '"'));
 }
 
-char* put(char* p, std::string_view s) {
-  if (s.empty()) return p;  // an empty view may hold no pointer, which memcpy must not get
-  std::memcpy(p, s.data(), s.size());
-  return p + s.size();
-}
-
 }  // namespace
 
 void AppendHTMLEscaped(std::string& out, std::string_view before, std::string_view s,
@@ -53,7 +47,7 @@ void AppendHTMLEscaped(std::string& out, std::string_view before, std::string_vi
   // The size handed to the callback is not used: libstdc++ 12 may pass the
   // grown capacity instead of the size asked for.
   out.resize_and_overwrite(old + most, [&](char* d, std::size_t) {
-    char* p = put(d + old, before);
+    char* p = PutBytes(d + old, before);
     // Runs of eight bytes without any of the five are copied whole: most text
     // has none.
     std::size_t i = 0;
@@ -73,7 +67,7 @@ void AppendHTMLEscaped(std::string& out, std::string_view before, std::string_vi
         p += n;
       }
     }
-    p = put(p, after);
+    p = PutBytes(p, after);
     return static_cast<std::size_t>(p - d);
   });
 }

@@ -76,12 +76,6 @@ std::size_t writeHigh(char*& p, std::string_view s, std::size_t i) {
   return len;
 }
 
-char* put(char* p, std::string_view s) {
-  if (s.empty()) return p;  // an empty view may hold no pointer, which memcpy must not get
-  std::memcpy(p, s.data(), s.size());
-  return p + s.size();
-}
-
 // Writes s escaped by `pieces` from p: sixteen bytes at a time while none
 // needs more than copying, as in most source text.
 char* escape(char* p, std::string_view s, const Pieces& pieces, bool htmlToo) {
@@ -149,9 +143,9 @@ void AppendHTMLEscaped(std::string& out, std::string_view before, std::string_vi
   // The size handed to the callback is not used: libstdc++ 12 may pass the
   // grown capacity instead of the size asked for.
   out.resize_and_overwrite(old + most, [&](char* d, std::size_t) {
-    char* p = put(d + old, before);
+    char* p = PutBytes(d + old, before);
     p = escape(p, s, kHTMLPieces, true);
-    p = put(p, after);
+    p = PutBytes(p, after);
     return static_cast<std::size_t>(p - d);
   });
 }

@@ -365,20 +365,21 @@ struct Node {
   bool innerEmpty = false, empty = false;
 };
 
+// Adds to `first` what the nodes of seq from `from` on can begin with, as
+// far as the first that cannot be empty; true when all of them can be.
+bool firstOf(const std::vector<Node>& seq, std::size_t from, std::bitset<128>& first) {
+  for (std::size_t j = from; j < seq.size(); ++j) {
+    first |= seq[j].first;
+    if (!seq[j].empty) return false;
+  }
+  return true;
+}
+
 // First characters and emptiness of a node whose alternatives have theirs.
 void learnFirst(Node& n) {
   if (n.kind == Node::kGroup) {
-    for (const auto& alt : n.alternatives) {
-      bool empty = true;
-      for (const Node& m : alt) {
-        n.innerFirst |= m.first;
-        if (!m.empty) {
-          empty = false;
-          break;
-        }
-      }
-      n.innerEmpty = n.innerEmpty || empty;
-    }
+    for (const auto& alt : n.alternatives)
+      if (firstOf(alt, 0, n.innerFirst)) n.innerEmpty = true;
   } else if (n.kind == Node::kNothing) {
     n.innerEmpty = true;
   }
@@ -634,10 +635,7 @@ class Seconds {
     for (; k; k = k->next) {
       ++steps_;
       if (k->seq) {
-        for (std::size_t j = k->at; j < k->seq->size(); ++j) {
-          out |= (*k->seq)[j].first;
-          if (!(*k->seq)[j].empty) return out;
-        }
+        if (!firstOf(*k->seq, k->at, out)) return out;
       } else if (k->may) {
         out |= k->again->innerFirst;
         if (k->must && !k->again->innerEmpty) return out;
@@ -672,11 +670,9 @@ void Pattern::LearnSecondChars(std::string_view unanchored) {
   const bool read = unanchored.find('|') != std::string_view::npos && !refersBack(unanchored) &&
                     SecondReader(unanchored).read(alternatives);
   bool emptyMatch = false;
-  for (const auto& alt : alternatives) {
-    bool empty = true;
-    for (const Node& n : alt) empty = empty && n.empty;
-    emptyMatch = emptyMatch || empty;
-  }
+  std::bitset<128> first;
+  for (const auto& alt : alternatives)
+    if (firstOf(alt, 0, first)) emptyMatch = true;
   Seconds seconds;
   if (read && !emptyMatch) {
     for (const auto& alt : alternatives) {
