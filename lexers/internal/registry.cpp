@@ -14,7 +14,7 @@ std::u32string codePoints(std::string_view s) {
 // Matches a bracket expression at p[i] (just after "[") against c; sets i
 // past the closing "]". Returns false with ok=false when the class is not
 // closed, so that the "[" is read as a literal.
-bool matchClass(const std::u32string& p, std::size_t& i, char32_t c, bool& ok) {
+bool matchClass(std::u32string_view p, std::size_t& i, char32_t c, bool& ok) {
   std::size_t j = i;
   bool negated = false;
   if (j < p.size() && (p[j] == U'!' || p[j] == U'^')) negated = true, ++j;
@@ -44,7 +44,7 @@ bool matchClass(const std::u32string& p, std::size_t& i, char32_t c, bool& ok) {
 
 // Matches one pattern element (not "*") at p[pi] against c; sets next to
 // the index after the element.
-bool matchOne(const std::u32string& p, std::size_t pi, char32_t c, std::size_t& next) {
+bool matchOne(std::u32string_view p, std::size_t pi, char32_t c, std::size_t& next) {
   const char32_t e = p[pi];
   if (e == U'?') {
     next = pi + 1;
@@ -69,14 +69,14 @@ bool matchOne(const std::u32string& p, std::size_t pi, char32_t c, std::size_t& 
 // Every element but "*" takes exactly one character, so resuming after the
 // last "*" is enough: O(pattern x name), whatever the name (it can come from
 // a request).
-bool matchFrom(const std::u32string& p, const std::u32string& s) {
+bool matchFrom(std::u32string_view p, std::u32string_view s) {
   // Most patterns end in literal text ("*.py"): a name without that ending
   // is refused at once, however long it is.
   const std::size_t star = p.rfind(U'*');
   if (star != std::u32string::npos) {
-    const std::u32string_view tail = std::u32string_view(p).substr(star + 1);
+    const std::u32string_view tail = p.substr(star + 1);
     if (tail.find_first_of(U"?[\\") == std::u32string_view::npos &&
-        !std::u32string_view(s).ends_with(tail))
+        !s.ends_with(tail))
       return false;
   }
   std::size_t pi = 0, si = 0;
@@ -108,15 +108,50 @@ std::string_view baseName(std::string_view path) {
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-const Lexer* find(const std::map<std::string, const Lexer*, std::less<>>& m, std::string_view k) {
-  auto it = m.find(k);
-  return it == m.end() ? nullptr : it->second;
-}
+// A pattern of literal characters, or "*" and then literal characters: the
+// forms that a lookup by hashing serves.
+bool isLiteral(std::u32string_view p) { return p.find_first_of(U"*?[\\") == p.npos; }
 
 }  // namespace
 
 bool MatchFilePattern(std::string_view pattern, std::string_view name) {
   return matchFrom(codePoints(pattern), codePoints(name));
+}
+
+void Registry::Patterns::add(uint32_t lexer, std::string_view pattern) {
+  std::u32string p = codePoints(pattern);
+  if (isLiteral(p)) {
+    exact[std::move(p)].push_back(lexer);
+  } else if (p.front() == U'*' && isLiteral(std::u32string_view(p).substr(1))) {
+    longestEnding = std::max(longestEnding, p.size() - 1);
+    endings[p.substr(1)].push_back(lexer);
+  } else {
+    others.emplace_back(lexer, std::move(p));
+  }
+}
+
+int64_t Registry::Patterns::match(const Registry& r, std::u32string_view base) const {
+  int64_t winner = -1;
+  const auto take = [&](const auto& table, std::u32string_view key) {
+    if (auto it = table.find(key); it != table.end())
+      for (const uint32_t l : it->second) winner = r.better(winner, l);
+  };
+  take(exact, base);
+  // Only endings no longer than the longest pattern's are looked up, so a
+  // long name (it may come from a request) costs no more than a short one.
+  for (std::size_t n = 0; n <= std::min(longestEnding, base.size()); ++n)
+    take(endings, base.substr(base.size() - n));
+  for (const auto& [l, pattern] : others)
+    if (matchFrom(pattern, base)) winner = r.better(winner, l);
+  return winner;
+}
+
+int64_t Registry::better(int64_t a, int64_t b) const {
+  if (a < 0 || b < 0) return std::max(a, b);
+  const float pa = priorities_[static_cast<std::size_t>(a)];
+  const float pb = priorities_[static_cast<std::size_t>(b)];
+  if (pa != pb) return pa > pb ? a : b;
+  return std::min(a, b);
 }
 
 const Lexer* Registry::Register(std::unique_ptr<Lexer> lexer) {
@@ -128,21 +163,26 @@ const Lexer* Registry::Register(std::unique_ptr<Lexer> lexer) {
     byAlias_[alias] = l;
     byAlias_[platform::utf8::ToLower(alias)] = l;
   }
+  const auto index = static_cast<uint32_t>(lexers_.size());
+  for (const std::string& pattern : c.Filenames) filenames_.add(index, pattern);
+  for (const std::string& pattern : c.AliasFilenames) aliasFilenames_.add(index, pattern);
   owned_.push_back(std::move(lexer));
   lexers_.push_back(l);
+  priorities_.push_back(EffectivePriority(*l));
   return l;
 }
 
-const Lexer* Registry::best(std::vector<const Lexer*> candidates) const {
-  if (candidates.empty()) return nullptr;
-  SortPrioritisedLexers(candidates);
-  return candidates.front();
-}
-
 const Lexer* Registry::Get(std::string_view name) const {
-  std::vector<const Lexer*> candidates;
-  auto add = [&](const Lexer* l) {
-    if (l) candidates.push_back(l);
+  // The first candidate of the highest priority, in the order of the lookups.
+  const Lexer* winner = nullptr;
+  float top = 0;
+  const auto add = [&](const Lexer* l) {
+    if (!l) return;
+    if (const float p = EffectivePriority(*l); !winner || p > top) winner = l, top = p;
+  };
+  const auto find = [](const Table<char, const Lexer*>& table, std::string_view key) {
+    auto it = table.find(key);
+    return it == table.end() ? nullptr : it->second;
   };
   const std::string lower = platform::utf8::ToLower(name);
   add(find(byName_, name));
@@ -151,33 +191,23 @@ const Lexer* Registry::Get(std::string_view name) const {
   add(find(byAlias_, lower));
   add(Match("filename." + std::string(name)));
   add(Match(name));
-  return best(std::move(candidates));
-}
-
-const Lexer* Registry::matchPatterns(std::string_view base, bool aliases) const {
-  // The name is decoded once: it may come from a request, and be long.
-  const std::u32string name = codePoints(base);
-  std::vector<const Lexer*> candidates;
-  for (const Lexer* l : lexers_) {
-    const tintel::Config& c = l->Config();
-    for (const std::string& pattern : aliases ? c.AliasFilenames : c.Filenames)
-      if (matchFrom(codePoints(pattern), name)) candidates.push_back(l);
-  }
-  return best(std::move(candidates));
+  return winner;
 }
 
 const Lexer* Registry::Match(std::string_view filename) const {
-  const std::string_view base = baseName(filename);
-  if (const Lexer* l = matchPatterns(base, false)) return l;
-  return matchPatterns(base, true);
+  // The name is decoded once: it may come from a request, and be long.
+  const std::u32string base = codePoints(baseName(filename));
+  int64_t l = filenames_.match(*this, base);
+  if (l < 0) l = aliasFilenames_.match(*this, base);
+  return l < 0 ? nullptr : lexers_[static_cast<std::size_t>(l)];
 }
 
 const Lexer* Registry::MatchMimeType(std::string_view mimeType) const {
-  std::vector<const Lexer*> candidates;
-  for (const Lexer* l : lexers_)
-    for (const std::string& m : l->Config().MimeTypes)
-      if (m == mimeType) candidates.push_back(l);
-  return best(std::move(candidates));
+  int64_t winner = -1;
+  for (std::size_t l = 0; l < lexers_.size(); ++l)
+    for (const std::string& m : lexers_[l]->Config().MimeTypes)
+      if (m == mimeType) winner = better(winner, static_cast<int64_t>(l));
+  return winner < 0 ? nullptr : lexers_[static_cast<std::size_t>(winner)];
 }
 
 const Lexer* Registry::Analyse(std::string_view text) const {

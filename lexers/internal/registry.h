@@ -1,10 +1,10 @@
 #pragma once
 // The lexer registry: every catalogue lexer in registration order, found by
 // name or alias, file name, MIME type or content.
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "tintel/lexer.h"
@@ -31,13 +31,42 @@ class Registry {
   const std::vector<const Lexer*>& Lexers() const { return lexers_; }
 
  private:
-  const Lexer* best(std::vector<const Lexer*> candidates) const;
-  const Lexer* matchPatterns(std::string_view base, bool aliases) const;
+  // Hashes a key and compares keys without making a string of a view.
+  template <class Char>
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::basic_string_view<Char> s) const {
+      return std::hash<std::basic_string_view<Char>>{}(s);
+    }
+  };
+  template <class Char, class Value>
+  using Table = std::unordered_map<std::basic_string<Char>, Value, KeyHash<Char>, std::equal_to<>>;
+  // The file-name patterns of one kind (Filenames or AliasFilenames), decoded
+  // once and filed by form, since a fenced block of a text looks its name up
+  // as a file name: a literal name and "*" before a literal ending (nearly
+  // every pattern) are found by hashing; the rest are matched one by one.
+  // Each list holds lexer indexes in registration order.
+  struct Patterns {
+    Table<char32_t, std::vector<uint32_t>> exact;
+    Table<char32_t, std::vector<uint32_t>> endings;
+    std::size_t longestEnding = 0;
+    std::vector<std::pair<uint32_t, std::u32string>> others;
+
+    void add(uint32_t lexer, std::string_view pattern);
+    // The winning lexer index among the patterns that match, or -1.
+    int64_t match(const Registry& r, std::u32string_view base) const;
+  };
+  // The better of the lexers at indexes a and b (either may be -1): the
+  // higher priority, else the one found first, here the earlier registered.
+  int64_t better(int64_t a, int64_t b) const;
 
   std::vector<std::unique_ptr<Lexer>> owned_;
   std::vector<const Lexer*> lexers_;
-  std::map<std::string, const Lexer*, std::less<>> byName_;
-  std::map<std::string, const Lexer*, std::less<>> byAlias_;
+  std::vector<float> priorities_;  // per lexer, 0 read as 1
+  Table<char, const Lexer*> byName_;
+  Table<char, const Lexer*> byAlias_;
+  Patterns filenames_;
+  Patterns aliasFilenames_;
 };
 
 // The registry the catalogues file their lexers into.

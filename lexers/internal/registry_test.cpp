@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/utf8.h"
 #include "tintel/tintel.h"
 
 namespace tintel::lexers::internal {
@@ -77,6 +78,93 @@ TEST(RegistryTest, MatchUsesBaseNameCaseAndPriority) {
   EXPECT_EQ(nameOf(r.Match("x.low")), "Zero");
   EXPECT_EQ(nameOf(r.Match("x.al")), "Alias");   // only an alias pattern matches
   EXPECT_EQ(nameOf(r.Match("dir/")), "<none>");
+}
+
+// Lookups as the algorithm states them, over the lexer list alone: every
+// candidate collected in order, then the first of the highest priority.
+const Lexer* plainMatch(const std::vector<const Lexer*>& lexers, std::string_view file) {
+  while (file.size() > 1 && file.back() == '/') file.remove_suffix(1);
+  std::string_view base = file.empty() ? "." : file;
+  if (base != "/" && base.rfind('/') != base.npos) base = base.substr(base.rfind('/') + 1);
+  for (bool aliases : {false, true}) {
+    std::vector<const Lexer*> candidates;
+    for (const Lexer* l : lexers)
+      for (const std::string& p : aliases ? l->Config().AliasFilenames : l->Config().Filenames)
+        if (MatchFilePattern(p, base)) candidates.push_back(l);
+    SortPrioritisedLexers(candidates);
+    if (!candidates.empty()) return candidates.front();
+  }
+  return nullptr;
+}
+
+const Lexer* plainGet(const std::vector<const Lexer*>& lexers, std::string_view name) {
+  // A later registration takes over a name or alias.
+  const auto filed = [&](std::string_view key, bool alias) -> const Lexer* {
+    for (auto l = lexers.rbegin(); l != lexers.rend(); ++l) {
+      const Config& c = (*l)->Config();
+      std::vector<std::string> keys = alias ? c.Aliases : std::vector<std::string>{c.Name};
+      for (const std::string& k : keys)
+        if (k == key || platform::utf8::ToLower(k) == key) return *l;
+    }
+    return nullptr;
+  };
+  const std::string lower = platform::utf8::ToLower(name);
+  std::vector<const Lexer*> candidates;
+  for (const Lexer* l : {filed(name, false), filed(name, true), filed(lower, false),
+                         filed(lower, true), plainMatch(lexers, "filename." + std::string(name)),
+                         plainMatch(lexers, name)})
+    if (l) candidates.push_back(l);
+  SortPrioritisedLexers(candidates);
+  return candidates.empty() ? nullptr : candidates.front();
+}
+
+TEST(RegistryTest, PrecedenceOfLookupsAndPatterns) {
+  Registry r;
+  r.Register(lexer({.Name = "Alpha", .Aliases = {"al", "beta"}, .Filenames = {"*.a", "Alphafile"}}));
+  r.Register(lexer({.Name = "Beta", .Filenames = {"*.b", "*.a"}}));
+  r.Register(lexer({.Name = "al", .Filenames = {"*.al"}, .Priority = 0.5f}));
+  r.Register(lexer({.Name = "Ext", .Filenames = {"*.beta", "*.longerending"}, .Priority = 2}));
+  r.Register(lexer({.Name = "Make", .Filenames = {"Makefile.*", "*.mk"}}));
+  r.Register(lexer({.Name = "Am", .Filenames = {"*.am"}, .Priority = 3}));
+  r.Register(lexer({.Name = "Php", .Filenames = {"*.php[345]", "*.php"}}));
+  r.Register(lexer({.Name = "Loose", .AliasFilenames = {"*.a", "*.loose", "Alphafile"},
+                    .Priority = 9}));
+  r.Register(lexer({.Name = "Ünicode", .Filenames = {"*.ü"}}));
+  struct Case {
+    const char* lookup;  // Get, or Match when it begins with "file:"
+    const char* want;
+  } cases[] = {
+      {"Alpha", "Alpha"},     // exact name
+      {"al", "Alpha"},        // exact alias of the first beats the name of a lower priority
+      {"AL", "Alpha"},        // lower-cased alike
+      {"beta", "Ext"},        // a name lower-cased and an alias; the extension's priority is higher
+      {"Beta", "Beta"},       // the exact name first; extensions are case-sensitive
+      {"a", "Alpha"},         // extension of two equal lexers: the first registered
+      {"b", "Beta"},
+      {"Alphafile", "Alpha"},  // a file name
+      {"mk", "Make"},
+      {"file:Makefile.am", "Am"},  // both patterns match; the higher priority wins
+      {"file:Makefile.in", "Make"},
+      {"file:x.php4", "Php"},
+      {"file:x.php6", "<none>"},
+      {"file:x.loose", "Loose"},   // only an alias pattern matches
+      {"file:x.a", "Alpha"},       // a file pattern hides every alias pattern, priority 9 or not
+      {"file:dir/x.longerending", "Ext"},
+      {"file:longerending", "<none>"},
+      {"file:.a", "Alpha"},
+      {"file:x.ü", "Ünicode"},
+      {"ü", "Ünicode"},
+      {"Ü", "<none>"},
+      {"", "<none>"},
+  };
+  for (const Case& c : cases) {
+    std::string_view q = c.lookup;
+    const bool file = q.starts_with("file:");
+    const Lexer* got = file ? r.Match(q.substr(5)) : r.Get(q);
+    const Lexer* plain = file ? plainMatch(r.Lexers(), q.substr(5)) : plainGet(r.Lexers(), q);
+    EXPECT_EQ(nameOf(got), c.want) << c.lookup;
+    EXPECT_EQ(got, plain) << c.lookup;
+  }
 }
 
 TEST(RegistryTest, MimeTypeIsExact) {
