@@ -37,12 +37,18 @@ class ByGroupsEmitter : public EmitterImpl {
   }
 
   Iterator Emit(const Groups& groups, const Lexer& lexer) const override {
+    return EmitFrom(groups, {}, lexer);
+  }
+
+  Iterator EmitFrom(const Groups& groups, GroupSpans spans, const Lexer& lexer) const override {
     if (emitters_.size() != groups.size() - 1) return Literator({Token{Error, groups[0]}});
     std::vector<Iterator> its;
     its.reserve(emitters_.size());
     for (std::size_t i = 0; i < emitters_.size(); ++i) {
       if (!emitters_[i]) continue;
-      its.push_back(emitters_[i].Emit(Groups{groups[i + 1]}, lexer));
+      const Groups group{groups[i + 1]};
+      its.push_back(spans.empty() ? emitters_[i].Emit(group, lexer)
+                                  : emitters_[i].EmitFrom(group, spans.subspan(i + 1, 1), lexer));
     }
     return Concaterator(std::move(its));
   }
@@ -65,18 +71,29 @@ class ByGroupsEmitter : public EmitterImpl {
   bool allTypes_;
 };
 
-Iterator mustTokenise(const Lexer& lexer, const TokeniseOptions* options, std::string_view text) {
-  auto it = lexer.Tokenise(options, text);
+// Lexes a group's text; with its code points at hand (`spans` not empty), a
+// table-driven lexer reads them where they lie.
+Iterator mustTokenise(const Lexer& lexer, const TokeniseOptions* options, std::string_view text,
+                      GroupSpans spans = {}) {
+  const auto* regex = spans.empty() ? nullptr : dynamic_cast<const RegexLexer*>(&lexer);
+  auto it = regex ? regex->TokeniseCodePoints(options, spans[0]) : lexer.Tokenise(options, text);
   if (!it) throw Fault(it.error().Message);
   return std::move(*it);
+}
+
+const TokeniseOptions& nestedRoot() {
+  static const TokeniseOptions nested{"root", true};
+  return nested;
 }
 
 class UsingEmitter : public EmitterImpl {
  public:
   explicit UsingEmitter(LexerRef lexer) : lexer_(std::move(lexer)) {}
-  Iterator Emit(const Groups& groups, const Lexer&) const override {
-    static const TokeniseOptions nested{"root", true};
-    return mustTokenise(*lexer_, &nested, groups[0]);
+  Iterator Emit(const Groups& groups, const Lexer& lexer) const override {
+    return EmitFrom(groups, {}, lexer);
+  }
+  Iterator EmitFrom(const Groups& groups, GroupSpans spans, const Lexer&) const override {
+    return mustTokenise(*lexer_, &nestedRoot(), groups[0], spans);
   }
 
  private:
@@ -87,7 +104,10 @@ class UsingSelfEmitter : public EmitterImpl {
  public:
   explicit UsingSelfEmitter(std::string state) : options_{std::move(state), true} {}
   Iterator Emit(const Groups& groups, const Lexer& lexer) const override {
-    return mustTokenise(lexer, &options_, groups[0]);
+    return EmitFrom(groups, {}, lexer);
+  }
+  Iterator EmitFrom(const Groups& groups, GroupSpans spans, const Lexer& lexer) const override {
+    return mustTokenise(lexer, &options_, groups[0], spans);
   }
 
  private:
@@ -104,6 +124,10 @@ class UsingByGroupEmitter : public EmitterImpl {
         emitters_(std::move(emitters)) {}
 
   Iterator Emit(const Groups& groups, const Lexer& lexer) const override {
+    return EmitFrom(groups, {}, lexer);
+  }
+
+  Iterator EmitFrom(const Groups& groups, GroupSpans spans, const Lexer& lexer) const override {
     if (emitters_.size() != groups.size() - 1)
       throw Fault("UsingByGroup expects number of emitters to be the same as len(groups)-1");
     if (nameGroup_ >= groups.size() || codeGroup_ >= groups.size())
@@ -113,10 +137,13 @@ class UsingByGroupEmitter : public EmitterImpl {
     std::vector<Iterator> its;
     its.reserve(emitters_.size());
     for (std::size_t i = 1; i < groups.size(); ++i) {
+      const GroupSpans span = spans.empty() ? spans : spans.subspan(i, 1);
       if (i == codeGroup_ && sub) {
-        its.push_back(mustTokenise(*sub, nullptr, groups[i]));
+        its.push_back(mustTokenise(*sub, nullptr, groups[i], span));
       } else if (emitters_[i - 1]) {
-        its.push_back(emitters_[i - 1].Emit(Groups{groups[i]}, lexer));
+        const Groups group{groups[i]};
+        its.push_back(span.empty() ? emitters_[i - 1].Emit(group, lexer)
+                                   : emitters_[i - 1].EmitFrom(group, span, lexer));
       }
     }
     return Concaterator(std::move(its));

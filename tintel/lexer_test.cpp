@@ -416,6 +416,35 @@ TEST(UsingTest, NestedLexersRunLazilyInPlace) {
   EXPECT_TRUE(faultOf(*usesBroken, "x").starts_with("failed to compile rule root.0"));
 }
 
+TEST(UsingTest, NestedCallSeesOnlyItsOwnText) {
+  // The nested call reads its group where it lies in the caller's text; its
+  // anchors and look-behinds must still see that group alone, and a call
+  // with more groups than the last one's match data must get room for them.
+  auto inner = MustNewLexer(
+      {.NotMultiline = true},
+      Rules{{"root", {{R"(\A(x)(y)(z)(w)(v))", ByGroups(Keyword, Keyword, Keyword, Keyword, Keyword)},
+                      {R"((?<=a)b)", Keyword},
+                      {R"(^b)", NameBuiltin},
+                      {R"(b\z)", NameTag},
+                      {R"(.)", Name}}}});
+  auto outer = MustNewLexer(
+      {}, Rules{{"root",
+                 {{R"((a)(b[^;]*|xyzwv))", ByGroups(Punctuation, Using(inner.get()))},
+                  {R"((<)([^>]*)(>))", ByGroups(Punctuation, UsingSelf("angle"), Punctuation)},
+                  {R"(;)", Punctuation}}},
+                {"angle", {{R"(\A.)", Keyword}, {R"(.)", Text}}}});
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(lex(*outer, "abbb;axyzwv;ab;<qrs>"),
+              (Tokens{{Punctuation, "a"}, {NameBuiltin, "b"}, {Name, "b"}, {NameTag, "b"},
+                      {Punctuation, ";"}, {Punctuation, "a"}, {Keyword, "x"}, {Keyword, "y"},
+                      {Keyword, "z"}, {Keyword, "w"}, {Keyword, "v"}, {Punctuation, ";"},
+                      {Punctuation, "a"}, {NameBuiltin, "b"}, {Punctuation, ";"},
+                      {Punctuation, "<"}, {Keyword, "q"}, {Text, "r"}, {Text, "s"},
+                      {Punctuation, ">"}}))
+        << round;
+  }
+}
+
 TEST(UsingByGroupTest, LooksTheLexerUpByAGroup) {
   auto code = MustNewLexer({.Name = "digits", .EnsureNL = true},
                            Rules{{"root", {{R"(\d)", Number}, {"\n", Whitespace}, {".", Text}}}});

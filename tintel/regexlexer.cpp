@@ -122,6 +122,11 @@ Iterator Emitter::Emit(const Groups& groups, const Lexer& lexer) const {
   return impl_->Emit(groups, lexer);
 }
 
+Iterator Emitter::EmitFrom(const Groups& groups, GroupSpans spans, const Lexer& lexer) const {
+  if (isType_) return Literator({Token{type_, groups[0]}});
+  return impl_->EmitFrom(groups, spans, lexer);
+}
+
 bool Emitter::EmitNow(Groups& groups, std::vector<Token>& out) const {
   if (isType_) {
     out.push_back(Token{type_, std::move(groups[0])});
@@ -312,18 +317,91 @@ std::expected<Iterator, Err> RegexLexer::Tokenise(const TokeniseOptions* options
   return Iterator([s = std::move(state)]() { return s->Next(); });
 }
 
+std::expected<Iterator, Err> RegexLexer::TokeniseCodePoints(const TokeniseOptions* options,
+                                                            std::u32string_view text) const {
+  const TokeniseOptions& opts = options ? *options : DefaultOptions();
+  // A text that gets a newline needs a copy of its own anyway.
+  if (!opts.Nested && config_.EnsureNL && (text.empty() || text.back() != U'\n')) {
+    std::string utf8;
+    platform::utf8::AppendUTF8(utf8, text);
+    return Tokenise(&opts, utf8);
+  }
+  if (auto st = compile(); !st) return std::unexpected(st.error());
+  auto state = std::make_unique<LexerState>(*this, text, opts);
+  return Iterator([s = std::move(state)]() { return s->Next(); });
+}
+
 // --- one tokenising call ----------------------------------------------------
 
 // Token texts are made from the code points as they are taken, so the call
 // holds the text once, as code points, and no byte offsets.
+namespace {
+
+std::u32string codePointsOf(std::string_view text, bool appendNewline) {
+  std::u32string out;
+  platform::memory::ReserveLarge(out, text.size() + 1);
+  platform::utf8::AppendCodePoints(out, text);
+  if (appendNewline) out.push_back(U'\n');
+  return out;
+}
+
+// Spare match data for the calls on this thread. Only a short text's block
+// is kept: the engine leaves nothing of a long subject with it. The flag
+// outlives the list, for a call that ends after the thread's objects went.
+constexpr std::size_t kSpareTextSize = 16 * 1024;
+constexpr std::size_t kSpares = 16;
+thread_local bool sparesGone = false;
+struct SpareMatchers {
+  std::vector<std::pair<uint32_t, platform::regex::Matcher*>> list;
+  ~SpareMatchers() {
+    sparesGone = true;
+    for (auto& [captures, m] : list) delete m;
+  }
+};
+thread_local SpareMatchers spares;
+
+// A block with room for at least `captures` groups; sets `room` to its room.
+platform::regex::Matcher* takeMatcher(uint32_t captures, std::size_t textSize, uint32_t& room) {
+  if (textSize < kSpareTextSize && !sparesGone) {
+    auto& list = spares.list;
+    for (std::size_t i = list.size(); i-- > 0;) {
+      if (list[i].first < captures) continue;
+      platform::regex::Matcher* m = list[i].second;
+      room = list[i].first;
+      list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+      return m;
+    }
+  }
+  room = captures;
+  return new platform::regex::Matcher(captures, textSize);
+}
+
+}  // namespace
+
+void LexerState::MatcherRelease::operator()(platform::regex::Matcher* m) const {
+  if (spare && !sparesGone && spares.list.size() < kSpares) {
+    spares.list.emplace_back(captures, m);
+    return;
+  }
+  delete m;
+}
+
 LexerState::LexerState(const RegexLexer& lexer, std::string_view text, bool appendNewline,
                        const TokeniseOptions& opts)
-    : Lexer(&lexer), Rules(&lexer.rules_), options(opts) {
-  platform::memory::ReserveLarge(Text, text.size() + 1);
-  platform::utf8::AppendCodePoints(Text, text);
-  if (appendNewline) Text.push_back(U'\n');
+    : LexerState(lexer, codePointsOf(text, appendNewline), {}, opts) {}
+
+LexerState::LexerState(const RegexLexer& lexer, std::u32string_view text,
+                       const TokeniseOptions& opts)
+    : LexerState(lexer, {}, text, opts) {}
+
+LexerState::LexerState(const RegexLexer& lexer, std::u32string own, std::u32string_view text,
+                       const TokeniseOptions& opts)
+    : Lexer(&lexer), Rules(&lexer.rules_), options(opts), own_(std::move(own)) {
+  Text = own_.empty() ? text : std::u32string_view(own_);
   Stack.push_back(options.State);
-  matcher_ = std::make_unique<platform::regex::Matcher>(lexer.maxCaptures_, Text.size());
+  uint32_t room = 0;
+  platform::regex::Matcher* m = takeMatcher(lexer.maxCaptures_, Text.size(), room);
+  matcher_ = decltype(matcher_)(m, MatcherRelease{room, Text.size() < kSpareTextSize});
   shortcuts_ = firstCharFilter.load(std::memory_order_relaxed);
   budget_ = budgetBase.load(std::memory_order_relaxed) +
             budgetPerCodePoint.load(std::memory_order_relaxed) * static_cast<int64_t>(Text.size());
@@ -561,8 +639,19 @@ Token LexerState::Next() {
     if (const TokenType* type = rule->Type.Type()) return Token{*type, std::move(Groups[0])};
     ready_.clear();
     readyNext_ = 0;
-    if (!rule->Type.EmitNow(Groups, ready_))
+    if (rule->Type.EmitNow(Groups, ready_)) continue;
+    // A mutator may have changed the groups: the texts then stand alone.
+    if (rule->Mutator) {
       iteratorStack.push_back(rule->Type.Emit(Groups, *Lexer));
+      continue;
+    }
+    spans_.resize(Groups.size());
+    for (uint32_t i = 0; i < spans_.size(); ++i) {
+      const std::size_t s = matcher_->Start(i);
+      spans_[i] = s == platform::regex::Matcher::kUnset ? std::u32string_view()
+                                                         : Text.substr(s, matcher_->End(i) - s);
+    }
+    iteratorStack.push_back(rule->Type.EmitFrom(Groups, spans_, *Lexer));
   }
   if (pending(out)) return out;
   if (Stack.empty() && Pos < Text.size()) {

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -32,11 +33,22 @@ struct CompiledRule;
 using CompiledRules = std::map<std::string, std::vector<std::shared_ptr<CompiledRule>>>;
 using Groups = std::vector<std::string>;
 using Status = std::expected<void, Err>;
+// The code points of each group of a match, as they lie in the text of the
+// running call.
+using GroupSpans = std::span<const std::u32string_view>;
 
 class EmitterImpl {
  public:
   virtual ~EmitterImpl() = default;
   virtual Iterator Emit(const Groups& groups, const Lexer& lexer) const = 0;
+  // Emit for a match of a running call, whose groups' code points are
+  // `spans`: an emitter that lexes a group again reads them in place rather
+  // than decoding the group's text. The tokens are pulled while the call's
+  // text lives.
+  virtual Iterator EmitFrom(const Groups& groups, GroupSpans spans, const Lexer& lexer) const {
+    (void)spans;
+    return Emit(groups, lexer);
+  }
   // Emitters whose tokens are known at once append them here instead of
   // building an iterator, and may take the group texts (the engine does not
   // read them again); false when the emitter must run lazily.
@@ -58,6 +70,7 @@ class Emitter {
   // The token type when this emitter is a plain type.
   const TokenType* Type() const { return isType_ ? &type_ : nullptr; }
   Iterator Emit(const Groups& groups, const Lexer& lexer) const;
+  Iterator EmitFrom(const Groups& groups, GroupSpans spans, const Lexer& lexer) const;
   // Appends the tokens when they can be known without running lazily.
   bool EmitNow(Groups& groups, std::vector<Token>& out) const;
 
@@ -147,7 +160,7 @@ class RegexLexer;
 class LexerState {
  public:
   const RegexLexer* Lexer = nullptr;
-  std::u32string Text;  // code points
+  std::u32string_view Text;  // code points: the call's own, or its caller's
   std::size_t Pos = 0;  // in code points
   const CompiledRules* Rules = nullptr;
   std::vector<std::string> Stack;  // top last
@@ -174,9 +187,15 @@ class LexerState {
   // The text is converted at once and not referred to afterwards.
   LexerState(const RegexLexer& lexer, std::string_view text, bool appendNewline,
              const TokeniseOptions& opts);
+  // Reads code points that the caller keeps while the call lives.
+  LexerState(const RegexLexer& lexer, std::u32string_view text, const TokeniseOptions& opts);
   ~LexerState();
+  LexerState(const LexerState&) = delete;
+  LexerState& operator=(const LexerState&) = delete;
 
  private:
+  LexerState(const RegexLexer& lexer, std::u32string own, std::u32string_view text,
+             const TokeniseOptions& opts);
   struct StateTable;
   friend class RegexLexer;
   bool pending(Token& out);
@@ -192,7 +211,17 @@ class LexerState {
   void takeGroups(const CompiledRule& rule);
   void checkBudget();
 
-  std::unique_ptr<platform::regex::Matcher> matcher_;
+  std::u32string own_;  // the code points, when the call has its own
+  // Match data comes from the thread's spares and goes back to them: a text
+  // lexed with nested calls (a makefile's recipes through the shell lexer)
+  // makes thousands of calls.
+  struct MatcherRelease {
+    uint32_t captures;
+    bool spare;  // short text: the block may serve another call
+    void operator()(platform::regex::Matcher* m) const;
+  };
+  std::unique_ptr<platform::regex::Matcher, MatcherRelease> matcher_;
+  std::vector<std::u32string_view> spans_;  // of the last match's groups
   std::vector<Token> ready_;  // tokens of the last match not yet handed out
   std::size_t readyNext_ = 0;
   // The tables of the states entered last: texts move between a few states
@@ -250,6 +279,10 @@ class RegexLexer : public Lexer, public Analyser {
   const tintel::Config& Config() const override { return config_; }
   std::expected<Iterator, Err> Tokenise(const TokeniseOptions* options,
                                         std::string_view text) const override;
+  // Tokenise over code points that the caller keeps while the iterator lives
+  // (a group of its own call's text).
+  std::expected<Iterator, Err> TokeniseCodePoints(const TokeniseOptions* options,
+                                                  std::u32string_view text) const;
   float AnalyseText(std::string_view text) const override {
     return analyser_ ? analyser_(text) : 0.0f;
   }
