@@ -9,6 +9,9 @@
 namespace tintel {
 namespace {
 
+std::string take(const std::string& text) { return text; }
+std::string take(std::string& text) { return std::move(text); }
+
 class FuncEmitter : public EmitterImpl {
  public:
   explicit FuncEmitter(EmitterFunction f) : f_(std::move(f)) {}
@@ -37,27 +40,26 @@ class ByGroupsEmitter : public EmitterImpl {
   }
 
   Iterator Emit(const Groups& groups, const Lexer& lexer) const override {
-    return EmitFrom(groups, {}, lexer);
+    return emit(groups, {}, lexer);
+  }
+  Iterator EmitFrom(Groups& groups, GroupSpans spans, const Lexer& lexer) const override {
+    return emit(groups, spans, lexer);
   }
 
-  Iterator EmitFrom(const Groups& groups, GroupSpans spans, const Lexer& lexer) const override {
-    if (emitters_.size() != groups.size() - 1) return Literator({Token{Error, groups[0]}});
-    std::vector<Iterator> its;
-    its.reserve(emitters_.size());
-    for (std::size_t i = 0; i < emitters_.size(); ++i) {
-      if (!emitters_[i]) continue;
-      const Groups group{groups[i + 1]};
-      its.push_back(spans.empty() ? emitters_[i].Emit(group, lexer)
-                                  : emitters_[i].EmitFrom(group, spans.subspan(i + 1, 1), lexer));
-    }
-    return Concaterator(std::move(its));
+  uint64_t TextsRead(std::size_t groups) const override {
+    if (emitters_.size() != groups - 1) return 1;  // the Error token of the whole match
+    if (groups > 64) return ~uint64_t{0};
+    uint64_t read = 0;
+    for (std::size_t i = 0; i < emitters_.size(); ++i)
+      if (emitters_[i] && (emitters_[i].TextsRead(1) & 1)) read |= uint64_t{1} << (i + 1);
+    return read;
   }
 
   const std::vector<Emitter>& emitters() const { return emitters_; }
 
   bool EmitNow(Groups& groups, std::vector<Token>& out) const override {
     if (emitters_.size() != groups.size() - 1) {
-      out.push_back(Token{Error, groups[0]});
+      out.push_back(Token{Error, std::move(groups[0])});
       return true;
     }
     if (!allTypes_) return false;
@@ -67,12 +69,38 @@ class ByGroupsEmitter : public EmitterImpl {
   }
 
  private:
+  // The texts are taken when the caller gives them up (Groups&), else copied.
+  template <class G>
+  Iterator emit(G& groups, GroupSpans spans, const Lexer& lexer) const {
+    if (emitters_.size() != groups.size() - 1) return Literator({Token{Error, take(groups[0])}});
+    std::vector<Iterator> its;
+    // Each run of plain types between the lexed groups is one list.
+    std::vector<Token> run;
+    for (std::size_t i = 0; i < emitters_.size(); ++i) {
+      const Emitter& e = emitters_[i];
+      if (!e) continue;
+      if (const TokenType* type = e.Type()) {
+        run.push_back(Token{*type, take(groups[i + 1])});
+        continue;
+      }
+      if (!run.empty()) its.push_back(Literator(std::exchange(run, {})));
+      Groups group{take(groups[i + 1])};
+      its.push_back(spans.empty() ? e.Emit(group, lexer)
+                                  : e.EmitFrom(group, spans.subspan(i + 1, 1), lexer));
+    }
+    if (its.empty()) return Literator(std::move(run));
+    if (!run.empty()) its.push_back(Literator(std::move(run)));
+    return Concaterator(std::move(its));
+  }
+
   std::vector<Emitter> emitters_;
   bool allTypes_;
 };
 
+bool readsCodePoints(const Lexer& lexer) { return dynamic_cast<const RegexLexer*>(&lexer); }
+
 // Lexes a group's text; with its code points at hand (`spans` not empty), a
-// table-driven lexer reads them where they lie.
+// table-driven lexer reads them where they lie, and `text` is not read.
 Iterator mustTokenise(const Lexer& lexer, const TokeniseOptions* options, std::string_view text,
                       GroupSpans spans = {}) {
   const auto* regex = spans.empty() ? nullptr : dynamic_cast<const RegexLexer*>(&lexer);
@@ -89,12 +117,13 @@ const TokeniseOptions& nestedRoot() {
 class UsingEmitter : public EmitterImpl {
  public:
   explicit UsingEmitter(LexerRef lexer) : lexer_(std::move(lexer)) {}
-  Iterator Emit(const Groups& groups, const Lexer& lexer) const override {
-    return EmitFrom(groups, {}, lexer);
+  Iterator Emit(const Groups& groups, const Lexer&) const override {
+    return mustTokenise(*lexer_, &nestedRoot(), groups[0]);
   }
-  Iterator EmitFrom(const Groups& groups, GroupSpans spans, const Lexer&) const override {
+  Iterator EmitFrom(Groups& groups, GroupSpans spans, const Lexer&) const override {
     return mustTokenise(*lexer_, &nestedRoot(), groups[0], spans);
   }
+  uint64_t TextsRead(std::size_t) const override { return readsCodePoints(*lexer_) ? 0 : 1; }
 
  private:
   LexerRef lexer_;
@@ -104,11 +133,13 @@ class UsingSelfEmitter : public EmitterImpl {
  public:
   explicit UsingSelfEmitter(std::string state) : options_{std::move(state), true} {}
   Iterator Emit(const Groups& groups, const Lexer& lexer) const override {
-    return EmitFrom(groups, {}, lexer);
+    return mustTokenise(lexer, &options_, groups[0]);
   }
-  Iterator EmitFrom(const Groups& groups, GroupSpans spans, const Lexer& lexer) const override {
+  Iterator EmitFrom(Groups& groups, GroupSpans spans, const Lexer& lexer) const override {
     return mustTokenise(lexer, &options_, groups[0], spans);
   }
+  // The running lexer, which the engine passes, is table-driven.
+  uint64_t TextsRead(std::size_t) const override { return 0; }
 
  private:
   TokeniseOptions options_;
@@ -124,10 +155,14 @@ class UsingByGroupEmitter : public EmitterImpl {
         emitters_(std::move(emitters)) {}
 
   Iterator Emit(const Groups& groups, const Lexer& lexer) const override {
-    return EmitFrom(groups, {}, lexer);
+    return emit(groups, {}, lexer);
+  }
+  Iterator EmitFrom(Groups& groups, GroupSpans spans, const Lexer& lexer) const override {
+    return emit(groups, spans, lexer);
   }
 
-  Iterator EmitFrom(const Groups& groups, GroupSpans spans, const Lexer& lexer) const override {
+ private:
+  Iterator emit(const Groups& groups, GroupSpans spans, const Lexer& lexer) const {
     if (emitters_.size() != groups.size() - 1)
       throw Fault("UsingByGroup expects number of emitters to be the same as len(groups)-1");
     if (nameGroup_ >= groups.size() || codeGroup_ >= groups.size())
@@ -141,7 +176,7 @@ class UsingByGroupEmitter : public EmitterImpl {
       if (i == codeGroup_ && sub) {
         its.push_back(mustTokenise(*sub, nullptr, groups[i], span));
       } else if (emitters_[i - 1]) {
-        const Groups group{groups[i]};
+        Groups group{groups[i]};
         its.push_back(span.empty() ? emitters_[i - 1].Emit(group, lexer)
                                    : emitters_[i - 1].EmitFrom(group, span, lexer));
       }
@@ -149,7 +184,6 @@ class UsingByGroupEmitter : public EmitterImpl {
     return Concaterator(std::move(its));
   }
 
- private:
   LexerLookup lookup_;
   std::size_t nameGroup_, codeGroup_;
   std::vector<Emitter> emitters_;

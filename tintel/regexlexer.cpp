@@ -122,9 +122,14 @@ Iterator Emitter::Emit(const Groups& groups, const Lexer& lexer) const {
   return impl_->Emit(groups, lexer);
 }
 
-Iterator Emitter::EmitFrom(const Groups& groups, GroupSpans spans, const Lexer& lexer) const {
-  if (isType_) return Literator({Token{type_, groups[0]}});
+Iterator Emitter::EmitFrom(Groups& groups, GroupSpans spans, const Lexer& lexer) const {
+  if (isType_) return Literator({Token{type_, std::move(groups[0])}});
   return impl_->EmitFrom(groups, spans, lexer);
+}
+
+uint64_t Emitter::TextsRead(std::size_t groups) const {
+  if (isType_) return 1;
+  return impl_ ? impl_->TextsRead(groups) : 0;
 }
 
 bool Emitter::EmitNow(Groups& groups, std::vector<Token>& out) const {
@@ -589,16 +594,21 @@ void LexerState::checkBudget() {
 
 void LexerState::takeGroups(const CompiledRule& rule) {
   const uint32_t n = rule.Regexp->CaptureCount() + 1;
+  if (!rule.textsKnown.load(std::memory_order_acquire)) {
+    // Every thread learns the same; the first to finish tells the others.
+    rule.textsRead.store(rule.Mutator ? ~uint64_t{0} : rule.Type.TextsRead(n),
+                         std::memory_order_relaxed);
+    rule.textsKnown.store(true, std::memory_order_release);
+  }
+  // A group that is lexed again is read where it lies (Next, spans_), so
+  // its text, often the longest of the match, is not made.
+  const uint64_t read = rule.textsRead.load(std::memory_order_relaxed);
   Groups.resize(n);
   for (uint32_t i = 0; i < n; ++i) {
+    Groups[i].clear();
     const std::size_t s = matcher_->Start(i);
-    if (s == platform::regex::Matcher::kUnset) {
-      Groups[i].clear();
-    } else {
-      Groups[i].clear();
-      platform::utf8::AppendUTF8(Groups[i],
-                                 std::u32string_view(Text).substr(s, matcher_->End(i) - s));
-    }
+    if (s == platform::regex::Matcher::kUnset || (i < 64 && !(read >> i & 1))) continue;
+    platform::utf8::AppendUTF8(Groups[i], Text.substr(s, matcher_->End(i) - s));
   }
 }
 

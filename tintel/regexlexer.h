@@ -43,11 +43,19 @@ class EmitterImpl {
   virtual Iterator Emit(const Groups& groups, const Lexer& lexer) const = 0;
   // Emit for a match of a running call, whose groups' code points are
   // `spans`: an emitter that lexes a group again reads them in place rather
-  // than decoding the group's text. The tokens are pulled while the call's
-  // text lives.
-  virtual Iterator EmitFrom(const Groups& groups, GroupSpans spans, const Lexer& lexer) const {
+  // than decoding the group's text. It may take the group texts (the engine
+  // does not read them again), and only the texts of TextsRead are made.
+  // The tokens are pulled while the call's text lives.
+  virtual Iterator EmitFrom(Groups& groups, GroupSpans spans, const Lexer& lexer) const {
     (void)spans;
     return Emit(groups, lexer);
+  }
+  // The groups whose texts EmitFrom reads, for a match of `groups` groups
+  // (the whole match first), as bits from group 0 on; a group past the 64th
+  // is always read.
+  virtual uint64_t TextsRead(std::size_t groups) const {
+    (void)groups;
+    return ~uint64_t{0};
   }
   // Emitters whose tokens are known at once append them here instead of
   // building an iterator, and may take the group texts (the engine does not
@@ -70,7 +78,8 @@ class Emitter {
   // The token type when this emitter is a plain type.
   const TokenType* Type() const { return isType_ ? &type_ : nullptr; }
   Iterator Emit(const Groups& groups, const Lexer& lexer) const;
-  Iterator EmitFrom(const Groups& groups, GroupSpans spans, const Lexer& lexer) const;
+  Iterator EmitFrom(Groups& groups, GroupSpans spans, const Lexer& lexer) const;
+  uint64_t TextsRead(std::size_t groups) const;
   // Appends the tokens when they can be known without running lazily.
   bool EmitNow(Groups& groups, std::vector<Token>& out) const;
 
@@ -148,6 +157,10 @@ struct CompiledRule {
   // Machine code is made on a rule's first attempt, not when its state is
   // first entered: many rules of a state are never tried on a given text.
   mutable std::atomic<bool> jitReady{false};
+  // The groups whose texts a match needs (Emitter::TextsRead, every group
+  // when a mutator may read them), learnt at the first match.
+  mutable std::atomic<uint64_t> textsRead{0};
+  mutable std::atomic<bool> textsKnown{false};
   bool prepared = false;  // its state's preparation has analysed it
 
   CompiledRule(Rule rule, std::string flagText);
