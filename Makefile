@@ -11,7 +11,8 @@
 # make bench  installs the peer highlighters and corpus sources, builds the
 #             benchmarks and the corpus, and checks each corpus file's token mix
 # make growth times every lexer on generated texts of two sizes and reports
-#             the lexers whose time grows with the square of the text
+#             the lexers whose time grows with the square of the text, then
+#             lexes their slowest texts at 1 MiB under the service's budget
 JOBS ?= $(shell nproc)
 CMAKE_GEN := -G Ninja
 
@@ -100,7 +101,8 @@ bench:
 
 # Lexing time against the size of generated texts, for every lexer (a few
 # minutes, so not part of make test): reports each lexer whose time grows
-# more than 8 times from n to 4n code points, with the text and the rule.
+# more than 8 times from n to 4n code points, with the text and the rule,
+# and every text of 1 MiB code points that takes a second or more.
 growth: build
 	@cmake --build build --target growth -j $(JOBS)
 	@build/bench/growth

@@ -1,19 +1,36 @@
 // Growth of lexing time with the text (not part of the tests; `make growth`):
-// every registered lexer lexes generated texts of about n and 4n code points
-// (runs of newlines, blanks, tabs, backslashes, letters and digits, each
-// alone and after each opener the lexer knows), and a lexer whose time grows
-// more than 8 times is reported with the text and, where the rules tell, the
-// rule that re-reads the rest of the text at every position. Each text is
-// lexed as given and, for a lexer that ends its text with a newline, also
-// as a nested call does (without the newline), since some rules fail only
-// where no newline follows.
+// every registered lexer lexes generated texts of about n and 4n code points,
+// and a lexer whose time grows more than 8 times is reported with the text
+// and, where the rules tell, the rule that re-reads the rest of the text at
+// every position. The lexers' slowest texts are then lexed once more at
+// 1 MiB code points under the service's own budget, since a cost that is
+// flat in n, or that the budget ends, never shows as growth.
 //
-//   growth [--size N] [--stop SECONDS] [--check] [LEXER...]
+// The texts are of these shapes, each made of one unit repeated:
+//   run          a character alone, ASCII or not (a case-insensitive [a-z]
+//                matches U+212A, and U+017F and U+0130 fold to ASCII too)
+//   opener+run   an opener the lexer knows, then a run
+//   repeated     an opener, or a word of the lexer's patterns, repeated
+//   opener+char  an opener and one character after it, repeated: a
+//                construct that never closes, begun again and again
+//   alternating  an unterminated opener, then other text, repeated
+//   mix          all the lexer's openers and words one after another
+// The openers are the common ones and the literal text the lexer's rules
+// begin with; the words are the literal runs anywhere in its patterns
+// (keywords, directives, closing texts). Each text is lexed as given and,
+// for a lexer that ends its text with a newline, also as a nested call does
+// (without the newline), since some rules fail only where no newline follows.
+//
+//   growth [--size N] [--stop SECONDS] [--jobs J] [--check] [LEXER...]
 //     N is the smaller size (default 2000 code points); a call of more than
-//     SECONDS (default 20) of processor time is stopped and shown as such.
-//     --check times nothing: it compares each text's tokens with the
-//     engine's shortcuts and without them, and reports any difference.
+//     SECONDS (default 20) of processor time is stopped and shown as such,
+//     and so is the search for a culprit rule; J threads (default 4) share
+//     the lexers. --check times nothing: it compares each text's tokens with
+//     the engine's shortcuts and without them, and reports any difference.
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -39,15 +56,29 @@ namespace {
 
 using namespace tintel;
 
-std::size_t kSize = 2000;                 // n, in code points
-constexpr double kRatio = 8;              // reported above this growth from n to 4n
-constexpr double kFloorMs = 3;            // times of 4n below this are noise
-constexpr int kRepeats = 3;               // a suspect's times are minima of this many runs
-constexpr std::size_t kMaxOpeners = 40;   // per lexer, besides the common ones
-std::chrono::milliseconds kStop{20'000};  // a call this long is stopped
+std::size_t kSize = 2000;                  // n, in code points
+constexpr std::size_t kHuge = 1 << 20;     // the third size, in code points
+constexpr double kRatio = 8;               // reported above this growth from n to 4n
+constexpr double kFloorMsPerKcp = 3.0 / 8; // times of 4n below this per 1000 code points are noise
+constexpr int kRepeats = 3;                // a suspect's times are minima of this many runs
+constexpr std::size_t kMaxOpeners = 40;    // per lexer, besides the common ones
+constexpr std::size_t kMaxWords = 24;      // per lexer
+constexpr std::size_t kMaxFollowers = 6;   // punctuation tried after each opener, per lexer
+constexpr std::size_t kHugeTexts = 2;      // per lexer, its slowest texts lexed at kHuge
+std::chrono::milliseconds kStop{20'000};   // a call this long is stopped
+unsigned kJobs = 4;
 
-// Filled after the opener (and alone).
-constexpr std::string_view kFills[] = {"\n", " ", "\t", "\\", "a", "0"};
+double floorMs() { return kFloorMsPerKcp * static_cast<double>(4 * kSize) / 1000; }
+
+// Runs, alone and after the openers.
+constexpr std::string_view kFills[] = {"\n", " ", "\t", "\\", "a", "0",
+                                       "\u00e9", "\u4e2d", "\U0001F600",
+                                       "\u212a", "\u017f", "\u0130"};
+constexpr std::string_view kOpenerFills[] = {"\n", " ", "\\", "a", "\u4e2d"};
+// One character after a repeated opener, besides the lexer's own punctuation.
+constexpr std::string_view kFollowers[] = {"x", "\\", " ", "\n"};
+// What an unterminated opener alternates with.
+constexpr std::string_view kOtherText = "x a = 1\n";
 // Openers every lexer is tried with, besides those its rules start with.
 constexpr std::string_view kCommonOpeners[] = {"#", "/*", "<", "\"", "'", "{", "[", "(", "0", "a"};
 
@@ -57,51 +88,93 @@ double cpuMs() {
   return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
-struct Text {
-  std::string opener;
-  std::string fill;
-  bool nested = false;  // lexed without the final newline a lexer may add
+std::size_t codePoints(std::string_view s) {
+  std::u32string cp;
+  platform::utf8::AppendCodePoints(cp, s);
+  return cp.size();
+}
 
-  std::string make(std::size_t codePoints) const {
+struct Text {
+  std::string shape;   // one of the shapes above
+  std::string opener;  // once, before the units
+  std::string unit;    // repeated
+  bool nested = false; // lexed without the final newline a lexer may add
+
+  std::string make(std::size_t size) const {
     std::string s = opener;
-    while (s.size() < opener.size() + codePoints * fill.size() / utf8Length(fill)) s += fill;
+    const std::size_t per = std::max<std::size_t>(codePoints(unit), 1);
+    s.reserve(opener.size() + (size / per + 1) * unit.size());
+    for (std::size_t n = 0; n < size; n += per) s += unit;
     return s;
   }
   std::string label() const {
-    const std::string run = platform::Quote(fill) + " x n" + (nested ? " (nested)" : "");
+    std::string u = platform::Quote(unit);
+    if (u.size() > 24) u = u.substr(0, 21) + "...";
+    const std::string run = u + " x n" + (nested ? " (nested)" : "");
     return opener.empty() ? run : platform::Quote(opener) + " + " + run;
-  }
-  static std::size_t utf8Length(std::string_view s) {
-    std::u32string cp;
-    platform::utf8::AppendCodePoints(cp, s);
-    return std::max<std::size_t>(cp.size(), 1);
   }
 };
 
-// Lexing time in ms of processor time; infinity when the call was stopped.
-double timeLexing(const Lexer& l, const std::string& text, bool nested = false) {
+// How one call went: its processor time, and whether the budget ended it
+// (or another fault did).
+struct Timing {
+  double ms = 0;
+  bool stopped = false;
+};
+
+Timing timeLexing(const Lexer& l, const std::string& text, bool nested = false) {
   TokeniseOptions options;
   options.Nested = nested;
   const double start = cpuMs();
+  bool stopped = false;
   try {
-    auto tokens = Tokenise(l, &options, text);
-    if (!tokens) return std::numeric_limits<double>::infinity();
+    stopped = !Tokenise(l, &options, text).has_value();
   } catch (const Fault&) {
-    return std::numeric_limits<double>::infinity();
+    stopped = true;
   }
-  return cpuMs() - start;
+  return {cpuMs() - start, stopped};
 }
 
-// The literal text a pattern must start with (up to four characters), or
-// the punctuation of a leading character class, one character each.
-void openersOf(std::string_view p, std::vector<std::string>& out) {
+bool isPunct(char c) { return std::ispunct(static_cast<unsigned char>(c)) != 0; }
+
+// Skips inline flags and anchors, which say nothing of the first character.
+std::size_t afterAnchors(std::string_view p) {
   std::size_t i = 0;
-  // Inline flags and anchors say nothing of the first character.
   if (p.starts_with("(?") && p.find(')') != std::string_view::npos &&
       std::all_of(p.begin() + 2, p.begin() + p.find(')'), [](char c) { return std::isalpha(c); }))
     i = p.find(')') + 1;
   while (i < p.size() && (p[i] == '^' || p.substr(i, 2) == "\\A" || p.substr(i, 2) == "\\b"))
     i += p[i] == '^' ? 1 : 2;
+  return i;
+}
+
+// The literal text read from p[i]: escaped punctuation taken as itself, up
+// to a metacharacter, a class escape or a character a quantifier makes
+// optional (a "+" ends it after the character it repeats).
+std::string literalAt(std::string_view p, std::size_t& i, std::size_t most) {
+  std::string lit;
+  while (i < p.size() && lit.size() < most) {
+    char c = p[i];
+    std::size_t next = i + 1;
+    if (c == '\\') {
+      if (i + 1 >= p.size() || !isPunct(p[i + 1])) break;
+      c = p[i + 1];
+      next = i + 2;
+    } else if (std::string_view(".^$|()[]{}*+?").find(c) != std::string_view::npos) {
+      break;
+    }
+    if (next < p.size() && (p[next] == '*' || p[next] == '?' || p[next] == '{')) break;
+    i = next;
+    lit += c;
+    if (i < p.size() && p[i] == '+') break;
+  }
+  return lit;
+}
+
+// The literal text a pattern must start with (up to eight characters), or
+// the punctuation of a leading character class, one character each.
+void openersOf(std::string_view p, std::vector<std::string>& out) {
+  std::size_t i = afterAnchors(p);
   if (i < p.size() && p[i] == '[' && i + 1 < p.size() && p[i + 1] != '^') {
     for (std::size_t k = i + 1; k < p.size() && p[k] != ']'; ++k) {
       char c = p[k];
@@ -109,53 +182,115 @@ void openersOf(std::string_view p, std::vector<std::string>& out) {
         c = p[++k];
         if (std::isalnum(static_cast<unsigned char>(c))) continue;  // \s, \w, \d, ...
       }
-      if (std::ispunct(static_cast<unsigned char>(c)) && c != '-') out.emplace_back(1, c);
+      if (isPunct(c) && c != '-') out.emplace_back(1, c);
     }
     return;
   }
-  std::string lit;
-  while (i < p.size() && lit.size() < 4) {
-    char c = p[i];
-    if (c == '\\') {
-      if (i + 1 >= p.size() || !std::ispunct(static_cast<unsigned char>(p[i + 1]))) break;
-      c = p[i + 1];
-      i += 2;
-    } else if (std::string_view(".^$|()[]{}*+?").find(c) != std::string_view::npos) {
-      break;
-    } else {
-      ++i;
+  const std::string lit = literalAt(p, i, 8);
+  if (std::any_of(lit.begin(), lit.end(), isPunct)) out.push_back(lit);
+}
+
+// The literal runs anywhere in a pattern outside its classes and group
+// headers: keywords, directives, closing texts. Blanks of a verbose pattern
+// are no text of it, so such patterns are passed over.
+void wordsOf(std::string_view p, std::vector<std::string>& out) {
+  if (p.find("(?x") != std::string_view::npos || p.find("(?sx") != std::string_view::npos ||
+      p.find("(?ix") != std::string_view::npos)
+    return;
+  for (std::size_t i = 0; i < p.size();) {
+    if (p[i] == '[') {  // a class: to its closing bracket
+      std::size_t k = i + 1;
+      if (k < p.size() && p[k] == '^') ++k;
+      if (k < p.size() && p[k] == ']') ++k;
+      for (; k < p.size() && p[k] != ']'; ++k)
+        if (p[k] == '\\') ++k;
+      i = k + 1;
+      continue;
     }
-    if (i < p.size() && (p[i] == '*' || p[i] == '?' || p[i] == '{')) break;  // optional
-    lit += c;
-    if (i < p.size() && p[i] == '+') break;
+    if (p.substr(i, 2) == "(?") {  // a group's header
+      i += 2;
+      while (i < p.size() && std::string_view("=!<:>#PR'-imsxu").find(p[i]) != std::string_view::npos)
+        ++i;
+      continue;
+    }
+    if (p[i] == '{') {  // a counted repeat
+      const std::size_t end = p.find('}', i);
+      i = end == std::string_view::npos ? p.size() : end + 1;
+      continue;
+    }
+    const std::size_t from = i;
+    const std::string lit = literalAt(p, i, 12);
+    if (lit.size() >= 2 || (lit.size() == 1 && isPunct(lit[0]))) out.push_back(lit);
+    if (i == from) i += p[i] == '\\' && i + 1 < p.size() ? 2 : 1;
   }
-  if (std::any_of(lit.begin(), lit.end(),
-                  [](char c) { return std::ispunct(static_cast<unsigned char>(c)); }))
-    out.push_back(lit);
+}
+
+// Keeps the first `most` distinct items of `from` that `seen` lacks.
+void addNew(std::vector<std::string>& to, const std::vector<std::string>& from,
+            std::set<std::string>& seen, std::size_t most) {
+  std::size_t added = 0;
+  for (const std::string& s : from)
+    if (added < most && !s.empty() && seen.insert(s).second) to.push_back(s), ++added;
 }
 
 std::vector<Text> textsFor(const Lexer& l) {
   std::vector<std::string> openers(std::begin(kCommonOpeners), std::end(kCommonOpeners));
+  std::vector<std::string> words;
+  std::set<std::string> seen(openers.begin(), openers.end());
   if (const auto* rl = dynamic_cast<const RegexLexer*>(&l)) {
-    std::vector<std::string> own;
+    std::vector<std::string> own, ownWords;
     for (const auto& [state, rules] : rl->compiledRules())
-      for (const auto& rule : rules) openersOf(rule->Pattern, own);
-    std::set<std::string> seen(openers.begin(), openers.end());
-    std::size_t added = 0;
-    for (const std::string& o : own)
-      if (added < kMaxOpeners && seen.insert(o).second) openers.push_back(o), ++added;
+      for (const auto& rule : rules) {
+        openersOf(rule->Pattern, own);
+        wordsOf(rule->Pattern, ownWords);
+      }
+    addNew(openers, own, seen, kMaxOpeners);
+    // Words with punctuation first: directives and delimiters more often
+    // open something than keywords do.
+    std::stable_partition(ownWords.begin(), ownWords.end(), [](const std::string& w) {
+      return std::any_of(w.begin(), w.end(), isPunct);
+    });
+    addNew(words, ownWords, seen, kMaxWords);
   }
+  std::vector<std::string> followers(std::begin(kFollowers), std::end(kFollowers));
+  {
+    std::set<std::string> have(followers.begin(), followers.end());
+    std::vector<std::string> punct;
+    for (std::size_t k = std::size(kCommonOpeners); k < openers.size(); ++k)
+      if (isPunct(openers[k][0])) punct.emplace_back(1, openers[k][0]);
+    addNew(followers, punct, have, kMaxFollowers);
+  }
+
   std::vector<Text> texts;
-  for (std::string_view fill : kFills) texts.push_back({"", std::string(fill)});
+  for (std::string_view fill : kFills) texts.push_back({"run", "", std::string(fill)});
   for (const std::string& o : openers)
-    for (std::string_view fill : {"\n", " ", "\\", "a"}) texts.push_back({o, std::string(fill)});
-  for (const std::string& o : openers)  // the opener repeated
-    if (std::find(std::begin(kFills), std::end(kFills), o) == std::end(kFills))
-      texts.push_back({"", o});
+    for (std::string_view fill : kOpenerFills) texts.push_back({"opener+run", o, std::string(fill)});
+  for (const auto* list : {&openers, &words})
+    for (const std::string& o : *list)
+      if (std::find(std::begin(kFills), std::end(kFills), o) == std::end(kFills))
+        texts.push_back({"repeated", "", o});
+  for (const std::string& o : openers)
+    for (const std::string& c : followers) texts.push_back({"opener+char", "", o + c});
+  for (const std::string& o : openers)
+    texts.push_back({"alternating", "", o + std::string(kOtherText)});
+  std::string all;
+  for (const auto* list : {&openers, &words})
+    for (const std::string& o : *list) all += o;
+  texts.push_back({"mix", "", all});
+  for (const char* gap : {" ", "\n"}) {
+    std::string spaced;
+    for (const auto* list : {&openers, &words})
+      for (const std::string& o : *list) spaced += o + gap;
+    texts.push_back({"mix", "", spaced});
+  }
   if (l.Config().EnsureNL) {
     const std::size_t plain = texts.size();
     for (std::size_t i = 0; i < plain; ++i)
-      if (texts[i].fill != "\n") texts.push_back({texts[i].opener, texts[i].fill, true});
+      if (!texts[i].unit.ends_with('\n')) {
+        Text t = texts[i];
+        t.nested = true;
+        texts.push_back(t);
+      }
   }
   return texts;
 }
@@ -163,11 +298,13 @@ std::vector<Text> textsFor(const Lexer& l) {
 // The rule whose failing attempts cost more the longer the text after them.
 // The lexer runs over the small text to learn its state at positions spread
 // over it; each rule of that state is tried there and at the same place of
-// the large text, where four times as much text follows.
+// the large text, where four times as much text follows. The search ends
+// after --stop of processor time with what it has found by then.
 std::string culprit(const Lexer& l, const Text& text) {
   const auto* rl = dynamic_cast<const RegexLexer*>(&l);
   if (!rl) return "(a wrapping lexer)";
   constexpr std::size_t kPositions = 48;
+  const double deadline = cpuMs() + std::chrono::duration<double, std::milli>(kStop).count();
   TokeniseOptions options;
   options.Nested = text.nested;
   const std::string small = text.make(kSize);
@@ -180,24 +317,27 @@ std::string culprit(const Lexer& l, const Text& text) {
     for (std::size_t k = 0; k <= kPositions && !state.Stack.empty() && state.Pos < end;) {
       for (; k <= kPositions && state.Pos >= end * k / (kPositions + 1); ++k)
         samples.emplace_back(state.Stack.back(), state.Pos);
-      if (state.Next().IsEOF()) break;
+      if (state.Next().IsEOF() || cpuMs() > deadline) break;
     }
   } catch (const Fault&) {
   }
   std::u32string large;
   platform::utf8::AppendCodePoints(large, text.make(4 * kSize));
   if (newline) large.push_back(U'\n');
-  const std::size_t opener = Text::utf8Length(text.opener) * !text.opener.empty();
+  const std::size_t opener = codePoints(text.opener);
   // Processor time of the attempts that fail or take little: a match that
   // takes the rest of the run is read once, not at every position.
   const auto cost = [](const platform::regex::Pattern& re, const std::u32string& subject,
                        std::size_t pos) {
-    platform::regex::Matcher m(re.CaptureCount());
+    platform::regex::Matcher m(re.CaptureCount(), subject.size());
+    const double first = cpuMs();
     if (m.Match(re, subject, pos) && m.End(0) - pos >= 16) return 0.0;
+    const double once = cpuMs() - first;
+    if (once > 1) return once;  // slow enough to tell from one attempt
     // Several attempts per reading of the clock, which costs about as much
     // as a short attempt.
     constexpr int kAttempts = 8;
-    double best = std::numeric_limits<double>::infinity();
+    double best = once;
     for (int rep = 0; rep < kRepeats; ++rep) {
       const double start = cpuMs();
       for (int k = 0; k < kAttempts; ++k) m.Match(re, subject, pos);
@@ -206,82 +346,104 @@ std::string culprit(const Lexer& l, const Text& text) {
     return best;
   };
   std::map<const CompiledRule*, std::pair<double, double>> costs;  // small, large
+  bool cut = false;
   for (const auto& [name, pos] : samples) {
     const std::size_t largePos = pos < opener ? pos : opener + (pos - opener) * 4;
     if (largePos >= large.size()) continue;
     for (const auto& rule : rl->compiledRules().at(name)) {
+      if (cpuMs() > deadline) {
+        cut = true;
+        break;
+      }
       auto& [small, big] = costs[rule.get()];
       small += cost(*rule->Regexp, state.Text, pos);
       big += cost(*rule->Regexp, large, largePos);
     }
+    if (cut) break;
   }
   const CompiledRule* worst = nullptr;
   double worstCost = 0.05;  // ms; below it nothing stands out
   std::string where;
-  for (const auto& [name, pos] : samples) {
-    for (const auto& rule : rl->compiledRules().at(name)) {
-      const auto [small, big] = costs[rule.get()];
-      if (big > worstCost && big > 2.5 * small) {
-        worst = rule.get();
-        worstCost = big;
-        where = name + ": " + rule->Pattern;
-      }
+  for (const auto& [rule, c] : costs) {
+    const auto [small, big] = c;
+    if (big > worstCost && big > 2.5 * small) {
+      worst = rule;
+      worstCost = big;
+      where.clear();
+      for (const auto& [name, rules] : rl->compiledRules())
+        for (std::size_t k = 0; k < rules.size() && where.empty(); ++k)
+          if (rules[k].get() == rule) where = name + " " + std::to_string(k) + ": " + rule->Pattern;
     }
   }
-  if (!worst) return "?";
+  if (!worst) return cut ? "? (search stopped)" : "?";
   // One line: verbose patterns hold line breaks.
   std::string line;
   for (char c : where)
     if (!std::isspace(static_cast<unsigned char>(c)) || (!line.empty() && line.back() != ' '))
       line += std::isspace(static_cast<unsigned char>(c)) ? ' ' : c;
   if (line.size() > 70) line = line.substr(0, 67) + "...";
-  return line;
+  return cut ? line + " (search stopped)" : line;
 }
 
 struct Finding {
   std::string lexer;
   Text text;
-  double tn = 0, t4n = 0;
+  Timing tn, t4n, huge;  // huge: at kHuge, when lexed
   std::string rule;
   std::vector<std::string> others;  // further texts of this lexer that grow as much
 };
 
-// The lexer's slowest text of 4n code points, grown or not.
-struct Slowest {
-  double ms = 0;
-  std::string text;
+double ratioOf(const Finding& f) { return f.t4n.ms / f.tn.ms; }
+
+// A call the budget ended, or that ran on well past it: the budget did not
+// bound it.
+bool escaped(const Timing& t, double budgetMs) { return t.ms > 1.05 * budgetMs; }
+
+double stopMs() { return std::chrono::duration<double, std::milli>(kStop).count(); }
+
+// What a lexer's texts did: the one that grows most (if any grows more than
+// kRatio), with the others that grow, and its slowest texts of 4n.
+struct Measured {
+  Finding worst;
+  std::vector<Finding> slowest;  // by time of 4n, slowest first, at most kHugeTexts
 };
 
-double ratioOf(const Finding& f) { return f.t4n / f.tn; }
-
-// The text of the lexer that grows most, if any grows more than kRatio.
-Finding measure(const Lexer& l, Slowest& slowest) {
+Measured measure(const Lexer& l) {
   timeLexing(l, "x\n");  // builds the rules
-  std::vector<Finding> grown;
-  std::set<std::string> grownFills;
+  std::vector<Finding> grown, all;
+  std::set<std::string> grownRuns;
   for (const Text& t : textsFor(l)) {
-    const std::string shape = t.fill + (t.nested ? "\n" : "");
-    if (!t.opener.empty() && grownFills.contains(shape)) continue;  // known to grow already
-    const std::string small = t.make(kSize), large = t.make(4 * kSize);
-    double tn = timeLexing(l, small, t.nested), t4n = timeLexing(l, large, t.nested);
-    if (!(t4n <= slowest.ms)) slowest = {t4n, t.label()};
-    if (std::isfinite(tn) && (t4n < kFloorMs || t4n < 6 * tn)) continue;
-    for (int r = 1; r < kRepeats && std::isfinite(t4n) && std::isfinite(tn); ++r) {
-      tn = std::min(tn, timeLexing(l, small, t.nested));
-      t4n = std::min(t4n, timeLexing(l, large, t.nested));
+    const std::string run = t.unit + (t.nested ? "\n" : "");
+    if (t.shape == "opener+run" && grownRuns.contains(run)) continue;  // the run alone grows
+    const std::string small = t.make(kSize);
+    Timing tn = timeLexing(l, small, t.nested);
+    // Past the stop at n, the larger text tells nothing more.
+    Timing t4n = tn.stopped ? tn : timeLexing(l, t.make(4 * kSize), t.nested);
+    all.push_back({l.Config().Name, t, tn, t4n});
+    if (!tn.stopped && !t4n.stopped && (t4n.ms < floorMs() || t4n.ms < 6 * tn.ms)) continue;
+    // Repeats steady the short times; a long one is what it is.
+    for (int r = 1; r < kRepeats && !t4n.stopped && t4n.ms < 10 * floorMs(); ++r) {
+      tn.ms = std::min(tn.ms, timeLexing(l, small, t.nested).ms);
+      t4n.ms = std::min(t4n.ms, timeLexing(l, t.make(4 * kSize), t.nested).ms);
     }
-    if (std::isfinite(tn) && (t4n < kFloorMs || t4n <= kRatio * tn)) continue;
-    grownFills.insert(shape);
+    if (!tn.stopped && !t4n.stopped && (t4n.ms < floorMs() || t4n.ms <= kRatio * tn.ms)) continue;
+    if (t.shape == "run") grownRuns.insert(run);
     grown.push_back({l.Config().Name, t, tn, t4n});
   }
-  if (grown.empty()) return {};
-  Finding worst =
-      *std::max_element(grown.begin(), grown.end(),
-                        [](const Finding& a, const Finding& b) { return ratioOf(a) < ratioOf(b); });
+  Measured m;
+  std::stable_sort(all.begin(), all.end(),
+                   [](const Finding& a, const Finding& b) { return a.t4n.ms > b.t4n.ms; });
+  for (std::size_t k = 0; k < all.size() && m.slowest.size() < kHugeTexts; ++k)
+    m.slowest.push_back(all[k]);
+  if (grown.empty()) return m;
+  m.worst = *std::max_element(grown.begin(), grown.end(), [](const Finding& a, const Finding& b) {
+    // A stopped call grew most of all.
+    return std::pair(a.t4n.stopped, ratioOf(a)) < std::pair(b.t4n.stopped, ratioOf(b));
+  });
   for (const Finding& f : grown)
-    if (f.text.label() != worst.text.label()) worst.others.push_back(f.text.label());
-  worst.rule = culprit(l, worst.text);
-  return worst;
+    if (f.text.label() != m.worst.text.label()) m.worst.others.push_back(f.text.label());
+  m.worst.rule = culprit(l, m.worst.text);
+  return m;
 }
 
 // The texts whose tokens differ with the engine's shortcuts and without.
@@ -312,6 +474,82 @@ std::vector<std::string> differences(const Lexer& l) {
   return out;
 }
 
+// Runs work(i) for i below count on kJobs threads. Times are of processor
+// time per thread, so a few threads share the work without disturbing the
+// figures much.
+template <typename F>
+void parallel(std::size_t count, F work) {
+  std::atomic<std::size_t> next{0};
+  std::vector<std::thread> threads;
+  for (unsigned t = 0; t < kJobs; ++t)
+    threads.emplace_back([&] {
+      for (std::size_t i; (i = next++) < count;) work(i);
+    });
+  for (auto& t : threads) t.join();
+}
+
+std::string formatTiming(const Timing& t, double budgetMs) {
+  char s[64];
+  if (!t.stopped) {
+    std::snprintf(s, sizeof s, "%.1f", t.ms);
+  } else if (escaped(t, budgetMs)) {
+    std::snprintf(s, sizeof s, "%.0f!", t.ms);  // the budget did not end it in time
+  } else {
+    std::snprintf(s, sizeof s, ">%.0f", t.ms);
+  }
+  return s;
+}
+
+double hugeBudgetMs() {
+  return std::chrono::duration<double, std::milli>(kDefaultWorkBudget.Base +
+                                                   kDefaultWorkBudget.PerCodePoint * kHuge)
+      .count();
+}
+
+
+// Lexes each text at kHuge code points, in a process of its own so that a
+// call the budget does not end can be killed: kJobs at a time, each limited
+// to half as much processor time again as its budget. Forked only while no
+// other thread runs, so that no lock is held in the copy.
+void lexHuge(std::vector<std::pair<const Lexer*, Finding*>>& jobs) {
+  const auto limit = static_cast<rlim_t>(std::ceil(1.5 * hugeBudgetMs() / 1000));
+  std::map<pid_t, std::pair<Finding*, int>> running;  // the text, the pipe's end
+  std::fflush(stdout);
+  const auto reap = [&] {
+    int status = 0;
+    const pid_t pid = wait(&status);
+    auto it = running.find(pid);
+    if (it == running.end()) return;
+    auto [f, fd] = it->second;
+    Timing t;
+    if (read(fd, &t, sizeof t) != sizeof t)
+      t = {static_cast<double>(limit) * 1000, true};  // killed at the limit
+    f->huge = t;
+    close(fd);
+    running.erase(it);
+  };
+  for (auto& [lexer, f] : jobs) {
+    while (running.size() >= kJobs) reap();
+    int fds[2];
+    if (pipe(fds) != 0) continue;
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      const rlimit cpu{limit, limit + 1};
+      setrlimit(RLIMIT_CPU, &cpu);
+      const Timing t = timeLexing(*lexer, f->text.make(kHuge), f->text.nested);
+      [[maybe_unused]] const auto written = write(fds[1], &t, sizeof t);
+      _exit(0);
+    }
+    close(fds[1]);
+    if (pid < 0) {
+      close(fds[0]);
+      continue;
+    }
+    running[pid] = {f, fds[0]};
+  }
+  while (!running.empty()) reap();
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -324,7 +562,7 @@ int main(int argc, char** argv) {
       check = true;
       continue;
     }
-    if ((arg == "--size" || arg == "--stop") && i + 1 < argc) {
+    if ((arg == "--size" || arg == "--stop" || arg == "--jobs") && i + 1 < argc) {
       const double value = std::atof(argv[++i]);
       if (value <= 0) {
         std::fprintf(stderr, "growth: %s needs a positive number\n", argv[i - 1]);
@@ -332,6 +570,7 @@ int main(int argc, char** argv) {
       }
       if (arg == "--size") kSize = static_cast<std::size_t>(value);
       if (arg == "--stop") kStop = std::chrono::milliseconds(static_cast<int64_t>(value * 1000));
+      if (arg == "--jobs") kJobs = static_cast<unsigned>(value);
       continue;
     }
     const Lexer* l = lexers::Get(argv[i]);
@@ -356,34 +595,37 @@ int main(int argc, char** argv) {
     return differ ? 1 : 0;
   }
 
-  std::vector<Finding> worst(lexers.size());
-  std::vector<Slowest> slowest(lexers.size());
-  std::atomic<std::size_t> next{0};
-  auto worker = [&] {
-    for (std::size_t i; (i = next++) < lexers.size();) worst[i] = measure(*lexers[i], slowest[i]);
-  };
-  // Processor time per thread, so a few threads share the work without
-  // disturbing the figures much.
-  std::vector<std::thread> threads;
-  for (unsigned i = 0; i < std::clamp(std::thread::hardware_concurrency(), 1u, 4u); ++i)
-    threads.emplace_back(worker);
-  for (auto& t : threads) t.join();
+  std::vector<Measured> measured(lexers.size());
+  parallel(lexers.size(), [&](std::size_t i) { measured[i] = measure(*lexers[i]); });
+
+  // The third size, under the budget a call of that size has in the
+  // service: the grown texts and each lexer's slowest.
+  SetWorkBudget(kDefaultWorkBudget);
+  std::vector<std::pair<const Lexer*, Finding*>> huge;
+  for (std::size_t i = 0; i < lexers.size(); ++i) {
+    if (!measured[i].worst.lexer.empty()) huge.emplace_back(lexers[i], &measured[i].worst);
+    for (Finding& f : measured[i].slowest) huge.emplace_back(lexers[i], &f);
+  }
+  lexHuge(huge);
 
   std::vector<Finding> rows;
-  for (const Finding& f : worst)
-    if (!f.lexer.empty()) rows.push_back(f);
-  std::sort(rows.begin(), rows.end(),
-            [](const Finding& a, const Finding& b) { return ratioOf(a) > ratioOf(b); });
-  std::printf("%-24s %-22s %6s %10s %10s %7s  %s\n", "lexer", "text", "n", "t(n) ms", "t(4n) ms",
-              "ratio", "rule");
+  for (const Measured& m : measured)
+    if (!m.worst.lexer.empty()) rows.push_back(m.worst);
+  std::sort(rows.begin(), rows.end(), [](const Finding& a, const Finding& b) {
+    return std::pair(a.t4n.stopped, ratioOf(a)) > std::pair(b.t4n.stopped, ratioOf(b));
+  });
+  const auto hugeCell = [](const Finding& f) {
+    return f.huge.ms == 0 && !f.huge.stopped ? std::string("-") : formatTiming(f.huge, hugeBudgetMs());
+  };
+  std::printf("%-24s %-12s %-28s %6s %10s %10s %7s %10s  %s\n", "lexer", "shape", "text", "n",
+              "t(n) ms", "t(4n) ms", "ratio", "t(1M) ms", "rule");
   for (const Finding& f : rows) {
-    const bool stopped = !std::isfinite(f.t4n);
-    char t4n[32], ratio[32];
-    std::snprintf(t4n, sizeof t4n, stopped ? ">%.0f" : "%.1f",
-                  stopped ? std::chrono::duration<double, std::milli>(kStop).count() : f.t4n);
-    std::snprintf(ratio, sizeof ratio, stopped ? "-" : "%.1f", ratioOf(f));
-    std::printf("%-24s %-22s %6zu %10.1f %10s %7s  %s", f.lexer.c_str(), f.text.label().c_str(),
-                kSize, f.tn, t4n, ratio, f.rule.c_str());
+    char ratio[32];
+    std::snprintf(ratio, sizeof ratio, f.t4n.stopped ? "-" : "%.1f", ratioOf(f));
+    std::printf("%-24s %-12s %-28s %6zu %10s %10s %7s %10s  %s", f.lexer.c_str(),
+                f.text.shape.c_str(), f.text.label().c_str(), kSize,
+                formatTiming(f.tn, stopMs()).c_str(), formatTiming(f.t4n, stopMs()).c_str(), ratio,
+                hugeCell(f).c_str(), f.rule.c_str());
     for (std::size_t k = 0; k < f.others.size() && k < 3; ++k)
       std::printf("%s%s", k ? ", " : "  (also ", f.others[k].c_str());
     if (f.others.size() > 3) std::printf(" and %zu more", f.others.size() - 3);
@@ -392,18 +634,42 @@ int main(int argc, char** argv) {
   }
   const double secs =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::printf("%zu of %zu lexers grow more than %.0fx from n to 4n; %.0f s\n", rows.size(),
-              lexers.size(), kRatio, secs);
+  std::printf("%zu of %zu lexers grow more than %.0fx from n to 4n (floor %.1f ms); %.0f s\n",
+              rows.size(), lexers.size(), kRatio, floorMs(), secs);
+  std::printf("(\">T\": stopped by the budget after T ms; \"T!\": ran T ms, past its budget by more "
+              "than 5%%)\n");
+
+  // Every text of kHuge code points that takes a second or more, or that
+  // the budget did not end within 5% of it.
+  std::vector<const Finding*> slow;
+  for (const auto& [i, f] : huge)
+    if (f->huge.ms >= 1000 || escaped(f->huge, hugeBudgetMs()))
+      if (std::none_of(slow.begin(), slow.end(), [&](const Finding* s) {
+            return s->lexer == f->lexer && s->text.label() == f->text.label();
+          }))
+        slow.push_back(f);
+  std::sort(slow.begin(), slow.end(),
+            [](const Finding* a, const Finding* b) { return a->huge.ms > b->huge.ms; });
+  std::printf("\ntexts of %zu code points over 1 s (budget %.1f s):\n", kHuge,
+              hugeBudgetMs() / 1000);
+  for (const Finding* f : slow)
+    std::printf("  %-24s %-12s %-28s %10s ms\n", f->lexer.c_str(), f->text.shape.c_str(),
+                f->text.label().c_str(), hugeCell(*f).c_str());
+  std::printf("%zu such texts\n", slow.size());
+
   // Among the lexers that do not grow: what the longest texts cost at most.
   std::vector<std::size_t> others;
   for (std::size_t i = 0; i < lexers.size(); ++i)
-    if (worst[i].lexer.empty()) others.push_back(i);
-  std::sort(others.begin(), others.end(),
-            [&](std::size_t a, std::size_t b) { return slowest[a].ms > slowest[b].ms; });
+    if (measured[i].worst.lexer.empty() && !measured[i].slowest.empty()) others.push_back(i);
+  std::sort(others.begin(), others.end(), [&](std::size_t a, std::size_t b) {
+    return measured[a].slowest[0].t4n.ms > measured[b].slowest[0].t4n.ms;
+  });
   std::printf("slowest texts of %zu code points among the others:", 4 * kSize);
-  for (std::size_t k = 0; k < others.size() && k < 5; ++k)
-    std::printf("%s %.1f ms (%s, %s)", k ? "," : "", slowest[others[k]].ms,
-                lexers[others[k]]->Config().Name.c_str(), slowest[others[k]].text.c_str());
+  for (std::size_t k = 0; k < others.size() && k < 5; ++k) {
+    const Finding& f = measured[others[k]].slowest[0];
+    std::printf("%s %.1f ms (%s, %s)", k ? "," : "", f.t4n.ms, f.lexer.c_str(),
+                f.text.label().c_str());
+  }
   std::printf("\n");
   return 0;
 }

@@ -95,6 +95,14 @@ TEST(PHPTest, Code) {
         {LiteralStringInterpol, "${"}, {NameVariable, "e"}, {LiteralStringInterpol, "}"},
         {LiteralStringDouble, " "}, {LiteralStringEscape, "\\n"},
         {LiteralStringDouble, " \\q $\""}, {Text, "\n"}}},
+      // A backslash after a variable in a string begins an escape: the name
+      // stops before it, and the escaped quote does not end the string.
+      {"PHP", "<?php \"x \\\"$b\\\" $o->p\\\"\" $c",
+       {{CommentPreproc, "<?php"}, {Text, " "}, {LiteralStringDouble, "\"x "},
+        {LiteralStringEscape, "\\\""}, {LiteralStringInterpol, "$b"},
+        {LiteralStringEscape, "\\\""}, {LiteralStringDouble, " "},
+        {LiteralStringInterpol, "$o->p"}, {LiteralStringEscape, "\\\""},
+        {LiteralStringDouble, "\""}, {Text, " "}, {NameVariable, "$c"}, {Text, "\n"}}},
       // The closing label may be indented; the body keeps its newlines.
       {"PHP", "<?php $x = <<<'EOT'\na\n  b\n  EOT;\n",
        {{CommentPreproc, "<?php"}, {Text, " "}, {NameVariable, "$x"}, {Text, " "},

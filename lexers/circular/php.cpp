@@ -31,6 +31,9 @@ void initPHP(internal::Registry& r) {
   // A letter, "_", a backslash or a non-ASCII character, then word
   // characters, backslashes and non-ASCII characters.
   const std::string id = R"((?:[\\_a-z]|[^\x00-\x7f])(?:[\\\w]|[^\x00-\x7f])*)";
+  // A variable's name inside a string holds no backslash: there a backslash
+  // begins the next escape, as in "\"$b\"".
+  const std::string name = R"((?:[_a-z]|[^\x00-\x7f])(?:\w|[^\x00-\x7f])*)";
   // The code between the tags; everything else is Other, for HTML.
   std::unique_ptr<RegexLexer> inner = MustNewLexer(
       Config{.Name = "PHP",
@@ -96,7 +99,7 @@ void initPHP(internal::Registry& r) {
               {R"(")", LiteralStringDouble, Pop(1)},
               {R"([^{$"\\]+)", LiteralStringDouble},
               {R"(\\([nrt"$\\]|[0-7]{1,3}|x[0-9a-f]{1,2}))", LiteralStringEscape},
-              {R"(\$)" + id + R"((\[\S+?\]|->)" + id + R"()?)", LiteralStringInterpol},
+              {R"(\$)" + name + R"((\[\S+?\]|->)" + name + R"()?)", LiteralStringInterpol},
               {R"((\{\$\{)(.*?)(\}\}))", ByGroups(LiteralStringInterpol, UsingSelf("root"), LiteralStringInterpol)},
               {R"((\{)(\$.*?)(\}))", ByGroups(LiteralStringInterpol, UsingSelf("root"), LiteralStringInterpol)},
               {R"((\$\{)(\S+)(\}))", ByGroups(LiteralStringInterpol, NameVariable, LiteralStringInterpol)},
