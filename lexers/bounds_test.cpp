@@ -2,7 +2,10 @@
 // tokens, and real source files come nowhere near a bound or the budget.
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +39,50 @@ TEST(BoundsTest, LongStringLiteralsAreOneToken) {
       EXPECT_EQ((*long_)[2].Type, (*short_)[2].Type);
       EXPECT_EQ((*long_)[2].Value.size(), n + 2);
     }
+  }
+}
+
+int64_t threadCPUNanos() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return int64_t{ts.tv_sec} * 1'000'000'000 + ts.tv_nsec;
+}
+
+// Texts on which one attempt of a rule reads the rest of the text at every
+// step it takes (Factor's three-quote string after a run of blanks, Mako's
+// text before its next "%" line): the call ends with the budget error soon
+// after its budget is used up, not when the attempt is over.
+TEST(BoundsTest, ALongAttemptEndsNearTheBudget) {
+  struct Case {
+    const char* lexer;
+    std::string text;
+  } cases[] = {
+      {"Factor", "\"\"\"" + std::string(1 << 20, ' ')},
+      {"Mako", std::string(262'144, '\n')},
+  };
+  constexpr auto kBudget = std::chrono::milliseconds(1500);
+  struct Small {
+    WorkBudget before = SetWorkBudget({kBudget, std::chrono::nanoseconds(0)});
+    ~Small() { SetWorkBudget(before); }
+  } small;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lexer);
+    const Lexer* lexer = Get(c.lexer);
+    ASSERT_NE(lexer, nullptr);
+    ASSERT_TRUE(Tokenise(*lexer, nullptr, "x\n"));  // compiled outside the time taken
+    const int64_t start = threadCPUNanos();
+    try {
+      (void)Tokenise(*lexer, nullptr, c.text);
+      ADD_FAILURE() << "the call ended within its budget";
+    } catch (const BudgetExceeded& e) {
+      EXPECT_TRUE(std::string_view(e.what()).find("used up its budget of 1.5 s") !=
+                  std::string_view::npos)
+          << e.what();
+    }
+    // Processor time, as the budget counts it: a few per cent over at most.
+    const auto spent = std::chrono::nanoseconds(threadCPUNanos() - start);
+    EXPECT_LT(spent, kBudget * 105 / 100 + std::chrono::milliseconds(50));
+    EXPECT_GE(spent, kBudget);
   }
 }
 

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
 #include <cctype>
 #include <string>
 
@@ -111,6 +114,7 @@ std::expected<std::unique_ptr<Pattern>, std::string> Pattern::CompileAdapted(
   if (!code) return std::unexpected(errorText(error));
   std::unique_ptr<Pattern> p(new Pattern());
   p->code_ = code;
+  p->adapted_ = adapted;
   pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &p->captures_);
   if (jit) p->JitCompile();
   return p;
@@ -124,7 +128,24 @@ void Pattern::JitCompile() {
   jit_ = pcre2_jit_compile(static_cast<pcre2_code*>(code_), PCRE2_JIT_COMPLETE) == 0;
 }
 
-Pattern::~Pattern() { pcre2_code_free(static_cast<pcre2_code*>(code_)); }
+void* Pattern::guardedCode() const {
+  std::call_once(guardOnce_, [this] {
+    int error = 0;
+    PCRE2_SIZE offset = 0;
+    // A pattern too large for the library with its callbacks goes without
+    // them: its long matches are then bounded by steps alone, as before.
+    pcre2_code* code = compileAdapted(adapted_, kMatchOptions | PCRE2_AUTO_CALLOUT, error, offset);
+    if (!code) return;
+    guardedJit_ = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0;
+    guarded_ = code;
+  });
+  return guarded_;
+}
+
+Pattern::~Pattern() {
+  pcre2_code_free(static_cast<pcre2_code*>(code_));
+  pcre2_code_free(static_cast<pcre2_code*>(guarded_));
+}
 
 namespace {
 
@@ -214,46 +235,102 @@ Matcher::~Matcher() {
 
 static_assert(Matcher::kNoMatch == PCRE2_ERROR_NOMATCH);
 
-bool Matcher::Match(const Pattern& p, std::u32string_view subject, std::size_t pos) {
+namespace {
+
+// The step limit of a first try with a deadline: small where one step may
+// scan far, that is where much text follows the position.
+uint32_t firstTryLimit(std::size_t left) {
+  const uint64_t limit = kFirstTryWork / std::max<std::size_t>(left, 1);
+  return static_cast<uint32_t>(std::clamp<uint64_t>(limit, kMinFirstTryLimit, kMatchLimit));
+}
+
+// The callout data of a guarded try.
+struct Guard {
+  Deadline* deadline = nullptr;
+  uint32_t seen = Tick();
+  bool timedOut = false;
+};
+
+// Called before every item of a guarded pattern. A count of calls would be
+// no bound on time either: one item may scan the rest of the text.
+int lookAtDeadline(pcre2_callout_block*, void* data) {
+  auto* guard = static_cast<Guard*>(data);
+  const uint32_t tick = Tick();
+  if (tick == guard->seen) return 0;
+  guard->seen = tick;
+  if (!guard->deadline->Passed()) return 0;
+  guard->timedOut = true;
+  return PCRE2_ERROR_CALLOUT;  // ends the match with this code
+}
+
+}  // namespace
+
+bool Matcher::Match(const Pattern& p, std::u32string_view subject, std::size_t pos,
+                    Deadline* deadline) {
   auto* code = static_cast<pcre2_code*>(p.code());
   auto* md = static_cast<pcre2_match_data*>(data_);
   const auto* s = reinterpret_cast<PCRE2_SPTR>(subject.data());
   pcre2_match_context* ctx = threadContext().match;
   int rc = PCRE2_ERROR_NOMATCH;
-  bool interpret = !p.jit(), hit = false;
+  bool interpret = !p.jit();
+  timedOut_ = false;
+  hit_ = false;
   if (!interpret) {
+    const uint32_t first = deadline ? firstTryLimit(subject.size() - pos) : kMatchLimit;
+    if (first != kMatchLimit) pcre2_set_match_limit(ctx, first);
     rc = pcre2_jit_match(code, s, subject.size(), pos, 0, md, ctx);
-    if (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_JIT_STACKLIMIT) {
-      hit = true;
-      rc = retryWithLargerBounds(rc, code, s, subject.size(), pos);
-    }
+    if (first != kMatchLimit) pcre2_set_match_limit(ctx, kMatchLimit);
+    if (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_JIT_STACKLIMIT)
+      rc = retryWithLargerBounds(rc, p, s, subject.size(), pos, first, deadline);
     // A JIT failure (its stack, memory) must not decide the result.
-    interpret = rc < 0 && rc != PCRE2_ERROR_NOMATCH && !isBoundHit(rc);
+    interpret = rc < 0 && rc != PCRE2_ERROR_NOMATCH && !isBoundHit(rc) && !timedOut_;
   }
   if (interpret) {
-    rc = pcre2_match(code, s, subject.size(), pos, PCRE2_NO_UTF_CHECK | PCRE2_NO_JIT, md, ctx);
-    hit = hit || isBoundHit(rc);
+    // The interpreter keeps the fixed bounds; with a deadline it runs the
+    // guarded form, whose callbacks look at it.
+    Guard guard{deadline};
+    void* guarded = deadline ? p.guardedCode() : nullptr;
+    if (guarded) pcre2_set_callout(ctx, lookAtDeadline, &guard);
+    rc = pcre2_match(static_cast<pcre2_code*>(guarded ? guarded : code), s, subject.size(), pos,
+                     PCRE2_NO_UTF_CHECK | PCRE2_NO_JIT, md, ctx);
+    if (guarded) pcre2_set_callout(ctx, nullptr, nullptr);
+    timedOut_ = guard.timedOut;
+    hit_ = hit_ || isBoundHit(rc);
   }
-  if (hit) boundHits.fetch_add(1, std::memory_order_relaxed);
+  if (hit_) boundHits.fetch_add(1, std::memory_order_relaxed);
   last_ = rc;
   return rc > 0;
 }
 
-int Matcher::retryWithLargerBounds(int rc, void* code, const void* subject, std::size_t length,
-                                   std::size_t pos) {
+// Tries again after the first try hit its step limit or the machine-code
+// stack: with the library's limit, then with one in proportion to the text
+// left, each bound raised once; with a deadline on the guarded form.
+int Matcher::retryWithLargerBounds(int rc, const Pattern& p, const void* subject,
+                                   std::size_t length, std::size_t pos, uint32_t firstLimit,
+                                   Deadline* deadline) {
   ThreadContext& thread = threadContext();
   const std::size_t left = length - pos;
-  const auto limit = static_cast<uint32_t>(
+  const auto finalLimit = static_cast<uint32_t>(
       std::clamp<uint64_t>(uint64_t{kMatchLimitPerCodePoint} * left, kMatchLimit, UINT32_MAX));
   const std::size_t stackBytes =
       std::clamp(kJitStackBytesPerCodePoint * left, kJitStackBytes, kMaxJitStackBytes);
-  bool raisedLimit = false, ownStack = false;
-  // Each bound is raised once at most; a long match may need both.
+  void* code = p.code();
+  bool jit = true;
+  Guard guard{deadline};
+  if (void* guarded = deadline ? p.guardedCode() : nullptr) {
+    code = guarded;
+    jit = p.guardedJit();
+    pcre2_set_callout(thread.match, lookAtDeadline, &guard);
+  }
+  uint32_t limit = firstLimit;
+  bool ownStack = false;
   for (;;) {
-    if (rc == PCRE2_ERROR_MATCHLIMIT && !raisedLimit && limit > kMatchLimit) {
-      pcre2_set_match_limit(thread.match, limit);
-      raisedLimit = true;
+    if (rc == PCRE2_ERROR_MATCHLIMIT && limit < finalLimit) {
+      // Past the library's limit a match is no ordinary one.
+      if (limit >= kMatchLimit) hit_ = true;
+      limit = limit < kMatchLimit ? kMatchLimit : finalLimit;
     } else if (rc == PCRE2_ERROR_JIT_STACKLIMIT && !ownStack && stackBytes > kJitStackBytes) {
+      hit_ = true;
       // The stack stays with this matcher, that is with one tokenising call:
       // a thread keeps no memory of a long match.
       if (stackBytes_ < stackBytes) {
@@ -271,15 +348,50 @@ int Matcher::retryWithLargerBounds(int rc, void* code, const void* subject, std:
       pcre2_jit_stack_assign(thread.match, nullptr, static_cast<pcre2_jit_stack*>(stack_));
       ownStack = true;
     } else {
+      if (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_JIT_STACKLIMIT) hit_ = true;
       break;
     }
-    rc = pcre2_jit_match(static_cast<pcre2_code*>(code), static_cast<PCRE2_SPTR>(subject), length,
-                         pos, 0, static_cast<pcre2_match_data*>(data_), thread.match);
+    pcre2_set_match_limit(thread.match, limit);
+    const auto* s = static_cast<PCRE2_SPTR>(subject);
+    auto* md = static_cast<pcre2_match_data*>(data_);
+    rc = jit ? pcre2_jit_match(static_cast<pcre2_code*>(code), s, length, pos, 0, md, thread.match)
+             : pcre2_match(static_cast<pcre2_code*>(code), s, length, pos,
+                           PCRE2_NO_UTF_CHECK | PCRE2_NO_JIT, md, thread.match);
+    if (guard.timedOut) {
+      timedOut_ = true;
+      break;
+    }
   }
-  if (raisedLimit) pcre2_set_match_limit(thread.match, kMatchLimit);
+  pcre2_set_match_limit(thread.match, kMatchLimit);
+  if (code != p.code()) pcre2_set_callout(thread.match, nullptr, nullptr);
   if (ownStack) pcre2_jit_stack_assign(thread.match, nullptr, thread.stack);
   return rc;
 }
+
+namespace detail {
+std::atomic<uint32_t> ticks{0};
+}
+
+namespace {
+std::atomic<uint32_t> tickerCallers{0};
+}
+
+void TickerEnter() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    std::thread([] {
+      for (;;) {
+        const bool busy = tickerCallers.load(std::memory_order_relaxed) != 0;
+        std::this_thread::sleep_for(busy ? std::chrono::milliseconds(1)
+                                         : std::chrono::milliseconds(20));
+        detail::ticks.fetch_add(1, std::memory_order_relaxed);
+      }
+    }).detach();
+  });
+  tickerCallers.fetch_add(1, std::memory_order_relaxed);
+}
+
+void TickerLeave() { tickerCallers.fetch_sub(1, std::memory_order_relaxed); }
 
 uint64_t BoundHits() { return boundHits.load(std::memory_order_relaxed); }
 

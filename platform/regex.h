@@ -6,10 +6,12 @@
 // Patterns are written in the system's syntax; Adapt() rewrites the few
 // constructs whose PCRE2 meaning differs before compiling (see regex_adapt.cpp).
 #include <array>
+#include <atomic>
 #include <bitset>
 #include <cstdint>
 #include <expected>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +50,40 @@ inline constexpr std::size_t kJitStackBytes = 64u << 20;
 inline constexpr uint32_t kMatchLimitPerCodePoint = 16;
 inline constexpr std::size_t kJitStackBytesPerCodePoint = 64;
 inline constexpr std::size_t kMaxJitStackBytes = std::size_t{1} << 30;
+
+// The time a caller's match attempts may still take. A step of PCRE2's
+// match limit is no bound on time: one step may scan the rest of the text
+// (`\s+` tried after each step of a lazy `(?:.|\n)*?`), so a million
+// steps can take a minute. A match given a deadline therefore first runs
+// with a small step limit, scaled down as the text from its position grows
+// (kFirstTryWork steps times code points); one that needs more is run again
+// on a second compilation of its pattern that calls back before every item
+// and looks at the deadline every kStepsPerLook of them, which stops it
+// at every tick (below), which stops it within a millisecond or so of the
+// deadline. The callbacks make that form some two to three times slower,
+// which only long matches pay.
+class Deadline {
+ public:
+  virtual ~Deadline() = default;
+  // Whether the time is up; reads the clock (microseconds in a sandbox).
+  virtual bool Passed() = 0;
+};
+inline constexpr uint64_t kFirstTryWork = uint64_t{1} << 26;
+inline constexpr uint32_t kMinFirstTryLimit = 128;
+
+// A count that a thread of its own advances every millisecond while some
+// caller has entered (TickerEnter). Whoever must look at a clock often
+// compares it with the tick it saw last, which costs one load, and reads
+// the clock only when it has moved: reading one costs tens of nanoseconds
+// (the coarse wall clock) to microseconds (a thread's processor time, a
+// system call), where a match attempt takes tens of nanoseconds. With no
+// caller inside, the thread wakes every 20 ms.
+namespace detail {
+extern std::atomic<uint32_t> ticks;
+}
+inline uint32_t Tick() { return detail::ticks.load(std::memory_order_relaxed); }
+void TickerEnter();
+void TickerLeave();
 
 class Pattern {
  public:
@@ -120,10 +156,13 @@ class Pattern {
   // Makes the machine code of a pattern compiled without it; once. Matching
   // without it runs the interpreter, with the same results.
   void JitCompile();
-  bool jitTried() const { return jitTried_; }
 
   void* code() const { return code_; }
   bool jit() const { return jit_; }
+  // The form that calls back before every item (see Deadline), compiled
+  // on its first need; null if that fails. Safe to call from any thread.
+  void* guardedCode() const;
+  bool guardedJit() const { return guardedJit_; }
 
  private:
   Pattern() = default;
@@ -131,6 +170,10 @@ class Pattern {
   uint32_t captures_ = 0;
   bool jit_ = false;
   bool jitTried_ = false;
+  std::string adapted_;  // what the guarded form is compiled from
+  mutable std::once_flag guardOnce_;
+  mutable void* guarded_ = nullptr;
+  mutable bool guardedJit_ = false;
   bool hasFirst_ = false;
   std::bitset<128> first_;
   bool hasRun_ = false;
@@ -166,7 +209,11 @@ class Matcher {
 
   // Searches for the first match at or after `pos`. False on no match and on
   // an engine error (a work bound hit). The subject must be valid code points.
-  bool Match(const Pattern& p, std::u32string_view subject, std::size_t pos);
+  // With a deadline, a match that runs past it stops there (TimedOut).
+  bool Match(const Pattern& p, std::u32string_view subject, std::size_t pos,
+             Deadline* deadline = nullptr);
+  // The last match was stopped by its deadline.
+  bool TimedOut() const { return timedOut_; }
 
   static constexpr std::size_t kUnset = ~std::size_t{0};
   // Start and end of group i of the last match, kUnset when it took no part.
@@ -181,13 +228,15 @@ class Matcher {
   static constexpr int kNoMatch = -1;
 
  private:
-  int retryWithLargerBounds(int rc, void* code, const void* subject, std::size_t length,
-                            std::size_t pos);
+  int retryWithLargerBounds(int rc, const Pattern& p, const void* subject, std::size_t length,
+                            std::size_t pos, uint32_t firstLimit, Deadline* deadline);
 
   void* data_ = nullptr;                  // pcre2_match_data_32
   const std::size_t* ovector_ = nullptr;  // PCRE2_UNSET is ~0, as kUnset
   uint32_t pairs_ = 0;
   int last_ = 0;
+  bool timedOut_ = false;
+  bool hit_ = false;  // the last match hit a work bound on some try
   void* stack_ = nullptr;  // pcre2_jit_stack_32 for long matches, made on need
   std::size_t stackBytes_ = 0;
   memory::Lease* stackLease_ = nullptr;  // what the stack is charged to, if anything

@@ -33,12 +33,19 @@ std::atomic<int64_t> budgetBase{kDefaultWorkBudget.Base.count()};
 std::atomic<int64_t> budgetPerCodePoint{kDefaultWorkBudget.PerCodePoint.count()};
 thread_local const std::atomic<bool>* stopFlag = nullptr;
 
-// The processor-time clock costs a system call, so it is read only when the
-// cheap wall clock, looked at every so many rule attempts (an attempt takes
-// mostly tens of nanoseconds), says that enough time has passed: a thread's
-// processor time never grows faster than wall time.
-constexpr uint32_t kAttemptsPerLook = 128;
-constexpr int64_t kWallNanosPerReading = 10'000'000;
+// The budget is looked at before every rule attempt, so no call runs much
+// past it, and such a look must cost next to nothing: it compares the
+// engine's millisecond tick (platform/regex.h) with the one it saw last. A
+// new tick reads the processor time every kTicksPerReading ticks; those few
+// milliseconds are what a call may run over, with at most one attempt,
+// whose long matches watch the deadline themselves.
+constexpr uint32_t kTicksPerReading = 4;
+constexpr std::size_t kClockAtStart = 4096;  // code points
+
+// The call whose step runs on this thread: a call made inside it (an
+// emitter lexing its match with another lexer) is bounded by what is left
+// of the outer call's budget as well as by its own.
+thread_local LexerState* steppingCall = nullptr;
 
 // The calling thread's processor time in nanoseconds. Processor time, not
 // wall time, is what the budget counts: a busy machine or a lock waited for
@@ -410,12 +417,22 @@ LexerState::LexerState(const RegexLexer& lexer, std::u32string own, std::u32stri
   shortcuts_ = firstCharFilter.load(std::memory_order_relaxed);
   budget_ = budgetBase.load(std::memory_order_relaxed) +
             budgetPerCodePoint.load(std::memory_order_relaxed) * static_cast<int64_t>(Text.size());
-  // The clocks are first read after the first attempts: short calls, most
-  // of them nested, never pay for them.
-  attemptsToCheck_ = kAttemptsPerLook;
+  // The call's time counts from here. A short text, as most nested calls
+  // have, is spared the processor-time reading (a system call): until the
+  // first tick's reading the wall time stands for it, which it never
+  // exceeds.
+  platform::regex::TickerEnter();
+  outer_ = steppingCall;
+  seenTick_ = clockTick_ = platform::regex::Tick();
+  if (Text.size() >= kClockAtStart) {
+    lastClock_ = threadCPUTime();
+    clockThread_ = thisThread();
+  } else {
+    startWall_ = coarseWallTime();
+  }
 }
 
-LexerState::~LexerState() = default;
+LexerState::~LexerState() { platform::regex::TickerLeave(); }
 
 std::string LexerState::Slice(std::size_t from, std::size_t to) const {
   std::string out;
@@ -475,18 +492,16 @@ const CompiledRule* LexerState::matchRules(const StateTable& table) {
         }
       }
     }
-    if (--attemptsToCheck_ == 0) checkBudget();
+    if (platform::regex::Tick() != seenTick_) checkBudget();
     if (!rule->jitReady.load(std::memory_order_acquire)) Lexer->jitCompile(*rule);
     // An engine error (a work bound hit) counts as no match.
-    if (matcher_->Match(*rule->Regexp, Text, Pos) && matcher_->Start(0) == Pos) {
+    if (matcher_->Match(*rule->Regexp, Text, Pos, this) && matcher_->Start(0) == Pos) {
       Rule = candidate.index;
       takeGroups(*rule);
       return rule;
     }
-    // Such an attempt may have taken long.
-    if (matcher_->EngineError()) {
-      checkBudget();
-    } else if (candidate.checks & Candidate::kRun) {
+    if (matcher_->TimedOut()) throw budgetExceeded();
+    if (!matcher_->EngineError() && (candidate.checks & Candidate::kRun)) {
       failedAlongRun(*rule, *memo, end);
     }
   }
@@ -570,26 +585,45 @@ void LexerState::failedAlongRun(const CompiledRule& rule, RuleMemo& memo, std::s
   memo.skipEnd = first ? end : end + 1;
 }
 
+void LexerState::readClock() {
+  const int64_t now = threadCPUTime();
+  // The iterator may be pulled on another thread than before: the time since
+  // the last reading is then unknown and not counted. Before the first
+  // reading the wall time since the call began stands for it.
+  if (clockThread_ == thisThread())
+    spent_ += now - lastClock_;
+  else if (!clockThread_)
+    spent_ += std::max<int64_t>(0, coarseWallTime() - startWall_);
+  clockThread_ = thisThread();
+  lastClock_ = now;
+}
+
+bool LexerState::Passed() {
+  readClock();
+  return spent_ > budget_ || (outer_ && outer_->Passed());
+}
+
+BudgetExceeded LexerState::budgetExceeded() const {
+  // The outer call's budget may be the one used up; its text is the one
+  // the user gave.
+  for (const LexerState* s = outer_; s; s = s->outer_)
+    if (s->spent_ > s->budget_) return s->budgetExceeded();
+  return BudgetExceeded(fmt::format(
+      "lexing {} stopped: the text of {} characters used up its budget of {:.1f} s of "
+      "processor time at character {}",
+      platform::Quote(Lexer->Config().Name), Text.size(), static_cast<double>(budget_) / 1e9,
+      Pos));
+}
+
 void LexerState::checkBudget() {
-  attemptsToCheck_ = kAttemptsPerLook;
-  const int64_t wall = coarseWallTime();
-  if (clockThread_ && wall - lastWall_ < kWallNanosPerReading) return;
-  lastWall_ = wall;
+  const uint32_t tick = platform::regex::Tick();
+  seenTick_ = tick;
   if (stopFlag && stopFlag->load(std::memory_order_relaxed))
     throw BudgetExceeded("lexing " + platform::Quote(Lexer->Config().Name) +
                          " stopped: its result is no longer wanted");
-  const int64_t now = threadCPUTime();
-  // The iterator may be pulled on another thread than before: the time since
-  // the last reading is then unknown and not counted.
-  if (clockThread_ == thisThread()) spent_ += now - lastClock_;
-  clockThread_ = thisThread();
-  lastClock_ = now;
-  if (spent_ > budget_)
-    throw BudgetExceeded(fmt::format(
-        "lexing {} stopped: the text of {} characters used up its budget of {:.1f} s of "
-        "processor time at character {}",
-        platform::Quote(Lexer->Config().Name), Text.size(), static_cast<double>(budget_) / 1e9,
-        Pos));
+  if (clockThread_ == thisThread() && tick - clockTick_ < kTicksPerReading) return;
+  clockTick_ = tick;
+  if (Passed()) throw budgetExceeded();
 }
 
 void LexerState::takeGroups(const CompiledRule& rule) {
@@ -613,6 +647,11 @@ void LexerState::takeGroups(const CompiledRule& rule) {
 }
 
 Token LexerState::Next() {
+  struct Stepping {
+    LexerState* before;
+    explicit Stepping(LexerState* s) : before(std::exchange(steppingCall, s)) {}
+    ~Stepping() { steppingCall = before; }
+  } stepping(this);
   Token out;
   while (Pos < Text.size() && !Stack.empty()) {
     if (pending(out)) return out;

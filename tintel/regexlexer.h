@@ -21,10 +21,7 @@
 
 #include "tintel/lexer.h"
 
-namespace platform::regex {
-class Pattern;
-class Matcher;
-}  // namespace platform::regex
+#include "platform/regex.h"
 
 namespace tintel {
 
@@ -169,8 +166,9 @@ struct CompiledRule {
 
 class RegexLexer;
 
-// The state of one tokenising call.
-class LexerState {
+// The state of one tokenising call. It keeps the account of the call's
+// work budget, which the engine's long matches look at (Deadline).
+class LexerState : private platform::regex::Deadline {
  public:
   const RegexLexer* Lexer = nullptr;
   std::u32string_view Text;  // code points: the call's own, or its caller's
@@ -222,7 +220,11 @@ class LexerState {
   bool followsRun(const CompiledRule& rule, std::size_t& end) const;
   void failedAlongRun(const CompiledRule& rule, RuleMemo& memo, std::size_t end);
   void takeGroups(const CompiledRule& rule);
+  // Looks at the budget (at a new tick); throws once it is used up.
   void checkBudget();
+  void readClock();
+  bool Passed() override;
+  BudgetExceeded budgetExceeded() const;
 
   std::u32string own_;  // the code points, when the call has its own
   // Match data comes from the thread's spares and goes back to them: a text
@@ -267,15 +269,18 @@ class LexerState {
   bool shortcuts_ = true;
   std::size_t stuckSteps_ = 0;  // consecutive matches that consumed nothing
   std::size_t stuckPos_ = ~std::size_t{0};
-  // The work budget, in nanoseconds of the thread's processor time, looked
-  // at every so many rule attempts and after an attempt that ended in an
-  // engine error (a work bound hit).
+  // The work budget, in nanoseconds of the thread's processor time, and
+  // what the call has spent of it by the last reading of the clock.
   int64_t budget_ = 0;
   int64_t spent_ = 0;
+  int64_t startWall_ = 0;              // wall time when the call began
   int64_t lastClock_ = 0;              // processor time at the last reading
-  int64_t lastWall_ = 0;               // wall time at the last reading
   const void* clockThread_ = nullptr;  // the thread of the last reading
-  uint32_t attemptsToCheck_ = 0;
+  uint32_t seenTick_ = 0;              // the tick the budget was looked at last
+  uint32_t clockTick_ = 0;             // the tick of the last reading
+  // The call whose step made this one, which it lives inside; null for a
+  // call of its own.
+  LexerState* outer_ = nullptr;
 };
 
 // Makes a lexer's rule table; run once, when the lexer is first used.
@@ -362,9 +367,12 @@ void SetFirstCharFilter(bool on);
 // for each code point of its text. The default is far beyond what any
 // ordinary text needs, even in a sanitizer build; a text that costs more
 // (patterns that re-read the rest of the text at every position) ends the
-// call with BudgetExceeded. The time is the thread's while it pulls the
-// call's tokens, what the consumer does between them included; a nested call
-// has a budget of its own, and its time counts for the call around it too.
+// call with BudgetExceeded, a few milliseconds after the budget is used up:
+// the time counts from the call's start, is looked at before every rule
+// attempt, and a long attempt looks at it as it runs. The time is the
+// thread's while it pulls the call's tokens, what the consumer does between
+// them included; a nested call is bounded by its own budget and by what is
+// left of the call around it, and its time counts for that call too.
 struct WorkBudget {
   std::chrono::nanoseconds Base;
   std::chrono::nanoseconds PerCodePoint;
