@@ -56,24 +56,24 @@ namespace {
 
 using namespace tintel;
 
-std::size_t kSize = 2000;                  // n, in code points
-constexpr std::size_t kHuge = 1 << 20;     // the third size, in code points
-constexpr double kRatio = 8;               // reported above this growth from n to 4n
-constexpr double kFloorMsPerKcp = 3.0 / 8; // times of 4n below this per 1000 code points are noise
-constexpr int kRepeats = 3;                // a suspect's times are minima of this many runs
-constexpr std::size_t kMaxOpeners = 40;    // per lexer, besides the common ones
-constexpr std::size_t kMaxWords = 24;      // per lexer
-constexpr std::size_t kMaxFollowers = 3;   // punctuation tried after each opener, per lexer
-constexpr std::size_t kHugeTexts = 2;      // per lexer, its slowest texts lexed at kHuge
-std::chrono::milliseconds kStop{20'000};   // a call this long is stopped
+std::size_t kSize = 2000;                   // n, in code points
+constexpr std::size_t kHuge = 1 << 20;      // the third size, in code points
+constexpr double kRatio = 8;                // reported above this growth from n to 4n
+constexpr double kFloorMsPerKcp = 3.0 / 8;  // times of 4n below this per 1000 code points are noise
+constexpr int kRepeats = 3;                 // a suspect's times are minima of this many runs
+constexpr std::size_t kMaxOpeners = 40;     // per lexer, besides the common ones
+constexpr std::size_t kMaxWords = 24;       // per lexer
+constexpr std::size_t kMaxFollowers = 3;    // punctuation tried after each opener, per lexer
+constexpr std::size_t kHugeTexts = 2;       // per lexer, its slowest texts lexed at kHuge
+std::chrono::milliseconds kStop{20'000};    // a call this long is stopped
 unsigned kJobs = 4;
 
 double floorMs() { return kFloorMsPerKcp * static_cast<double>(4 * kSize) / 1000; }
 
 // Runs, alone and after the openers.
-constexpr std::string_view kFills[] = {"\n", " ", "\t", "\\", "a", "0",
-                                       "\u00e9", "\u4e2d", "\U0001F600",
-                                       "\u212a", "\u017f", "\u0130"};
+constexpr std::string_view kFills[] = {"\n",         " ",      "\t",     "\\",
+                                       "a",          "0",      "\u00e9", "\u4e2d",
+                                       "\U0001F600", "\u212a", "\u017f", "\u0130"};
 constexpr std::string_view kOpenerFills[] = {"\n", " ", "\\", "a", "\u4e2d"};
 // One character after a repeated opener, besides the lexer's own punctuation.
 constexpr std::string_view kFollowers[] = {"x", "\\", " ", "\n"};
@@ -95,11 +95,11 @@ std::size_t codePoints(std::string_view s) {
 }
 
 struct Text {
-  std::string shape;   // one of the shapes above
-  std::string opener;  // once, before the units
-  std::string unit;    // repeated
-  bool nested = false; // lexed without the final newline a lexer may add
-  std::string source;  // the opener or run it is made of
+  std::string shape;    // one of the shapes above
+  std::string opener;   // once, before the units
+  std::string unit;     // repeated
+  bool nested = false;  // lexed without the final newline a lexer may add
+  std::string source;   // the opener or run it is made of
 
   std::string make(std::size_t size) const {
     std::string s = opener;
@@ -210,7 +210,8 @@ void wordsOf(std::string_view p, std::vector<std::string>& out) {
     }
     if (p.substr(i, 2) == "(?") {  // a group's header
       i += 2;
-      while (i < p.size() && std::string_view("=!<:>#PR'-imsxu").find(p[i]) != std::string_view::npos)
+      while (i < p.size() &&
+             std::string_view("=!<:>#PR'-imsxu").find(p[i]) != std::string_view::npos)
         ++i;
       continue;
     }
@@ -305,15 +306,16 @@ std::vector<Text> textsFor(const Lexer& l) {
 // The lexer runs over the small text to learn its state at positions spread
 // over it; each rule of that state is tried there and at the same place of
 // the large text, where four times as much text follows. The search ends
-// after --stop of processor time with what it has found by then.
-std::string culprit(const Lexer& l, const Text& text) {
+// after --stop of processor time with what it has found by then. `size` is
+// the small text's, smaller than n where a text of n is itself stopped.
+std::string culprit(const Lexer& l, const Text& text, std::size_t size) {
   const auto* rl = dynamic_cast<const RegexLexer*>(&l);
   if (!rl) return "(a wrapping lexer)";
   constexpr std::size_t kPositions = 48;
   const double deadline = cpuMs() + std::chrono::duration<double, std::milli>(kStop).count();
   TokeniseOptions options;
   options.Nested = text.nested;
-  const std::string small = text.make(kSize);
+  const std::string small = text.make(size);
   const bool newline = rl->Config().EnsureNL && !text.nested && !small.ends_with('\n');
   LexerState state(*rl, small, newline, options);
   std::vector<std::pair<std::string, std::size_t>> samples;  // state, position
@@ -328,7 +330,7 @@ std::string culprit(const Lexer& l, const Text& text) {
   } catch (const Fault&) {
   }
   std::u32string large;
-  platform::utf8::AppendCodePoints(large, text.make(4 * kSize));
+  platform::utf8::AppendCodePoints(large, text.make(4 * size));
   if (newline) large.push_back(U'\n');
   const std::size_t opener = codePoints(text.opener);
   // Processor time of the attempts that fail or take little: a match that
@@ -452,7 +454,8 @@ Measured measure(const Lexer& l) {
   });
   for (const Finding& f : grown)
     if (f.text.label() != m.worst.text.label()) m.worst.others.push_back(f.text.label());
-  m.worst.rule = culprit(l, m.worst.text);
+  m.worst.rule =
+      culprit(l, m.worst.text, m.worst.tn.stopped ? std::max<std::size_t>(kSize / 16, 500) : kSize);
   return m;
 }
 
@@ -516,9 +519,9 @@ double hugeBudgetMs() {
       .count();
 }
 
-
 std::string hugeCell(const Finding& f) {
-  return f.huge.ms == 0 && !f.huge.stopped ? std::string("-") : formatTiming(f.huge, hugeBudgetMs());
+  return f.huge.ms == 0 && !f.huge.stopped ? std::string("-")
+                                           : formatTiming(f.huge, hugeBudgetMs());
 }
 
 void printRow(FILE* out, const Finding& f) {
@@ -654,8 +657,9 @@ int main(int argc, char** argv) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::printf("%zu of %zu lexers grow more than %.0fx from n to 4n (floor %.1f ms); %.0f s\n",
               rows.size(), lexers.size(), kRatio, floorMs(), secs);
-  std::printf("(\">T\": stopped by the budget after T ms; \"T!\": ran T ms, past its budget by more "
-              "than 5%%)\n");
+  std::printf(
+      "(\">T\": stopped by the budget after T ms; \"T!\": ran T ms, past its budget by more "
+      "than 5%%)\n");
 
   // Every text of kHuge code points that takes a second or more, or that
   // the budget did not end within 5% of it.

@@ -79,8 +79,8 @@ void ExpectSameMatches(std::string_view lexer, const std::string& state, std::si
       << lexer << " has no rule " << index << " in " << state;
   const std::string& rewritten = rules.at(state)[index]->Pattern;
   const auto compile = [&](std::string_view pattern) {
-    auto re = platform::regex::Pattern::Compile("\\G(?" + rl->Flags() + ")(?:" +
-                                                std::string(pattern) + ")");
+    auto re = platform::regex::Pattern::Compile("\\G(?" + rl->Flags() +
+                                                ")(?:" + std::string(pattern) + ")");
     EXPECT_TRUE(re.has_value()) << pattern << ": " << re.error();
     return re ? std::move(*re) : nullptr;
   };
