@@ -56,24 +56,24 @@ namespace {
 
 using namespace tintel;
 
-std::size_t kSize = 2000;                  // n, in code points
-constexpr std::size_t kHuge = 1 << 20;     // the third size, in code points
-constexpr double kRatio = 8;               // reported above this growth from n to 4n
-constexpr double kFloorMsPerKcp = 3.0 / 8; // times of 4n below this per 1000 code points are noise
-constexpr int kRepeats = 3;                // a suspect's times are minima of this many runs
-constexpr std::size_t kMaxOpeners = 40;    // per lexer, besides the common ones
-constexpr std::size_t kMaxWords = 24;      // per lexer
-constexpr std::size_t kMaxFollowers = 6;   // punctuation tried after each opener, per lexer
-constexpr std::size_t kHugeTexts = 2;      // per lexer, its slowest texts lexed at kHuge
-std::chrono::milliseconds kStop{20'000};   // a call this long is stopped
+std::size_t kSize = 2000;                   // n, in code points
+constexpr std::size_t kHuge = 1 << 20;      // the third size, in code points
+constexpr double kRatio = 8;                // reported above this growth from n to 4n
+constexpr double kFloorMsPerKcp = 3.0 / 8;  // times of 4n below this per 1000 code points are noise
+constexpr int kRepeats = 3;                 // a suspect's times are minima of this many runs
+constexpr std::size_t kMaxOpeners = 40;     // per lexer, besides the common ones
+constexpr std::size_t kMaxWords = 24;       // per lexer
+constexpr std::size_t kMaxFollowers = 3;    // punctuation tried after each opener, per lexer
+constexpr std::size_t kHugeTexts = 2;       // per lexer, its slowest texts lexed at kHuge
+std::chrono::milliseconds kStop{20'000};    // a call this long is stopped
 unsigned kJobs = 4;
 
 double floorMs() { return kFloorMsPerKcp * static_cast<double>(4 * kSize) / 1000; }
 
 // Runs, alone and after the openers.
-constexpr std::string_view kFills[] = {"\n", " ", "\t", "\\", "a", "0",
-                                       "\u00e9", "\u4e2d", "\U0001F600",
-                                       "\u212a", "\u017f", "\u0130"};
+constexpr std::string_view kFills[] = {"\n",         " ",      "\t",     "\\",
+                                       "a",          "0",      "\u00e9", "\u4e2d",
+                                       "\U0001F600", "\u212a", "\u017f", "\u0130"};
 constexpr std::string_view kOpenerFills[] = {"\n", " ", "\\", "a", "\u4e2d"};
 // One character after a repeated opener, besides the lexer's own punctuation.
 constexpr std::string_view kFollowers[] = {"x", "\\", " ", "\n"};
@@ -95,10 +95,11 @@ std::size_t codePoints(std::string_view s) {
 }
 
 struct Text {
-  std::string shape;   // one of the shapes above
-  std::string opener;  // once, before the units
-  std::string unit;    // repeated
-  bool nested = false; // lexed without the final newline a lexer may add
+  std::string shape;    // one of the shapes above
+  std::string opener;   // once, before the units
+  std::string unit;     // repeated
+  bool nested = false;  // lexed without the final newline a lexer may add
+  std::string source;   // the opener or run it is made of
 
   std::string make(std::size_t size) const {
     std::string s = opener;
@@ -209,7 +210,8 @@ void wordsOf(std::string_view p, std::vector<std::string>& out) {
     }
     if (p.substr(i, 2) == "(?") {  // a group's header
       i += 2;
-      while (i < p.size() && std::string_view("=!<:>#PR'-imsxu").find(p[i]) != std::string_view::npos)
+      while (i < p.size() &&
+             std::string_view("=!<:>#PR'-imsxu").find(p[i]) != std::string_view::npos)
         ++i;
       continue;
     }
@@ -262,31 +264,36 @@ std::vector<Text> textsFor(const Lexer& l) {
   }
 
   std::vector<Text> texts;
-  for (std::string_view fill : kFills) texts.push_back({"run", "", std::string(fill)});
+  for (std::string_view fill : kFills)
+    texts.push_back({"run", "", std::string(fill), false, std::string(fill)});
   for (const std::string& o : openers)
-    for (std::string_view fill : kOpenerFills) texts.push_back({"opener+run", o, std::string(fill)});
+    for (std::string_view fill : kOpenerFills)
+      texts.push_back({"opener+run", o, std::string(fill), false, o});
   for (const auto* list : {&openers, &words})
     for (const std::string& o : *list)
       if (std::find(std::begin(kFills), std::end(kFills), o) == std::end(kFills))
-        texts.push_back({"repeated", "", o});
+        texts.push_back({"repeated", "", o, false, o});
   for (const std::string& o : openers)
-    for (const std::string& c : followers) texts.push_back({"opener+char", "", o + c});
+    for (const std::string& c : followers) texts.push_back({"opener+char", "", o + c, false, o});
   for (const std::string& o : openers)
-    texts.push_back({"alternating", "", o + std::string(kOtherText)});
+    texts.push_back({"alternating", "", o + std::string(kOtherText), false, o});
   std::string all;
   for (const auto* list : {&openers, &words})
     for (const std::string& o : *list) all += o;
-  texts.push_back({"mix", "", all});
+  texts.push_back({"mix", "", all, false, "mix"});
   for (const char* gap : {" ", "\n"}) {
     std::string spaced;
     for (const auto* list : {&openers, &words})
       for (const std::string& o : *list) spaced += o + gap;
-    texts.push_back({"mix", "", spaced});
+    texts.push_back({"mix", "", spaced, false, "mix"});
   }
+  // Without the final newline: the runs, which a rule may read to the end.
   if (l.Config().EnsureNL) {
     const std::size_t plain = texts.size();
     for (std::size_t i = 0; i < plain; ++i)
-      if (!texts[i].unit.ends_with('\n')) {
+      if (!texts[i].unit.ends_with('\n') &&
+          (texts[i].shape == "run" || texts[i].shape == "opener+run" ||
+           texts[i].shape == "repeated")) {
         Text t = texts[i];
         t.nested = true;
         texts.push_back(t);
@@ -299,15 +306,16 @@ std::vector<Text> textsFor(const Lexer& l) {
 // The lexer runs over the small text to learn its state at positions spread
 // over it; each rule of that state is tried there and at the same place of
 // the large text, where four times as much text follows. The search ends
-// after --stop of processor time with what it has found by then.
-std::string culprit(const Lexer& l, const Text& text) {
+// after --stop of processor time with what it has found by then. `size` is
+// the small text's, smaller than n where a text of n is itself stopped.
+std::string culprit(const Lexer& l, const Text& text, std::size_t size) {
   const auto* rl = dynamic_cast<const RegexLexer*>(&l);
   if (!rl) return "(a wrapping lexer)";
   constexpr std::size_t kPositions = 48;
   const double deadline = cpuMs() + std::chrono::duration<double, std::milli>(kStop).count();
   TokeniseOptions options;
   options.Nested = text.nested;
-  const std::string small = text.make(kSize);
+  const std::string small = text.make(size);
   const bool newline = rl->Config().EnsureNL && !text.nested && !small.ends_with('\n');
   LexerState state(*rl, small, newline, options);
   std::vector<std::pair<std::string, std::size_t>> samples;  // state, position
@@ -322,7 +330,7 @@ std::string culprit(const Lexer& l, const Text& text) {
   } catch (const Fault&) {
   }
   std::u32string large;
-  platform::utf8::AppendCodePoints(large, text.make(4 * kSize));
+  platform::utf8::AppendCodePoints(large, text.make(4 * size));
   if (newline) large.push_back(U'\n');
   const std::size_t opener = codePoints(text.opener);
   // Processor time of the attempts that fail or take little: a match that
@@ -411,9 +419,12 @@ struct Measured {
 Measured measure(const Lexer& l) {
   timeLexing(l, "x\n");  // builds the rules
   std::vector<Finding> grown, all;
-  std::set<std::string> grownRuns;
+  // A text made of an opener or run already seen to grow is passed over:
+  // it would mostly show the same rule again, at the cost of the stop.
+  std::set<std::string> grownSources, grownRuns;
   for (const Text& t : textsFor(l)) {
     const std::string run = t.unit + (t.nested ? "\n" : "");
+    if (grownSources.contains(t.source)) continue;
     if (t.shape == "opener+run" && grownRuns.contains(run)) continue;  // the run alone grows
     const std::string small = t.make(kSize);
     Timing tn = timeLexing(l, small, t.nested);
@@ -428,6 +439,7 @@ Measured measure(const Lexer& l) {
     }
     if (!tn.stopped && !t4n.stopped && (t4n.ms < floorMs() || t4n.ms <= kRatio * tn.ms)) continue;
     if (t.shape == "run") grownRuns.insert(run);
+    grownSources.insert(t.source);
     grown.push_back({l.Config().Name, t, tn, t4n});
   }
   Measured m;
@@ -442,7 +454,8 @@ Measured measure(const Lexer& l) {
   });
   for (const Finding& f : grown)
     if (f.text.label() != m.worst.text.label()) m.worst.others.push_back(f.text.label());
-  m.worst.rule = culprit(l, m.worst.text);
+  m.worst.rule =
+      culprit(l, m.worst.text, m.worst.tn.stopped ? std::max<std::size_t>(kSize / 16, 500) : kSize);
   return m;
 }
 
@@ -506,6 +519,24 @@ double hugeBudgetMs() {
       .count();
 }
 
+std::string hugeCell(const Finding& f) {
+  return f.huge.ms == 0 && !f.huge.stopped ? std::string("-")
+                                           : formatTiming(f.huge, hugeBudgetMs());
+}
+
+void printRow(FILE* out, const Finding& f) {
+  char ratio[32];
+  std::snprintf(ratio, sizeof ratio, f.t4n.stopped ? "-" : "%.1f", ratioOf(f));
+  std::string line = f.rule;
+  for (std::size_t k = 0; k < f.others.size() && k < 3; ++k)
+    line += (k ? ", " : "  (also ") + f.others[k];
+  if (f.others.size() > 3) line += " and " + std::to_string(f.others.size() - 3) + " more";
+  if (!f.others.empty()) line += ")";
+  std::fprintf(out, "%-24s %-12s %-28s %6zu %10s %10s %7s %10s  %s\n", f.lexer.c_str(),
+               f.text.shape.c_str(), f.text.label().c_str(), kSize,
+               formatTiming(f.tn, stopMs()).c_str(), formatTiming(f.t4n, stopMs()).c_str(), ratio,
+               hugeCell(f).c_str(), line.c_str());
+}
 
 // Lexes each text at kHuge code points, in a process of its own so that a
 // call the budget does not end can be killed: kJobs at a time, each limited
@@ -596,7 +627,12 @@ int main(int argc, char** argv) {
   }
 
   std::vector<Measured> measured(lexers.size());
-  parallel(lexers.size(), [&](std::size_t i) { measured[i] = measure(*lexers[i]); });
+  // Each lexer that grows is shown on standard error as soon as it is
+  // measured, for a long run's impatient reader.
+  parallel(lexers.size(), [&](std::size_t i) {
+    measured[i] = measure(*lexers[i]);
+    if (!measured[i].worst.lexer.empty()) printRow(stderr, measured[i].worst);
+  });
 
   // The third size, under the budget a call of that size has in the
   // service: the grown texts and each lexer's slowest.
@@ -614,30 +650,16 @@ int main(int argc, char** argv) {
   std::sort(rows.begin(), rows.end(), [](const Finding& a, const Finding& b) {
     return std::pair(a.t4n.stopped, ratioOf(a)) > std::pair(b.t4n.stopped, ratioOf(b));
   });
-  const auto hugeCell = [](const Finding& f) {
-    return f.huge.ms == 0 && !f.huge.stopped ? std::string("-") : formatTiming(f.huge, hugeBudgetMs());
-  };
   std::printf("%-24s %-12s %-28s %6s %10s %10s %7s %10s  %s\n", "lexer", "shape", "text", "n",
               "t(n) ms", "t(4n) ms", "ratio", "t(1M) ms", "rule");
-  for (const Finding& f : rows) {
-    char ratio[32];
-    std::snprintf(ratio, sizeof ratio, f.t4n.stopped ? "-" : "%.1f", ratioOf(f));
-    std::printf("%-24s %-12s %-28s %6zu %10s %10s %7s %10s  %s", f.lexer.c_str(),
-                f.text.shape.c_str(), f.text.label().c_str(), kSize,
-                formatTiming(f.tn, stopMs()).c_str(), formatTiming(f.t4n, stopMs()).c_str(), ratio,
-                hugeCell(f).c_str(), f.rule.c_str());
-    for (std::size_t k = 0; k < f.others.size() && k < 3; ++k)
-      std::printf("%s%s", k ? ", " : "  (also ", f.others[k].c_str());
-    if (f.others.size() > 3) std::printf(" and %zu more", f.others.size() - 3);
-    if (!f.others.empty()) std::printf(")");
-    std::printf("\n");
-  }
+  for (const Finding& f : rows) printRow(stdout, f);
   const double secs =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::printf("%zu of %zu lexers grow more than %.0fx from n to 4n (floor %.1f ms); %.0f s\n",
               rows.size(), lexers.size(), kRatio, floorMs(), secs);
-  std::printf("(\">T\": stopped by the budget after T ms; \"T!\": ran T ms, past its budget by more "
-              "than 5%%)\n");
+  std::printf(
+      "(\">T\": stopped by the budget after T ms; \"T!\": ran T ms, past its budget by more "
+      "than 5%%)\n");
 
   // Every text of kHuge code points that takes a second or more, or that
   // the budget did not end within 5% of it.

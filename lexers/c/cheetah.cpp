@@ -9,10 +9,13 @@ const Lexer* Cheetah = nullptr;
 void initCheetah(internal::Registry& r) {
   // Template text up to the next directive, comment or placeholder; the
   // blanks and comments are part of the pattern as the engine receives it.
+  // The look-ahead for "#" reads nothing after it: the letters it may be
+  // followed by are no condition, and reading them at every character of a
+  // run of directives cost time with the square of the run's length.
   const char* const text = R"re((?sx)
                 (.+?)               # anything, followed by:
                 (?:
-                 (?=\#[#a-zA-Z]*) | # an eval comment
+                 (?=\#)           | # an eval comment
                  (?=\$[a-zA-Z_{]) | # a substitution
                  \Z                 # end of string
                 )

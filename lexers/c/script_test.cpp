@@ -169,6 +169,27 @@ TEST(CheetahTest, Tokens) {
   testing::ExpectCases(cases);
 }
 
+// The text rule as it was first written, with a look-ahead that read the
+// letters after a "#" it needs none of.
+TEST(CheetahTest, TextRuleMatchesAsWritten) {
+  const std::string_view original = R"re((?sx)
+                (.+?)               # anything, followed by:
+                (?:
+                 (?=\#[#a-zA-Z]*) | # an eval comment
+                 (?=\$[a-zA-Z_{]) | # a substitution
+                 \Z                 # end of string
+                )
+            )re";
+  constexpr std::string_view alphabet[] = {"#", "e", "$", "{", "_", "\n", "*", " "};
+  std::vector<std::string> texts = testing::AllTexts(alphabet, 5);
+  for (std::string_view run : {"#end", "#end#", "a#", "##x", "$a${b}#c"}) {
+    std::string repeated;
+    for (int i = 0; i < 40; ++i) repeated += run;
+    texts.push_back(repeated);
+  }
+  testing::ExpectSameMatches("Cheetah", "root", 7, original, texts);
+}
+
 TEST(CMakeTest, Tokens) {
   const Case cases[] = {
       {"CMake", "if(WIN32)\n",

@@ -85,6 +85,21 @@ TEST(FactorTest, Tokens) {
   testing::ExpectCases(cases);
 }
 
+// The triple-quoted string and the block comment as first written, without
+// the look-ahead for their closing text.
+TEST(FactorTest, GuardedRulesMatchAsWritten) {
+  constexpr std::string_view alphabet[] = {"\"", " ", "\n", "x", "/", "*"};
+  std::vector<std::string> texts = testing::AllTexts(alphabet, 6);
+  for (std::string_view run : {"\"\"\" ", "/* ", "\"\"\"  x \"\"\" ", "/* x */ ", " "}) {
+    std::string repeated;
+    for (int i = 0; i < 40; ++i) repeated += run;
+    texts.push_back("\"\"\"" + repeated);
+    texts.push_back("/*" + repeated);
+  }
+  testing::ExpectSameMatches("Factor", "base", 31, R"("""\s+(?:.|\n)*?\s+""")", texts);
+  testing::ExpectSameMatches("Factor", "base", 37, R"(/\*\s+(?:.|\n)*?\s\*/\s)", texts);
+}
+
 TEST(FishTest, Lookups) {
   EXPECT_EQ(Get("fishshell"), f::Fish);
   EXPECT_EQ(Registry().Match("config.fish"), f::Fish);

@@ -199,13 +199,17 @@ void initFactor(internal::Registry& r) {
                 {R"((FUNCTION:)(\s+\S+\s+)(\S+)(\s+\(\s+[^)]+\)\s))", ByGroups(KeywordNamespace, Text, NameFunction, Text)},
                 {R"((FUNCTION-ALIAS:)(\s+)(\S+)(\s+\S+\s+)(\S+)(\s+\(\s+[^)]+\)\s))", ByGroups(KeywordNamespace, Text, NameFunction, Text, NameFunction, Text)},
                 {R"((?:<PRIVATE|PRIVATE>)\s)", KeywordNamespace},
-                {R"("""\s+(?:.|\n)*?\s+""")", LiteralString},
+                // This rule and the block comment's below look for their
+                // closing text once before they begin: failing, the greedy
+                // blanks and the lazy body would try every way to share a
+                // run of blanks, and read the rest of the text for each.
+                {R"("""(?=\s(?:.|\n)*?\s""")\s+(?:.|\n)*?\s+""")", LiteralString},
                 {R"("(?:\\\\|\\"|[^"])*")", LiteralString},
                 {R"(\S+"\s+(?:\\\\|\\"|[^"])*")", LiteralString},
                 {R"(CHAR:\s+(?:\\[\\abfnrstv]|[^\\]\S*)\s)", LiteralStringChar},
                 {R"(!\s+.*$)", Comment},
                 {R"(#!\s+.*$)", Comment},
-                {R"(/\*\s+(?:.|\n)*?\s\*/\s)", Comment},
+                {R"(/\*(?=\s(?:.|\n)*?\s\*/\s)\s+(?:.|\n)*?\s\*/\s)", Comment},
                 {R"([tf]\s)", NameConstant},
                 {R"([\\$]\s+\S+)", NameConstant},
                 {R"(M\\\s+\S+\s+\S+)", NameConstant},

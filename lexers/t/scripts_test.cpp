@@ -287,5 +287,26 @@ TEST(TypoScriptTest, Tokens) {
   testing::ExpectCases(cases);
 }
 
+// The rule for a top-level object name as first written, whose blanks
+// before the name could be split between its runs in every way.
+TEST(TypoScriptTest, ObjectNameRuleMatchesAsWritten) {
+  const std::string original =
+      R"((?:(=?\s*<?\s+|^\s*))(cObj|field|config|content|constants|FEData|file|frameset|)"
+      R"(includeLibs|lib|page|plugin|register|resources|sitemap|sitetitle|styles|temp|)"
+      R"(tt_[^:.\s]*|types|xmlnews|INCLUDE_TYPOSCRIPT|_CSS_DEFAULT_STYLE|_DEFAULT_PI_VARS|)"
+      R"(_LOCAL_LANG)(?![\w\-]))";
+  constexpr std::string_view alphabet[] = {"=", "<", " ", "\n", "lib", "tt_", "x", "-"};
+  std::vector<std::string> texts = testing::AllTexts(alphabet, 5);
+  for (std::string_view run : {" ", "\n", "= ", "< ", "=\t<\n"}) {
+    std::string repeated;
+    for (int i = 0; i < 40; ++i) repeated += run;
+    for (std::string_view tail : {"", "page", "< page", "pages"}) {
+      texts.push_back("=" + repeated + std::string(tail));
+      texts.push_back(repeated + std::string(tail));
+    }
+  }
+  testing::ExpectSameMatches("TypoScript", "keywords", 2, original, texts);
+}
+
 }  // namespace
 }  // namespace tintel::lexers

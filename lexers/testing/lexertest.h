@@ -41,4 +41,16 @@ bool HasToken(std::string_view lexer, std::string_view text, TokenType type,
 // Checks the rules per state of a definition as written.
 void ExpectRuleCounts(const Lexer* lexer, const std::map<std::string, std::size_t>& want);
 
+// Every text of up to `length` characters drawn from `alphabet` (each an
+// UTF-8 character or a longer piece), the empty text included.
+std::vector<std::string> AllTexts(std::span<const std::string_view> alphabet, std::size_t length);
+
+// A rule written anew to cost less keeps its meaning: rule `index` of
+// `state` (as compiled, includes expanded) of the lexer named `lexer`
+// matches at every position of every text exactly as `original` does, the
+// pattern it replaces, compiled with the same flags: the same outcome, and
+// the same start and end of every group.
+void ExpectSameMatches(std::string_view lexer, const std::string& state, std::size_t index,
+                       std::string_view original, std::span<const std::string> texts);
+
 }  // namespace tintel::lexers::testing
