@@ -440,7 +440,7 @@ std::string LexerState::Slice(std::size_t from, std::size_t to) const {
   return out;
 }
 
-bool LexerState::pending(Token& out) {
+bool LexerState::takePending(Token& out) {
   if (readyNext_ < ready_.size()) {
     out = std::move(ready_[readyNext_++]);
     return true;

@@ -209,7 +209,11 @@ class LexerState : private platform::regex::Deadline {
              const TokeniseOptions& opts);
   struct StateTable;
   friend class RegexLexer;
-  bool pending(Token& out);
+  // The next token of the last match or of a nested call, if any.
+  bool pending(Token& out) {
+    return (readyNext_ < ready_.size() || !iteratorStack.empty()) && takePending(out);
+  }
+  bool takePending(Token& out);
   struct RecentTable;
   const RecentTable& lookup(const std::string& name);
   const CompiledRule* matchRules(const StateTable& table);

@@ -1,5 +1,7 @@
 #include "lexers/internal/registry.h"
 
+#include <algorithm>
+
 #include "platform/utf8.h"
 
 namespace tintel::lexers::internal {
@@ -123,7 +125,10 @@ void Registry::Patterns::add(uint32_t lexer, std::string_view pattern) {
   if (isLiteral(p)) {
     exact[std::move(p)].push_back(lexer);
   } else if (p.front() == U'*' && isLiteral(std::u32string_view(p).substr(1))) {
-    longestEnding = std::max(longestEnding, p.size() - 1);
+    const std::size_t size = p.size() - 1;
+    if (auto at = std::lower_bound(endingSizes.begin(), endingSizes.end(), size);
+        at == endingSizes.end() || *at != size)
+      endingSizes.insert(at, size);
     endings[p.substr(1)].push_back(lexer);
   } else {
     others.emplace_back(lexer, std::move(p));
@@ -137,10 +142,12 @@ int64_t Registry::Patterns::match(const Registry& r, std::u32string_view base) c
       for (const uint32_t l : it->second) winner = r.better(winner, l);
   };
   take(exact, base);
-  // Only endings no longer than the longest pattern's are looked up, so a
-  // long name (it may come from a request) costs no more than a short one.
-  for (std::size_t n = 0; n <= std::min(longestEnding, base.size()); ++n)
+  // Only the endings of the patterns' sizes are looked up, so a long name
+  // (it may come from a request) costs no more than a short one.
+  for (const std::size_t n : endingSizes) {
+    if (n > base.size()) break;
     take(endings, base.substr(base.size() - n));
+  }
   for (const auto& [l, pattern] : others)
     if (matchFrom(pattern, base)) winner = r.better(winner, l);
   return winner;

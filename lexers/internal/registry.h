@@ -49,7 +49,7 @@ class Registry {
   struct Patterns {
     Table<char32_t, std::vector<uint32_t>> exact;
     Table<char32_t, std::vector<uint32_t>> endings;
-    std::size_t longestEnding = 0;
+    std::vector<std::size_t> endingSizes;  // each size of an ending once, ascending
     std::vector<std::pair<uint32_t, std::u32string>> others;
 
     void add(uint32_t lexer, std::string_view pattern);

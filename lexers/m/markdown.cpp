@@ -11,14 +11,23 @@ namespace {
 // registry finds for the name, looked up each time a block is met. An empty
 // block gets no lookup: a found lexer, lexing a text of its own, may append
 // a line break (EnsureNL) that the block does not hold.
-Emitter fencedBlock() {
-  Emitter lexed = UsingByGroup(internal::Get, 2, 4, LiteralString, LiteralString, LiteralString,
-                               Text, LiteralString);
-  Emitter plain = ByGroups(LiteralString, LiteralString, LiteralString, Text, LiteralString);
-  return EmitterFunc([lexed, plain](const Groups& groups, const Lexer& lexer) {
-    return (groups.size() > 4 && groups[4].empty() ? plain : lexed).Emit(groups, lexer);
-  });
-}
+class FencedBlock : public EmitterImpl {
+ public:
+  Iterator Emit(const Groups& groups, const Lexer& lexer) const override {
+    return (groups.size() > 4 && groups[4].empty() ? plain_ : lexed_).Emit(groups, lexer);
+  }
+  // The code is lexed where it lies in the text.
+  Iterator EmitFrom(Groups& groups, GroupSpans spans, const Lexer& lexer) const override {
+    return (groups.size() > 4 && spans[4].empty() ? plain_ : lexed_).EmitFrom(groups, spans, lexer);
+  }
+
+ private:
+  Emitter lexed_ = UsingByGroup(internal::Get, 2, 4, LiteralString, LiteralString, LiteralString,
+                                Text, LiteralString);
+  Emitter plain_ = ByGroups(LiteralString, LiteralString, LiteralString, Text, LiteralString);
+};
+
+Emitter fencedBlock() { return std::make_shared<FencedBlock>(); }
 
 }  // namespace
 
