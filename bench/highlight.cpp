@@ -11,7 +11,6 @@
 
 #include "formatters/html/html.h"
 #include "lexers/lexers.h"
-#include "platform/memory.h"
 #include "styles/styles.h"
 #include "tintel/err.h"
 #include "tintel/wrappers.h"
@@ -35,25 +34,25 @@ int main(int argc, char** argv) {
 
   const Lexer* lexer = lexers::Get(argv[1]);
   if (!lexer) lexer = lexers::Fallback();
-  auto it = Coalesce(lexer)->Tokenise(nullptr, text);
-  if (!it) {
-    std::fprintf(stderr, "%s\n", it.error().Message.c_str());
-    return 1;
-  }
-  std::string out;
-  platform::memory::ReserveLarge(out, text.size() * 16 + 4096);  // as the render endpoint does
-  const auto formatter = html::New(html::WithClasses(classes), html::Standalone(classes));
+  // Lexed whole first, as the service does, so that a failure leaves no
+  // output; then written a piece at a time as it is made.
+  html::TokenList tokens(std::move(text));
   try {
-    if (auto st = formatter.Format(out, styles::Get(argv[2]), std::move(*it)); !st) {
-      std::fprintf(stderr, "%s\n", st.error().Message.c_str());
+    auto it = Coalesce(lexer)->Tokenise(nullptr, tokens.Text());
+    if (!it) {
+      std::fprintf(stderr, "%s\n", it.error().Message.c_str());
       return 1;
     }
+    tokens.AppendAll(*it);
   } catch (const Fault& e) {
     // A text over the work budget, or a lexer that faults: reported, so that
     // a comparison shows the failed cell instead of a crash or nothing.
     std::fprintf(stderr, "%s: %s\n", argv[1], e.what());
     return 1;
   }
-  std::fwrite(out.data(), 1, out.size(), stdout);
+  const auto formatter = html::New(html::WithClasses(classes), html::Standalone(classes));
+  auto pieces = formatter.Stream(styles::Get(argv[2]), std::move(tokens));
+  for (std::string piece; pieces.Next(piece); piece.clear())
+    if (std::fwrite(piece.data(), 1, piece.size(), stdout) != piece.size()) return 1;
   return 0;
 }

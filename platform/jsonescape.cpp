@@ -59,22 +59,34 @@ Block equal(Block v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); }
 Block lowOrHigh(Block v) { return _mm_cmplt_epi8(v, _mm_set1_epi8(0x20)); }
 #endif
 
-// Writes the byte or sequence at s[i] from 0x80 up; gives the bytes read.
-std::size_t writeHigh(char*& p, std::string_view s, std::size_t i) {
+// What the byte or sequence at s[i] from 0x80 up is written as, and the
+// bytes of s it takes.
+struct High {
+  std::string_view out;
+  std::size_t len;
+};
+
+High high(std::string_view s, std::size_t i) {
   std::size_t len = 0;
   const char32_t cp = utf8::Decode(s, i, len);
-  if (cp == 0x2028 || cp == 0x2029) {
-    std::memcpy(p, cp == 0x2028 ? "\\u2028" : "\\u2029", 6);
-    p += 6;
-  } else if (cp == utf8::kReplacement && len == 1) {
-    std::memcpy(p, "\xEF\xBF\xBD", 3);
-    p += 3;
-  } else {
-    std::memcpy(p, s.data() + i, len);
-    p += len;
-  }
-  return len;
+  if (cp == 0x2028) return {"\\u2028", len};
+  if (cp == 0x2029) return {"\\u2029", len};
+  if (cp == utf8::kReplacement && len == 1) return {"\xEF\xBF\xBD", len};
+  return {s.substr(i, len), len};
 }
+
+// The bytes of s that end a run of those copied as they are, one bit each
+// of sixteen from s[i].
+#if defined(__SSE2__)
+int stops(std::string_view s, std::size_t i, bool htmlToo) {
+  const Block v = _mm_loadu_si128(reinterpret_cast<const Block*>(s.data() + i));
+  Block stop = _mm_or_si128(_mm_or_si128(equal(v, '<'), equal(v, '>')),
+                            _mm_or_si128(equal(v, '&'), equal(v, '"')));
+  stop = _mm_or_si128(stop, _mm_or_si128(equal(v, '\\'), lowOrHigh(v)));
+  if (htmlToo) stop = _mm_or_si128(stop, equal(v, '\''));
+  return _mm_movemask_epi8(stop);
+}
+#endif
 
 // Writes s escaped by `pieces` from p: sixteen bytes at a time while none
 // needs more than copying, as in most source text.
@@ -83,26 +95,22 @@ char* escape(char* p, std::string_view s, const Pieces& pieces, bool htmlToo) {
   while (i < s.size()) {
 #if defined(__SSE2__)
     for (; i + 16 <= s.size(); i += 16) {
-      const Block v = _mm_loadu_si128(reinterpret_cast<const Block*>(s.data() + i));
-      Block stop = _mm_or_si128(_mm_or_si128(equal(v, '<'), equal(v, '>')),
-                                _mm_or_si128(equal(v, '&'), equal(v, '"')));
-      stop = _mm_or_si128(stop, _mm_or_si128(equal(v, '\\'), lowOrHigh(v)));
-      if (htmlToo) stop = _mm_or_si128(stop, equal(v, '\''));
-      if (const int m = _mm_movemask_epi8(stop)) {
+      std::memcpy(p, s.data() + i, 16);
+      if (const int m = stops(s, i, htmlToo)) {
         const int run = std::countr_zero(static_cast<unsigned>(m));
-        std::memcpy(p, s.data() + i, 16);
         p += run;
         i += run;
         break;
       }
-      std::memcpy(p, s.data() + i, 16);
       p += 16;
     }
     if (i == s.size()) break;
 #endif
     const auto c = static_cast<unsigned char>(s[i]);
     if (c >= 0x80) {
-      i += writeHigh(p, s, i);
+      const High h = high(s, i);
+      p = PutBytes(p, h.out);
+      i += h.len;
     } else {
       std::memcpy(p, pieces.text[c].data(), 16);
       p += pieces.length[c];
@@ -110,6 +118,35 @@ char* escape(char* p, std::string_view s, const Pieces& pieces, bool htmlToo) {
     }
   }
   return p;
+}
+
+// The bytes escape writes for s, found the same way.
+std::size_t escapedSize(std::string_view s, const Pieces& pieces, bool htmlToo) {
+  std::size_t i = 0, n = 0;
+  while (i < s.size()) {
+#if defined(__SSE2__)
+    for (; i + 16 <= s.size(); i += 16) {
+      if (const int m = stops(s, i, htmlToo)) {
+        const int run = std::countr_zero(static_cast<unsigned>(m));
+        n += run;
+        i += run;
+        break;
+      }
+      n += 16;
+    }
+    if (i == s.size()) break;
+#endif
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x80) {
+      const High h = high(s, i);
+      n += h.out.size();
+      i += h.len;
+    } else {
+      n += pieces.length[c];
+      ++i;
+    }
+  }
+  return n;
 }
 
 constexpr Pieces kJSONPieces = [] {
@@ -149,5 +186,7 @@ void AppendHTMLEscaped(std::string& out, std::string_view before, std::string_vi
     return static_cast<std::size_t>(p - d);
   });
 }
+
+std::size_t HTMLEscapedSize(std::string_view s) { return escapedSize(s, kHTMLPieces, true); }
 
 }  // namespace platform::json

@@ -67,5 +67,7 @@ inline constexpr std::size_t kHTMLEscapedMost = 10;
 // pass; before and after are appended as they are (escaped already).
 void AppendHTMLEscaped(std::string& out, std::string_view before, std::string_view s,
                        std::string_view after);
+// The bytes AppendHTMLEscaped writes for s, without writing them.
+std::size_t HTMLEscapedSize(std::string_view s);
 
 }  // namespace platform::json

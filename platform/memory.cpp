@@ -19,6 +19,8 @@ void PreferHugePages(const void* p, std::size_t bytes) {
   (void)madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 }
 
+void TrimNow() { malloc_trim(0); }
+
 namespace {
 
 // Waits for the busy count to fall to zero and stay there for kIdleTrim,

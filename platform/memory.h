@@ -14,6 +14,10 @@ inline constexpr std::size_t kHugePage = std::size_t{2} << 20;
 // any. Advice only: nothing changes where the kernel gives none.
 void PreferHugePages(const void* p, std::size_t bytes);
 
+// Gives the free memory of the heaps back to the system now, rather than
+// once work has rested (Busy).
+void TrimNow();
+
 // The bytes ReserveLarge takes for a buffer of `bytes`.
 constexpr std::size_t ReservedFor(std::size_t bytes) {
   return bytes < kHugePage ? bytes : bytes + kHugePage;

@@ -483,16 +483,12 @@ std::expected<std::optional<renderRequest>, std::string> decodeRenderRequest(
   return req;
 }
 
-std::string finishRenderReply(renderResponse r, const std::function<bool(std::size_t)>& grow) {
+std::string renderReplyTail(const renderResponse& r) {
   std::string tail = "\"";
   appendMember(tail, false, "language", r.Language);
   appendMember(tail, false, "background", r.Background);
   tail += "}\n";
-  const std::size_t need = r.HTML.size() + tail.size();
-  // The string doubles at least as it grows.
-  if (need > r.HTML.capacity() && grow && !grow(std::max(need, 2 * r.HTML.capacity()))) return {};
-  r.HTML += tail;
-  return std::move(r.HTML);
+  return tail;
 }
 
 std::string encodeRenderResponse(const renderResponse& r) {

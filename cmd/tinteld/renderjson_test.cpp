@@ -339,7 +339,8 @@ TEST(EncodeRenderResponse, MatchesTheReferenceOnRenderedTexts) {
                 .dump();
         platform::httpserver::Response w;
         renderHandler(w, r);
-        ASSERT_EQ(w.Body, want) << lang << classes << t.size();
+        ASSERT_EQ(w.Source.Length, want.size()) << lang << classes << t.size();
+        ASSERT_EQ(platform::httpserver::WholeBody(w), want) << lang << classes << t.size();
       }
     }
   }

@@ -162,17 +162,25 @@ TEST(Budget, RendersThatDoNotFitTogetherTakeTurns) {
   for (const auto& body : renderAll(port, request, 4))
     EXPECT_TRUE(body.starts_with(R"({"html":)")) << body;
 
-  // What could never fit is answered at once.
+  EXPECT_TRUE(srv.alive());
+  EXPECT_EQ(srv.stopAndReadLog().find("bad_alloc"), std::string::npos);
+
+  // What could never fit is answered at once: 150 MB of text take some
+  // 900 MB, more than a gigabyte of address space leaves.
+  port = freePort();
+  Serving small({TINTELD_BIN, "--bind", "127.0.0.1:" + std::to_string(port)}, port,
+                maxAddressSpace(addressSpace(kGiB)));
+  creds = credentials(port);
   const std::string huge =
       R"({"language":"plaintext","text":")" + std::string(150 << 20, 'a') + "\"}";
-  const double before = cpuSeconds(srv.pid());
+  const double before = cpuSeconds(small.pid());
   auto refused = renderAll(port, renderRequest(creds, huge), 1);
   EXPECT_TRUE(refused[0].starts_with(
       R"({"error":"not enough memory: highlighting a request of 158 MB takes up to)"))
       << refused[0];
-  EXPECT_LT(cpuSeconds(srv.pid()) - before, 1.0) << "seconds of processor time";
-  EXPECT_TRUE(srv.alive());
-  EXPECT_EQ(srv.stopAndReadLog().find("bad_alloc"), std::string::npos);
+  EXPECT_LT(cpuSeconds(small.pid()) - before, 1.0) << "seconds of processor time";
+  EXPECT_TRUE(small.alive());
+  EXPECT_EQ(small.stopAndReadLog().find("bad_alloc"), std::string::npos);
 }
 
 // 96 clients that do not read a reply of 17 MB each held 1.6 GB, more than

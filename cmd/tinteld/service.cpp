@@ -6,6 +6,7 @@
 #include <atomic>
 #include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
 
 #include "formatters/html/html.h"
@@ -14,7 +15,6 @@
 #include "platform/cors/cors.h"
 #include "platform/csrf/csrf.h"
 #include "platform/fileserver/fileserver.h"
-#include "platform/jsonescape.h"
 #include "platform/memory.h"
 #include "platform/regex.h"
 #include "platform/router/router.h"
@@ -42,26 +42,33 @@ std::string backgroundCSS(const tintel::Style& style) {
 }
 
 namespace memory = platform::memory;
+namespace html = tintel::html;
 
-// The room set aside for the HTML of a text of n bytes. Inline styles make
-// the HTML several times the text (7 times for CSS in a style that colours
-// most types), and the reply is written there escaped, half as large again;
-// room reserved but never written costs no memory, while growing the
-// string holds the old and the new buffer at once.
-std::size_t htmlRoom(std::size_t n) { return n * 16 + 4096; }
+// The room set aside for the tokens of a text of n bytes, the text among
+// them (as the request decoder reserves it): a short token takes a byte of
+// the list, and source text takes a fifth of its size in tokens, dense CSS
+// two thirds. A list that outgrows its room asks the budget for more as it
+// goes.
+std::size_t tokensRoom(std::size_t n) { return memory::ReservedFor(n) + n; }
 
-// Small buffers of one render: tokens, the style's tables, the reply's ends.
-constexpr std::size_t kSmallBytes = 256 * 1024;
+// Small buffers of one render: the style's tables, the tags, the reply's
+// ends, and the piece of the reply being sent.
+constexpr std::size_t kSmallBytes = 256 * 1024 + 2 * html::Pieces::kBytes;
 
 // What a render of a body of n bytes holds at once, as far as the body
-// tells: the body, kept until the reply is made; the text read from it, and
-// then its code points (and what content analysis takes); last the code
-// points and the HTML's room, which is the most. What a render needs beyond
-// (HTML that outgrows its room, the JIT stack of a very long match) it asks
-// the budget for as it goes.
+// tells: first the body and the text read from it; then, once the body has
+// gone, the text's tokens and the lexer's code points for it (and what
+// content analysis takes), which is the most. What a render needs beyond
+// (tokens that outgrow their room, the JIT stack of a very long match) it
+// asks the budget for as it goes. Once lexed, it holds its tokens and one
+// piece of the reply until the reply has been sent.
 std::size_t renderPeak(std::size_t n, std::size_t room) {
-  return n + memory::ReservedFor(4 * (n + 1)) + memory::ReservedFor(room) + kSmallBytes;
+  return std::max(n + memory::ReservedFor(n), room + memory::ReservedFor(4 * (n + 1))) +
+         kSmallBytes;
 }
+
+// A body from which on the heaps' free memory goes back before lexing.
+constexpr std::size_t kTrimBefore = 1024 * 1024;
 
 // Three quarters of the resident memory the process may still take when the
 // first render comes, and, where the address space is limited, half of what
@@ -84,78 +91,99 @@ std::string megabytes(std::size_t bytes) {
   return fmt::format("{} MB", (bytes + 999999) / 1000000);
 }
 
-// The HTML of a text outgrew its room while the budget had no more; `room`
-// is what the whole of it would take, as far as the part written tells.
+// The tokens of a text outgrew their room while the budget had no more;
+// `room` is what all of them would take, as far as those read tell, and
+// `req` the request, to be tried again with that room.
 struct OutOfRoom {
   std::size_t room;
+  renderRequest req;
 };
 
-// The most one token can write: each byte escaped (an ampersand becomes
-// "\u0026amp;" in the reply, the longest), and an open and a close tag for
-// each line piece of it and for an empty piece held back before it. No
-// style's tag comes near this, escaped or not.
-constexpr std::size_t kByteBytes = platform::json::kHTMLEscapedMost, kTagBytes = 1024;
+// A text lexed whole, and what its HTML is made with.
+struct Lexed {
+  html::TokenList tokens;
+  const tintel::Style* style;
+  html::Formatter formatter;
+  renderResponse res;  // Language and Background
+};
 
-// The tokens of `it`, each handed on once the reply has room for the most
-// it can write, so that the reply never grows beyond what the lease holds.
-tintel::Iterator withinLease(tintel::Iterator it, std::string& html, std::size_t textSize,
-                             memory::Lease& lease) {
-  return [it = std::move(it), &html, &lease, textSize, read = std::size_t{0}]() mutable {
-    tintel::Token t = it();
-    const std::size_t len = t.Value.size(), room = html.capacity() - html.size();
-    read += len;
-    std::size_t worst = kByteBytes * len + (len + 2) * kTagBytes;
-    if (worst <= room) return t;
-    const auto lines = static_cast<std::size_t>(std::count(t.Value.begin(), t.Value.end(), '\n'));
-    worst = kByteBytes * len + (lines + 2) * kTagBytes;
-    if (worst <= room) return t;
-    const std::size_t old = html.capacity(), want = std::max(html.size() + worst, 2 * old);
-    if (!lease.Grow(memory::ReservedFor(want))) {
+// Appends the tokens of `it`. Within a memory lease (memory::CurrentLease)
+// the list grows beyond the `room` admitted for it only as far as the lease
+// can.
+void collect(tintel::Iterator& it, html::TokenList& tokens, std::size_t room) {
+  memory::Lease* lease = memory::CurrentLease();
+  std::size_t read = 0;
+  for (tintel::Token t = it(); !t.IsEOF(); t = it()) {
+    tokens.Append(t.Type, t.Value);
+    read += t.Value.size();
+    if (!lease || tokens.Bytes() <= room) continue;
+    const std::size_t more = std::max(tokens.Bytes() - room, room / 2);
+    if (!lease->Grow(more)) {
       // As much again per byte of the text for the rest, and half as much
       // again should the rest be denser.
-      const double perByte = static_cast<double>(html.size()) / static_cast<double>(read);
-      throw OutOfRoom{std::max(want, static_cast<std::size_t>(perByte * 1.5 * textSize) + 4096)};
+      const double perByte =
+          static_cast<double>(tokens.Bytes()) / static_cast<double>(std::max<std::size_t>(read, 1));
+      throw OutOfRoom{
+          std::max(room + more,
+                   static_cast<std::size_t>(perByte * 1.5 * double(tokens.Text().size())) + 4096),
+          {}};
     }
-    memory::ReserveLarge(html, want);
-    lease.Release(old);
-    return t;
-  };
+    room += more;
+  }
 }
 
-// render, with the HTML either as it is or, for the reply, as kReplyOpening
-// and the HTML escaped.
-std::expected<renderResponse, tintel::Err> renderAs(renderRequest req, std::size_t room,
-                                                    bool forReply) {
+// Chooses the lexer and the style and lexes the text whole, so that a text
+// the lexer refuses, or one over its budget, is an error before any of its
+// HTML is made; the lexer's own copy of the text is gone on return.
+std::expected<Lexed, tintel::Err> lex(renderRequest req, std::size_t room) {
   const tintel::Lexer* lexer = tintel::lexers::Get(req.Language);
   if (!lexer) lexer = tintel::lexers::Analyse(req.Text);
   if (!lexer) lexer = tintel::lexers::Fallback();
-  auto coalesced = tintel::Coalesce(lexer);
-  auto it = coalesced->Tokenise(nullptr, req.Text);
-  if (!it) return std::unexpected(it.error());
-  const std::size_t textSize = req.Text.size();
-  // The call holds its own copy of the text from here on.
-  std::string().swap(req.Text);
-  const tintel::Style& style = tintel::styles::Get(req.Style);
-  auto formatter = req.Classes ? tintel::html::New(tintel::html::WithClasses(true),
-                                                   tintel::html::Standalone(true))
-                               : tintel::html::New();
-  renderResponse res;
-  memory::ReserveLarge(res.HTML, room ? room : htmlRoom(textSize));
-  tintel::Iterator tokens = std::move(*it);
-  if (memory::Lease* lease = memory::CurrentLease())
-    tokens = withinLease(std::move(tokens), res.HTML, textSize, *lease);
+  html::TokenList tokens(std::move(req.Text));
   try {
-    if (forReply) res.HTML += kReplyOpening;
-    auto f = forReply ? formatter.FormatJSONString(res.HTML, style, std::move(tokens))
-                      : formatter.Format(res.HTML, style, std::move(tokens));
-    if (!f) return std::unexpected(f.error());
+    auto coalesced = tintel::Coalesce(lexer);
+    auto it = coalesced->Tokenise(nullptr, tokens.Text());
+    if (!it) return std::unexpected(it.error());
+    collect(*it, tokens, room);
   } catch (const tintel::BudgetExceeded& e) {
     // The text costs too much; the service and the lexer are fine.
     return tintel::Fail(e.what());
+  } catch (OutOfRoom& e) {
+    req.Text = tokens.TakeText();
+    e.req = std::move(req);
+    throw;
   }
-  if (lexer != tintel::lexers::Fallback()) res.Language = lexer->Config().Name;
-  res.Background = backgroundCSS(style);
-  return res;
+  // Kept until the reply has been sent: with nothing more than it needs.
+  tokens.Fit();
+  const tintel::Style& style = tintel::styles::Get(req.Style);
+  Lexed out{std::move(tokens),
+            &style,
+            req.Classes ? html::New(html::WithClasses(true), html::Standalone(true)) : html::New(),
+            {}};
+  if (lexer != tintel::lexers::Fallback()) out.res.Language = lexer->Config().Name;
+  out.res.Background = backgroundCSS(style);
+  return out;
+}
+
+// The reply to a render without an error, made as the client takes it: its
+// beginning, the HTML escaped for a JSON string a piece at a time, its end.
+platform::httpserver::BodySource streamedReply(Lexed lexed) {
+  auto pieces =
+      lexed.formatter.Stream(*lexed.style, std::move(lexed.tokens), html::Escape::JSONString);
+  std::string tail = renderReplyTail(lexed.res);
+  const std::size_t length = kReplyOpening.size() + pieces.Length() + tail.size();
+  return {length, [pieces = std::move(pieces), tail = std::move(tail), begun = false,
+                   ended = false](std::string& out) mutable {
+            if (ended) return false;
+            if (!begun) out += kReplyOpening;
+            begun = true;
+            pieces.Next(out);
+            if (pieces.Done()) {
+              out += tail;
+              ended = true;
+            }
+            return true;
+          }};
 }
 
 }  // namespace
@@ -195,44 +223,15 @@ void index(Response& w, Request& r) {
   if (!done) throw tintel::Fault(done.error().Message);
 }
 
-std::expected<renderResponse, tintel::Err> render(renderRequest req, std::size_t room) {
-  return renderAs(std::move(req), room, false);
-}
-
-namespace {
-
-// The reply to a render request, made within `lease`; empty when the HTML
-// outgrew `room` and the budget had no more, with `room` then set to what
-// it would take.
-std::string renderReply(std::string_view body, std::size_t& room, memory::Lease& lease) {
-  memory::LeaseScope scope(&lease);
-  renderResponse res;
-  bool escaped = false;  // res.HTML is the reply's beginning
-  try {
-    auto req = decodeRenderRequest(body);
-    if (!req) {
-      res.Error = req.error();
-    } else if (!*req) {
-      res.Error = "empty request";
-    } else if (auto out = renderAs(std::move(**req), room, true); !out) {
-      res.Error = out.error().Message;
-    } else {
-      res = std::move(*out);
-      escaped = true;
-    }
-  } catch (const OutOfRoom& e) {
-    room = e.room;
-    return {};
+std::expected<renderResponse, tintel::Err> render(renderRequest req) {
+  auto lexed = lex(std::move(req), 0);
+  if (!lexed) return std::unexpected(lexed.error());
+  renderResponse res = std::move(lexed->res);
+  auto pieces = lexed->formatter.Stream(*lexed->style, std::move(lexed->tokens));
+  while (pieces.Next(res.HTML, SIZE_MAX)) {
   }
-  if (!escaped) return encodeRenderResponse(res);
-  return finishRenderReply(std::move(res), [&](std::size_t bytes) {
-    if (lease.Grow(bytes)) return true;
-    room = bytes;
-    return false;
-  });
+  return res;
 }
-
-}  // namespace
 
 void renderHandler(Response& w, Request& r) {
   const memory::Busy busy;
@@ -243,40 +242,72 @@ void renderHandler(Response& w, Request& r) {
   } stop{tintel::SetStopFlag(r.Abandoned)};
   w.Header.Set("Content-Type", "application/json");
   // A render takes its share of the memory budget before it reads the body,
-  // and waits its turn when that is not free. One whose HTML outgrows its
-  // room while the budget has no more is made once more, with the room it
-  // showed it needs set aside from the start. The reply keeps its share
-  // until it has been sent.
+  // and waits its turn when that is not free. One whose tokens outgrow their
+  // room while the budget has no more is lexed once more, with the room they
+  // showed they need set aside from the start. The reply keeps what it
+  // holds of its share (its tokens and a piece) until it has been sent.
   const std::size_t n = r.Body.size();
-  std::size_t room = htmlRoom(n);
-  std::string reply;
+  std::size_t room = tokensRoom(n);
+  std::optional<renderRequest> req;  // once the body is read
   std::shared_ptr<memory::Lease> lease;
-  for (int attempt = 0; attempt < 2 && reply.empty(); ++attempt) {
+  std::expected<void, tintel::Err> done;
+  std::size_t held = 0;  // by the reply, once made
+  for (int attempt = 0; attempt < 2; ++attempt) {
     lease.reset();  // the first try's share, before the second waits for its own
     const std::size_t peak = renderPeak(n, room);
     auto admitted = renderBudget().Admit(peak);
     if (!admitted) {
-      reply = encodeRenderResponse(
-          {.Error = fmt::format("not enough memory: highlighting a request of {} takes up "
-                                "to {}, and the service has {} for highlighting",
-                                megabytes(n), megabytes(peak), megabytes(renderBudget().Total()))});
+      done = tintel::Fail(fmt::format(
+          "not enough memory: highlighting a request of {} takes up to {}, and the service has "
+          "{} for highlighting",
+          megabytes(n), megabytes(peak), megabytes(renderBudget().Total())));
       break;
     }
     lease = std::make_shared<memory::Lease>(std::move(*admitted));
+    memory::LeaseScope scope(lease.get());
     try {
-      reply = renderReply(r.Body, room, *lease);
+      if (!req) {
+        auto decoded = decodeRenderRequest(r.Body);
+        std::string().swap(r.Body);
+        // The lexer is about to take four times the text: the buffers the
+        // body came in (and grew through) are not kept resident beside it
+        // for the next render.
+        if (n >= kTrimBefore) memory::TrimNow();
+        if (!decoded) {
+          done = tintel::Fail(decoded.error());
+          break;
+        }
+        if (!*decoded) {
+          done = tintel::Fail("empty request");
+          break;
+        }
+        req = std::move(**decoded);
+      }
+      auto lexed = lex(std::move(*req), room);
+      if (!lexed) {
+        done = std::unexpected(lexed.error());
+        break;
+      }
+      held = lexed->tokens.Bytes() + kSmallBytes;
+      w.Source = streamedReply(std::move(*lexed));
+      done = {};
+      break;
+    } catch (OutOfRoom& e) {
+      room = e.room;
+      req = std::move(e.req);
+      done = tintel::Fail(
+          "not enough memory: the tokens of the text outgrew what the service has free for "
+          "highlighting");
     } catch (const std::bad_alloc&) {
       // Memory that no budget counts ran out (request bodies, say).
-      reply = encodeRenderResponse({.Error = "not enough memory to highlight the text"});
+      done = tintel::Fail("not enough memory to highlight the text");
+      break;
     }
   }
-  if (reply.empty())
-    reply =
-        encodeRenderResponse({.Error = "not enough memory: the HTML of the text outgrew what the "
-                                       "service has free for highlighting"});
   std::string().swap(r.Body);
-  if (lease) lease->Release(lease->Bytes() - std::min(lease->Bytes(), reply.capacity()));
-  w.Write(std::move(reply));
+  if (!done) w.Body = encodeRenderResponse({.Error = done.error().Message});
+  if (!w.Source) held = w.Body.capacity();
+  if (lease) lease->Release(lease->Bytes() - std::min(lease->Bytes(), held));
   w.Hold = std::move(lease);
 }
 

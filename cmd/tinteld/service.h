@@ -28,11 +28,8 @@ platform::template_::Value newContext(const Request& r);
 
 // POST "/api/render".
 void renderHandler(Response& w, Request& r);
-// Takes the request so that its text is freed once it has been converted.
-// `room` is what the HTML is given to begin with (0: some times the text).
-// Within a memory lease (platform::memory::LeaseScope) the HTML grows only
-// as far as the lease can.
-std::expected<renderResponse, tintel::Err> render(renderRequest req, std::size_t room = 0);
+// The whole HTML in the response; renderHandler makes it as it is sent.
+std::expected<renderResponse, tintel::Err> render(renderRequest req);
 
 struct Settings {
   std::string CSRFKey;  // empty: a random key, and the cookie not marked Secure

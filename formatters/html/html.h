@@ -6,22 +6,33 @@
 //   std::string out;
 //   f.Format(out, styles::Get("monokailight"), lexer->Tokenise(...));
 //
+// or, to hold only the tokens and one piece of the output at a time:
+//
+//   html::TokenList tokens(std::move(text));
+//   auto it = lexer->Tokenise(nullptr, tokens.Text());
+//   tokens.AppendAll(*it);
+//   auto pieces = f.Stream(style, std::move(tokens));
+//   for (std::string piece; pieces.Next(piece); piece.clear()) send(piece);
+//
 // A formatter holds only its settings and may be used again and from several
 // threads at once; styles are only read.
+#include <cstddef>
 #include <expected>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "formatters/html/tokenlist.h"
 #include "tintel/err.h"
 #include "tintel/iterator.h"
 #include "tintel/style.h"
 
 namespace tintel::html {
 
-// A byte sink. The formatter gives it the output of one call in one write.
+// A byte sink. The formatter gives it the output a piece at a time.
 class Writer {
  public:
   virtual ~Writer() = default;
@@ -44,23 +55,51 @@ struct PreWrapper {
   std::function<std::string(bool code)> end;
 };
 
+// The HTML of a token list, made a bounded piece at a time as its reader
+// takes it (a reply, as the socket drains): what is held is the list and
+// one piece, never the whole output. Made by Formatter::Stream.
+class Pieces {
+ public:
+  // A piece that a writer or a socket takes at once.
+  static constexpr std::size_t kBytes = 128 * 1024;
+
+  Pieces(Pieces&&) noexcept;
+  Pieces& operator=(Pieces&&) noexcept;
+  ~Pieces();
+
+  // The bytes of the whole output, counted in a pass of their own.
+  std::size_t Length();
+  // Appends the next piece to out: about `most` bytes, beyond which it goes
+  // at most by the tags around one character of text. False, with nothing
+  // appended, once all has been given.
+  bool Next(std::string& out, std::size_t most = kBytes);
+  bool Done() const;
+
+ private:
+  friend class Formatter;
+  struct State;
+  explicit Pieces(std::unique_ptr<State> s);
+  std::unique_ptr<State> s_;
+};
+
+// How Stream writes the HTML: as it is, or as the contents of a JSON string
+// (no quotes), escaped as platform::json::AppendEscaped escapes.
+enum class Escape { None, JSONString };
+
 class Formatter {
  public:
   // CSS classes instead of inline styles.
   bool Classes = false;
 
-  // Appends the HTML of the stream to out; a fault of the lexer passes
-  // through with nothing written. Cannot fail otherwise. Room reserved in an
-  // empty out is used as it is.
+  // Appends the HTML of the stream to out; the stream is read whole first,
+  // so a fault of the lexer passes through with nothing written. Cannot fail
+  // otherwise.
   std::expected<void, Err> Format(std::string& out, const Style& style, Iterator it) const;
-  // The same, written to w; gives the write's error.
+  // The same, written to w a piece at a time; gives the first write's error.
   std::expected<void, Err> Format(Writer& w, const Style& style, Iterator it) const;
-  // The same HTML appended as the contents of a JSON string (no quotes),
-  // escaped as platform::json::AppendEscaped escapes, in one pass: what a
-  // JSON reply carries, without a second pass and buffer for the escape. A
-  // fault of the lexer leaves out as it was.
-  std::expected<void, Err> FormatJSONString(std::string& out, const Style& style,
-                                            Iterator it) const;
+  // The HTML of tokens read whole already, made as it is taken. The style
+  // must outlive the pieces; the formatter need not.
+  Pieces Stream(const Style& style, TokenList tokens, Escape escape = Escape::None) const;
 
   // The style sheet of the style, one rule per line: the Background rule,
   // then one per type with a class, in ascending type order.
@@ -69,9 +108,6 @@ class Formatter {
 
  private:
   friend Option Standalone(bool b);
-
-  template <class Markup>
-  void writeHTML(std::string& out, const Style& style, Iterator& it) const;
 
   bool standalone_ = false;
   // The settings below have no option; their defaults give the output above.

@@ -172,13 +172,6 @@ TEST(Format, LexerFaultPassesThroughBeforeWriting) {
     };
     EXPECT_THROW((void)New().Format(out, styles::Get("monokai"), std::move(failing)), Fault);
     EXPECT_EQ(out, before);
-    Iterator again = [n = 0]() mutable -> Token {
-      if (n++ == 0) return {Keyword, "a"};
-      throw Fault("broken lexer");
-    };
-    EXPECT_THROW((void)New().FormatJSONString(out, styles::Get("monokai"), std::move(again)),
-                 Fault);
-    EXPECT_EQ(out, before);
   }
 }
 
@@ -320,25 +313,94 @@ TEST(Format, EveryStyle) {
   }
 }
 
-// The HTML as a JSON string's contents is the HTML escaped for JSON, made
-// in one pass: every style, both shapes, and text with all that JSON
-// escapes (invalid bytes included, which the escape reads as U+FFFD).
-TEST(FormatJSONString, IsTheHTMLEscaped) {
-  Tokens stream = {
-      {CommentSingle, "// a <b> & \"c\" 'd' \\ \u2028\u2029\n"},
-      {Keyword, "if"},
-      {Text, "\t\r\x01\x1f\x7f é 😀 \xff\xE2\x80 " + std::string(40, 'x') + "\n"},
-      {LiteralStringDoc, "\"\"\"doc\nmore\"\"\""},
-      {KeywordType, ""},
-      {Name, std::string(33, '<') + std::string(17, 'a') + "\n\n"},
+TokenList listOf(const Tokens& tokens) {
+  TokenList list;
+  for (const Token& t : tokens) list.Append(t.Type, t.Value);
+  return list;
+}
+
+// What a stream's pieces make, each checked against `most`: beyond it a
+// piece goes only by the tags around one character of text.
+std::string streamed(const Formatter& f, const Style& style, const Tokens& tokens, Escape escape,
+                     std::size_t most, std::size_t& length) {
+  Pieces pieces = f.Stream(style, listOf(tokens), escape);
+  length = pieces.Length();
+  std::string all;
+  for (std::string piece; pieces.Next(piece, most); piece.clear()) {
+    EXPECT_FALSE(piece.empty());
+    EXPECT_LE(piece.size(), most + 256) << most;
+    all += piece;
+  }
+  EXPECT_TRUE(pieces.Done());
+  std::string after;
+  EXPECT_FALSE(pieces.Next(after));
+  EXPECT_EQ(after, "");
+  return all;
+}
+
+// Made a piece at a time, in pieces of any size and cut anywhere in a
+// token, the output is the whole-string formatter's, byte for byte, as it
+// is or escaped for JSON (invalid bytes included, which the escape reads as
+// U+FFFD), and its length is counted exactly beforehand.
+TEST(Stream, PiecesMakeTheWholeOutput) {
+  std::vector<Tokens> streams = {
+      {},
+      sample,
+      {{Keyword, ""}},
+      {{Keyword, ""}, {Keyword, ""}, {Name, "\n"}, {Name, ""}},
+      {{CommentSingle, "// a <b> & \"c\" 'd' \\ \u2028\u2029\n"},
+       {Keyword, "if"},
+       {Text, "\t\r\x01\x1f\x7f é 😀 \xff\xE2\x80 " + std::string(40, 'x') + "\n"},
+       {LiteralStringDoc, "\"\"\"doc\nmore\"\"\""},
+       {KeywordType, ""},
+       {Name, std::string(33, '<') + std::string(17, 'a') + "\n\n"},
+       {TokenType(1234), "z"},
+       {None, "none"},
+       {Error, "?"}},
   };
-  for (const auto& [name, style] : styles::Registry()) {
+  // Long tokens of many-byte characters and of lines, cut at every place.
+  std::string mixed;
+  for (int i = 0; i < 200; ++i) mixed += i % 7 == 0 ? "\n" : i % 3 ? "é😀&" : "ab\u2028";
+  streams.push_back({{LiteralString, mixed}, {Text, mixed}, {Comment, "\xF0\x90\x80\x80\x80\x80"}});
+  std::mt19937 rng(11);
+  const TokenType types[] = {Keyword, Text, Name, Comment};
+  const std::string_view values[] = {"", "\n", "a", "a\n", "\nb", "a\n\nb", "<&>\n", "é"};
+  for (int round = 0; round < 20; ++round) {
+    Tokens tokens(rng() % 12);
+    for (auto& t : tokens) t = {types[rng() % 4], std::string(values[rng() % 8])};
+    streams.push_back(std::move(tokens));
+  }
+  for (const char* styleName : {"monokailight", "pygments", "swapoff"}) {
+    const Style& style = styles::Get(styleName);
     for (const Formatter& f : {New(), New(WithClasses(true), Standalone(true))}) {
-      std::string out = "{\"html\":\"";
-      ASSERT_TRUE(f.FormatJSONString(out, *style, Literator(stream)));
-      EXPECT_EQ(out, "{\"html\":\"" + platform::json::Escape(format(f, *style, stream))) << name;
+      for (std::size_t i = 0; i < streams.size(); ++i) {
+        const std::string whole = format(f, style, streams[i]);
+        for (Escape escape : {Escape::None, Escape::JSONString}) {
+          const std::string want = escape == Escape::None ? whole : platform::json::Escape(whole);
+          for (std::size_t most : {1, 2, 3, 7, 16, 61, 4096, 1 << 20}) {
+            std::size_t length = 0;
+            ASSERT_EQ(streamed(f, style, streams[i], escape, most, length), want)
+                << styleName << " stream " << i << " most " << most;
+            ASSERT_EQ(length, want.size());
+          }
+        }
+      }
     }
   }
+}
+
+// A text of one token without a line break is still written a bounded
+// piece at a time.
+TEST(Stream, OneLongTokenComesInBoundedPieces) {
+  const Tokens one = {{Name, std::string(3 << 20, '&')}};
+  Pieces pieces = New().Stream(styles::Get("monokai"), listOf(one), Escape::JSONString);
+  std::size_t n = 0, total = 0;
+  for (std::string piece; pieces.Next(piece); piece.clear(), ++n) {
+    EXPECT_LE(piece.size(), Pieces::kBytes + 256);
+    total += piece.size();
+  }
+  EXPECT_EQ(total, pieces.Length());
+  EXPECT_GT(n, total / (Pieces::kBytes + 256));
 }
 
 }  // namespace

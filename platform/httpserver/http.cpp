@@ -222,6 +222,13 @@ std::string_view StatusText(int status) {
   }
 }
 
+std::string WholeBody(Response& w) {
+  std::string body = w.Body;
+  if (w.Source)
+    for (std::string piece; w.Source.Next(piece); piece.clear()) body += piece;
+  return body;
+}
+
 void Error(Response& w, std::string_view message, int status) {
   w.Header.Set("Content-Type", "text/plain; charset=utf-8");
   w.Header.Set("X-Content-Type-Options", "nosniff");

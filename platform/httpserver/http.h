@@ -1,8 +1,9 @@
 #pragma once
-// The HTTP model every layer of the service shares: a request, a buffered
-// reply and the handler type. Handlers are plain functions of these two, so
+// The HTTP model every layer of the service shares: a request, a reply and
+// the handler type. Handlers are plain functions of these two, so
 // each layer is testable without a socket; sockets live in server.cpp.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -55,11 +56,22 @@ struct Request {
   std::optional<std::string> Cookie(std::string_view name) const;
 };
 
-// The reply, buffered whole; the server sends it when the handler returns.
+// The part of a body that is made as it is sent, for replies too large to
+// hold whole: Next appends the next piece to its argument (empty on entry)
+// and gives true, or gives false once all Length bytes have been given.
+struct BodySource {
+  std::size_t Length = 0;
+  std::move_only_function<bool(std::string& piece)> Next;
+  explicit operator bool() const { return static_cast<bool>(Next); }
+};
+
+// The reply; the server sends it when the handler returns: Body, then what
+// Source makes, a piece each time the socket has taken the last one.
 struct Response {
   int Status = 0;  // 0 until set: 200
   Headers Header;
   std::string Body;
+  BodySource Source;
   // Kept by the server until the reply has been written or its connection
   // has ended: what the reply's memory is accounted to.
   std::shared_ptr<void> Hold;
@@ -77,6 +89,9 @@ struct Response {
       Body.append(s);
   }
 };
+
+// Body and every piece of Source, for those who want the body whole.
+std::string WholeBody(Response& w);
 
 using Handler = std::function<void(Response&, Request&)>;
 

@@ -140,8 +140,12 @@ class RequestParser : public bhttp::basic_parser<true> {
 
 // A reply with what its memory is accounted to (Response::Hold), which lives
 // as long as the reply: until it has been written or its connection ends.
+// The body's rest, when it is made as it is sent, follows body().
 struct Reply : bhttp::response<bhttp::string_body> {
   std::shared_ptr<void> hold;
+  BodySource rest;
+  std::string piece;     // of rest, being written
+  std::size_t sent = 0;  // bytes of rest written
 };
 
 // A plain-text reply such as "431 Request Header Fields Too Large".
@@ -415,12 +419,19 @@ class Session : public std::enable_shared_from_this<Session> {
     for (const auto& [k, v] : res.Header.All()) out.insert(k, v);
     bool bodyAllowed =
         out.result_int() >= 200 && out.result_int() != 204 && out.result_int() != 304;
-    if (bodyAllowed && !res.Header.Has("Content-Type") && !res.Body.empty())
-      out.set(bhttp::field::content_type, DetectContentType(res.Body));
+    if (bodyAllowed && !res.Header.Has("Content-Type")) {
+      // The type is told by the first bytes, which a made body has to make.
+      if (res.Body.empty() && res.Source && res.Source.Next(res.Body))
+        res.Source.Length -= std::min(res.Source.Length, res.Body.size());
+      if (!res.Body.empty()) out.set(bhttp::field::content_type, DetectContentType(res.Body));
+    }
     out.set(bhttp::field::date, HTTPDate(std::time(nullptr)));
-    std::size_t length = res.Body.size();
+    std::size_t length = res.Body.size() + (res.Source ? res.Source.Length : 0);
     if (bodyAllowed) {
-      if (!head) out.body() = std::move(res.Body);
+      if (!head) {
+        out.body() = std::move(res.Body);
+        out.rest = std::move(res.Source);
+      }
       out.content_length(length);
     }
     return out;
@@ -437,10 +448,40 @@ class Session : public std::enable_shared_from_this<Session> {
         [self = shared_from_this(), msg, keepAlive](beast::error_code ec, std::size_t) {
           self->guard([&] {
             if (ec) return self->close();
-            if (keepAlive) return self->next();
-            self->finish();
+            self->sendRest(msg, keepAlive);
           });
         });
+  }
+
+  // The rest of a body made as it is sent: the next piece is made once the
+  // socket has taken the last, so a reader that stops holds one piece.
+  void sendRest(const std::shared_ptr<Reply>& msg, bool keepAlive) {
+    BodySource& rest = msg->rest;
+    msg->piece.clear();
+    if (!rest || !rest.Next(msg->piece)) {
+      if (rest && msg->sent != rest.Length) return cutShort(*msg);
+      if (keepAlive) return next();
+      return finish();
+    }
+    if (msg->piece.size() > rest.Length - msg->sent) return cutShort(*msg);
+    asio::async_write(
+        stream_, asio::buffer(msg->piece),
+        [self = shared_from_this(), msg, keepAlive](beast::error_code ec, std::size_t n) {
+          self->guard([&] {
+            if (ec) return self->close();
+            msg->sent += n;
+            self->sendRest(msg, keepAlive);
+          });
+        });
+  }
+
+  // A made body that is not the length it announced: the client must not
+  // take what follows for the next reply.
+  void cutShort(const Reply& msg) {
+    log::Print("http: reply to " + remote_ + " cut short: its body made " +
+               std::to_string(msg.sent + msg.piece.size()) + " bytes of " +
+               std::to_string(msg.rest.Length));
+    close();
   }
 
   // Ends the connection after a reply. When part of the request is still

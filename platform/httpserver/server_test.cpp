@@ -48,6 +48,43 @@ TEST(Server, ServesKeepAliveRequestsAndSniffsContentType) {
   EXPECT_EQ((*res)[1].Header.Get("Content-Type"), "application/json");
 }
 
+// A body made in pieces as it is sent: a piece of counted bytes each call,
+// the first of them told by the body when one was written.
+BodySource counted(std::size_t pieces, std::size_t each, std::size_t announced) {
+  return {announced, [pieces, each, n = std::size_t{0}](std::string& out) mutable {
+            if (n == pieces) return false;
+            out.assign(each, static_cast<char>('a' + n++ % 26));
+            return true;
+          }};
+}
+
+TEST(Server, SendsAMadeBodyAsTheSocketTakesIt) {
+  Running srv([](Response& w, Request& r) {
+    if (r.Path == "/short") {
+      w.Source = counted(3, 1000, 5000);  // announces more than it makes
+      return;
+    }
+    if (r.Path == "/html") w.Write("<!DOCTYPE html>");
+    w.Source = counted(40, 100000, 4000000);
+  });
+  auto res = FetchAll(srv.Port(), {{"GET", "/html", {}, ""}, {"GET", "/plain", {}, ""}});
+  ASSERT_TRUE(res) << res.error();
+  const std::string& html = (*res)[0].Body;
+  ASSERT_EQ(html.size(), 15u + 4000000);
+  EXPECT_TRUE(html.starts_with("<!DOCTYPE html>aaa"));
+  EXPECT_EQ(html.substr(15 + 39 * 100000, 3), "nnn");
+  EXPECT_EQ((*res)[0].Header.Get("Content-Type"), "text/html; charset=utf-8");
+  // The type is told by the first piece, on the same connection.
+  EXPECT_EQ((*res)[1].Body.size(), 4000000u);
+  EXPECT_EQ((*res)[1].Header.Get("Content-Type"), "text/plain; charset=utf-8");
+  // A body shorter than it said ends its connection: no reply is taken for whole.
+  EXPECT_FALSE(Fetch(srv.Port(), {"GET", "/short", {}, ""}));
+  auto head = Fetch(srv.Port(), {"HEAD", "/plain", {}, ""});
+  ASSERT_TRUE(head) << head.error();
+  EXPECT_EQ(head->Header.Get("Content-Length"), "4000000");
+  EXPECT_EQ(head->Body, "");
+}
+
 TEST(Server, FaultEndsOnlyItsRequest) {
   Running srv([](Response& w, Request& r) {
     if (r.Path == "/boom") throw std::runtime_error("broken lexer");
