@@ -556,6 +556,8 @@ void lexHuge(std::vector<std::pair<const Lexer*, Finding*>>& jobs) {
     if (read(fd, &t, sizeof t) != sizeof t)
       t = {static_cast<double>(limit) * 1000, true};  // killed at the limit
     f->huge = t;
+    std::fprintf(stderr, "1 MiB: %s, %s: %s ms\n", f->lexer.c_str(), f->text.label().c_str(),
+                 hugeCell(*f).c_str());
     close(fd);
     running.erase(it);
   };
