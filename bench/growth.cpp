@@ -17,9 +17,10 @@
 //   mix          all the lexer's openers and words one after another
 // The openers are the common ones and the literal text the lexer's rules
 // begin with; the words are the literal runs anywhere in its patterns
-// (keywords, directives, closing texts). Each text is lexed as given and,
-// for a lexer that ends its text with a newline, also as a nested call does
-// (without the newline), since some rules fail only where no newline follows.
+// (keywords, directives, closing texts). Each text is lexed as given; the
+// runs, and the openers and words alone or before a run, are also lexed as
+// a nested call does (without the newline a lexer may add), since some
+// rules fail only where no newline follows.
 //
 //   growth [--size N] [--stop SECONDS] [--jobs J] [--check] [LEXER...]
 //     N is the smaller size (default 2000 code points); a call of more than
@@ -556,6 +557,8 @@ void lexHuge(std::vector<std::pair<const Lexer*, Finding*>>& jobs) {
     if (read(fd, &t, sizeof t) != sizeof t)
       t = {static_cast<double>(limit) * 1000, true};  // killed at the limit
     f->huge = t;
+    std::fprintf(stderr, "1 MiB: %s, %s: %s ms\n", f->lexer.c_str(), f->text.label().c_str(),
+                 hugeCell(*f).c_str());
     close(fd);
     running.erase(it);
   };
