@@ -46,15 +46,22 @@ const reach = (page, needle) =>
     if (!frame) return "there is no result";
     const doc = frame.contentDocument;
     const pane = doc.scrollingElement;
-    const walker = doc.createTreeWalker(doc.querySelector("pre"), NodeFilter.SHOW_TEXT);
+    const frames = () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+    // The far part of a large result is filled once it is scrolled to.
     let node = null;
-    for (let n; (n = walker.nextNode()); ) if (n.data.includes(needle)) node = n;
+    for (let round = 0; !node && round < 5; round++) {
+      const walker = doc.createTreeWalker(doc.querySelector("pre"), NodeFilter.SHOW_TEXT);
+      for (let n; (n = walker.nextNode()); ) if (n.data.includes(needle)) node = n;
+      if (!node) {
+        pane.scrollTop = pane.scrollHeight;
+        await frames();
+      }
+    }
     if (!node) return "no text holds " + JSON.stringify(needle);
     const at = node.data.lastIndexOf(needle) + needle.length - 1;
     const range = doc.createRange();
     range.setStart(node, at);
     range.setEnd(node, at + 1);
-    const frames = () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
     let seen = "";
     // Blocks out of sight have estimated sizes until they are laid out, so
     // the place of the character may move as the pane scrolls towards it.
@@ -345,6 +352,17 @@ async function main() {
     if (!bigResult.startsWith("zdef greet(name, count=0)") || bigResult.length !== big.length + 1)
       fail("the 1 MB result is " + bigResult.length + " characters and begins " + JSON.stringify(bigResult.slice(0, 30)));
     await page.screenshot({ path: path.join(outDir, "tinteld-large.png") });
+
+    // 4 MB: the far part of its result is made into elements when it is
+    // scrolled to. (Each line differs from the text before, so no block is kept.)
+    const other = big.replace(/greet/g, "hello");
+    await paste(page, other + other + other + other + "theVeryEnd = 1\n");
+    await page.waitForFunction(() => !document.getElementById("busy").hidden);
+    await idle(page, 120000);
+    if ((await resultText(page)).includes("theVeryEnd")) fail("the far end of a 4 MB result was filled before it was scrolled to");
+    const farEnd = await reach(page, "theVeryEnd");
+    if (farEnd) fail("at the end of a 4 MB result, " + farEnd);
+    await page.screenshot({ path: path.join(outDir, "tinteld-far-end.png") });
 
     // 1 MB of minified code on one line: filled in pieces too, and its end can be scrolled to.
     await page.selectOption("#language", "JavaScript");

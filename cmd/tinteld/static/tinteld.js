@@ -229,7 +229,7 @@
   // Past the first EAGER bytes of markup (a few megabytes of text), the
   // blocks are filled only once they are scrolled near: a whole 20 MB result
   // made into elements holds gigabytes and takes minutes.
-  var EAGER = 32 * 1024 * 1024;
+  var EAGER = 16 * 1024 * 1024;
 
   // The fills that wait for their part of the result to come near the view.
   function fillNear(into, waiting) {
