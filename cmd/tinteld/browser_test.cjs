@@ -459,6 +459,12 @@ async function main() {
     const scrollWidth = await page.evaluate(() => document.documentElement.scrollWidth);
     if (scrollWidth > 390) fail("the page is " + scrollWidth + " px wide at 390");
     await page.screenshot({ path: path.join(outDir, "tinteld-narrow.png") });
+    await paste(page, longLine);
+    await result.locator("pre", { hasText: "# END" }).waitFor({ timeout: 10000 });
+    await idle(page);
+    unreached = await reach(page, "# END");
+    if (unreached) fail("at 390 px, " + unreached);
+    await page.screenshot({ path: path.join(outDir, "tinteld-narrow-line-end.png") });
 
     if (pageErrors.length) fail("script errors: " + pageErrors.join("; "));
     // The 403s above came from the stand-in route; any other failure is the page's.
