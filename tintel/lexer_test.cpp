@@ -288,6 +288,9 @@ TEST(WorkBudgetTest, AQuadraticTextEndsInAFaultNamingTheLexer) {
       EXPECT_TRUE(std::string_view(e.what()).starts_with(
           "lexing \"Quadratic\" stopped: the text of 6000 characters used up its budget of "))
           << e.what();
+      // The user is told what way out there is.
+      EXPECT_TRUE(std::string_view(e.what()).ends_with(": choose another language, or shorten the text"))
+          << e.what();
     }
   }
   // The default budget is far beyond what the same text costs.

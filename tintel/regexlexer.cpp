@@ -610,7 +610,7 @@ BudgetExceeded LexerState::budgetExceeded() const {
     if (s->spent_ > s->budget_) return s->budgetExceeded();
   return BudgetExceeded(fmt::format(
       "lexing {} stopped: the text of {} characters used up its budget of {:.1f} s of "
-      "processor time at character {}",
+      "processor time at character {}: choose another language, or shorten the text",
       platform::Quote(Lexer->Config().Name), Text.size(), static_cast<double>(budget_) / 1e9,
       Pos));
 }

@@ -1,8 +1,10 @@
 // End-to-end in a real headless browser: opens the page of a running
-// tinteld, types code, picks a style and checks the highlighted result; then
-// its notes, busy state and failures, a large text, the page across a server
-// restart, its refusal banners (one from a real server reached under a host
-// name) and its narrow layout.
+// tinteld, types code, picks a style and checks the highlighted result in
+// both modes, which look alike; long lines scrolled to their ends; then its
+// notes, busy state and failures, large texts of many lines and of one, the
+// page while the server is away and after its restart, its refusal banners
+// (one from a real server reached under a host name), its narrow layout, and
+// axe-core's checks on a short and a long result.
 // Usage: node browser_test.cjs <tinteld> <folder for the screenshot>
 "use strict";
 const { spawn, execFileSync } = require("child_process");
@@ -27,13 +29,89 @@ function freePort() {
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// Text of the result, whether inline or in the classes frame.
+// Text of the result, which has a frame of its own in either mode.
 const resultText = (page) =>
   page.evaluate(() => {
     const frame = document.querySelector("#output iframe");
-    const doc = frame ? frame.contentDocument : document;
-    const pre = doc && doc.querySelector(frame ? "pre" : "#output pre");
+    const pre = frame && frame.contentDocument && frame.contentDocument.querySelector("pre");
     return pre ? pre.textContent : "";
+  });
+
+// Scrolls the result until the last character of `needle` is in view and
+// checks that it is painted there, not clipped: the element under its middle
+// is the one that holds it. Gives what went wrong, or "".
+const reach = (page, needle) =>
+  page.evaluate(async (needle) => {
+    const frame = document.querySelector("#output iframe");
+    if (!frame) return "there is no result";
+    const doc = frame.contentDocument;
+    const pane = doc.scrollingElement;
+    const frames = () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+    // The far part of a large result is filled once it is scrolled to.
+    let node = null;
+    for (let round = 0; !node && round < 5; round++) {
+      const walker = doc.createTreeWalker(doc.querySelector("pre"), NodeFilter.SHOW_TEXT);
+      for (let n; (n = walker.nextNode()); ) if (n.data.includes(needle)) node = n;
+      if (!node) {
+        pane.scrollTop = pane.scrollHeight;
+        await frames();
+      }
+    }
+    if (!node) return "no text holds " + JSON.stringify(needle);
+    const at = node.data.lastIndexOf(needle) + needle.length - 1;
+    const range = doc.createRange();
+    range.setStart(node, at);
+    range.setEnd(node, at + 1);
+    let seen = "";
+    // Blocks out of sight have estimated sizes until they are laid out, so
+    // the place of the character may move as the pane scrolls towards it.
+    for (let round = 0; round < 20; round++) {
+      const view = { left: 0, top: 0, right: pane.clientWidth, bottom: pane.clientHeight };
+      const r = range.getBoundingClientRect();
+      if (r.left >= view.left && r.right <= view.right && r.top >= view.top && r.bottom <= view.bottom) {
+        const hit = doc.elementFromPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        if (hit === node.parentElement) return "";
+        seen = "the element under it is " + (hit ? hit.tagName : "none");
+      } else {
+        seen = `at ${JSON.stringify(r.toJSON())}, outside the visible ${JSON.stringify(view)} of a pane ` +
+          `${pane.scrollWidth} wide, scrolled to ${pane.scrollLeft}`;
+      }
+      pane.scrollLeft += r.right - view.right + 40;
+      pane.scrollTop += r.top - view.top - 40;
+      await frames();
+    }
+    return "the end of " + JSON.stringify(needle) + " cannot be scrolled into view: " + seen;
+  }, needle);
+
+// axe-core's serious and critical findings on the page, but for the
+// contrast of the tokens' colours, which are the styles' own.
+async function axeFindings(page) {
+  await page.addScriptTag({ content: require("axe-core").source });
+  return page.evaluate(async () => {
+    const result = await window.axe.run(document, { resultTypes: ["violations"] });
+    const found = [];
+    for (const v of result.violations) {
+      if (v.impact !== "serious" && v.impact !== "critical") continue;
+      const nodes = v.nodes.filter((n) => {
+        if (v.id !== "color-contrast") return true;
+        const el = document.querySelector(n.target[0]);
+        return !(el && el.closest("#output"));
+      });
+      if (nodes.length) found.push(v.id + " (" + v.impact + ") at " + nodes.map((n) => n.target.join(" ")).join(", "));
+    }
+    return found;
+  });
+}
+
+// Where the first token of the result sits inside the pane, and its type size.
+const firstToken = (page) =>
+  page.evaluate(() => {
+    const out = document.getElementById("output").getBoundingClientRect();
+    const frame = document.querySelector("#output iframe");
+    const shift = frame.getBoundingClientRect();
+    const span = frame.contentDocument.querySelector("pre span");
+    const r = span.getBoundingClientRect();
+    return { x: r.left + shift.left - out.left, y: r.top + shift.top - out.top, size: getComputedStyle(span).fontSize };
   });
 
 const idle = (page, timeout) =>
@@ -136,33 +214,73 @@ async function main() {
     await page.keyboard.type("def greet(name):\n    return 'hello ' + name\n\nprint(greet(42))\n");
 
     // monokai: keywords #66d9ef, background #272822.
-    const keyword = page.locator("#output pre span", { hasText: "def" }).first();
+    const result = page.frameLocator("#output iframe");
+    const keyword = result.locator("pre span", { hasText: "def" }).first();
     await keyword.waitFor({ timeout: 10000 });
     const colour = await keyword.evaluate((el) => getComputedStyle(el).color);
     if (colour !== "rgb(102, 217, 239)") fail("keyword colour is " + colour);
     const background = await page.$eval("#output", (el) => getComputedStyle(el).backgroundColor);
     if (background !== "rgb(39, 40, 34)") fail("output background is " + background);
     await page.waitForFunction(() => document.getElementById("detected").textContent === "Language: Python");
-    const spans = await page.locator("#output pre span").count();
+    const spans = await result.locator("pre span").count();
     if (spans < 5) fail("only " + spans + " highlighted spans");
     await page.screenshot({ path: path.join(outDir, "tinteld-inline.png"), fullPage: true });
+    const inlineToken = await firstToken(page);
+    const shortFindings = await axeFindings(page);
+    if (shortFindings.length) fail("axe-core on a short result: " + shortFindings.join("; "));
 
     await page.check("#classes");
     // The frame comes with the reply, which a loaded machine may take a while to send.
     await page.locator("#output iframe").first().waitFor({ timeout: 10000 }).catch(() => {});
     if ((await page.locator('#output iframe[title="Highlighted code"]').count()) !== 1) fail("the frame has no title");
-    const frame = page.frameLocator("#output iframe");
-    await frame.locator("pre span.k").first().waitFor({ timeout: 10000 });
-    const sheets = await frame.locator("body").evaluate((b) => b.ownerDocument.styleSheets.length);
+    await result.locator("pre span.k").first().waitFor({ timeout: 10000 });
+    const sheets = await result.locator("body").evaluate((b) => b.ownerDocument.styleSheets.length);
     if (sheets < 1) fail("the classes document has no style sheet");
-    const classColour = await frame.locator("pre span.k").first().evaluate((el) => getComputedStyle(el).color);
+    const classColour = await result.locator("pre span.k").first().evaluate((el) => getComputedStyle(el).color);
     if (classColour !== "rgb(102, 217, 239)") fail("keyword colour with classes is " + classColour);
     await page.screenshot({ path: path.join(outDir, "tinteld-classes.png"), fullPage: true });
+    // Classes change the markup, not the look: the code sits where it did, in the same size.
+    await idle(page);
+    const classesToken = await firstToken(page);
+    if (Math.abs(classesToken.x - inlineToken.x) > 0.5 || Math.abs(classesToken.y - inlineToken.y) > 0.5 ||
+        classesToken.size !== inlineToken.size)
+      fail("the first token sits at " + JSON.stringify(classesToken) + " with classes, " + JSON.stringify(inlineToken) + " without");
 
     const hidden = await page.$eval("#error", (el) => el.hidden);
     if (!hidden) fail("an error is shown: " + (await page.textContent("#error")));
+
+    // Every character of a long line can be scrolled to, with classes and
+    // without; the result, long now, scrolls and so takes the keyboard's focus.
+    const longLine = "x = [" + Array.from({ length: 60 }, (_, i) => `'item${i}'`).join(", ") + "]  # END\n";
+    let longText = "";
+    for (let i = 0; i < 300; i++) longText += `def f${i}(a):\n    return a * ${i}\n` + (i === 150 ? longLine : "");
+    await paste(page, longText);
+    await result.locator("pre", { hasText: "# END" }).waitFor({ timeout: 10000 });
+    await idle(page);
+    let unreached = await reach(page, "# END");
+    if (unreached) fail("with classes, " + unreached);
+    await page.screenshot({ path: path.join(outDir, "tinteld-long-line-classes.png") });
     await page.uncheck("#classes");
-    await page.locator("#output pre span").first().waitFor({ timeout: 10000 });
+    await result.locator("pre", { hasText: "# END" }).waitFor({ timeout: 10000 });
+    await idle(page);
+    unreached = await reach(page, "# END");
+    if (unreached) fail("without classes, " + unreached);
+    await page.screenshot({ path: path.join(outDir, "tinteld-long-line.png") });
+    await page.focus("#text");
+    await page.keyboard.press("Tab");
+    const scrolledBefore = await result.locator("html").evaluate((h) => h.ownerDocument.scrollingElement.scrollTop);
+    await page.keyboard.press("PageDown");
+    await sleep(300);
+    const focusShown = await page.evaluate(() => document.activeElement.tagName + " " +
+      getComputedStyle(document.getElementById("output")).outlineStyle);
+    const scrolledAfter = await result.locator("html").evaluate((h) => h.ownerDocument.scrollingElement.scrollTop);
+    if (focusShown !== "IFRAME solid" || !(scrolledAfter > scrolledBefore))
+      fail("the result reached by keyboard: " + focusShown + ", scrolled from " + scrolledBefore + " to " + scrolledAfter);
+    await page.screenshot({ path: path.join(outDir, "tinteld-focus.png") });
+    const longFindings = await axeFindings(page);
+    if (longFindings.length) fail("axe-core on a long result: " + longFindings.join("; "));
+    await paste(page, "def greet(name):\n    return 'hello ' + name\n");
+    await result.locator("pre", { hasText: "hello" }).waitFor({ timeout: 10000 });
 
     // A slow reply shows that work is under way; an edit made meanwhile wins,
     // though the older reply would arrive after the newer one.
@@ -177,7 +295,7 @@ async function main() {
     );
     await page.screenshot({ path: path.join(outDir, "tinteld-busy.png") });
     await page.fill("#text", "fast = 2\n");
-    await page.locator("#output pre", { hasText: "fast" }).waitFor({ timeout: 10000 });
+    await result.locator("pre", { hasText: "fast" }).waitFor({ timeout: 10000 });
     await idle(page);
     await sleep(2500);
     const after = await resultText(page);
@@ -190,12 +308,22 @@ async function main() {
     await paste(page, "\n".repeat(200000));
     await page.locator("#error:not([hidden])").waitFor({ timeout: 120000 });
     const failure = await page.textContent("#error");
-    if (!/^Could not render: lexing "reStructuredText" stopped/.test(failure)) fail("the failure reads: " + failure);
+    if (!/^Could not render: lexing "reStructuredText" stopped: .*: choose another language, or shorten the text$/.test(failure))
+      fail("the failure reads: " + failure);
     if ((await page.locator("#output *").count()) !== 0) fail("the result of the text before is still shown");
     if ((await note()) !== "") fail("the note after a failure is " + JSON.stringify(await note()));
     await idle(page);
     await page.screenshot({ path: path.join(outDir, "tinteld-failed.png") });
+    // The banner was about the text before: it goes as soon as the next render starts.
+    await page.route("**/api/render", async (route) => {
+      await sleep(1500);
+      await route.continue().catch(() => {});
+    });
     await page.selectOption("#language", "Python");
+    await page.waitForFunction(() => !document.getElementById("busy").hidden);
+    if (!(await page.$eval("#error", (el) => el.hidden))) fail("the banner of the failure stays while the next render runs");
+    await idle(page, 60000);
+    await page.unroute("**/api/render");
 
     // A 1 MB text: a key press keeps the tab responsive while its result is
     // fetched and built (the longest main-thread task, which was over a second).
@@ -203,7 +331,7 @@ async function main() {
     let big = "";
     for (let i = 0; big.length < 1e6; i++) big += unit.replace("N", i);
     await paste(page, big);
-    await page.waitForFunction(() => document.getElementById("error").hidden && !!document.querySelector("#output pre"));
+    await page.waitForFunction(() => document.getElementById("error").hidden && !!document.querySelector("#output iframe"));
     await idle(page, 120000);
     await page.evaluate(() => {
       window.longTasks = [];
@@ -224,18 +352,74 @@ async function main() {
     if (!bigResult.startsWith("zdef greet(name, count=0)") || bigResult.length !== big.length + 1)
       fail("the 1 MB result is " + bigResult.length + " characters and begins " + JSON.stringify(bigResult.slice(0, 30)));
     await page.screenshot({ path: path.join(outDir, "tinteld-large.png") });
-    await paste(page, "def greet(name):\n    return name\n");
-    await page.locator("#output pre", { hasText: "return name" }).waitFor({ timeout: 10000 });
 
-    // A restart makes a new CSRF key: the page fetches a fresh token and goes on.
+    // 4 MB: the far part of its result is made into elements when it is
+    // scrolled to. (Each line differs from the text before, so no block is kept.)
+    const other = big.replace(/greet/g, "hello");
+    await paste(page, other + other + other + other + "theVeryEnd = 1\n");
+    await page.waitForFunction(() => !document.getElementById("busy").hidden);
+    await idle(page, 120000);
+    if ((await resultText(page)).includes("theVeryEnd")) fail("the far end of a 4 MB result was filled before it was scrolled to");
+    const farEnd = await reach(page, "theVeryEnd");
+    if (farEnd) fail("at the end of a 4 MB result, " + farEnd);
+    await page.screenshot({ path: path.join(outDir, "tinteld-far-end.png") });
+
+    // 1 MB of minified code on one line: filled in pieces too, and its end can be scrolled to.
+    await page.selectOption("#language", "JavaScript");
+    let line = "";
+    for (let i = 0; line.length < 1e6; i++) line += `var a${i}=function(b,c){return b+c*0x1f||"s${i}";};`;
+    line += "var theLastOne=1;\n";
+    await paste(page, line);
+    await page.waitForFunction(() => !document.getElementById("busy").hidden);
+    await idle(page, 120000);
+    await page.evaluate(() => (window.longTasks = []));
+    await page.click("#text");
+    await page.keyboard.press("Control+Home");
+    await page.keyboard.type("z");
+    await page.waitForFunction(() => !document.getElementById("busy").hidden);
+    await idle(page, 120000);
+    await sleep(500);
+    const longestOnOneLine = await page.evaluate(() => Math.max(0, ...window.longTasks));
+    console.log("1 MB line: longest task after a key press " + Math.round(longestOnOneLine) + " ms");
+    if (longestOnOneLine > 900) fail("a key press on a 1 MB line blocked the tab for " + Math.round(longestOnOneLine) + " ms");
+    const lineResult = await resultText(page);
+    if (lineResult !== "z" + line) fail("the 1 MB line's result is " + lineResult.length + " characters");
+    const lineEnd = await reach(page, "theLastOne");
+    if (lineEnd) fail("on the 1 MB line, " + lineEnd);
+    await page.screenshot({ path: path.join(outDir, "tinteld-line-end.png") });
+    await page.selectOption("#language", "Python");
+    await paste(page, "def greet(name):\n    return name\n");
+    await result.locator("pre", { hasText: "return name" }).waitFor({ timeout: 10000 });
+
+    // While the server is away the page says so, keeps the last result and
+    // tries again by itself, no more than once every few seconds.
     server.kill("SIGTERM");
     await new Promise((r) => server.once("exit", r));
-    server = start();
-    await waitFor(base + "/static/tinteld.css");
+    const attempts = [];
+    const onRequest = (r) => {
+      if (["/api/render", "/static/favicon.svg"].includes(new URL(r.url()).pathname)) attempts.push(Date.now());
+    };
+    page.on("request", onRequest);
     const loadsBefore = pageLoads.length;
     await page.click("#text");
     await page.keyboard.type("restarted = True\n");
-    await page.locator("#output pre", { hasText: "restarted" }).waitFor({ timeout: 10000 });
+    await page.waitForFunction(() => !document.getElementById("error").hidden, null, { timeout: 10000 });
+    const away = await page.textContent("#error");
+    const awaySince = Date.now();
+    if (!/^The service cannot be reached\./.test(away)) fail("with the server away the banner reads: " + away);
+    if (!(await resultText(page)).includes("return name")) fail("the last result went with the server");
+    await page.screenshot({ path: path.join(outDir, "tinteld-unreachable.png") });
+    await sleep(4500);
+    // A restart makes a new CSRF key: the page fetches a fresh token and goes on.
+    const backSince = Date.now();
+    server = start();
+    await waitFor(base + "/static/tinteld.css");
+    await result.locator("pre", { hasText: "restarted" }).waitFor({ timeout: 20000 });
+    page.off("request", onRequest);
+    const tries = attempts.filter((t) => t > awaySince && t < backSince);
+    if (!tries.length) fail("no try while the server was away");
+    for (let i = 0, last = awaySince; i < tries.length; last = tries[i++])
+      if (tries[i] - last < 2500) fail("tries while the server was away: " + tries.map((t) => t - awaySince).join(", ") + " ms");
     if (pageLoads.length !== loadsBefore + 1) fail("token fetched " + (pageLoads.length - loadsBefore) + " times");
     if (!(await page.$eval("#error", (el) => el.hidden))) fail("error after the restart: " + (await page.textContent("#error")));
 
@@ -275,6 +459,12 @@ async function main() {
     const scrollWidth = await page.evaluate(() => document.documentElement.scrollWidth);
     if (scrollWidth > 390) fail("the page is " + scrollWidth + " px wide at 390");
     await page.screenshot({ path: path.join(outDir, "tinteld-narrow.png") });
+    await paste(page, longLine);
+    await result.locator("pre", { hasText: "# END" }).waitFor({ timeout: 10000 });
+    await idle(page);
+    unreached = await reach(page, "# END");
+    if (unreached) fail("at 390 px, " + unreached);
+    await page.screenshot({ path: path.join(outDir, "tinteld-narrow-line-end.png") });
 
     if (pageErrors.length) fail("script errors: " + pageErrors.join("; "));
     // The 403s above came from the stand-in route; any other failure is the page's.

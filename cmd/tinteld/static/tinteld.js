@@ -15,6 +15,10 @@
     "and browsers send it only over HTTPS or to localhost: open the page over HTTPS or at " +
     "localhost, or run the server without --csrf-key.";
   var NONE = "No language recognised: choose one from the Language list.";
+  var UNREACHABLE = "The service cannot be reached. The result shown is the last one it sent; " +
+    "the page tries again every few seconds and renders your text once the service answers.";
+  var CLOSED = "The service ended the connection without a reply while rendering this text. " +
+    "Edit the text or choose another language to try again.";
 
   function setBusy(on) {
     busy.hidden = !on;
@@ -27,6 +31,7 @@
     shown = null;
     shownBody = null;
     output.replaceChildren();
+    output.classList.remove("focused");
     detected.textContent = "";
     error.textContent = message;
     error.hidden = false;
@@ -36,34 +41,70 @@
   // it the browser making and laying out a hundred thousand spans). So the
   // reply's <pre> gets one block per piece of its lines, each filled in its
   // own short slice of time and skipped by layout while off screen; a piece
-  // that did not change since the last result is left as it is.
-  var PIECE = 32 * 1024;  // bytes of markup per block, cut at a line end
+  // that did not change since the last result is left as it is. A line too
+  // long for one block (minified code, JSON on one line) gets a row of its
+  // own, cut at the ends of its tokens into segments that sit side by side
+  // and are skipped the same way while scrolled out of sight.
+  var PIECE = 32 * 1024;  // bytes of markup per block or segment
   var SLICE = 8;          // milliseconds of filling before the page gets the thread back
   var painting = 0;       // the fill in progress; a newer one stops it
-  var shown = null;       // the result on screen: {head, frame, pre, pieces, blocks}
+  var shown = null;       // the result on screen: {head, pre, units}
 
-  // The markup before the lines, the lines cut into pieces, and the rest.
-  // Lines never share a span (a token is written one piece per line), so a
-  // cut after a line break, and its span's end when it is inside one, leaves
-  // every piece whole markup.
+  // Skipped content is clipped to its box, so a block is as wide as its
+  // longest line, or the end of that line could not be scrolled to; the
+  // padding keeps that end off the edge of the pane.
+  var WIDE = "box-sizing:border-box;width:max-content;min-width:100%;padding-inline-end:1em";
+  var BLOCK = "content-visibility:auto;" + WIDE;
+  var ROW = WIDE;
+  var SEGMENT = "display:inline-block;vertical-align:top;content-visibility:auto";
+
+  // Lines never share a span (a token is written one piece per line), so
+  // the place after a line break, and after its span's end when it is
+  // inside one, leaves whole markup on both sides.
+  function afterBreak(html, i) {
+    return html.startsWith("</span>", i + 1) ? i + 8 : i + 1;
+  }
+
+  // A long line's markup from `at` to `end`, cut after a span or before one.
+  function segments(html, at, end) {
+    var segs = [];
+    while (end - at > PIECE) {
+      var lt = html.indexOf("<", at + PIECE);
+      var cut = lt < 0 || lt >= end ? end : html.startsWith("</", lt) ? html.indexOf(">", lt) + 1 : lt;
+      if (cut >= end) break;  // the rest is one token
+      segs.push(html.slice(at, cut));
+      at = cut;
+    }
+    segs.push(html.slice(at, end));
+    return segs;
+  }
+
+  // The markup before the lines, the lines cut into units (a block of whole
+  // lines, or a row of one long line's segments), and the rest.
   function cut(html) {
     var start = html.indexOf("<pre");
     var open = start < 0 ? -1 : html.indexOf(">", start) + 1;
     var close = html.lastIndexOf("</pre>");
     if (open <= 0 || close < open) return null;
-    var pieces = [];
+    var units = [];
     for (var at = open; at < close;) {
-      var end = at + PIECE < close ? html.indexOf("\n", at + PIECE) : -1;
-      if (end < 0 || end >= close) {
-        end = close;
-      } else {
-        end += 1;
-        if (html.startsWith("</span>", end)) end += 7;
+      var end = close;
+      if (at + PIECE < close) {
+        var nl = html.indexOf("\n", at + PIECE);
+        if (nl >= 0 && nl < close) end = afterBreak(html, nl);
       }
-      pieces.push(html.slice(at, end));
+      if (end - at > 2 * PIECE) {
+        // A line of more than a piece ends there: the lines before it make a block.
+        var before = html.lastIndexOf("\n", at + PIECE);
+        var line = before < at ? at : afterBreak(html, before);
+        if (line > at) units.push({ markup: html.slice(at, line), segs: null });
+        units.push({ markup: html.slice(line, end), segs: segments(html, line, end) });
+      } else {
+        units.push({ markup: html.slice(at, end), segs: null });
+      }
       at = end;
     }
-    return { head: html.slice(0, open), tail: html.slice(close), pieces: pieces };
+    return { head: html.slice(0, open), tail: html.slice(close), units: units };
   }
 
   function lineCount(markup) {
@@ -72,90 +113,171 @@
     return markup.endsWith("\n") || markup.endsWith("\n</span>") ? n : n + 1;
   }
 
-  function newBlock(doc, markup) {
-    var block = doc.createElement("div");
-    block.style.contentVisibility = "auto";
-    // Its height before it is laid out, so that the scroll bar stays put.
-    block.style.containIntrinsicBlockSize = "auto " + lineCount(markup) + "lh";
-    return block;
+  // Characters of markup outside its tags: the width of a segment before it
+  // is laid out, in a monospaced font.
+  function textLength(markup) {
+    var n = 0;
+    for (var i = 0; i < markup.length;) {
+      var lt = markup.indexOf("<", i);
+      if (lt < 0) return n + markup.length - i;
+      n += lt - i;
+      i = markup.indexOf(">", lt) + 1;
+      if (i === 0) break;
+    }
+    return n;
   }
+
+  function element(doc, tag, css) {
+    var el = doc.createElement(tag);
+    el.style.cssText = css;
+    return el;
+  }
+
+  // The result lives in a document of its own, in either mode. In the page's
+  // document each new block would cost the browser a look at the editor's
+  // caret, which, at the end of a large text, takes time in proportion to the
+  // text: seconds for a few megabytes. So the frame's document gets the
+  // page's look of the result.
+  var FRAME_CSS = "html,body{margin:0}body{padding:1em;font-size:14px}" +
+    "pre{margin:0;font-family:ui-monospace,monospace;font-size:14px}";
 
   // The pre of the result, made anew when the markup around the lines (style,
   // classes) changed; `then` gets it once it is in the page.
-  function frameFor(parts, inFrame, then) {
-    if (shown && shown.head === parts.head && shown.frame === inFrame && shown.pre.isConnected) {
+  function frameFor(parts, then) {
+    if (shown && shown.head === parts.head && shown.pre.isConnected) {
       then(shown);
       return;
     }
-    var made = { head: parts.head, frame: inFrame, pieces: [], blocks: [] };
-    if (!inFrame) {
-      output.innerHTML = parts.head + parts.tail;
-      made.pre = output.querySelector("pre");
-      then(made);
-      return;
-    }
-    // A whole document with its style sheet: keep it apart from the page.
+    var made = { head: parts.head, units: [] };
+    // A whole document with its style sheet, or a fragment: kept apart from the page.
     var frame = document.createElement("iframe");
     frame.setAttribute("sandbox", "allow-same-origin");
     frame.title = "Highlighted code";
     var mine = painting;
     frame.addEventListener("load", function () {
+      // The frame's element shows no focus of its own while its document has it.
+      var win = frame.contentWindow;
+      win.addEventListener("focus", function () { output.classList.add("focused"); });
+      win.addEventListener("blur", function () { output.classList.remove("focused"); });
+      win.addEventListener("scroll", function () { if (made.near) made.near(); });
       if (mine !== painting) return;
       made.pre = frame.contentDocument.querySelector("pre");
       then(made);
     }, { once: true });
-    frame.srcdoc = parts.head + parts.tail;
+    // Before the document's own sheet, which wins where both say something.
+    frame.srcdoc = "<style>" + FRAME_CSS + "</style>" + parts.head + parts.tail;
     output.replaceChildren(frame);
+    output.classList.remove("focused");
   }
 
-  // The blocks nearest the top of the visible part first.
-  function visibleFirst(blocks, jobs, inFrame) {
-    var top = inFrame ? 0 : output.getBoundingClientRect().top;
-    var lo = 0, hi = blocks.length - 1;
+  // Makes the elements of the new units where the old ones differ; gives
+  // the fills to be done, each an element's record and its markup. A record
+  // keeps the markup that its element was filled with, so a fill that a
+  // newer result cut short is done by the next one.
+  function place(into, units) {
+    var doc = into.pre.ownerDocument, old = into.units, jobs = [];
+    while (old.length > units.length) old.pop().el.remove();
+    for (var i = 0; i < units.length; i++) {
+      var u = units[i], o = old[i];
+      if (!o || !o.segs !== !u.segs) {
+        var el = element(doc, "div", u.segs ? ROW : BLOCK);
+        if (o) o.el.replaceWith(el);
+        else into.pre.appendChild(el);
+        o = old[i] = { el: el, segs: u.segs ? [] : null, markup: null };
+      }
+      if (!u.segs) {
+        if (o.markup === u.markup) continue;
+        // Its height before it is laid out, so that the scroll bar stays put.
+        o.el.style.containIntrinsicBlockSize = "auto " + lineCount(u.markup) + "lh";
+        jobs.push({ unit: i, into: o, markup: u.markup });
+        continue;
+      }
+      while (o.segs.length > u.segs.length) o.segs.pop().el.remove();
+      for (var k = 0; k < u.segs.length; k++) {
+        var s = o.segs[k];
+        if (!s) s = o.segs[k] = { el: o.el.appendChild(element(doc, "span", SEGMENT)), markup: null };
+        if (s.markup === u.segs[k]) continue;
+        s.el.style.containIntrinsicSize = "auto " + textLength(u.segs[k]) + "ch auto 1lh";
+        jobs.push({ unit: i, into: s, markup: u.segs[k] });
+      }
+    }
+    return jobs;
+  }
+
+  function fill(job) {
+    job.into.el.innerHTML = job.markup;
+    job.into.markup = job.markup;
+  }
+
+  // The first unit that ends below `y` (in the frame's viewport).
+  function firstEndingBelow(units, y) {
+    var lo = 0, hi = units.length - 1;
     while (lo < hi) {
       var mid = (lo + hi) >> 1;
-      if (blocks[mid].getBoundingClientRect().bottom <= top) lo = mid + 1;
+      if (units[mid].el.getBoundingClientRect().bottom <= y) lo = mid + 1;
       else hi = mid;
     }
-    return jobs.filter(function (i) { return i >= lo; }).concat(jobs.filter(function (i) { return i < lo; }));
+    return lo;
   }
 
-  function paint(html, inFrame, done) {
+  // The units nearest the top of the visible part first.
+  function visibleFirst(units, jobs) {
+    var lo = firstEndingBelow(units, 0);
+    return jobs.filter(function (j) { return j.unit >= lo; }).concat(jobs.filter(function (j) { return j.unit < lo; }));
+  }
+
+  // Past the first EAGER bytes of markup (a few megabytes of text), the
+  // blocks are filled only once they are scrolled near: a whole 20 MB result
+  // made into elements holds gigabytes and takes minutes.
+  var EAGER = 16 * 1024 * 1024;
+
+  // The fills that wait for their part of the result to come near the view.
+  function fillNear(into, waiting) {
+    var root = into.pre.ownerDocument.documentElement;
+    var h = root.clientHeight, w = root.clientWidth;
+    var lo = firstEndingBelow(into.units, -h), hi = firstEndingBelow(into.units, 2 * h);
+    return waiting.filter(function (job) {
+      if (job.unit < lo || job.unit > hi) return true;
+      var r = job.into.el.getBoundingClientRect();
+      if (r.right < -w || r.left > 2 * w) return true;
+      fill(job);
+      return false;
+    });
+  }
+
+  function paint(html, done) {
     var mine = ++painting;
     var parts = cut(html);
     if (!parts) {
       shown = null;
-      if (inFrame) frameFor({ head: html, tail: "" }, true, function () { done(); });
-      else { output.innerHTML = html; done(); }
+      frameFor({ head: html, tail: "" }, function () { done(); });
       return;
     }
-    frameFor(parts, inFrame, function (into) {
+    frameFor(parts, function (into) {
       if (mine !== painting) return;
-      var doc = into.pre.ownerDocument, jobs = [];
-      var n = parts.pieces.length;
-      while (into.blocks.length > n) into.blocks.pop().remove();
-      for (var i = 0; i < n; i++) {
-        if (i >= into.blocks.length) {
-          into.blocks.push(into.pre.appendChild(newBlock(doc, parts.pieces[i])));
-          jobs.push(i);
-        } else if (into.pieces[i] !== parts.pieces[i]) {
-          into.blocks[i].style.containIntrinsicBlockSize = "auto " + lineCount(parts.pieces[i]) + "lh";
-          jobs.push(i);
-        }
-      }
-      into.pieces = parts.pieces;
+      var jobs = visibleFirst(into.units, place(into, parts.units));
       shown = into;
-      jobs = visibleFirst(into.blocks, jobs, inFrame);
-      var next = 0;
+      into.near = null;
+      var next = 0, eager = EAGER;
       (function step() {
         if (mine !== painting) return;
         var until = performance.now() + SLICE;
-        while (next < jobs.length && performance.now() < until) {
-          var k = jobs[next++];
-          into.blocks[k].innerHTML = parts.pieces[k];
+        while (next < jobs.length && performance.now() < until && jobs[next].markup.length <= eager) {
+          eager -= jobs[next].markup.length;
+          fill(jobs[next++]);
         }
-        if (next < jobs.length) setTimeout(step, 0);
-        else done();
+        if (next < jobs.length && jobs[next].markup.length <= eager) {
+          setTimeout(step, 0);
+          return;
+        }
+        var waiting = jobs.slice(next);
+        if (waiting.length) {
+          into.near = function () {
+            if (mine === painting) waiting = fillNear(into, waiting);
+          };
+          into.near();  // the view may have moved while the rest was filled
+        }
+        done();
       })();
     });
   }
@@ -165,7 +287,7 @@
     output.setAttribute("style", reply.background || "");
     if (reply.language) detected.textContent = "Language: " + reply.language;
     else detected.textContent = sent.language === "" && sent.text.trim() !== "" ? NONE : "";
-    paint(reply.html || "", sent.classes, done);
+    paint(reply.html || "", done);
   }
 
   // A restarted server signs with a new key, so the page's token no longer
@@ -188,6 +310,12 @@
     return refreshing;
   }
 
+  // A request that got no answer: the service is down or out of reach.
+  function unanswered(e) {
+    if (e.name !== "AbortError") e.unanswered = true;
+    throw e;
+  }
+
   function post(body, signal) {
     return fetch("/api/render", {
       method: "POST",
@@ -195,21 +323,48 @@
       headers: { "Content-Type": "application/json", "X-CSRF-Token": tokenField.value },
       body: body,
       signal: signal
-    });
+    }).catch(unanswered);
   }
 
-  function render() {
+  // While the service cannot be reached the page asks it for a small file,
+  // less and less often, and renders again once it answers.
+  var retry = { timer: null, delay: 0 };
+  var FIRST_TRY = 3000, LAST_TRY = 30000;
+
+  function stopRetrying() {
+    clearTimeout(retry.timer);
+    retry.delay = 0;
+  }
+
+  function retryLater() {
+    retry.delay = Math.min(retry.delay ? retry.delay * 2 : FIRST_TRY, LAST_TRY);
+    clearTimeout(retry.timer);
+    retry.timer = setTimeout(function () {
+      fetch("/static/favicon.svg", { cache: "no-store" }).then(function () {
+        if (!pending) render(true);
+      }, retryLater);
+    }, retry.delay);
+  }
+
+  function render(afterProbe) {
     clearTimeout(timer);
     var sent = {
       language: language.value, style: style.value, text: text.value, classes: classes.checked
     };
     var body = JSON.stringify(sent);
     // Nothing changed since the result on screen, or the one on its way.
-    if (pending ? body === pending.body : body === shownBody) return;
+    if (pending ? body === pending.body : body === shownBody) {
+      if (!pending) {
+        stopRetrying();
+        error.hidden = true;
+      }
+      return;
+    }
     if (pending) pending.controller.abort();  // its reply would be dropped anyway
     var mine = ++sequence;
     var controller = new AbortController();
     pending = { body: body, controller: controller };
+    error.hidden = true;  // it was about an earlier text
     setBusy(true);
     var finish = function () {
       if (mine !== sequence) return;
@@ -228,9 +383,13 @@
       if (!res.ok) {
         return res.text().then(function (b) { throw new Error(b.trim() || res.statusText); });
       }
-      return res.json();
+      return res.json().catch(function (e) {
+        if (e.name === "SyntaxError") throw e;
+        unanswered(e);  // the reply was cut off
+      });
     }).then(function (reply) {
       if (mine !== sequence) return;  // a newer request is on its way
+      stopRetrying();
       if (reply.refused) {
         showError(reply.fresh ? SECURE : RELOAD);
       } else if (reply.error) {
@@ -245,7 +404,19 @@
       finish();
     }).catch(function (e) {
       if (mine !== sequence) return;
-      showError("Could not render: " + e.message);
+      if (!e.unanswered) {
+        stopRetrying();
+        showError("Could not render: " + e.message);
+      } else if (afterProbe) {
+        // The service is there but gave this text no reply.
+        stopRetrying();
+        showError(CLOSED);
+      } else {
+        // The last result stays: it is still of use while the service is away.
+        error.textContent = UNREACHABLE;
+        error.hidden = false;
+        retryLater();
+      }
       finish();
     });
   }
@@ -256,6 +427,8 @@
   }
 
   text.addEventListener("input", soon);
-  [language, style, classes].forEach(function (el) { el.addEventListener("change", render); });
+  [language, style, classes].forEach(function (el) {
+    el.addEventListener("change", function () { render(); });
+  });
   render();
 })();

@@ -1,0 +1,240 @@
+// Times the page as a user meets it in Chromium: the longest main-thread task
+// while a 1 MB text of many lines and one of a single line are rendered and
+// after a key press in them, and, for large pastes, when the reply has
+// arrived, when the first screen of the result shows, when the page is idle
+// again and what the renderer process holds at the end.
+//
+//     node bench/page.cjs TINTELD [--static DIR] [--sizes 5,20] [--skip-1mb]
+//
+// --static DIR serves the page's script and style sheet from DIR instead of
+// the program's own, so that two versions of the page are timed against the
+// same server. Needs playwright-core and chromium (scripts/deps test).
+"use strict";
+const { spawn, execFileSync } = require("child_process");
+const fs = require("fs");
+const net = require("net");
+const path = require("path");
+const playwright = require("playwright-core");
+
+const args = process.argv.slice(2);
+const binary = args[0];
+const opt = (name, dflt) => {
+  const i = args.indexOf(name);
+  return i < 0 ? dflt : args[i + 1];
+};
+const staticDir = opt("--static", null);
+const sizes = opt("--sizes", "5,20").split(",").filter(Boolean).map(Number);
+const skip1mb = args.includes("--skip-1mb");
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const freePort = () =>
+  new Promise((resolve) => {
+    const s = net.createServer();
+    s.listen(0, "127.0.0.1", () => {
+      const p = s.address().port;
+      s.close(() => resolve(p));
+    });
+  });
+
+function manyLines(bytes) {
+  const unit = "def greet(name, count=N):\n    \"\"\"Say hello.\"\"\"\n    return {'name': name, 'n': count}  # done\n\n";
+  const parts = [];
+  let n = 0;
+  for (let i = 0; n < bytes; i++) {
+    const u = unit.replace("N", i);
+    parts.push(u);
+    n += u.length;
+  }
+  return parts.join("");
+}
+
+function oneLineJS(bytes) {
+  const parts = [];
+  let n = 0;
+  for (let i = 0; n < bytes; i++) {
+    const u = `var a${i}=function(b,c){return b+c*0x1f||"s${i}";};`;
+    parts.push(u);
+    n += u.length;
+  }
+  return parts.join("") + "\n";
+}
+
+function oneLineJSON(bytes) {
+  const parts = [];
+  let n = 0;
+  for (let i = 0; n < bytes; i++) {
+    const u = `"k${i}":[1,2.5,"str",true,null],`;
+    parts.push(u);
+    n += u.length;
+  }
+  return "{" + parts.join("") + '"end":0}\n';
+}
+
+// Resident memory of the browser's renderer processes, in MB.
+function rendererMB(browserPid) {
+  const children = {};
+  for (const d of fs.readdirSync("/proc")) {
+    if (!/^\d+$/.test(d)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${d}/stat`, "utf8");
+      const ppid = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
+      (children[ppid] = children[ppid] || []).push(Number(d));
+    } catch (e) {}
+  }
+  let most = 0;
+  const walk = (pid) => {
+    for (const c of children[pid] || []) {
+      try {
+        const cmd = fs.readFileSync(`/proc/${c}/cmdline`, "utf8");
+        if (cmd.includes("--type=renderer")) {
+          const rss = /VmRSS:\s+(\d+)/.exec(fs.readFileSync(`/proc/${c}/status`, "utf8"));
+          if (rss) most = Math.max(most, Number(rss[1]) / 1024);
+        }
+      } catch (e) {}
+      walk(c);
+    }
+  };
+  walk(browserPid);
+  return Math.round(most);
+}
+
+const watchLongTasks = (page) =>
+  page.evaluate(() => {
+    window.longTasks = [];
+    new PerformanceObserver((list) => {
+      for (const e of list.getEntries()) window.longTasks.push(e.duration);
+    }).observe({ type: "longtask" });
+  });
+const longest = (page) => page.evaluate(() => Math.round(Math.max(0, ...window.longTasks)));
+const idle = (page, ms) =>
+  page.waitForFunction(() => document.getElementById("busy").hidden, null, { timeout: ms, polling: 100 });
+
+const paste = (page, text) =>
+  page.evaluate((t) => {
+    const el = document.getElementById("text");
+    el.value = t;
+    el.dispatchEvent(new Event("input"));
+  }, text);
+
+// Whether the text under the top left corner of the result is painted.
+const firstScreen = () => {
+  const out = document.getElementById("output");
+  const r = out.getBoundingClientRect();
+  const frame = out.querySelector("iframe");
+  const doc = frame ? frame.contentDocument : document;
+  const el = frame ? doc.elementFromPoint(30, 25) : document.elementFromPoint(r.left + 30, r.top + 25);
+  if (!el || !el.closest("pre") || el.tagName === "PRE") return false;
+  return el.textContent.length > 0;
+};
+
+async function main() {
+  const port = await freePort();
+  const base = `http://127.0.0.1:${port}`;
+  const server = spawn(binary, ["--bind", `127.0.0.1:${port}`], { stdio: ["ignore", "ignore", "inherit"] });
+  const chromium = execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
+  const browser = await playwright.chromium.launch({
+    executablePath: chromium,
+    args: process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : [],
+  });
+  try {
+    for (let i = 0; i < 200; i++) {
+      try {
+        if ((await fetch(base + "/")).ok) break;
+      } catch (e) {}
+      await sleep(50);
+    }
+    const newPage = async () => {
+      const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+      const page = await context.newPage();
+      page.on("pageerror", (e) => console.log("script error on the page: " + e.message));
+      if (staticDir) {
+        for (const f of ["tinteld.js", "tinteld.css"]) {
+          await page.route(`**/static/${f}*`, (route) =>
+            route.fulfill({ body: fs.readFileSync(path.join(staticDir, f)), contentType: f.endsWith(".js") ? "text/javascript" : "text/css" })
+          );
+        }
+      }
+      await page.goto(base + "/");
+      return page;
+    };
+
+    if (!skip1mb) {
+      for (const [name, language, text] of [
+        ["1 MB, many lines", "Python", manyLines(1e6)],
+        ["1 MB, one line of JavaScript", "JavaScript", oneLineJS(1e6)],
+        ["1 MB, one line of JSON", "JSON", oneLineJSON(1e6)],
+      ]) {
+        const page = await newPage();
+        await page.selectOption("#language", language);
+        await idle(page, 60000);
+        await watchLongTasks(page);
+        const t0 = Date.now();
+        await paste(page, text);
+        await page.waitForFunction(() => !document.getElementById("busy").hidden, null, { polling: 50 });
+        await idle(page, 300000);
+        const pasteMs = Date.now() - t0;
+        const pasteLongest = await longest(page);
+        await sleep(300);
+        await watchLongTasks(page);
+        await page.click("#text");
+        await page.keyboard.press("Control+Home");
+        await page.keyboard.type("z");
+        await page.waitForFunction(() => !document.getElementById("busy").hidden, null, { polling: 50 });
+        await idle(page, 300000);
+        await sleep(500);
+        console.log(`${name}: paste to idle ${pasteMs} ms, longest task ${pasteLongest} ms; ` +
+          `after a key press longest task ${await longest(page)} ms`);
+        await page.context().close();
+      }
+    }
+
+    for (const mb of sizes) {
+      const page = await newPage();
+      await page.selectOption("#language", "Python");
+      await idle(page, 60000);
+      let replied = null;
+      page.on("requestfinished", (r) => {
+        if (r.url().endsWith("/api/render") && replied === null) replied = Date.now();
+      });
+      const text = manyLines(mb * 1e6);
+      const t0 = Date.now();
+      await paste(page, text);
+      let first = null, done = null, note = "";
+      const limit = t0 + 240000;
+      while (Date.now() < limit) {
+        const state = await page
+          .evaluate(
+            (f) => ({ painted: f && eval(f)(), busy: !document.getElementById("busy").hidden,
+              error: document.getElementById("error").hidden ? "" : document.getElementById("error").textContent }),
+            // Once the first screen showed, only the busy state is asked for.
+            first === null ? "(" + firstScreen.toString() + ")" : ""
+          )
+          .catch((e) => ({ failed: e.message }));
+        if (state.failed) {
+          note = "page failed: " + state.failed;
+          break;
+        }
+        if (replied && first === null && state.painted) first = Date.now();
+        if (replied && !state.busy) {
+          done = Date.now();
+          note = state.error;
+          break;
+        }
+        await sleep(100);
+      }
+      const s = (t) => (t === null ? "never" : ((t - t0) / 1000).toFixed(1) + " s");
+      console.log(`${mb} MB paste: reply at ${s(replied)}, first screen at ${s(first)}` +
+        ` (${first && replied ? ((first - replied) / 1000).toFixed(1) + " s after the reply" : "-"}), idle at ${s(done)}` +
+        (note ? `; banner: ${note}` : "") + `; renderer ${rendererMB(process.pid)} MB`);
+      await page.context().close();
+    }
+  } finally {
+    await browser.close();
+    server.kill("SIGTERM");
+  }
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exitCode = 1;
+});
