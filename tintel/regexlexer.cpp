@@ -421,6 +421,7 @@ LexerState::LexerState(const RegexLexer& lexer, std::u32string own, std::u32stri
   // have, is spared the processor-time reading (a system call): until the
   // first tick's reading the wall time stands for it, which it never
   // exceeds.
+  firstTryWork = static_cast<uint64_t>(budget_ / platform::regex::kNanosPerFirstTryWork);
   platform::regex::TickerEnter();
   outer_ = steppingCall;
   seenTick_ = clockTick_ = platform::regex::Tick();
@@ -500,8 +501,9 @@ const CompiledRule* LexerState::matchRules(const StateTable& table) {
       takeGroups(*rule);
       return rule;
     }
-    if (matcher_->TimedOut()) throw budgetExceeded();
-    if (!matcher_->EngineError() && (candidate.checks & Candidate::kRun)) {
+    if (matcher_->EngineError()) {
+      if (matcher_->TimedOut()) throw budgetExceeded();
+    } else if (candidate.checks & Candidate::kRun) {
       failedAlongRun(*rule, *memo, end);
     }
   }
