@@ -49,16 +49,19 @@ int64_t threadCPUNanos() {
 }
 
 // Texts on which one attempt of a rule reads the rest of the text at every
-// step it takes (Factor's three-quote string after a run of blanks, Mako's
-// text before its next "%" line): the call ends with the budget error soon
-// after its budget is used up, not when the attempt is over.
+// step it takes (the three-quote string that Factor once had, after a run
+// of blanks; Mako's text before its next "%" line): the call ends with the
+// budget error soon after its budget is used up, not when the attempt is over.
 TEST(BoundsTest, ALongAttemptEndsNearTheBudget) {
+  const auto threeQuotes = MustNewLexer(
+      {.Name = "Three quotes"},
+      Rules{{"root", {{R"("""\s+(?:.|\n)*?\s+""")", String}, {R"(\s+|.)", Text}}}});
   struct Case {
-    const char* lexer;
+    const Lexer* lexer;
     std::string text;
   } cases[] = {
-      {"Factor", "\"\"\"" + std::string(1 << 20, ' ')},
-      {"Mako", std::string(262'144, '\n')},
+      {threeQuotes.get(), "\"\"\"" + std::string(1 << 20, ' ')},
+      {Get("Mako"), std::string(262'144, '\n')},
   };
   constexpr auto kBudget = std::chrono::milliseconds(1500);
   struct Small {
@@ -66,9 +69,9 @@ TEST(BoundsTest, ALongAttemptEndsNearTheBudget) {
     ~Small() { SetWorkBudget(before); }
   } small;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.lexer);
-    const Lexer* lexer = Get(c.lexer);
+    const Lexer* lexer = c.lexer;
     ASSERT_NE(lexer, nullptr);
+    SCOPED_TRACE(lexer->Config().Name);
     ASSERT_TRUE(Tokenise(*lexer, nullptr, "x\n"));  // compiled outside the time taken
     const int64_t start = threadCPUNanos();
     try {
