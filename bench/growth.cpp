@@ -336,7 +336,7 @@ std::string culprit(const Lexer& l, const Text& text, std::size_t size) {
   const std::size_t opener = codePoints(text.opener);
   // Processor time of the attempts that fail or take little: a match that
   // takes the rest of the run is read once, not at every position.
-  const auto cost = [](const platform::regex::Pattern& re, const std::u32string& subject,
+  const auto cost = [](const platform::regex::Pattern& re, std::u32string_view subject,
                        std::size_t pos) {
     platform::regex::Matcher m(re.CaptureCount(), subject.size());
     const double first = cpuMs();

@@ -1,6 +1,8 @@
 // Every registered lexer, picked by the first two bytes, tokenises the rest
 // through the coalescer; the tokens must cover the text exactly, and the
-// HTML formatter must take them with inline styles and with classes.
+// HTML formatter must take them with inline styles and with classes. The
+// engine's tokens with its shortcuts (which rules it passes over without
+// trying them) must be those it gives with every rule tried everywhere.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +44,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data) + 2, size - 2);
 
   auto coalesced = tintel::Coalesce(lexer);
+  try {
+    // The coalescer would hide a difference in where tokens split.
+    auto fast = tintel::Tokenise(*lexer, nullptr, text);
+    tintel::SetFirstCharFilter(false);
+    struct On {
+      ~On() { tintel::SetFirstCharFilter(true); }
+    } on;
+    auto plain = tintel::Tokenise(*lexer, nullptr, text);
+    if (fast.has_value() != plain.has_value() || (fast && *fast != *plain))
+      fail("the shortcuts change the tokens", *lexer);
+  } catch (const tintel::BudgetExceeded&) {
+    // Every rule tried everywhere may cost more than its budget.
+  } catch (const tintel::Fault& e) {
+    fail(e.what(), *lexer);
+  }
   try {
     auto tokens = tintel::Tokenise(*coalesced, nullptr, text);
     if (!tokens) return 0;  // an error is a reply, not a fault

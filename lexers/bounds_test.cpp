@@ -49,21 +49,18 @@ int64_t threadCPUNanos() {
 }
 
 // Texts on which one attempt of a rule reads the rest of the text at every
-// step it takes (a three-quote string whose blanks are shared between a
-// greedy and a lazy part, Mako's text before its next "%" line): the call
-// ends with the budget error soon after its budget is used up, not when the
-// attempt is over.
+// step it takes (the three-quote string that Factor once had, after a run
+// of blanks; Mako's text before its next "%" line): the call ends with the
+// budget error soon after its budget is used up, not when the attempt is over.
 TEST(BoundsTest, ALongAttemptEndsNearTheBudget) {
-  // The catalogue's own such rules are rewritten where that keeps their
-  // meaning, so the first case is a lexer of the test's own.
-  const auto quotes = MustNewLexer(
-      {.Name = "Quotes"},
-      Rules{{"root", {{R"re("""\s+(?:.|\n)*?\s+""")re", LiteralString}, {R"((?s).)", Text}}}});
+  const auto threeQuotes = MustNewLexer(
+      {.Name = "Three quotes"},
+      Rules{{"root", {{R"("""\s+(?:.|\n)*?\s+""")", String}, {R"(\s+|.)", Text}}}});
   struct Case {
     const Lexer* lexer;
     std::string text;
   } cases[] = {
-      {quotes.get(), "\"\"\"" + std::string(1 << 20, ' ')},
+      {threeQuotes.get(), "\"\"\"" + std::string(1 << 20, ' ')},
       {Get("Mako"), std::string(262'144, '\n')},
   };
   constexpr auto kBudget = std::chrono::milliseconds(1500);
@@ -72,8 +69,8 @@ TEST(BoundsTest, ALongAttemptEndsNearTheBudget) {
     ~Small() { SetWorkBudget(before); }
   } small;
   for (const Case& c : cases) {
-    ASSERT_NE(c.lexer, nullptr);
     const Lexer* lexer = c.lexer;
+    ASSERT_NE(lexer, nullptr);
     SCOPED_TRACE(lexer->Config().Name);
     ASSERT_TRUE(Tokenise(*lexer, nullptr, "x\n"));  // compiled outside the time taken
     const int64_t start = threadCPUNanos();

@@ -4,6 +4,7 @@
 #include <pcre2.h>
 
 #include <algorithm>
+#include <bit>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -69,6 +70,13 @@ struct ThreadContext {
     stack = pcre2_jit_stack_create(32 * 1024, kJitStackBytes, nullptr);
     if (stack) pcre2_jit_stack_assign(match, nullptr, stack);
   }
+  // The match limit now set, changed only when another is wanted.
+  uint32_t limit = kMatchLimit;
+  void setLimit(uint32_t l) {
+    if (l == limit) return;
+    pcre2_set_match_limit(match, l);
+    limit = l;
+  }
   ~ThreadContext() {
     pcre2_jit_stack_free(stack);
     pcre2_match_context_free(match);
@@ -99,6 +107,71 @@ bool isBoundHit(int rc) {
 
 std::atomic<uint64_t> boundHits{0};
 
+// Whether one step of the match limit may cost more than a bounded amount
+// of work: the pattern has more than one unbounded repetition (a step of
+// one may rescan what the other takes), a back-reference (a step compares
+// a capture) or a recursion. Read from the PCRE2 form, over-counting where
+// unsure: a repetition bounded above 16 counts as unbounded, and text in
+// an extended-mode comment may count.
+bool mayScanPerStep(std::string_view p) {
+  int repeats = 0;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    const char c = p[i];
+    if (c == '\\') {
+      if (i + 1 >= p.size()) break;
+      const char e = p[i + 1];
+      if (e == 'Q') {
+        const std::size_t end = p.find("\\E", i + 2);
+        if (end == std::string_view::npos) break;
+        i = end + 1;
+      } else if (std::isdigit(static_cast<unsigned char>(e)) || e == 'g' || e == 'k') {
+        return true;  // a back-reference (or an octal escape, counted alike)
+      } else {
+        ++i;
+      }
+    } else if (c == '[') {
+      std::size_t k = i + 1;
+      if (k < p.size() && p[k] == '^') ++k;
+      if (k < p.size() && p[k] == ']') ++k;
+      while (k < p.size() && p[k] != ']') {
+        if (p[k] == '\\') ++k;
+        else if (p[k] == '[' && k + 1 < p.size() && p[k + 1] == ':') {
+          const std::size_t close = p.find(":]", k + 2);
+          if (close != std::string_view::npos) k = close + 1;
+        }
+        ++k;
+      }
+      i = k;
+    } else if (c == '(' && i + 2 < p.size() && p[i + 1] == '?' &&
+               (p[i + 2] == 'R' || std::isdigit(static_cast<unsigned char>(p[i + 2])) ||
+                p[i + 2] == '&' || p[i + 2] == 'P')) {
+      return true;  // a recursion or a named reference
+    } else if (c == '*' || c == '+') {
+      if (i > 0 && (p[i - 1] == '*' || p[i - 1] == '+' || p[i - 1] == '?' || p[i - 1] == '}') &&
+          c == '+')
+        continue;  // a possessive mark
+      if (++repeats > 1) return true;
+    } else if (c == '{') {
+      std::size_t k = i + 1, lo = 0, hi = 0;
+      bool digits = false, comma = false, big = false;
+      for (; k < p.size() && (std::isdigit(static_cast<unsigned char>(p[k])) || p[k] == ','); ++k) {
+        if (p[k] == ',') {
+          if (comma) break;
+          comma = true;
+          continue;
+        }
+        digits = true;
+        std::size_t& n = comma ? hi : lo;
+        n = std::min<std::size_t>(n * 10 + (p[k] - '0'), 1000);
+      }
+      if (!digits || k >= p.size() || p[k] != '}') continue;
+      big = (comma && (hi == 0 || hi > 16)) || lo > 16;
+      if (big && ++repeats > 1) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::expected<std::unique_ptr<Pattern>, std::string> Pattern::Compile(std::string_view pattern,
@@ -115,6 +188,7 @@ std::expected<std::unique_ptr<Pattern>, std::string> Pattern::CompileAdapted(
   std::unique_ptr<Pattern> p(new Pattern());
   p->code_ = code;
   p->adapted_ = adapted;
+  p->scansPerStep_ = mayScanPerStep(adapted);
   pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &p->captures_);
   if (jit) p->JitCompile();
   return p;
@@ -234,13 +308,16 @@ Matcher::~Matcher() {
 }
 
 static_assert(Matcher::kNoMatch == PCRE2_ERROR_NOMATCH);
+static_assert(Matcher::kTimedOut == PCRE2_ERROR_CALLOUT);
 
 namespace {
 
 // The step limit of a first try with a deadline: small where one step may
 // scan far, that is where much text follows the position.
-uint32_t firstTryLimit(std::size_t left) {
-  const uint64_t limit = kFirstTryWork / std::max<std::size_t>(left, 1);
+// The text left is rounded to a power of two, within a factor of two: the
+// limit changes seldom, and the thread's context is set only when it does.
+uint32_t firstTryLimit(const Deadline& deadline, std::size_t left) {
+  const uint64_t limit = deadline.firstTryWork >> (std::bit_width(left | 1) - 1);
   return static_cast<uint32_t>(std::clamp<uint64_t>(limit, kMinFirstTryLimit, kMatchLimit));
 }
 
@@ -260,7 +337,7 @@ int lookAtDeadline(pcre2_callout_block*, void* data) {
   guard->seen = tick;
   if (!guard->deadline->Passed()) return 0;
   guard->timedOut = true;
-  return PCRE2_ERROR_CALLOUT;  // ends the match with this code
+  return Matcher::kTimedOut;  // ends the match with this code
 }
 
 }  // namespace
@@ -270,20 +347,21 @@ bool Matcher::Match(const Pattern& p, std::u32string_view subject, std::size_t p
   auto* code = static_cast<pcre2_code*>(p.code());
   auto* md = static_cast<pcre2_match_data*>(data_);
   const auto* s = reinterpret_cast<PCRE2_SPTR>(subject.data());
-  pcre2_match_context* ctx = threadContext().match;
+  ThreadContext& thread = threadContext();
+  pcre2_match_context* ctx = thread.match;
   int rc = PCRE2_ERROR_NOMATCH;
-  bool interpret = !p.jit();
-  timedOut_ = false;
-  hit_ = false;
+  bool interpret = !p.jit(), hit = false;
   if (!interpret) {
-    const uint32_t first = deadline ? firstTryLimit(subject.size() - pos) : kMatchLimit;
-    if (first != kMatchLimit) pcre2_set_match_limit(ctx, first);
+    // Where one step costs a bounded amount, the library's limit bounds the
+    // time of a try well enough.
+    const uint32_t first =
+        deadline && p.scansPerStep() ? firstTryLimit(*deadline, subject.size() - pos) : kMatchLimit;
+    thread.setLimit(first);
     rc = pcre2_jit_match(code, s, subject.size(), pos, 0, md, ctx);
-    if (first != kMatchLimit) pcre2_set_match_limit(ctx, kMatchLimit);
     if (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_JIT_STACKLIMIT)
-      rc = retryWithLargerBounds(rc, p, s, subject.size(), pos, first, deadline);
+      rc = retryWithLargerBounds(rc, p, s, subject.size(), pos, first, deadline, hit);
     // A JIT failure (its stack, memory) must not decide the result.
-    interpret = rc < 0 && rc != PCRE2_ERROR_NOMATCH && !isBoundHit(rc) && !timedOut_;
+    interpret = rc < 0 && rc != PCRE2_ERROR_NOMATCH && !isBoundHit(rc) && rc != kTimedOut;
   }
   if (interpret) {
     // The interpreter keeps the fixed bounds; with a deadline it runs the
@@ -291,13 +369,13 @@ bool Matcher::Match(const Pattern& p, std::u32string_view subject, std::size_t p
     Guard guard{deadline};
     void* guarded = deadline ? p.guardedCode() : nullptr;
     if (guarded) pcre2_set_callout(ctx, lookAtDeadline, &guard);
+    thread.setLimit(kMatchLimit);
     rc = pcre2_match(static_cast<pcre2_code*>(guarded ? guarded : code), s, subject.size(), pos,
                      PCRE2_NO_UTF_CHECK | PCRE2_NO_JIT, md, ctx);
     if (guarded) pcre2_set_callout(ctx, nullptr, nullptr);
-    timedOut_ = guard.timedOut;
-    hit_ = hit_ || isBoundHit(rc);
+    hit = hit || isBoundHit(rc);
   }
-  if (hit_) boundHits.fetch_add(1, std::memory_order_relaxed);
+  if (hit) boundHits.fetch_add(1, std::memory_order_relaxed);
   last_ = rc;
   return rc > 0;
 }
@@ -307,7 +385,7 @@ bool Matcher::Match(const Pattern& p, std::u32string_view subject, std::size_t p
 // left, each bound raised once; with a deadline on the guarded form.
 int Matcher::retryWithLargerBounds(int rc, const Pattern& p, const void* subject,
                                    std::size_t length, std::size_t pos, uint32_t firstLimit,
-                                   Deadline* deadline) {
+                                   Deadline* deadline, bool& hit) {
   ThreadContext& thread = threadContext();
   const std::size_t left = length - pos;
   const auto finalLimit = static_cast<uint32_t>(
@@ -327,10 +405,10 @@ int Matcher::retryWithLargerBounds(int rc, const Pattern& p, const void* subject
   for (;;) {
     if (rc == PCRE2_ERROR_MATCHLIMIT && limit < finalLimit) {
       // Past the library's limit a match is no ordinary one.
-      if (limit >= kMatchLimit) hit_ = true;
+      if (limit >= kMatchLimit) hit = true;
       limit = limit < kMatchLimit ? kMatchLimit : finalLimit;
     } else if (rc == PCRE2_ERROR_JIT_STACKLIMIT && !ownStack && stackBytes > kJitStackBytes) {
-      hit_ = true;
+      hit = true;
       // The stack stays with this matcher, that is with one tokenising call:
       // a thread keeps no memory of a long match.
       if (stackBytes_ < stackBytes) {
@@ -348,21 +426,17 @@ int Matcher::retryWithLargerBounds(int rc, const Pattern& p, const void* subject
       pcre2_jit_stack_assign(thread.match, nullptr, static_cast<pcre2_jit_stack*>(stack_));
       ownStack = true;
     } else {
-      if (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_JIT_STACKLIMIT) hit_ = true;
+      if (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_JIT_STACKLIMIT) hit = true;
       break;
     }
-    pcre2_set_match_limit(thread.match, limit);
+    thread.setLimit(limit);
     const auto* s = static_cast<PCRE2_SPTR>(subject);
     auto* md = static_cast<pcre2_match_data*>(data_);
     rc = jit ? pcre2_jit_match(static_cast<pcre2_code*>(code), s, length, pos, 0, md, thread.match)
              : pcre2_match(static_cast<pcre2_code*>(code), s, length, pos,
                            PCRE2_NO_UTF_CHECK | PCRE2_NO_JIT, md, thread.match);
-    if (guard.timedOut) {
-      timedOut_ = true;
-      break;
-    }
+    if (guard.timedOut) break;
   }
-  pcre2_set_match_limit(thread.match, kMatchLimit);
   if (code != p.code()) pcre2_set_callout(thread.match, nullptr, nullptr);
   if (ownStack) pcre2_jit_stack_assign(thread.match, nullptr, thread.stack);
   return rc;

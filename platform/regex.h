@@ -54,12 +54,13 @@ inline constexpr std::size_t kMaxJitStackBytes = std::size_t{1} << 30;
 // The time a caller's match attempts may still take. A step of PCRE2's
 // match limit is no bound on time: one step may scan the rest of the text
 // (`\s+` tried after each step of a lazy `(?:.|\n)*?`), so a million
-// steps can take a minute. A match given a deadline therefore first runs
-// with a small step limit, scaled down as the text from its position grows
-// (kFirstTryWork steps times code points); one that needs more is run again
-// on a second compilation of its pattern that calls back before every item
-// and looks at the deadline every kStepsPerLook of them, which stops it
-// at every tick (below), which stops it within a millisecond or so of the
+// steps can take a minute. A match of a pattern whose steps may scan far
+// (Pattern::scansPerStep) given a deadline therefore first runs with a
+// small step limit, scaled down as the text from its position grows
+// (Deadline::firstTryWork steps times code points); one that needs more, or more
+// than the library's limit, is run again on a second compilation of its
+// pattern that calls back before every item and looks at the deadline at
+// every tick (below), which stops it within a millisecond or so of the
 // deadline. The callbacks make that form some two to three times slower,
 // which only long matches pay.
 class Deadline {
@@ -67,9 +68,13 @@ class Deadline {
   virtual ~Deadline() = default;
   // Whether the time is up; reads the clock (microseconds in a sandbox).
   virtual bool Passed() = 0;
+  // Steps times code points a first try may take: the caller's whole time
+  // divided by some 32 ns, so that a first try that scans the rest of the
+  // text at each step (some 0.3 ns a character) takes 1 % of it at most.
+  uint64_t firstTryWork = uint64_t{1} << 26;
 };
-inline constexpr uint64_t kFirstTryWork = uint64_t{1} << 26;
 inline constexpr uint32_t kMinFirstTryLimit = 128;
+inline constexpr int64_t kNanosPerFirstTryWork = 8;
 
 // A count that a thread of its own advances every millisecond while some
 // caller has entered (TickerEnter). Whoever must look at a clock often
@@ -163,6 +168,9 @@ class Pattern {
   // on its first need; null if that fails. Safe to call from any thread.
   void* guardedCode() const;
   bool guardedJit() const { return guardedJit_; }
+  // Whether one step of the match limit may scan far (see regex.cpp): only
+  // such a pattern's first try with a deadline gets the small step limit.
+  bool scansPerStep() const { return scansPerStep_; }
 
  private:
   Pattern() = default;
@@ -171,6 +179,7 @@ class Pattern {
   bool jit_ = false;
   bool jitTried_ = false;
   std::string adapted_;  // what the guarded form is compiled from
+  bool scansPerStep_ = true;
   mutable std::once_flag guardOnce_;
   mutable void* guarded_ = nullptr;
   mutable bool guardedJit_ = false;
@@ -213,7 +222,7 @@ class Matcher {
   bool Match(const Pattern& p, std::u32string_view subject, std::size_t pos,
              Deadline* deadline = nullptr);
   // The last match was stopped by its deadline.
-  bool TimedOut() const { return timedOut_; }
+  bool TimedOut() const { return last_ == kTimedOut; }
 
   static constexpr std::size_t kUnset = ~std::size_t{0};
   // Start and end of group i of the last match, kUnset when it took no part.
@@ -226,17 +235,16 @@ class Matcher {
   // match or a plain miss.
   bool EngineError() const { return last_ < 0 && last_ != kNoMatch; }
   static constexpr int kNoMatch = -1;
+  static constexpr int kTimedOut = -37;  // the code a deadline's callout ends a match with
 
  private:
   int retryWithLargerBounds(int rc, const Pattern& p, const void* subject, std::size_t length,
-                            std::size_t pos, uint32_t firstLimit, Deadline* deadline);
+                            std::size_t pos, uint32_t firstLimit, Deadline* deadline, bool& hit);
 
   void* data_ = nullptr;                  // pcre2_match_data_32
   const std::size_t* ovector_ = nullptr;  // PCRE2_UNSET is ~0, as kUnset
   uint32_t pairs_ = 0;
   int last_ = 0;
-  bool timedOut_ = false;
-  bool hit_ = false;  // the last match hit a work bound on some try
   void* stack_ = nullptr;  // pcre2_jit_stack_32 for long matches, made on need
   std::size_t stackBytes_ = 0;
   memory::Lease* stackLease_ = nullptr;  // what the stack is charged to, if anything

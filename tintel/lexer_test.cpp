@@ -4,6 +4,8 @@
 
 #include <thread>
 
+#include "platform/utf8.h"
+
 #include "tintel/tintel.h"
 
 namespace tintel {
@@ -295,6 +297,64 @@ TEST(WorkBudgetTest, AQuadraticTextEndsInAFaultNamingTheLexer) {
   }
   // The default budget is far beyond what the same text costs.
   EXPECT_EQ(lex(*l, text).size(), text.size());
+}
+
+// The engine passes over rules that cannot match at a position (first and
+// second characters, line starts, required characters, leading runs and
+// what a failure along one tells). Patterns drawn from a small grammar, over
+// an alphabet that holds a blank, a newline and case partners across ASCII
+// (k and U+212A KELVIN SIGN), are tried on every short text: the tokens are
+// those of every rule tried at every position.
+TEST(ShortcutsTest, GeneratedPatternsOnEveryShortTextKeepTheirTokens) {
+  const std::vector<std::string> atoms = {"a",  "k",     "[a-z]", "[^a]", ".",  R"(\s)",
+                                          R"(\w)", "(?:a|k)", "(a)\\1", R"(\b)", "^",  "$"};
+  const std::vector<std::string> quantifiers = {"", "*", "+", "?", "*?", "+?"};
+  // Each pattern ends in one character, so that no rule matches the empty text.
+  const std::vector<std::string> last = {"a", "k", "[a-z]", R"(\s)", ".", "\n"};
+  const std::vector<std::u32string> alphabet = {U"a", U"k", U" ", U"\n", U"\u212A"};
+  std::vector<std::string> texts = {""};
+  for (std::size_t n = 0, from = 0; n < 4; ++n) {
+    const std::size_t to = texts.size();
+    for (std::size_t i = from; i < to; ++i)
+      for (const std::u32string& c : alphabet) {
+        std::string t = texts[i];
+        platform::utf8::AppendUTF8(t, c);
+        texts.push_back(t);
+      }
+    from = to;
+  }
+  uint32_t seed = 12345;
+  const auto next = [&seed](std::size_t n) {
+    seed = seed * 1103515245 + 12345;
+    return (seed >> 8) % n;
+  };
+  const auto pattern = [&] {
+    std::string p;
+    for (std::size_t k = next(3); k > 0; --k) {
+      const std::string& atom = atoms[next(atoms.size())];
+      const bool assertion = atom == R"(\b)" || atom == "^" || atom == "$";
+      p += atom + (assertion ? "" : quantifiers[next(quantifiers.size())]);
+    }
+    return p + last[next(last.size())];
+  };
+  int differences = 0;
+  for (int round = 0; round < 240 && differences < 5; ++round) {
+    const Config config{.CaseInsensitive = round % 2 == 1, .DotAll = round % 4 >= 2};
+    const std::string p1 = pattern(), p2 = pattern();
+    auto l = MustNewLexer(config, Rules{{"root", {{p1, Keyword}, {p2, Name}}}});
+    for (const std::string& text : texts) {
+      const Tokens fast = lex(*l, text);
+      SetFirstCharFilter(false);
+      const Tokens plain = lex(*l, text);
+      SetFirstCharFilter(true);
+      if (fast != plain) {
+        ++differences;
+        ADD_FAILURE() << "rules " << p1 << " and " << p2 << " (flags " << l->Flags()
+                      << ") on " << testing::PrintToString(text);
+        break;
+      }
+    }
+  }
 }
 
 // --- builders ----------------------------------------------------------------

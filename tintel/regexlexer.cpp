@@ -70,6 +70,26 @@ const void* thisThread() {
   return &marker;
 }
 
+// The sanitizer and fuzz builds check what the engine's shortcuts rely on as
+// they run: positions only grow (so what a memo learnt at one position holds
+// at every later one), a memo's run end is set only for a rule that has a
+// leading run, and, for the first kCheckedSteps steps of each call, the rule
+// the shortcuts choose is the first of the state's list that matches when
+// every rule is tried. A broken one ends the process with its message.
+#ifdef TINTEL_CHECK_INVARIANTS
+constexpr bool kCheckInvariants = true;
+#else
+constexpr bool kCheckInvariants = false;
+#endif
+constexpr std::size_t kCheckedSteps = 256;
+
+void invariant(bool holds, const char* what) {
+  if (kCheckInvariants && !holds) {
+    std::fprintf(stderr, "regex lexer invariant broken: %s\n", what);
+    std::abort();
+  }
+}
+
 }  // namespace
 
 void SetFirstCharFilter(bool on) { firstCharFilter.store(on, std::memory_order_relaxed); }
@@ -421,6 +441,7 @@ LexerState::LexerState(const RegexLexer& lexer, std::u32string own, std::u32stri
   // have, is spared the processor-time reading (a system call): until the
   // first tick's reading the wall time stands for it, which it never
   // exceeds.
+  firstTryWork = static_cast<uint64_t>(budget_ / platform::regex::kNanosPerFirstTryWork);
   platform::regex::TickerEnter();
   outer_ = steppingCall;
   seenTick_ = clockTick_ = platform::regex::Tick();
@@ -467,7 +488,34 @@ const LexerState::RecentTable& LexerState::lookup(const std::string& name) {
   return slot;
 }
 
+// The index of the first rule of the table that matches at Pos, every rule
+// tried; the table's size for none.
+std::size_t LexerState::firstMatchingRule(const StateTable& table) {
+  for (std::size_t i = 0; i < table.rules.size(); ++i) {
+    const CompiledRule& rule = *table.rules[i];
+    if (!rule.jitReady.load(std::memory_order_acquire)) Lexer->jitCompile(rule);
+    if (matcher_->Match(*rule.Regexp, Text, Pos) && matcher_->Start(0) == Pos) return i;
+  }
+  return table.rules.size();
+}
+
 const CompiledRule* LexerState::matchRules(const StateTable& table) {
+  if constexpr (kCheckInvariants) {
+    invariant(Pos >= lastStep_, "a step starts before the one before it");
+    lastStep_ = Pos;
+    if (shortcuts_ && checkedSteps_ < kCheckedSteps) {
+      ++checkedSteps_;
+      const std::size_t want = firstMatchingRule(table);
+      const CompiledRule* got = matchRulesFast(table);
+      invariant((got ? Rule : table.rules.size()) == want,
+                "the shortcuts chose another rule than trying every rule does");
+      return got;
+    }
+  }
+  return matchRulesFast(table);
+}
+
+const CompiledRule* LexerState::matchRulesFast(const StateTable& table) {
   const char32_t c = Text[Pos];
   const std::vector<Candidate>& candidates =
       shortcuts_ ? table.byChar[c < 128 ? c : 128] : table.all;
@@ -500,8 +548,9 @@ const CompiledRule* LexerState::matchRules(const StateTable& table) {
       takeGroups(*rule);
       return rule;
     }
-    if (matcher_->TimedOut()) throw budgetExceeded();
-    if (!matcher_->EngineError() && (candidate.checks & Candidate::kRun)) {
+    if (matcher_->EngineError()) {
+      if (matcher_->TimedOut()) throw budgetExceeded();
+    } else if (candidate.checks & Candidate::kRun) {
       failedAlongRun(*rule, *memo, end);
     }
   }
@@ -580,6 +629,8 @@ void LexerState::failedAlongRun(const CompiledRule& rule, RuleMemo& memo, std::s
   const std::bitset<128>* first = re.RunFirst();
   if (first && !(Text[Pos] < 128 && (*first)[Text[Pos]])) return;
   if (end == kUnknown) end = runEnd(rule);
+  invariant(re.LeadingRun() != nullptr, "a run's end is remembered for a rule without a run");
+  invariant(end >= Pos, "a run ends before it begins");
   // The run over [Pos, end) rules out the positions up to its end; after one
   // character of another class, those before it.
   memo.skipEnd = first ? end : end + 1;

@@ -217,6 +217,8 @@ class LexerState : private platform::regex::Deadline {
   struct RecentTable;
   const RecentTable& lookup(const std::string& name);
   const CompiledRule* matchRules(const StateTable& table);
+  const CompiledRule* matchRulesFast(const StateTable& table);
+  std::size_t firstMatchingRule(const StateTable& table);
   struct RuleMemo;
   bool ruledOut(const CompiledRule& rule, RuleMemo& memo);
   std::size_t requiredLimit(const CompiledRule& rule);
@@ -271,7 +273,9 @@ class LexerState : private platform::regex::Deadline {
   std::vector<RuleMemo> memos_;
   // The engine's shortcuts are on (SetFirstCharFilter), as when the call began.
   bool shortcuts_ = true;
-  std::size_t stuckSteps_ = 0;  // consecutive matches that consumed nothing
+  std::size_t lastStep_ = 0;      // where the last step began (invariant checks)
+  std::size_t checkedSteps_ = 0;  // steps checked against every rule tried
+  std::size_t stuckSteps_ = 0;    // consecutive matches that consumed nothing
   std::size_t stuckPos_ = ~std::size_t{0};
   // The work budget, in nanoseconds of the thread's processor time, and
   // what the call has spent of it by the last reading of the clock.

@@ -151,10 +151,10 @@ void refuse(Response& w, std::string_view reason) {
 
 }  // namespace
 
-std::expected<std::string, tintel::Err> RandomBytes(std::size_t n) {
+std::expected<std::string, platform::Err> RandomBytes(std::size_t n) {
   std::string out(n, '\0');
   if (RAND_bytes(reinterpret_cast<unsigned char*>(out.data()), static_cast<int>(n)) != 1)
-    return tintel::Fail("crypto/rand: the secure random source failed");
+    return platform::Fail("crypto/rand: the secure random source failed");
   return out;
 }
 

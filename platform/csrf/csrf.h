@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/httpserver/http.h"
-#include "tintel/err.h"
+#include "platform/err.h"
 
 namespace platform::csrf {
 
@@ -41,7 +41,7 @@ std::string Token(const Request& r);
 std::string TemplateField(const Request& r);
 
 // Bytes from the secure random source.
-std::expected<std::string, tintel::Err> RandomBytes(std::size_t n);
+std::expected<std::string, platform::Err> RandomBytes(std::size_t n);
 
 // Refusal reasons.
 inline constexpr const char* kBadToken = "CSRF token invalid";

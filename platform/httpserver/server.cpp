@@ -599,18 +599,18 @@ void run(Server::State& s) {
 }
 
 // Splits "host:port"; the port may be a number or a service name.
-std::expected<std::pair<std::string, std::string>, tintel::Err> splitHostPort(
+std::expected<std::pair<std::string, std::string>, platform::Err> splitHostPort(
     std::string_view address) {
   if (address.empty()) return std::pair<std::string, std::string>{"", "80"};
   auto missing = [&] {
-    return tintel::Fail("listen tcp: address " + std::string(address) +
+    return platform::Fail("listen tcp: address " + std::string(address) +
                         ": missing port in address");
   };
   std::string host, port;
   if (address.front() == '[') {
     auto close = address.find(']');
     if (close == std::string_view::npos)
-      return tintel::Fail("listen tcp: address " + std::string(address) +
+      return platform::Fail("listen tcp: address " + std::string(address) +
                           ": missing ']' in address");
     host = std::string(address.substr(1, close - 1));
     if (close + 1 >= address.size() || address[close + 1] != ':') return missing();
@@ -620,13 +620,13 @@ std::expected<std::pair<std::string, std::string>, tintel::Err> splitHostPort(
     if (colon == std::string_view::npos) return missing();
     host = std::string(address.substr(0, colon));
     if (host.find(':') != std::string::npos)
-      return tintel::Fail("listen tcp: address " + std::string(address) +
+      return platform::Fail("listen tcp: address " + std::string(address) +
                           ": too many colons in address");
     port = std::string(address.substr(colon + 1));
   }
   if (port.empty()) port = "80";
   if (!validPort(port))
-    return tintel::Fail("listen tcp: address " + std::string(address) + ": invalid port");
+    return platform::Fail("listen tcp: address " + std::string(address) + ": invalid port");
   return std::pair{host, port};
 }
 
@@ -635,7 +635,7 @@ std::expected<std::pair<std::string, std::string>, tintel::Err> splitHostPort(
 Server::Server(std::unique_ptr<State> s) : s_(std::move(s)) {}
 Server::~Server() = default;
 
-std::expected<std::unique_ptr<Server>, tintel::Err> Server::Listen(std::string_view address,
+std::expected<std::unique_ptr<Server>, platform::Err> Server::Listen(std::string_view address,
                                                                    Handler handler, Hooks hooks) {
   auto hp = splitHostPort(address);
   if (!hp) return std::unexpected(hp.error());
@@ -650,25 +650,25 @@ std::expected<std::unique_ptr<Server>, tintel::Err> Server::Listen(std::string_v
     tcp::resolver resolver(state->io);
     auto results = resolver.resolve("0.0.0.0", hp->second, tcp::resolver::passive, ec);
     if (ec || results.empty())
-      return tintel::Fail(prefix + "unknown port: " + lowerFirst(ec.message()));
+      return platform::Fail(prefix + "unknown port: " + lowerFirst(ec.message()));
     ep = tcp::endpoint(tcp::v6(), results.begin()->endpoint().port());
   } else {
     tcp::resolver resolver(state->io);
     auto results = resolver.resolve(hp->first, hp->second, ec);
     if (ec || results.empty())
-      return tintel::Fail(prefix + "lookup " + hp->first + ": " + lowerFirst(ec.message()));
+      return platform::Fail(prefix + "lookup " + hp->first + ": " + lowerFirst(ec.message()));
     ep = results.begin()->endpoint();
   }
   auto& acc = state->acceptor;
   acc.open(ep.protocol(), ec);
   if (!ec && ep.address().is_v6() && ep.address().is_unspecified())
     acc.set_option(asio::ip::v6_only(false), ec);
-  if (ec) return tintel::Fail(prefix + "socket: " + lowerFirst(ec.message()));
+  if (ec) return platform::Fail(prefix + "socket: " + lowerFirst(ec.message()));
   acc.set_option(asio::socket_base::reuse_address(true), ec);
   acc.bind(ep, ec);
-  if (ec) return tintel::Fail(prefix + "bind: " + lowerFirst(ec.message()));
+  if (ec) return platform::Fail(prefix + "bind: " + lowerFirst(ec.message()));
   acc.listen(asio::socket_base::max_listen_connections, ec);
-  if (ec) return tintel::Fail(prefix + "listen: " + lowerFirst(ec.message()));
+  if (ec) return platform::Fail(prefix + "listen: " + lowerFirst(ec.message()));
   return std::unique_ptr<Server>(new Server(std::move(state)));
 }
 
@@ -677,7 +677,7 @@ uint16_t Server::Port() const {
   return s_->acceptor.local_endpoint(ec).port();
 }
 
-tintel::Err Server::Serve(unsigned threads) {
+platform::Err Server::Serve(unsigned threads) {
   if (threads == 0) threads = UsableCPUs();
   if (s_->hooks.Offload) s_->workers.emplace(threads);
   accept(*s_);
@@ -688,8 +688,8 @@ tintel::Err Server::Serve(unsigned threads) {
   if (s_->workers) s_->workers->join();
   std::lock_guard lock(s_->mu);
   if (s_->failure)
-    return tintel::Err{"accept tcp " + s_->address + ": " + lowerFirst(s_->failure.message())};
-  return tintel::Err{"http: Server closed"};
+    return platform::Err{"accept tcp " + s_->address + ": " + lowerFirst(s_->failure.message())};
+  return platform::Err{"http: Server closed"};
 }
 
 void Server::SetHeadTimeout(std::chrono::milliseconds timeout) { s_->headTimeout = timeout; }
@@ -703,7 +703,7 @@ void Server::Stop() {
   });
 }
 
-tintel::Err ListenAndServe(std::string_view address, Handler handler, Hooks hooks) {
+platform::Err ListenAndServe(std::string_view address, Handler handler, Hooks hooks) {
   auto server = Server::Listen(address, std::move(handler), std::move(hooks));
   if (!server) return server.error();
   return (*server)->Serve();

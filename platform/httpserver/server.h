@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "platform/httpserver/http.h"
-#include "tintel/err.h"
+#include "platform/err.h"
 
 namespace platform::httpserver {
 
@@ -20,7 +20,7 @@ class Server {
   // Binds and listens on "host:port" (an empty host: every interface; an
   // empty address: every interface on port 80). The error reads like
   // "listen tcp 127.0.0.1:8080: bind: address already in use".
-  static std::expected<std::unique_ptr<Server>, tintel::Err> Listen(std::string_view address,
+  static std::expected<std::unique_ptr<Server>, platform::Err> Listen(std::string_view address,
                                                                     Handler handler,
                                                                     Hooks hooks = {});
   ~Server();
@@ -35,7 +35,7 @@ class Server {
   // Serves on `threads` threads (0: one per usable CPU), and as many workers for
   // the requests the hooks offload, until the listener fails or Stop() is
   // called; gives the listener's error.
-  tintel::Err Serve(unsigned threads = 0);
+  platform::Err Serve(unsigned threads = 0);
   void Stop();
 
   struct State;
@@ -50,6 +50,6 @@ class Server {
 unsigned UsableCPUs();
 
 // Listen and Serve in one; returns only with an error.
-tintel::Err ListenAndServe(std::string_view address, Handler handler, Hooks hooks = {});
+platform::Err ListenAndServe(std::string_view address, Handler handler, Hooks hooks = {});
 
 }  // namespace platform::httpserver

@@ -1,7 +1,7 @@
 #include "platform/router/router.h"
 
 #include "platform/utf8.h"
-#include "tintel/err.h"
+#include "platform/err.h"
 
 namespace platform::router {
 
@@ -51,23 +51,23 @@ Router& Router::Handle(std::string_view path, std::string_view method, Handler h
       if (path[close] == '}' && --depth == 0) break;
     }
     if (close >= path.size())
-      throw tintel::Fault("router: unbalanced braces in " + std::string(path));
+      throw platform::Fault("router: unbalanced braces in " + std::string(path));
     std::string_view var = path.substr(open + 1, close - open - 1);
     auto colon = var.find(':');
     std::string name(var.substr(0, colon));
     std::string pattern =
         colon == std::string_view::npos ? "[^/]+" : std::string(var.substr(colon + 1));
     if (name.empty())
-      throw tintel::Fault("router: missing name in variable of " + std::string(path));
+      throw platform::Fault("router: missing name in variable of " + std::string(path));
     route.vars.push_back(name);
     re += "(" + pattern + ")";
     i = close + 1;
   }
   re += "\\z";
   auto compiled = regex::Pattern::Compile(re);
-  if (!compiled) throw tintel::Fault("router: " + std::string(path) + ": " + compiled.error());
+  if (!compiled) throw platform::Fault("router: " + std::string(path) + ": " + compiled.error());
   if ((*compiled)->CaptureCount() != route.vars.size())
-    throw tintel::Fault("router: variable patterns of " + std::string(path) +
+    throw platform::Fault("router: variable patterns of " + std::string(path) +
                         " must not hold capturing groups");
   route.pattern = std::move(*compiled);
   route.method = std::string(method);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tintel/err.h"
+#include "platform/err.h"
 
 namespace platform::router {
 namespace {
@@ -86,9 +86,9 @@ TEST_F(RouterTest, RedirectsUncleanPathsForAnyMethod) {
 TEST(Router, BadTemplatesAreFaults) {
   Router r;
   auto h = [](Response&, Request&) {};
-  EXPECT_THROW(r.Handle("/{x", "GET", h), tintel::Fault);
-  EXPECT_THROW(r.Handle("/{x:(}", "GET", h), tintel::Fault);
-  EXPECT_THROW(r.Handle("/{:a}", "GET", h), tintel::Fault);
+  EXPECT_THROW(r.Handle("/{x", "GET", h), platform::Fault);
+  EXPECT_THROW(r.Handle("/{x:(}", "GET", h), platform::Fault);
+  EXPECT_THROW(r.Handle("/{:a}", "GET", h), platform::Fault);
 }
 
 }  // namespace

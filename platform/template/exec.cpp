@@ -171,11 +171,11 @@ class Exec {
 
 }  // namespace
 
-std::expected<void, tintel::Err> Template::Execute(std::string& out, const Value& data) const {
+std::expected<void, platform::Err> Template::Execute(std::string& out, const Value& data) const {
   try {
     Exec(*tree_, out, data).list(tree_->root, data);
   } catch (const ExecError& e) {
-    return tintel::Fail(e.message);
+    return platform::Fail(e.message);
   }
   return {};
 }

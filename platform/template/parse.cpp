@@ -348,16 +348,16 @@ class Parser {
 
 }  // namespace
 
-std::expected<Template, tintel::Err> Template::Parse(std::string name, std::string_view text) {
+std::expected<Template, platform::Err> Template::Parse(std::string name, std::string_view text) {
   auto tree = std::make_shared<Tree>();
   tree->name = name;
   try {
     tree->root = Parser(text).parse();
   } catch (const ParseError& e) {
-    return tintel::Fail("template: " + name + ":" + std::to_string(e.line) + ": " + e.message);
+    return platform::Fail("template: " + name + ":" + std::to_string(e.line) + ": " + e.message);
   }
   if (std::string err = Analyse(*tree); !err.empty())
-    return tintel::Fail("template: " + name + ": " + err);
+    return platform::Fail("template: " + name + ": " + err);
   Template t;
   t.tree_ = std::move(tree);
   return t;

@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "platform/template/value.h"
-#include "tintel/err.h"
+#include "platform/err.h"
 
 namespace platform::template_ {
 
@@ -24,11 +24,11 @@ struct Tree;
 class Template {
  public:
   // Parses and analyses the text; errors read "template: NAME:LINE: ...".
-  static std::expected<Template, tintel::Err> Parse(std::string name, std::string_view text);
+  static std::expected<Template, platform::Err> Parse(std::string name, std::string_view text);
 
   // Appends the output to `out`. On an error the output written so far
   // stays; the error reads "template: NAME:LINE:COL: executing ...".
-  std::expected<void, tintel::Err> Execute(std::string& out, const Value& data) const;
+  std::expected<void, platform::Err> Execute(std::string& out, const Value& data) const;
 
   const std::string& Name() const;
 
