@@ -132,23 +132,38 @@ TEST_F(Replies, AnUnreadReplyHoldsLittleMoreThanItsText) {
     Conn c(port_);
     ASSERT_TRUE(c.send(
         renderRequest(*creds_, requestJSON({shape.language, "monokailight", shape.text, false}))));
-    // Once the render has ended and its lexer's memory has gone back.
-    for (long was = -1, now = cpuTicks(pid); now != was; was = now, now = cpuTicks(pid))
-      std::this_thread::sleep_for(500ms);
+    // The head comes once the text is lexed and the lexer's memory freed;
+    // after a rest that memory has gone back.
+    const std::string head = c.readUntil(
+        [](const std::string& got) {
+          const auto end = got.find("\r\n\r\n");
+          return end != std::string::npos && got.size() >= end + 4 + 8;
+        },
+        120s);
+    const auto end = head.find("\r\n\r\n"), cl = head.find("Content-Length: ");
+    ASSERT_NE(end, std::string::npos) << shape.language;
+    ASSERT_LT(cl, end) << shape.language;
+    EXPECT_EQ(statusOf(head), 200) << shape.language;
+    EXPECT_TRUE(head.substr(end + 4).starts_with("{\"html\":")) << shape.language;
     std::this_thread::sleep_for(platform::memory::kIdleTrim * 4);
     const double held = statusMB(pid, "VmRSS") - before, text = shape.text.size() / 1048576.0;
     if (!kSanitized) {
       EXPECT_LT(held, 4 * text) << shape.language << ": MB held for the reply";
     }
 
-    auto [head, total] = c.readLargeReply(4096, 120s);
-    EXPECT_EQ(statusOf(head), 200) << shape.language;
-    const auto end = head.find("\r\n\r\n");
-    ASSERT_NE(end, std::string::npos) << shape.language;
-    EXPECT_TRUE(head.substr(end + 4).starts_with("{\"html\":")) << shape.language;
-    const auto cl = head.find("Content-Length: ");
-    ASSERT_LT(cl, end);
-    EXPECT_EQ(total, end + 4 + std::stoul(head.substr(cl + 16, 20))) << shape.language;
+    // Read at last, a megabyte at a time.
+    const std::size_t total = end + 4 + std::stoul(head.substr(cl + 16, 20));
+    std::size_t got = head.size();
+    c.clear();
+    while (got < total) {
+      const std::size_t want = std::min<std::size_t>(total - got, 1 << 20);
+      const std::string part =
+          c.readUntil([&](const std::string& s) { return s.size() >= want; }, 60s);
+      if (part.empty()) break;
+      got += part.size();
+      c.clear();
+    }
+    EXPECT_EQ(got, total) << shape.language;
   }
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <optional>
 
 #include "formatters/html/css.h"
@@ -81,15 +81,20 @@ class Attrs {
   // entry of a type in the usual range is found by index.
   const Entry& find(TokenType type) {
     const bool indexed = type.value >= kLowest && type.value < kLowest + kIndexed;
+    if (indexed && index_[type.value - kLowest] != 0)
+      return *memo_[index_[type.value - kLowest] - 1];
+    return add(type, indexed);
+  }
+
+  [[gnu::noinline]] const Entry& add(TokenType type, bool indexed) {
     uint8_t& slot = index_[indexed ? type.value - kLowest : 0];
-    if (indexed && slot != 0) return memo_[slot - 1];
-    for (const Entry& e : memo_)
-      if (e.type == type) return e;
+    for (const auto& e : memo_)
+      if (e->type == type) return *e;
     std::string attr = make(type);
     std::string open = attr.empty() ? "" : form_("<span" + attr + ">");
-    memo_.push_back({type, std::move(attr), std::move(open)});
+    memo_.push_back(std::make_unique<Entry>(Entry{type, std::move(attr), std::move(open)}));
     if (indexed && memo_.size() < 256) slot = static_cast<uint8_t>(memo_.size());
-    return memo_.back();
+    return *memo_.back();
   }
 
   static constexpr int64_t kLowest = -16, kIndexed = 9000 - kLowest;
@@ -98,8 +103,8 @@ class Attrs {
   bool classes_;
   std::string prefix_;
   std::string (*form_)(std::string);
-  std::deque<Entry> memo_;                 // stable: callers hold references
-  std::array<uint8_t, kIndexed> index_{};  // 1 + position in memo_, 0 when absent
+  std::vector<std::unique_ptr<Entry>> memo_;  // each in place: callers hold references
+  std::array<uint8_t, kIndexed> index_{};     // 1 + position in memo_, 0 when absent
 };
 
 // Where a text may be cut so that each side escapes as it would within the
@@ -179,10 +184,8 @@ struct Pieces::State {
     std::size_t pieceLeft = 0;  // text of the piece still to write
   };
 
-  const std::string& closeOf(const std::string& open) const {
-    static const std::string none;
-    return open.empty() ? none : close;
-  }
+  // The close tag of a span opened with `open`; none for no span.
+  const std::string& closeOf(const std::string& open) const { return open.empty() ? open : close; }
 
   template <class Sink>
   void run(Cursor& c, Sink& out);
@@ -197,8 +200,15 @@ struct Pieces::State {
 };
 
 template <class Sink>
-void Pieces::State::run(Cursor& c, Sink& out) {
+void Pieces::State::run(Cursor& at, Sink& out) {
   using Phase = Cursor::Phase;
+  // Worked on in a copy, which the compiler keeps in registers across the
+  // calls that write, and stored back on the way out.
+  Cursor c = at;
+  struct StoreBack {
+    Cursor &to, &from;
+    ~StoreBack() { to = from; }
+  } storeBack{at, c};
   const std::size_t most = json ? HTMLInJSON::kMost : PlainHTML::kMost;
   auto endToken = [&] {
     c.current = false;

@@ -15,59 +15,60 @@ constexpr std::size_t kFirstBlock = 4 * 1024, kLargestBlock = 1024 * 1024;
 
 TokenList::TokenList(std::string text) : text_(std::move(text)), index_(kIndexed) {}
 
+std::string TokenList::TakeText() {
+  std::string text = std::move(text_);
+  *this = TokenList();
+  return text;
+}
+
 std::uint8_t TokenList::slot(TokenType type) {
-  const bool indexed = type.value >= kLowest && type.value < kLowest + kIndexed;
-  if (indexed && index_[type.value - kLowest]) return index_[type.value - kLowest] - 1;
+  const auto at = static_cast<std::uint64_t>(type.value - kLowest);
+  const bool indexed = at < kIndexed;
+  if (indexed && index_[at]) return index_[at] - 1;
   if (!indexed)
     for (std::size_t i = 0; i < types_.size(); ++i)
       if (types_[i] == type) return static_cast<std::uint8_t>(i);
   if (kLong + types_.size() == kEscape) return kEscape - kLong;
   types_.push_back(type);
-  if (indexed) index_[type.value - kLowest] = static_cast<std::uint8_t>(types_.size());
+  if (indexed) index_[at] = static_cast<std::uint8_t>(types_.size());
   return static_cast<std::uint8_t>(types_.size() - 1);
 }
 
 void TokenList::addBlock() {
+  if (!blocks_.empty())
+    blocks_.back().used = static_cast<std::size_t>(put_ - blocks_.back().bytes.get());
   const std::size_t size =
       blocks_.empty() ? kFirstBlock : std::min(2 * blocks_.back().size, kLargestBlock);
   blocks_.push_back({std::make_unique_for_overwrite<std::uint8_t[]>(size), size, 0});
+  put_ = blocks_.back().bytes.get();
+  end_ = put_ + size - kMostBytes;
 }
 
-void TokenList::Append(TokenType type, std::string_view value) {
-  if (blocks_.empty() || blocks_.back().size - blocks_.back().used < kMostBytes) addBlock();
-  Block& b = blocks_.back();
-  std::uint8_t* p = b.bytes.get() + b.used;
-  const bool inTurn = value.size() <= text_.size() - matched_ &&
-                      std::memcmp(text_.data() + matched_, value.data(), value.size()) == 0;
-  if (inTurn) {
+void TokenList::appendLong(TokenType type, std::string_view value) {
+  if (!(put_ < end_)) addBlock();
+  const bool found = inTurn(value);
+  if (found) {
     matched_ += value.size();
   } else {
     apart_.append(value);
   }
   const std::uint8_t s = slot(type);
-  if (inTurn && s < kShortSlots && value.size() < kShortLength) {
-    *p++ = static_cast<std::uint8_t>(s * kShortLength + value.size());
-  } else {
-    *p++ = static_cast<std::uint8_t>(kLong + s);
-    if (kLong + s == kEscape) {
-      std::memcpy(p, &type.value, 8);
-      p += 8;
-    }
-    for (std::size_t n = value.size() * 2 + (inTurn ? 0 : 1);; n >>= 7) {
-      if (n < 0x80) {
-        *p++ = static_cast<std::uint8_t>(n);
-        break;
-      }
-      *p++ = static_cast<std::uint8_t>(n | 0x80);
-    }
+  if (found && s < kShortSlots && value.size() < kShortLength) {
+    *put_++ = static_cast<std::uint8_t>(s * kShortLength + value.size());
+    return;
   }
-  b.used = static_cast<std::size_t>(p - b.bytes.get());
-}
-
-std::string TokenList::TakeText() {
-  std::string text = std::move(text_);
-  *this = TokenList();
-  return text;
+  *put_++ = static_cast<std::uint8_t>(kLong + s);
+  if (kLong + s == kEscape) {
+    std::memcpy(put_, &type.value, 8);
+    put_ += 8;
+  }
+  for (std::size_t n = value.size() * 2 + (found ? 0 : 1);; n >>= 7) {
+    if (n < 0x80) {
+      *put_++ = static_cast<std::uint8_t>(n);
+      break;
+    }
+    *put_++ = static_cast<std::uint8_t>(n | 0x80);
+  }
 }
 
 void TokenList::AppendAll(Iterator& it) {
@@ -79,10 +80,13 @@ void TokenList::Fit() {
   apart_.shrink_to_fit();
   if (blocks_.empty()) return;
   Block& last = blocks_.back();
-  auto fitted = std::make_unique_for_overwrite<std::uint8_t[]>(last.used);
+  last.used = static_cast<std::size_t>(put_ - last.bytes.get());
+  auto fitted = std::make_unique_for_overwrite<std::uint8_t[]>(last.used + kMostBytes);
   std::memcpy(fitted.get(), last.bytes.get(), last.used);
   last.bytes = std::move(fitted);
-  last.size = last.used;
+  last.size = last.used + kMostBytes;
+  put_ = last.bytes.get() + last.used;
+  end_ = put_;  // the next token takes a block of its own
 }
 
 std::size_t TokenList::Bytes() const {
@@ -92,15 +96,15 @@ std::size_t TokenList::Bytes() const {
   return n;
 }
 
-bool TokenList::Reader::Next(TokenType& type, std::string_view& value) {
+bool TokenList::Reader::nextLong(TokenType& type, std::string_view& value) {
   const std::vector<Block>& blocks = list_->blocks_;
-  while (block_ < blocks.size() && at_ == blocks[block_].used) {
-    ++block_;
-    at_ = 0;
+  while (p_ == end_) {
+    if (block_ == blocks.size()) return false;
+    const Block& b = blocks[block_++];
+    p_ = b.bytes.get();
+    end_ = block_ == blocks.size() ? list_->put_ : p_ + b.used;
   }
-  if (block_ == blocks.size()) return false;
-  const std::uint8_t* p = blocks[block_].bytes.get() + at_;
-  const std::uint8_t first = *p++;
+  const std::uint8_t first = *p_++;
   std::size_t n = 0;
   bool apart = false;
   if (first < kLong) {
@@ -108,23 +112,22 @@ bool TokenList::Reader::Next(TokenType& type, std::string_view& value) {
     n = first % kShortLength;
   } else {
     if (first == kEscape) {
-      std::memcpy(&type.value, p, 8);
-      p += 8;
+      std::memcpy(&type.value, p_, 8);
+      p_ += 8;
     } else {
       type = list_->types_[first - kLong];
     }
     for (int shift = 0;; shift += 7) {
-      const std::uint8_t b = *p++;
+      const std::uint8_t b = *p_++;
       n |= static_cast<std::size_t>(b & 0x7f) << shift;
       if (b < 0x80) break;
     }
     apart = n & 1;
     n >>= 1;
   }
-  at_ = static_cast<std::size_t>(p - blocks[block_].bytes.get());
   if (apart) {
-    value = std::string_view(list_->apart_).substr(extra_, n);
-    extra_ += n;
+    value = std::string_view(list_->apart_).substr(apart_, n);
+    apart_ += n;
   } else {
     value = std::string_view(list_->text_).substr(text_, n);
     text_ += n;

@@ -5,6 +5,7 @@
 // text can be lexed, and its errors known, before any output is made.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,7 +28,21 @@ class TokenList {
   // Gives the text back, for lexing it once more; the list is then empty.
   std::string TakeText();
 
-  void Append(TokenType type, std::string_view value);
+  // Every token asks: a short one found in turn, of one of the first types
+  // met, takes one byte and no call.
+  void Append(TokenType type, std::string_view value) {
+    const std::size_t n = value.size();
+    if (n < kShortLength && put_ < end_ && inTurn(value)) {
+      const std::uint64_t at = static_cast<std::uint64_t>(type.value - kLowest);
+      const std::uint8_t s = at < kIndexed ? index_[at] : 0;
+      if (s != 0 && s <= kShortSlots) {
+        *put_++ = static_cast<std::uint8_t>((s - 1) * kShortLength + n);
+        matched_ += n;
+        return;
+      }
+    }
+    appendLong(type, value);
+  }
   // Appends every token of the stream; a fault of the lexer passes through.
   void AppendAll(Iterator& it);
 
@@ -39,19 +54,31 @@ class TokenList {
   // The memory the list holds.
   std::size_t Bytes() const;
 
-  // The tokens in order, as views into the list.
+  // The tokens in order, as views into the list, which must not change
+  // while it is read.
   class Reader {
    public:
     // The next token; false after the last.
-    bool Next(TokenType& type, std::string_view& value);
+    bool Next(TokenType& type, std::string_view& value) {
+      if (p_ != end_ && *p_ < kLong) {
+        const std::uint8_t first = *p_++;
+        type = list_->types_[first / kShortLength];
+        value = std::string_view(list_->text_.data() + text_, first % kShortLength);
+        text_ += value.size();
+        return true;
+      }
+      return nextLong(type, value);
+    }
 
    private:
     friend class TokenList;
     explicit Reader(const TokenList& list) : list_(&list) {}
+    bool nextLong(TokenType& type, std::string_view& value);
     const TokenList* list_;
-    std::size_t block_ = 0, at_ = 0, text_ = 0, extra_ = 0;
+    std::size_t block_ = 0;  // the one after p_'s
+    const std::uint8_t *p_ = nullptr, *end_ = nullptr;
+    std::size_t text_ = 0, apart_ = 0;
   };
-  // The list must stay in place while it is read.
   Reader Read() const { return Reader(*this); }
 
  private:
@@ -66,13 +93,25 @@ class TokenList {
   // The most bytes one token takes.
   static constexpr std::size_t kMostBytes = 1 + 8 + 10;
   // Types in the usual range find their slot by index.
-  static constexpr std::int64_t kLowest = -16, kIndexed = 9000 - kLowest;
+  static constexpr std::int64_t kLowest = -16;
+  static constexpr std::uint64_t kIndexed = 9000 - kLowest;
 
   struct Block {
     std::unique_ptr<std::uint8_t[]> bytes;
-    std::size_t size = 0, used = 0;
+    std::size_t size = 0, used = 0;  // used: of every block but the last
   };
 
+  // Whether the value is the text where the last one ended; a short one
+  // compared here, without a call.
+  bool inTurn(std::string_view value) const {
+    if (value.size() > text_.size() - matched_) return false;
+    const char* at = text_.data() + matched_;
+    if (value.size() >= kShortLength) return std::memcmp(at, value.data(), value.size()) == 0;
+    for (const char c : value)
+      if (*at++ != c) return false;
+    return true;
+  }
+  void appendLong(TokenType type, std::string_view value);
   std::uint8_t slot(TokenType type);
   void addBlock();
 
@@ -82,6 +121,10 @@ class TokenList {
   std::vector<TokenType> types_;
   std::vector<std::uint8_t> index_;  // 1 + slot, by type; 0 when none yet
   std::vector<Block> blocks_;        // the tokens
+  // Where the next token goes in the last block, and where that block may
+  // take no more short ones (kMostBytes before its end, so that a long one
+  // always fits before it).
+  std::uint8_t *put_ = nullptr, *end_ = nullptr;
 };
 
 }  // namespace tintel::html
