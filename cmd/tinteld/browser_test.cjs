@@ -452,6 +452,8 @@ async function main() {
     await page.unroute("**/api/render");
     await page.selectOption("#style", "monokai");
     await page.waitForFunction(() => document.getElementById("error").hidden);
+    // The banner goes when the render starts; the ring, which may move the panes, when it ends.
+    await idle(page);
     const [narrowText, narrowOutput] = [await box("#text"), await box("#output")];
     if (narrowOutput.top < narrowText.bottom - 0.5) fail("the panes are not stacked at 390 px");
     if (narrowText.width < 389 || narrowOutput.width < 389) fail("stacked panes are " + narrowText.width + " and " + narrowOutput.width + " wide");
