@@ -67,8 +67,10 @@ std::size_t renderPeak(std::size_t n, std::size_t room) {
          kSmallBytes;
 }
 
-// A body from which on the heaps' free memory goes back before lexing.
-constexpr std::size_t kTrimBefore = 1024 * 1024;
+// A body from which on the heaps' free memory goes back before lexing:
+// below it, what the body leaves behind is small beside the lexer's copy,
+// and the next render finds it mapped.
+constexpr std::size_t kTrimBefore = 8 * 1024 * 1024;
 
 // Three quarters of the resident memory the process may still take when the
 // first render comes, and, where the address space is limited, half of what

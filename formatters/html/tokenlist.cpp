@@ -22,7 +22,7 @@ std::string TokenList::TakeText() {
 }
 
 std::uint8_t TokenList::slot(TokenType type) {
-  const auto at = static_cast<std::uint64_t>(type.value - kLowest);
+  const std::uint64_t at = indexOf(type);
   const bool indexed = at < kIndexed;
   if (indexed && index_[at]) return index_[at] - 1;
   if (!indexed)

@@ -33,7 +33,7 @@ class TokenList {
   void Append(TokenType type, std::string_view value) {
     const std::size_t n = value.size();
     if (n < kShortLength && put_ < end_ && inTurn(value)) {
-      const std::uint64_t at = static_cast<std::uint64_t>(type.value - kLowest);
+      const std::uint64_t at = indexOf(type);
       const std::uint8_t s = at < kIndexed ? index_[at] : 0;
       if (s != 0 && s <= kShortSlots) {
         *put_++ = static_cast<std::uint8_t>((s - 1) * kShortLength + n);
@@ -95,6 +95,12 @@ class TokenList {
   // Types in the usual range find their slot by index.
   static constexpr std::int64_t kLowest = -16;
   static constexpr std::uint64_t kIndexed = 9000 - kLowest;
+
+  // A type's place in index_, kIndexed or more outside its range (counted
+  // without sign, so that no type overflows).
+  static std::uint64_t indexOf(TokenType type) {
+    return static_cast<std::uint64_t>(type.value) - static_cast<std::uint64_t>(kLowest);
+  }
 
   struct Block {
     std::unique_ptr<std::uint8_t[]> bytes;

@@ -443,6 +443,13 @@ class Session : public std::enable_shared_from_this<Session> {
     // A 1.0 client keeps the connection only when told so.
     if (keepAlive && parser_->version < 11) res.set(bhttp::field::connection, "keep-alive");
     auto msg = std::make_shared<Reply>(std::move(res));
+    // A body made in pieces goes out in several writes: none may wait for
+    // the client's delayed acknowledgement of the one before (Nagle's rule
+    // holds back a short write while data is unacknowledged).
+    if (msg->rest) {
+      beast::error_code ec;
+      stream_.socket().set_option(tcp::no_delay(true), ec);
+    }
     bhttp::async_write(
         stream_, *msg,
         [self = shared_from_this(), msg, keepAlive](beast::error_code ec, std::size_t) {
