@@ -31,6 +31,10 @@ std::string AdaptForStudy(std::string_view pattern);
 // with, added to `first`; false, with nothing learnt, when it can match the
 // empty text or begin with anything.
 bool StartChars(std::string_view unanchored, std::bitset<128>& first);
+// A text of two or more characters that every match of a pattern (system
+// syntax) holds at or after its start, such as the "*/" of a comment; empty
+// when none is known. `caseless`: the pattern matches without regard to case.
+std::u32string RequiredText(std::string_view pattern, bool caseless);
 // Whether a pattern (system syntax) begins with "^" and has no alternative
 // at its top level that could begin otherwise: it matches only at the start
 // of the text or of a line.

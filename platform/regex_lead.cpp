@@ -695,4 +695,82 @@ void Pattern::LearnSecondChars(std::string_view unanchored) {
   }
 }
 
+// Whether p[i], a "{", begins a repetition: digits, a comma and digits or
+// none, "}"; otherwise it is a literal "{".
+bool repetition(std::string_view p, std::size_t i) {
+  std::size_t k = i + 1;
+  const std::size_t digits = k;
+  while (k < p.size() && std::isdigit(static_cast<unsigned char>(p[k]))) ++k;
+  if (k == digits) return false;
+  if (k < p.size() && p[k] == ',') {
+    ++k;
+    while (k < p.size() && std::isdigit(static_cast<unsigned char>(p[k]))) ++k;
+  }
+  return k < p.size() && p[k] == '}';
+}
+
+// The closing text of a construct, such as "*/" or "\"\"\"": the last run of
+// two or more literal characters that stands at the top level of a pattern
+// without alternatives, with no quantifier after it, so that every match
+// holds it at or after its start. Read only from patterns it can read in
+// full: no flag groups (a case-insensitive run holds no letters), no \Q.
+std::u32string RequiredText(std::string_view p, bool caseless) {
+  std::u32string run, last;
+  int depth = 0;
+  const auto endRun = [&] {
+    if (run.size() >= 2) last = run;
+    run.clear();
+  };
+  for (std::size_t i = 0; i < p.size();) {
+    const char c = p[i];
+    char32_t literal = 0;
+    std::size_t len = 1;
+    if (c == '\\') {
+      if (i + 1 >= p.size()) return {};
+      const char e = p[i + 1];
+      len = 2;
+      if (e == 'Q') return {};
+      if (e == 'n') literal = U'\n';
+      else if (e == 't') literal = U'\t';
+      else if (static_cast<unsigned char>(e) < 128 && std::ispunct(static_cast<unsigned char>(e)))
+        literal = static_cast<char32_t>(e);
+      else if (std::isdigit(static_cast<unsigned char>(e)) ||
+               (std::isalpha(static_cast<unsigned char>(e)) &&
+                std::string_view("sSwWdDhHvVbBAzZGrfe").find(e) == std::string_view::npos))
+        return {};  // references and items of more than two characters, not read here
+    } else if (c == '[') {
+      const std::size_t n = atomLength(p, i);
+      if (n == 0) return {};
+      len = n;
+    } else if (c == '(') {
+      if (i + 1 < p.size() && p[i + 1] == '?' && !(i + 2 < p.size() && p[i + 2] == ':'))
+        return {};  // flags, look-arounds, named groups
+      ++depth;
+      len = (i + 1 < p.size() && p[i + 1] == '?') ? 3 : 1;
+    } else if (c == ')') {
+      if (--depth < 0) return {};
+    } else if (c == '|') {
+      if (depth == 0) return {};
+    } else if (c == '*' || c == '+' || c == '?' || (c == '{' && repetition(p, i))) {
+      // The item before is optional or repeated: it is no part of a run.
+      if (!run.empty()) run.pop_back();
+      endRun();
+      if (c == '{') len = p.find('}', i) + 1 - i;
+      i += len;
+      continue;
+    } else if (static_cast<unsigned char>(c) < 128 && c != '.' && c != '^' && c != '$') {
+      literal = static_cast<char32_t>(c);
+    }
+    if (literal && depth == 0 && !(caseless && std::isalpha(static_cast<int>(literal)))) {
+      run.push_back(literal);
+    } else {
+      endRun();
+    }
+    i += len;
+  }
+  if (depth != 0) return {};
+  endRun();
+  return last;
+}
+
 }  // namespace platform::regex

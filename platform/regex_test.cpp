@@ -291,6 +291,29 @@ TEST(RegexTest, RequiredCharIsOneEveryMatchHolds) {
   }
 }
 
+TEST(RegexTest, RequiredTextIsTheLastRunEveryMatchHolds) {
+  struct Case {
+    const char* pattern;
+    bool caseless;
+    std::u32string want;
+  } cases[] = {
+      {R"(/\*.*?\*/)", false, U"*/"},
+      {R"(/\*(?:.|\n)*?\*/)", true, U"*/"},
+      {R"("""(?:.|\n)*?""")", false, U"\"\"\""},
+      {R"(x--?)", false, U"x-"},  // the last "-" is optional
+      {R"(a{2}--)", false, U"--"},
+      {R"(<%doc>.*?</%doc>)", false, U"</%doc>"},
+      {R"(<%doc>.*?</%doc>)", true, U"</%"},  // letters fold with others
+      {R"(a|b--)", false, U""},               // alternatives at the top
+      {R"((?i)--)", false, U""},              // flags are not read
+      {R"((?:--)?x)", false, U""},            // inside a group
+      {R"(\1--)", false, U""},               // a back-reference
+      {R"(--+)", false, U""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(RequiredText(c.pattern, c.caseless), c.want) << c.pattern << " " << c.caseless;
+}
+
 TEST(RegexTest, LineStartsAreThoseOfEveryAlternative) {
   const std::pair<const char*, bool> cases[] = {
       {"^#.*", true},  {"^(a|b)", true}, {"^[|)]x", true}, {"^\\|x", true}, {"^[[:alpha:]|]", true},

@@ -307,7 +307,8 @@ TEST(WorkBudgetTest, AQuadraticTextEndsInAFaultNamingTheLexer) {
 // those of every rule tried at every position.
 TEST(ShortcutsTest, GeneratedPatternsOnEveryShortTextKeepTheirTokens) {
   const std::vector<std::string> atoms = {"a",  "k",     "[a-z]", "[^a]", ".",  R"(\s)",
-                                          R"(\w)", "(?:a|k)", "(a)\\1", R"(\b)", "^",  "$"};
+                                          R"(\w)", "(?:a|k)", "(a)\\1", R"(\b)", "^",  "$",
+                                          " \n",  "a a"};
   const std::vector<std::string> quantifiers = {"", "*", "+", "?", "*?", "+?"};
   // Each pattern ends in one character, so that no rule matches the empty text.
   const std::vector<std::string> last = {"a", "k", "[a-z]", R"(\s)", ".", "\n"};

@@ -296,7 +296,10 @@ void RegexLexer::prepare(LexerState::StateTable& table) const {
     rule->leadingRun = re.LeadingRun() != nullptr;
     rule->runFollow = re.RunFollow() != nullptr;
     re.LearnSecondChars(unanchoredPattern(*rule));
-    if (rule->required[0] || rule->leadingRun) rule->memoSlot = memoSlots_++;
+    rule->requiredText =
+        platform::regex::RequiredText(rule->Pattern, rule->flags.find('i') != std::string::npos);
+    if (rule->required[0] || !rule->requiredText.empty() || rule->leadingRun)
+      rule->memoSlot = memoSlots_++;
   }
   for (const CompiledRule* rule : table.rules)
     table.memos = std::max(table.memos, static_cast<uint32_t>(rule->memoSlot + 1));
@@ -578,14 +581,22 @@ std::size_t LexerState::lastOccurrence(char32_t c) {
 }
 
 // The first position from which the rule's required character (in either
-// case) no longer follows where a match would need it; npos without one.
+// case) or its closing text no longer follows where a match would need it;
+// npos without either.
 std::size_t LexerState::requiredLimit(const CompiledRule& rule) {
-  if (!rule.required[0]) return std::u32string::npos;
-  std::size_t limit = 0;
-  for (const char32_t r : rule.required) {
-    const std::size_t at = lastOccurrence(r);
-    if (at != std::u32string::npos && at >= rule.requiredFrom)
-      limit = std::max(limit, at - rule.requiredFrom + 1);
+  std::size_t limit = std::u32string::npos;
+  if (rule.required[0]) {
+    limit = 0;
+    for (const char32_t r : rule.required) {
+      const std::size_t at = lastOccurrence(r);
+      if (at != std::u32string::npos && at >= rule.requiredFrom)
+        limit = std::max(limit, at - rule.requiredFrom + 1);
+    }
+  }
+  // A match from Pos holds its closing text at Pos or later.
+  if (!rule.requiredText.empty()) {
+    const std::size_t at = std::u32string_view(Text).rfind(rule.requiredText);
+    limit = std::min(limit, at == std::u32string::npos ? 0 : at + 1);
   }
   return limit;
 }

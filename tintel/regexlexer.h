@@ -145,6 +145,9 @@ struct CompiledRule {
   // for a letter; zero for none.
   char32_t required[2] = {0, 0};
   uint8_t requiredFrom = 0;
+  // A closing text every match holds at or after its start
+  // (platform::regex::RequiredText); empty for none.
+  std::u32string requiredText;
   // For a rule with a required character or a leading run
   // (Pattern::LeadingRun), its slot in a call's record of where the rule is
   // known to fail; -1 for none.
