@@ -710,13 +710,46 @@ bool repetition(std::string_view p, std::size_t i) {
 }
 
 // The closing text of a construct, such as "*/" or "\"\"\"": the last run of
-// two or more literal characters that stands at the top level of a pattern
-// without alternatives, with no quantifier after it, so that every match
-// holds it at or after its start. Read only from patterns it can read in
-// full: no flag groups (a case-insensitive run holds no letters), no \Q.
+// two or more literal characters that every match holds at or after its
+// start. The run stands at the top level of the pattern, or in groups there
+// that hold no alternatives and take no quantifier (so `(\{php\})(.*?)(\{/php\})`
+// has "{/php}"); look-arounds and other groups are passed over whole. A flag
+// group that turns on case-insensitivity leaves letters out of the runs after
+// it, and one with other flags than i, m and s ends the reading.
 std::u32string RequiredText(std::string_view p, bool caseless) {
+  // Each group's closing parenthesis, and whether it holds an alternative
+  // of its own; escapes and classes are stepped over as they are below.
+  std::vector<std::size_t> close(p.size(), std::string_view::npos);
+  std::vector<bool> alternatives(p.size(), false);
+  {
+    std::vector<std::size_t> open;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+      const char c = p[i];
+      if (c == '\\') {
+        ++i;
+      } else if (c == '[') {
+        const std::size_t n = atomLength(p, i);
+        if (n == 0) return {};
+        i += n - 1;
+      } else if (c == '(') {
+        open.push_back(i);
+      } else if (c == ')') {
+        if (open.empty()) return {};
+        close[open.back()] = i;
+        open.pop_back();
+      } else if (c == '|' && !open.empty()) {
+        alternatives[open.back()] = true;
+      }
+    }
+    if (!open.empty()) return {};
+  }
+  const auto quantified = [&](std::size_t i) {  // whether p[i] repeats what ends before it
+    if (i >= p.size()) return false;
+    return p[i] == '*' || p[i] == '+' || p[i] == '?' || (p[i] == '{' && repetition(p, i));
+  };
   std::u32string run, last;
-  int depth = 0;
+  int depth = 0;                 // of the groups passed over whole
+  std::vector<bool> opaque;      // per open group
   const auto endRun = [&] {
     if (run.size() >= 2) last = run;
     run.clear();
@@ -739,19 +772,44 @@ std::u32string RequiredText(std::string_view p, bool caseless) {
                 std::string_view("sSwWdDhHvVbBAzZGrfe").find(e) == std::string_view::npos))
         return {};  // references and items of more than two characters, not read here
     } else if (c == '[') {
-      const std::size_t n = atomLength(p, i);
-      if (n == 0) return {};
-      len = n;
+      len = atomLength(p, i);
     } else if (c == '(') {
-      if (i + 1 < p.size() && p[i + 1] == '?' && !(i + 2 < p.size() && p[i + 2] == ':'))
-        return {};  // flags, look-arounds, named groups
-      ++depth;
-      len = (i + 1 < p.size() && p[i + 1] == '?') ? 3 : 1;
+      const bool special = i + 1 < p.size() && p[i + 1] == '?';
+      const bool nonCapturing = special && i + 2 < p.size() && p[i + 2] == ':';
+      if (special && !nonCapturing) {
+        // A flag group of its own: `(?s)`, `(?i)`.
+        std::size_t k = i + 2;
+        bool on = true;
+        for (; k < p.size() && std::string_view("imsx-").find(p[k]) != std::string_view::npos; ++k) {
+          if (p[k] == '-') on = false;
+          if (p[k] == 'x') return {};
+          if (p[k] == 'i' && on) caseless = true;
+        }
+        if (k > i + 2 && k < p.size() && p[k] == ')') {
+          i = k + 1;
+          continue;
+        }
+        if (k < p.size() && p[k] == ':') return {};  // flags for a group alone
+        // A look-around or another kind of group: passed over whole.
+        endRun();
+        opaque.push_back(true);
+        ++depth;
+        i += 2;
+        continue;
+      }
+      const bool whole = alternatives[i] || quantified(close[i] + 1) || depth > 0;
+      if (whole) endRun();
+      opaque.push_back(whole);
+      depth += whole;
+      len = nonCapturing ? 3 : 1;
     } else if (c == ')') {
-      if (--depth < 0) return {};
+      if (opaque.empty()) return {};
+      depth -= opaque.back();
+      if (opaque.back()) endRun();
+      opaque.pop_back();
     } else if (c == '|') {
-      if (depth == 0) return {};
-    } else if (c == '*' || c == '+' || c == '?' || (c == '{' && repetition(p, i))) {
+      if (depth == 0) return {};  // an alternative at the top
+    } else if (quantified(i)) {
       // The item before is optional or repeated: it is no part of a run.
       if (!run.empty()) run.pop_back();
       endRun();
@@ -768,7 +826,6 @@ std::u32string RequiredText(std::string_view p, bool caseless) {
     }
     i += len;
   }
-  if (depth != 0) return {};
   endRun();
   return last;
 }

@@ -305,8 +305,14 @@ TEST(RegexTest, RequiredTextIsTheLastRunEveryMatchHolds) {
       {R"(<%doc>.*?</%doc>)", false, U"</%doc>"},
       {R"(<%doc>.*?</%doc>)", true, U"</%"},  // letters fold with others
       {R"(a|b--)", false, U""},               // alternatives at the top
-      {R"((?i)--)", false, U""},              // flags are not read
-      {R"((?:--)?x)", false, U""},            // inside a group
+      {R"((\{php\})(.*?)(\{/php\}))", false, U"{/php}"},
+      {R"((<%doc>)(.*?)(</%doc>)(?s))", false, U"</%doc>"},
+      {R"((?i)ab--)", false, U"--"},           // letters fold from there on
+      {R"(\$/((?!/\$).)*/\$)", false, U"/$"},
+      {R"((?=--)x)", false, U""},              // a look-ahead holds no text
+      {R"((?x)--)", false, U""},
+      {R"((?:--)?x)", false, U""},             // an optional group
+      {R"((?:--|x)y)", false, U""},            // a group of alternatives
       {R"(\1--)", false, U""},               // a back-reference
       {R"(--+)", false, U""},
   };
