@@ -1,5 +1,5 @@
-// The request head's time-out, against the running program. It takes a
-// minute, so it runs on its own beside the other tests.
+// The connection time-outs, against the running program. The head's takes
+// its minute, so this runs on its own beside the other tests.
 #include <gtest/gtest.h>
 
 #include "process_util.h"
@@ -31,6 +31,37 @@ TEST(HeadTimeout, HalfAHeadIsClosedAndAWaitingBodyIsNot) {
   EXPECT_FALSE(body.closed());
   body.send(json);
   std::string reply = body.readReply(10s);
+  EXPECT_EQ(statusOf(reply), 200) << reply;
+  EXPECT_NE(reply.find("\"language\":\"Python\""), std::string::npos) << reply;
+}
+
+// With the time-outs shortened (TINTELD_TIMEOUT_MS): a body that stops
+// coming is closed once it has brought nothing for that long, while one that
+// trickles in goes on for as long as it keeps coming.
+TEST(BodyTimeout, ABodyThatStopsIsClosedAndOneThatTricklesIsNot) {
+  using std::chrono::steady_clock;
+  constexpr auto kTimeout = 1500ms;
+  uint16_t port = freePort();
+  Serving srv({TINTELD_BIN, "--bind", "127.0.0.1:" + std::to_string(port)}, port,
+              [] { setenv("TINTELD_TIMEOUT_MS", "1500", 1); });
+  Credentials creds = credentials(port);
+  const std::string json = R"({"language":"python","text":"pass"})";
+  const std::string request = renderRequest(creds, json);
+  const std::size_t head = request.size() - json.size();
+  Conn stopped(port), trickle(port);
+  stopped.send(request.substr(0, head + 3));
+  trickle.send(request.substr(0, head));
+  const auto start = steady_clock::now();
+  // One byte every half time-out: three time-outs long in all.
+  for (std::size_t i = 0; i < 6; ++i) {
+    std::this_thread::sleep_for(kTimeout / 2);
+    ASSERT_TRUE(trickle.send(json.substr(i, 1)));
+  }
+  EXPECT_EQ(stopped.readAll(5s), "");
+  EXPECT_TRUE(stopped.closed());
+  EXPECT_LT(steady_clock::now() - start, 4 * kTimeout);
+  trickle.send(json.substr(6));
+  std::string reply = trickle.readReply(10s);
   EXPECT_EQ(statusOf(reply), 200) << reply;
   EXPECT_NE(reply.find("\"language\":\"Python\""), std::string::npos) << reply;
 }

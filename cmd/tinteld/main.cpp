@@ -3,7 +3,9 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 
@@ -33,6 +35,25 @@ void raiseDescriptorLimit() {
   if (getrlimit(RLIMIT_NOFILE, &lim) != 0 || lim.rlim_cur >= lim.rlim_max) return;
   lim.rlim_cur = lim.rlim_max;
   setrlimit(RLIMIT_NOFILE, &lim);
+}
+
+// The connection time-outs, a minute each. TINTELD_TIMEOUT_MS, which no
+// option offers, sets them all for the tests that watch them act.
+platform::httpserver::Timeouts timeouts() {
+  platform::httpserver::Timeouts t;
+  if (const char* ms = std::getenv("TINTELD_TIMEOUT_MS"); ms && *ms) {
+    const std::chrono::milliseconds each{std::strtoll(ms, nullptr, 10)};
+    if (each.count() > 0) t = {.Head = each, .Body = each};
+  }
+  return t;
+}
+
+tintel::Err serve(const std::string& bind, tinteld::Chain chain) {
+  auto server =
+      platform::httpserver::Server::Listen(bind, std::move(chain.Serve), std::move(chain.Hooks));
+  if (!server) return server.error();
+  (*server)->SetTimeouts(timeouts());
+  return (*server)->Serve();
 }
 
 }  // namespace
@@ -93,8 +114,7 @@ int main() {
     ctx->FatalIfErrorf(vorka::Err(chain.error().Message));
     return 1;
   }
-  tintel::Err err = platform::httpserver::ListenAndServe(cli.Bind, std::move(chain->Serve),
-                                                         std::move(chain->Hooks));
+  tintel::Err err = serve(cli.Bind, std::move(*chain));
   platform::log::Flush();
   ctx->FatalIfErrorf(vorka::Err(err.Message));
   return 1;

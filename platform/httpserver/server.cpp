@@ -1,5 +1,6 @@
 #include "platform/httpserver/server.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <exception>
 #include <limits>
 #include <mutex>
@@ -34,7 +36,7 @@ struct Server::State {
   Handler handler;
   Hooks hooks;
   std::optional<asio::thread_pool> workers;  // offloaded requests, while serving
-  std::chrono::milliseconds headTimeout{std::chrono::seconds(60)};
+  Timeouts timeouts;
   std::string address;
   boost::system::error_code failure;
   std::mutex mu;
@@ -47,6 +49,11 @@ std::string_view sv(beast::string_view s) { return {s.data(), s.size()}; }
 std::string lowerFirst(std::string s) {
   if (!s.empty()) s[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(s[0])));
   return s;
+}
+
+// A Host field's value names one authority (or none): no list, no blanks.
+bool oneAuthority(std::string_view host) {
+  return host.find_first_of(", \t") == std::string_view::npos;
 }
 
 std::string_view trimSpace(std::string_view s) {
@@ -199,8 +206,24 @@ class Session : public std::enable_shared_from_this<Session> {
     if (buffer_.capacity() > kReadSize) buffer_.shrink_to_fit();
     parser_ = std::make_unique<RequestParser>();
     headerSeen_ = false;
-    stream_.expires_after(state_.headTimeout);
+    versionSeen_ = false;
+    stream_.expires_after(state_.timeouts.Head);
     advance();
+  }
+
+  // A later minor version of HTTP/1 is served as the highest one this server
+  // speaks, 1.1; the parser refuses any version but 1.0 and 1.1. The request
+  // line stays at the front of the buffer until the whole head is in.
+  void readVersion() {
+    char* p = static_cast<char*>(buffer_.data().data());
+    const char* nl = static_cast<const char*>(std::memchr(p, '\n', buffer_.size()));
+    if (!nl) return;
+    versionSeen_ = true;
+    std::size_t end = static_cast<std::size_t>(nl - p);
+    if (end > 0 && p[end - 1] == '\r') --end;
+    if (end >= 9 && std::memcmp(p + end - 9, " HTTP/1.", 8) == 0 && p[end - 1] > '1' &&
+        p[end - 1] <= '9')
+      p[end - 1] = '1';
   }
 
   // Parses what has arrived and acts on it; reads more when that is not enough.
@@ -215,6 +238,7 @@ class Session : public std::enable_shared_from_this<Session> {
       if (parser_->is_done()) return onRequest();
       if (!parser_->got_some() && !skipEmptyLines()) return readSome();
       if (buffer_.size() == 0) return readSome();
+      if (!versionSeen_) readVersion();
       beast::error_code ec;
       std::size_t used = parser_->put(buffer_.data(), ec);
       buffer_.consume(used);
@@ -239,6 +263,8 @@ class Session : public std::enable_shared_from_this<Session> {
   void readSome() {
     const std::size_t body = parser_->req.Body.size();
     const std::size_t size = std::clamp(body, kReadSize, kBodyReadSize);
+    // A body may take as long as it takes, as long as it keeps coming.
+    if (headerSeen_) stream_.expires_after(state_.timeouts.Body);
     stream_.async_read_some(buffer_.prepare(size),
                             [self = shared_from_this()](beast::error_code ec, std::size_t n) {
                               self->guard([&] { self->onReadSome(ec, n); });
@@ -262,8 +288,9 @@ class Session : public std::enable_shared_from_this<Session> {
       return false;
     }
     if (req.Host.empty()) req.Host = req.Header.Get("Host");
-    // HTTP/1.1 names exactly one host.
-    if (parser_->version >= 11 && parser_->hosts != 1) {
+    // HTTP/1.1 names exactly one host, and a Host field names one
+    // authority: "a, b" is two fields folded into one.
+    if ((parser_->version >= 11 && parser_->hosts != 1) || !oneAuthority(req.Header.Get("Host"))) {
       refuse(bhttp::error::bad_field);
       return false;
     }
@@ -323,6 +350,7 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void onRequest() {
+    stream_.expires_never();
     current_ = std::move(parser_->req);
     bool keepAlive = keepAliveAsked();
     if (state_.workers && state_.hooks.Offload && state_.hooks.Offload(current_)) {
@@ -349,12 +377,12 @@ class Session : public std::enable_shared_from_this<Session> {
     send(std::move(*out), keepAlive);
   }
 
-  // While an offloaded request runs, the socket is watched: readable with
-  // nothing to read means the client has closed (or ended its side: nothing
-  // tells the two apart), and nobody will read the reply. Bytes of a next
-  // request mean it is still there; bytes already read say as much.
+  // While an offloaded request runs, the socket is watched: a client that
+  // has closed (or ended its side: nothing tells the two apart) will read no
+  // reply. Bytes it sends meanwhile (a next request, a stray CRLF) are taken
+  // into the buffer for later, so that a close behind them still shows;
+  // once a read's worth waits there the socket is looked at now and then.
   void watchClient() {
-    if (buffer_.size() > 0) return;
     watching_ = true;
     stream_.socket().async_wait(tcp::socket::wait_read,
                                 [self = shared_from_this()](beast::error_code ec) {
@@ -364,14 +392,28 @@ class Session : public std::enable_shared_from_this<Session> {
 
   void onReadable(beast::error_code ec) {
     if (!watching_ || ec) return;
-    char c;
-    ssize_t n = ::recv(stream_.socket().native_handle(), &c, 1, MSG_PEEK | MSG_DONTWAIT);
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
-      watching_ = false;
-      return watchClient();
+    const int fd = stream_.socket().native_handle();
+    pollfd p{fd, POLLRDHUP, 0};
+    if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0)
+      return clientGone();
+    if (buffer_.size() >= kReadSize) {
+      recheck_.expires_after(std::chrono::milliseconds(100));
+      recheck_.async_wait([self = shared_from_this()](beast::error_code waited) {
+        self->guard([&] { self->onReadable(waited); });
+      });
+      return;
     }
+    auto room = buffer_.prepare(kReadSize - buffer_.size());
+    ssize_t n = ::recv(fd, room.data(), room.size(), MSG_DONTWAIT);
+    if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+      return clientGone();
+    if (n > 0) buffer_.commit(static_cast<std::size_t>(n));
+    watchClient();
+  }
+
+  void clientGone() {
     watching_ = false;
-    if (n <= 0) gone_.store(true, std::memory_order_relaxed);
+    gone_.store(true, std::memory_order_relaxed);
   }
 
   void stopWatching() {
@@ -379,6 +421,7 @@ class Session : public std::enable_shared_from_this<Session> {
     watching_ = false;
     beast::error_code ec;
     stream_.socket().cancel(ec);
+    recheck_.cancel();
   }
 
   // The reply to the current request, or nothing after a fault (logged). The
@@ -518,10 +561,12 @@ class Session : public std::enable_shared_from_this<Session> {
   beast::flat_buffer buffer_;
   std::unique_ptr<RequestParser> parser_;
   bool headerSeen_ = false;
+  bool versionSeen_ = false;
   Request current_;
   std::string remote_;
   std::atomic<bool> gone_{false};  // read by the worker serving current_
   bool watching_ = false;
+  asio::steady_timer recheck_{stream_.get_executor()};
 };
 
 // Errors of accept that pass: the pending connection stays queued, so trying
@@ -692,7 +737,7 @@ tintel::Err Server::Serve(unsigned threads) {
   return tintel::Err{"http: Server closed"};
 }
 
-void Server::SetHeadTimeout(std::chrono::milliseconds timeout) { s_->headTimeout = timeout; }
+void Server::SetTimeouts(const Timeouts& timeouts) { s_->timeouts = timeouts; }
 
 void Server::Stop() {
   asio::post(s_->io, [this] {
