@@ -4,13 +4,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <fstream>
 #include <limits>
 #include <string>
 
 namespace platform::memory {
 
-Lease::Lease(Lease&& o) noexcept : budget_(o.budget_), bytes_(o.bytes_) {
+Lease::Lease(Lease&& o) noexcept : budget_(o.budget_), bytes_(o.bytes_), small_(o.small_) {
   o.budget_ = nullptr;
   o.bytes_ = 0;
 }
@@ -20,6 +21,7 @@ Lease& Lease::operator=(Lease&& o) noexcept {
     Release(bytes_);
     budget_ = o.budget_;
     bytes_ = o.bytes_;
+    small_ = o.small_;
     o.budget_ = nullptr;
     o.bytes_ = 0;
   }
@@ -31,8 +33,8 @@ Lease::~Lease() { Release(bytes_); }
 bool Lease::Grow(std::size_t more) {
   if (!budget_) return true;
   std::lock_guard lock(budget_->mu_);
-  if (more > budget_->total_ - budget_->used_) return false;
-  budget_->used_ += more;
+  if (!budget_->room(more, small_)) return false;
+  budget_->take(more, small_);
   bytes_ += more;
   return true;
 }
@@ -41,7 +43,26 @@ void Lease::Release(std::size_t less) {
   less = std::min(less, bytes_);
   if (!budget_ || less == 0) return;
   bytes_ -= less;
-  budget_->give(less);
+  budget_->give(less, small_);
+}
+
+void Lease::Join(Lease&& other) {
+  if (!other.budget_) return;
+  if (!budget_) {
+    *this = std::move(other);
+    return;
+  }
+  {
+    std::lock_guard lock(budget_->mu_);
+    if (small_ != other.small_) {
+      // What the other held now counts as this lease's size.
+      if (small_) budget_->usedSmall_ += other.bytes_;
+      else budget_->usedSmall_ -= other.bytes_;
+    }
+    bytes_ += other.bytes_;
+  }
+  other.budget_ = nullptr;
+  other.bytes_ = 0;
 }
 
 std::size_t Budget::Used() const {
@@ -49,26 +70,94 @@ std::size_t Budget::Used() const {
   return used_;
 }
 
-std::optional<Lease> Budget::Admit(std::size_t bytes) {
-  if (bytes > total_) return std::nullopt;
-  std::unique_lock lock(mu_);
-  const std::uint64_t ticket = nextTicket_++;
-  // First come, first served: a large admission is not overtaken for ever
-  // by small ones that keep fitting.
-  freed_.wait(lock, [&] { return serving_ == ticket && bytes <= total_ - used_; });
-  ++serving_;
-  used_ += bytes;
-  lock.unlock();
-  freed_.notify_all();  // the next in line may fit too
-  return Lease(this, bytes);
+bool Budget::Fits(std::size_t bytes) const {
+  return small(bytes) ? bytes <= total_ : bytes <= total_ - slice();
 }
 
-void Budget::give(std::size_t bytes) {
+bool Budget::room(std::size_t bytes, bool isSmall) const {
+  if (bytes > total_ - used_) return false;
+  if (isSmall) return large_.empty() || bytes <= slice() - std::min(slice(), usedSmall_);
+  return bytes <= total_ - slice() - std::min(total_ - slice(), used_ - usedSmall_);
+}
+
+void Budget::take(std::size_t bytes, bool isSmall) {
+  used_ += bytes;
+  if (isSmall) usedSmall_ += bytes;
+}
+
+void Budget::AdmitLater(std::size_t bytes, Then then) {
+  const bool isSmall = small(bytes);
+  std::unique_lock lock(mu_);
+  if (closed_ || !Fits(bytes)) {
+    lock.unlock();
+    return then(std::nullopt);
+  }
+  auto& queue = isSmall ? small_ : large_;
+  if (queue.empty() && room(bytes, isSmall)) {
+    take(bytes, isSmall);
+    lock.unlock();
+    return then(Lease(this, bytes, isSmall));
+  }
+  queue.push_back({bytes, std::move(then)});
+}
+
+std::optional<Lease> Budget::Admit(std::size_t bytes) {
+  std::mutex mu;
+  std::condition_variable done;
+  std::optional<std::optional<Lease>> got;
+  AdmitLater(bytes, [&](std::optional<Lease> l) {
+    std::lock_guard lock(mu);
+    got = std::move(l);
+    done.notify_one();
+  });
+  std::unique_lock lock(mu);
+  done.wait(lock, [&] { return got.has_value(); });
+  return std::move(*got);
+}
+
+void Budget::Close() {
+  std::deque<Waiter> waiting;
+  {
+    std::lock_guard lock(mu_);
+    closed_ = true;
+    waiting = std::move(small_);
+    for (auto& w : large_) waiting.push_back(std::move(w));
+    small_.clear();
+    large_.clear();
+  }
+  for (auto& w : waiting) w.then(std::nullopt);
+}
+
+std::vector<std::pair<Budget::Then, Lease>> Budget::admitWaiting() {
+  std::vector<std::pair<Then, Lease>> admitted;
+  for (bool progress = true; progress;) {
+    progress = false;
+    for (auto* queue : {&small_, &large_}) {
+      const bool isSmall = queue == &small_;
+      if (queue->empty() || !room(queue->front().bytes, isSmall)) continue;
+      Waiter w = std::move(queue->front());
+      queue->pop_front();
+      take(w.bytes, isSmall);
+      admitted.emplace_back(std::move(w.then), Lease(this, w.bytes, isSmall));
+      progress = true;
+    }
+  }
+  return admitted;
+}
+
+void Budget::run(std::vector<std::pair<Then, Lease>> admitted) {
+  for (auto& [then, lease] : admitted) then(std::move(lease));
+}
+
+void Budget::give(std::size_t bytes, bool isSmall) {
+  std::vector<std::pair<Then, Lease>> admitted;
   {
     std::lock_guard lock(mu_);
     used_ -= bytes;
+    if (isSmall) usedSmall_ -= bytes;
+    admitted = admitWaiting();
   }
-  freed_.notify_all();
+  run(std::move(admitted));
 }
 
 namespace {
@@ -136,5 +225,15 @@ Limits ProcessLimits() {
 std::size_t ResidentBytes() { return statusField("VmRSS:") * 1024; }
 std::size_t AddressSpaceBytes() { return statusField("VmSize:") * 1024; }
 std::size_t Threads() { return statusField("Threads:"); }
+
+std::size_t ServiceBudget(std::size_t threads, std::size_t perThread) {
+  // What a new thread maps for its stack, by default.
+  constexpr std::size_t kStack = std::size_t{8} << 20;
+  const Limits limits = ProcessLimits();
+  auto left = [](std::size_t limit, std::size_t used) { return limit > used ? limit - used : 0; };
+  const std::size_t stacks = threads * kStack + (Threads() + threads) * perThread;
+  return std::min(left(limits.Resident, ResidentBytes()) / 4 * 3,
+                  left(limits.AddressSpace, AddressSpaceBytes() + stacks) / 2);
+}
 
 }  // namespace platform::memory

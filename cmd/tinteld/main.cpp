@@ -12,6 +12,7 @@
 #include "lexers/lexers.h"
 #include "platform/httpserver/log.h"
 #include "platform/httpserver/server.h"
+#include "platform/memory.h"
 #include "service.h"
 #include "stowa/appended.h"
 #include "stowa/box.h"
@@ -48,11 +49,13 @@ platform::httpserver::Timeouts timeouts() {
   return t;
 }
 
-tintel::Err serve(const std::string& bind, tinteld::Chain chain) {
+tintel::Err serve(const std::string& bind, tinteld::Chain chain,
+                  platform::memory::Budget& budget) {
   auto server =
       platform::httpserver::Server::Listen(bind, std::move(chain.Serve), std::move(chain.Hooks));
   if (!server) return server.error();
   (*server)->SetTimeouts(timeouts());
+  (*server)->SetBudget(&budget);
   return (*server)->Serve();
 }
 
@@ -108,13 +111,24 @@ int main() {
   auto ctx = vorka::Parse(&cli, {vorka::Configuration(vorka::hcl::Loader, {})});
 
   platform::log::Print("Starting");
-  auto chain = tinteld::NewHandler({.CSRFKey = cli.CSRFKey});
+  // The threads the service needs are made now, and the memory it has for
+  // requests is what the limits leave once they and start-up are counted:
+  // what clients hold later changes neither.
+  try {
+    platform::memory::StartTrimming();
+  } catch (const std::exception& e) {
+    startupFault(e);
+  }
+  const unsigned threads = platform::httpserver::UsableCPUs();
+  // Connection threads and as many render workers.
+  platform::memory::Budget budget(tinteld::RenderBudget(2 * threads));
+  auto chain = tinteld::NewHandler({.CSRFKey = cli.CSRFKey, .Budget = &budget});
   if (!chain) {
     platform::log::Flush();
     ctx->FatalIfErrorf(vorka::Err(chain.error().Message));
     return 1;
   }
-  tintel::Err err = serve(cli.Bind, std::move(*chain));
+  tintel::Err err = serve(cli.Bind, std::move(*chain), budget);
   platform::log::Flush();
   ctx->FatalIfErrorf(vorka::Err(err.Message));
   return 1;

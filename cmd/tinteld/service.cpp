@@ -8,6 +8,7 @@
 #include <new>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
 
 #include "formatters/html/html.h"
 #include "lexers/lexers.h"
@@ -70,20 +71,13 @@ std::size_t renderPeak(std::size_t n, std::size_t room) {
 // A body from which on the heaps' free memory goes back before lexing.
 constexpr std::size_t kTrimBefore = 1024 * 1024;
 
-// Three quarters of the resident memory the process may still take when the
-// first render comes, and, where the address space is limited, half of what
-// is left of it once each thread has its JIT stack (all threads run by then,
-// but most have not matched yet). The rest is for what no budget counts:
-// request bodies as they arrive, connections, the allocator's heaps, the
-// lexers' compiled rules.
+// The service's budget, set by NewHandler; tests of the handlers alone get
+// one made at their first render.
+memory::Budget* sharedBudget = nullptr;
+
 memory::Budget& renderBudget() {
-  static memory::Budget budget([] {
-    const memory::Limits limits = memory::ProcessLimits();
-    auto left = [](std::size_t limit, std::size_t used) { return limit > used ? limit - used : 0; };
-    const std::size_t stacks = memory::Threads() * platform::regex::kJitStackBytes;
-    return std::min(left(limits.Resident, memory::ResidentBytes()) / 4 * 3,
-                    left(limits.AddressSpace, memory::AddressSpaceBytes() + stacks) / 2);
-  }());
+  if (sharedBudget) return *sharedBudget;
+  static memory::Budget budget(RenderBudget(0));
   return budget;
 }
 
@@ -188,6 +182,15 @@ platform::httpserver::BodySource streamedReply(Lexed lexed) {
 
 }  // namespace
 
+// Three quarters of the resident memory the process may still take, and,
+// where the address space is limited, half of what is left of it once each
+// thread has its JIT stack (most never match so much). The rest is for what
+// no budget counts: connections, the allocator's heaps, the lexers' compiled
+// rules.
+std::size_t RenderBudget(std::size_t threads) {
+  return memory::ServiceBudget(threads, platform::regex::kJitStackBytes);
+}
+
 void StartUp() {
   templateFiles = std::make_unique<const stowa::Box>(stowa::MustFindBox("templates"));
   staticFiles = std::make_unique<const stowa::Box>(stowa::MustFindBox("static"));
@@ -255,7 +258,13 @@ void renderHandler(Response& w, Request& r) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     lease.reset();  // the first try's share, before the second waits for its own
     const std::size_t peak = renderPeak(n, room);
-    auto admitted = renderBudget().Admit(peak);
+    // The server admitted the first try's share before it read the body.
+    std::optional<memory::Lease> admitted;
+    if (attempt == 0 && r.Admitted &&
+        (r.Admitted->Bytes() >= peak || r.Admitted->Grow(peak - r.Admitted->Bytes())))
+      admitted = std::move(*r.Admitted);
+    else
+      admitted = renderBudget().Admit(peak);
     if (!admitted) {
       done = tintel::Fail(fmt::format(
           "not enough memory: highlighting a request of {} takes up to {}, and the service has "
@@ -299,8 +308,12 @@ void renderHandler(Response& w, Request& r) {
           "not enough memory: the tokens of the text outgrew what the service has free for "
           "highlighting");
     } catch (const std::bad_alloc&) {
-      // Memory that no budget counts ran out (request bodies, say).
+      // Memory that no budget counts ran out.
       done = tintel::Fail("not enough memory to highlight the text");
+      break;
+    } catch (const std::system_error& e) {
+      // A thread or another resource of the system could not be had.
+      done = tintel::Fail(std::string("cannot highlight now: ") + e.what());
       break;
     }
   }
@@ -335,6 +348,8 @@ std::expected<Chain, tintel::Err> NewHandler(const Settings& settings) {
   // Renders may run for seconds: they get threads of their own, so the page,
   // static files and new connections are served meanwhile.
   chain.Hooks.Offload = [](const Request& r) { return r.Path == "/api/render"; };
+  chain.Hooks.Cost = [](const Request&, std::size_t n) { return renderPeak(n, tokensRoom(n)); };
+  sharedBudget = settings.Budget;
   chain.Serve =
       platform::cors::New({}, platform::csrf::Protect(std::move(csrf), std::move(routed)));
   return chain;

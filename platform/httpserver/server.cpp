@@ -16,6 +16,7 @@
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -30,16 +31,25 @@ using tcp = asio::ip::tcp;
 
 struct Server::State {
   asio::io_context io;
-  tcp::acceptor acceptor{io};
-  asio::steady_timer retry{io};  // the next accept after running out of descriptors
+  // The acceptor and its timer are used from their strand only: Stop comes
+  // from any thread while an accept handler may be arming them again.
+  asio::strand<asio::io_context::executor_type> accepting{io.get_executor()};
+  tcp::acceptor acceptor{accepting};
+  asio::steady_timer retry{accepting};  // the next accept after running out of descriptors
   std::chrono::milliseconds acceptDelay{0};
+  bool stopped = false;  // on the strand
   Handler handler;
   Hooks hooks;
   std::optional<asio::thread_pool> workers;  // offloaded requests, while serving
   Timeouts timeouts;
+  memory::Budget* budget = nullptr;
   std::string address;
   boost::system::error_code failure;
   std::mutex mu;
+  // The abandonment flags of the offloaded requests that run, which a stop
+  // sets; under mu.
+  std::set<std::atomic<bool>*> running;
+  bool stopping = false;
 };
 
 namespace {
@@ -90,6 +100,7 @@ class RequestParser : public bhttp::basic_parser<true> {
   int hosts = 0;
   bool expectContinue = false;
   bool discard = false;  // the reply went out before the body: drop its bytes
+  std::size_t fieldBytes = 0;  // what the header fields hold, copied out of the head
 
  private:
   void on_request_impl(bhttp::verb, beast::string_view method, beast::string_view target_,
@@ -110,6 +121,7 @@ class RequestParser : public bhttp::basic_parser<true> {
     if (f == bhttp::field::host) ++hosts;
     if (f == bhttp::field::expect && EqualFold(v, "100-continue")) expectContinue = true;
     req.Header.Add(sv(name), std::string(v));
+    fieldBytes += name.size() + v.size();
   }
   void on_header_impl(beast::error_code&) override {}
   void on_body_init_impl(const boost::optional<std::uint64_t>& length,
@@ -169,7 +181,10 @@ Response plainError(int status) {
 // stream's timer, the hand-back from a worker) never run at once.
 class Session : public std::enable_shared_from_this<Session> {
  public:
-  Session(tcp::socket socket, Server::State& state) : stream_(std::move(socket)), state_(state) {}
+  Session(tcp::socket socket, Server::State& state)
+      : stream_(std::move(socket)), state_(state) {
+    if (state_.budget) held_ = state_.budget->Empty();
+  }
 
   void Start() {
     asio::dispatch(stream_.get_executor(), [self = shared_from_this()] {
@@ -207,6 +222,7 @@ class Session : public std::enable_shared_from_this<Session> {
     parser_ = std::make_unique<RequestParser>();
     headerSeen_ = false;
     versionSeen_ = false;
+    bodyAdmitted_ = false;
     stream_.expires_after(state_.timeouts.Head);
     advance();
   }
@@ -260,11 +276,99 @@ class Session : public std::enable_shared_from_this<Session> {
     return !loneCR;
   }
 
+  // What the connection holds for requests: its buffer, the fields of the
+  // request being read and, unless they are part of what was admitted for
+  // the request, the bodies of it and of the request being served.
+  std::size_t holding() const {
+    std::size_t n = buffer_.capacity() + parser_->fieldBytes + parser_->target.capacity();
+    if (!bodyAdmitted_) n += parser_->req.Body.capacity() + current_.Body.capacity();
+    return n;
+  }
+
+  // The most one read of `size` bytes can add: a larger buffer (the old one
+  // is counted already), the fields copied out of a head that completes, or
+  // a larger body.
+  std::size_t growth(std::size_t size) const {
+    const std::size_t b = buffer_.size();
+    std::size_t n = buffer_.capacity() - b >= size ? 0 : std::max(2 * b, b + size);
+    const std::string& body = parser_->req.Body;
+    if (!headerSeen_)
+      n += b + size;
+    else if (!bodyAdmitted_ && body.capacity() - body.size() < size)
+      n += std::max(2 * body.capacity(), body.size() + size);
+    return n;
+  }
+
+  // Takes from the budget what reading `size` more bytes could hold; false
+  // when it is spent, and then reads on once it has that much: meanwhile
+  // the client's bytes wait in its TCP window. A time-out set before runs on.
+  bool charge(std::size_t size) {
+    if (!state_.budget) return true;
+    const std::size_t have = held_.Bytes(), now = holding(), need = now + growth(size);
+    if (have > need) held_.Release(have - need);
+    if (need <= have || held_.Grow(need - have)) return true;
+    admit(need - have, [this] { readSome(); }, false);
+    return false;
+  }
+
+  // Waits, holding no thread, until the budget gives `bytes`, then runs
+  // `then` on this connection's strand; `forBody`: the lease covers the
+  // body and what serving it takes, else it is added to the connection's.
+  // A closed budget (a stop) ends the connection.
+  void admit(std::size_t bytes, std::function<void()> then, bool forBody) {
+    state_.budget->AdmitLater(bytes, [self = shared_from_this(), then = std::move(then),
+                                      forBody](std::optional<memory::Lease> l) mutable {
+      auto lease = l ? std::make_shared<memory::Lease>(std::move(*l)) : nullptr;
+      asio::post(self->stream_.get_executor(),
+                 [self, lease, forBody, then = std::move(then)]() mutable {
+                   self->guard([&] {
+                     if (!lease) return self->close();
+                     if (forBody) {
+                       self->bodyAdmitted_ = true;
+                       self->admitted_ = std::move(lease);
+                       // A body read before is no longer the connection's to count.
+                       const std::size_t held = self->held_.Bytes(), now = self->holding();
+                       if (held > now) self->held_.Release(held - now);
+                     } else {
+                       self->held_.Join(std::move(*lease));
+                     }
+                     then();
+                   });
+                 });
+    });
+  }
+
+  // An offloaded request is admitted before its body is read when its
+  // length is announced; true when that has begun (advance resumes after).
+  bool admitBeforeBody() {
+    if (!offloaded(parser_->req) || !state_.hooks.Cost) return false;
+    auto length = parser_->content_length();
+    if (!length) return false;
+    const std::size_t cost = state_.hooks.Cost(parser_->req, static_cast<std::size_t>(*length));
+    if (!state_.budget->Fits(cost)) return false;
+    admit(cost, [this] { afterAdmission(); }, true);
+    return true;
+  }
+
+  void afterAdmission() {
+    if (continueAsked()) return sendContinue();
+    advance();
+  }
+
+  bool offloaded(const Request& r) const {
+    return state_.workers && state_.hooks.Offload && state_.hooks.Offload(r);
+  }
+
+  bool continueAsked() const {
+    return parser_->expectContinue && parser_->version >= 11 && !parser_->is_done();
+  }
+
   void readSome() {
     const std::size_t body = parser_->req.Body.size();
     const std::size_t size = std::clamp(body, kReadSize, kBodyReadSize);
     // A body may take as long as it takes, as long as it keeps coming.
     if (headerSeen_) stream_.expires_after(state_.timeouts.Body);
+    if (!charge(size)) return;
     stream_.async_read_some(buffer_.prepare(size),
                             [self = shared_from_this()](beast::error_code ec, std::size_t n) {
                               self->guard([&] { self->onReadSome(ec, n); });
@@ -309,9 +413,10 @@ class Session : public std::enable_shared_from_this<Session> {
         return false;
       }
     }
+    if (state_.budget && admitBeforeBody()) return false;
     // A client that asked may wait for this before it sends the body
     // (HTTP/1.0 clients cannot ask).
-    if (parser_->expectContinue && parser_->version >= 11 && !parser_->is_done()) {
+    if (continueAsked()) {
       sendContinue();
       return false;
     }
@@ -353,28 +458,50 @@ class Session : public std::enable_shared_from_this<Session> {
     stream_.expires_never();
     current_ = std::move(parser_->req);
     bool keepAlive = keepAliveAsked();
-    if (state_.workers && state_.hooks.Offload && state_.hooks.Offload(current_)) {
-      // Nothing else touches this connection until the reply is handed back,
-      // but for a watch on the client: once it has gone, the request is
-      // dropped or stopped.
-      current_.Abandoned = &gone_;
-      watchClient();
-      asio::post(*state_.workers, [self = shared_from_this(), keepAlive] {
-        std::optional<Reply> out;
-        if (!self->gone_.load(std::memory_order_relaxed)) out = self->handle();
-        asio::post(self->stream_.get_executor(), [self, keepAlive, out = std::move(out)]() mutable {
-          self->guard([&] {
-            self->stopWatching();
-            if (!out || self->gone_.load(std::memory_order_relaxed)) return self->close();
-            self->send(std::move(*out), keepAlive);
-          });
+    if (!offloaded(current_)) {
+      auto out = handle();
+      if (!out) return close();
+      return send(std::move(*out), keepAlive);
+    }
+    // Nothing else touches this connection until the reply is handed back,
+    // but for a watch on the client: once it has gone, the request is
+    // dropped or stopped.
+    watchClient();
+    if (state_.budget && state_.hooks.Cost && !bodyAdmitted_) {
+      const std::size_t cost = state_.hooks.Cost(current_, current_.Body.size());
+      if (state_.budget->Fits(cost)) return admit(cost, [this, keepAlive] { offload(keepAlive); }, true);
+    }
+    offload(keepAlive);
+  }
+
+  void offload(bool keepAlive) {
+    current_.Abandoned = &gone_;
+    current_.Admitted = std::move(admitted_);
+    if (!running(true)) gone_.store(true, std::memory_order_relaxed);
+    asio::post(*state_.workers, [self = shared_from_this(), keepAlive] {
+      std::optional<Reply> out;
+      if (!self->gone_.load(std::memory_order_relaxed)) out = self->handle();
+      self->running(false);
+      asio::post(self->stream_.get_executor(), [self, keepAlive, out = std::move(out)]() mutable {
+        self->guard([&] {
+          self->stopWatching();
+          if (!out || self->gone_.load(std::memory_order_relaxed)) return self->close();
+          self->send(std::move(*out), keepAlive);
         });
       });
-      return;
+    });
+  }
+
+  // Enters or leaves the requests a stop tells to end; false once stopping.
+  bool running(bool enter) {
+    std::lock_guard lock(state_.mu);
+    if (!enter) {
+      state_.running.erase(&gone_);
+      return true;
     }
-    auto out = handle();
-    if (!out) return close();
-    send(std::move(*out), keepAlive);
+    if (state_.stopping) return false;
+    state_.running.insert(&gone_);
+    return true;
   }
 
   // While an offloaded request runs, the socket is watched: a client that
@@ -565,6 +692,9 @@ class Session : public std::enable_shared_from_this<Session> {
   Request current_;
   std::string remote_;
   std::atomic<bool> gone_{false};  // read by the worker serving current_
+  memory::Lease held_;  // what holding() counts, and what growth() may add
+  std::shared_ptr<memory::Lease> admitted_;  // for the request being read, when admitted
+  bool bodyAdmitted_ = false;
   bool watching_ = false;
   asio::steady_timer recheck_{stream_.get_executor()};
 };
@@ -578,8 +708,10 @@ bool shortOfResources(const boost::system::error_code& ec) {
 }
 
 void accept(Server::State& s) {
+  if (s.stopped) return;
   s.acceptor.async_accept(
       asio::make_strand(s.io), [&s](boost::system::error_code ec, tcp::socket socket) {
+        if (s.stopped) return;
         if (!ec) {
           s.acceptDelay = std::chrono::milliseconds(0);
           try {
@@ -725,7 +857,7 @@ uint16_t Server::Port() const {
 tintel::Err Server::Serve(unsigned threads) {
   if (threads == 0) threads = UsableCPUs();
   if (s_->hooks.Offload) s_->workers.emplace(threads);
-  accept(*s_);
+  asio::dispatch(s_->accepting, [this] { accept(*s_); });
   std::vector<std::thread> pool;
   for (unsigned i = 1; i < threads; ++i) pool.emplace_back([this] { run(*s_); });
   run(*s_);
@@ -739,8 +871,17 @@ tintel::Err Server::Serve(unsigned threads) {
 
 void Server::SetTimeouts(const Timeouts& timeouts) { s_->timeouts = timeouts; }
 
+void Server::SetBudget(memory::Budget* budget) { s_->budget = budget; }
+
 void Server::Stop() {
-  asio::post(s_->io, [this] {
+  {
+    std::lock_guard lock(s_->mu);
+    s_->stopping = true;
+    for (std::atomic<bool>* gone : s_->running) gone->store(true, std::memory_order_relaxed);
+  }
+  if (s_->budget) s_->budget->Close();
+  asio::post(s_->accepting, [this] {
+    s_->stopped = true;
     boost::system::error_code ec;
     s_->acceptor.close(ec);
     s_->retry.cancel();

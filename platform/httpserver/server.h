@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/budget.h"
 #include "platform/httpserver/http.h"
 #include "tintel/err.h"
 
@@ -37,11 +38,18 @@ class Server {
 
   // Set before Serve.
   void SetTimeouts(const Timeouts& timeouts);
+  // The memory budget that request heads and bodies are counted in as they
+  // arrive, and that offloaded requests are admitted into (Hooks::Cost).
+  // While it is spent, connections that need more are not read from. Set
+  // before Serve; Stop closes it.
+  void SetBudget(memory::Budget* budget);
 
   // Serves on `threads` threads (0: one per usable CPU), and as many workers for
   // the requests the hooks offload, until the listener fails or Stop() is
   // called; gives the listener's error.
   tintel::Err Serve(unsigned threads = 0);
+  // Ends serving: no more connections, admissions that wait are refused,
+  // and offloaded requests in flight are told their clients have gone.
   void Stop();
 
   struct State;
