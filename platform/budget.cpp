@@ -11,7 +11,7 @@
 
 namespace platform::memory {
 
-Lease::Lease(Lease&& o) noexcept : budget_(o.budget_), bytes_(o.bytes_), small_(o.small_) {
+Lease::Lease(Lease&& o) noexcept : budget_(o.budget_), bytes_(o.bytes_), kind_(o.kind_) {
   o.budget_ = nullptr;
   o.bytes_ = 0;
 }
@@ -21,7 +21,7 @@ Lease& Lease::operator=(Lease&& o) noexcept {
     Release(bytes_);
     budget_ = o.budget_;
     bytes_ = o.bytes_;
-    small_ = o.small_;
+    kind_ = o.kind_;
     o.budget_ = nullptr;
     o.bytes_ = 0;
   }
@@ -33,8 +33,8 @@ Lease::~Lease() { Release(bytes_); }
 bool Lease::Grow(std::size_t more) {
   if (!budget_) return true;
   std::lock_guard lock(budget_->mu_);
-  if (!budget_->room(more, small_)) return false;
-  budget_->take(more, small_);
+  if (!budget_->room(more, kind_)) return false;
+  budget_->take(more, kind_);
   bytes_ += more;
   return true;
 }
@@ -43,7 +43,7 @@ void Lease::Release(std::size_t less) {
   less = std::min(less, bytes_);
   if (!budget_ || less == 0) return;
   bytes_ -= less;
-  budget_->give(less, small_);
+  budget_->give(less, kind_);
 }
 
 void Lease::Join(Lease&& other) {
@@ -53,12 +53,10 @@ void Lease::Join(Lease&& other) {
     return;
   }
   {
+    // What the other held now counts as this lease's kind.
     std::lock_guard lock(budget_->mu_);
-    if (small_ != other.small_) {
-      // What the other held now counts as this lease's size.
-      if (small_) budget_->usedSmall_ += other.bytes_;
-      else budget_->usedSmall_ -= other.bytes_;
-    }
+    budget_->usedBy_[static_cast<int>(other.kind_)] -= other.bytes_;
+    budget_->usedBy_[static_cast<int>(kind_)] += other.bytes_;
     bytes_ += other.bytes_;
   }
   other.budget_ = nullptr;
@@ -70,33 +68,42 @@ std::size_t Budget::Used() const {
   return used_;
 }
 
-bool Budget::Fits(std::size_t bytes) const {
-  return small(bytes) ? bytes <= total_ : bytes <= total_ - slice();
+std::size_t Budget::most(Kind kind) const {
+  switch (kind) {
+    case Kind::Small:
+      return total_;
+    case Kind::Large:
+      return total_ - slice();
+    case Kind::Connection:
+      return total_ / 2;
+  }
+  return 0;
 }
 
-bool Budget::room(std::size_t bytes, bool isSmall) const {
-  if (bytes > total_ - used_) return false;
-  if (isSmall) return large_.empty() || bytes <= slice() - std::min(slice(), usedSmall_);
-  return bytes <= total_ - slice() - std::min(total_ - slice(), used_ - usedSmall_);
+bool Budget::room(std::size_t bytes, Kind kind) const {
+  const std::size_t held = usedBy_[static_cast<int>(kind)];
+  if (bytes > total_ - used_ || bytes > most(kind) - std::min(most(kind), held)) return false;
+  // While a large admission waits, small ones keep to their slice.
+  return kind == Kind::Large || waiting_[static_cast<int>(Kind::Large)].empty() ||
+         kind == Kind::Connection || bytes <= slice() - std::min(slice(), held);
 }
 
-void Budget::take(std::size_t bytes, bool isSmall) {
+void Budget::take(std::size_t bytes, Kind kind) {
   used_ += bytes;
-  if (isSmall) usedSmall_ += bytes;
+  usedBy_[static_cast<int>(kind)] += bytes;
 }
 
-void Budget::AdmitLater(std::size_t bytes, Then then) {
-  const bool isSmall = small(bytes);
+void Budget::AdmitLater(std::size_t bytes, Kind kind, Then then) {
   std::unique_lock lock(mu_);
-  if (closed_ || !Fits(bytes)) {
+  if (closed_ || bytes > most(kind)) {
     lock.unlock();
     return then(std::nullopt);
   }
-  auto& queue = isSmall ? small_ : large_;
-  if (queue.empty() && room(bytes, isSmall)) {
-    take(bytes, isSmall);
+  auto& queue = waiting_[static_cast<int>(kind)];
+  if (queue.empty() && room(bytes, kind)) {
+    take(bytes, kind);
     lock.unlock();
-    return then(Lease(this, bytes, isSmall));
+    return then(Lease(this, bytes, kind));
   }
   queue.push_back({bytes, std::move(then)});
 }
@@ -116,14 +123,14 @@ std::optional<Lease> Budget::Admit(std::size_t bytes) {
 }
 
 void Budget::Close() {
-  std::deque<Waiter> waiting;
+  std::vector<Waiter> waiting;
   {
     std::lock_guard lock(mu_);
     closed_ = true;
-    waiting = std::move(small_);
-    for (auto& w : large_) waiting.push_back(std::move(w));
-    small_.clear();
-    large_.clear();
+    for (auto& queue : waiting_) {
+      for (auto& w : queue) waiting.push_back(std::move(w));
+      queue.clear();
+    }
   }
   for (auto& w : waiting) w.then(std::nullopt);
 }
@@ -132,13 +139,17 @@ std::vector<std::pair<Budget::Then, Lease>> Budget::admitWaiting() {
   std::vector<std::pair<Then, Lease>> admitted;
   for (bool progress = true; progress;) {
     progress = false;
-    for (auto* queue : {&small_, &large_}) {
-      const bool isSmall = queue == &small_;
-      if (queue->empty() || !room(queue->front().bytes, isSmall)) continue;
-      Waiter w = std::move(queue->front());
-      queue->pop_front();
-      take(w.bytes, isSmall);
-      admitted.emplace_back(std::move(w.then), Lease(this, w.bytes, isSmall));
+    for (Kind kind : {Kind::Small, Kind::Large, Kind::Connection}) {
+      auto& queue = waiting_[static_cast<int>(kind)];
+      // Connections take turns among those that fit: one that needs little
+      // goes on past one that needs much.
+      auto next = queue.begin();
+      while (kind == Kind::Connection && next != queue.end() && !room(next->bytes, kind)) ++next;
+      if (next == queue.end() || !room(next->bytes, kind)) continue;
+      Waiter w = std::move(*next);
+      queue.erase(next);
+      take(w.bytes, kind);
+      admitted.emplace_back(std::move(w.then), Lease(this, w.bytes, kind));
       progress = true;
     }
   }
@@ -149,12 +160,12 @@ void Budget::run(std::vector<std::pair<Then, Lease>> admitted) {
   for (auto& [then, lease] : admitted) then(std::move(lease));
 }
 
-void Budget::give(std::size_t bytes, bool isSmall) {
+void Budget::give(std::size_t bytes, Kind kind) {
   std::vector<std::pair<Then, Lease>> admitted;
   {
     std::lock_guard lock(mu_);
     used_ -= bytes;
-    if (isSmall) usedSmall_ -= bytes;
+    usedBy_[static_cast<int>(kind)] -= bytes;
     admitted = admitWaiting();
   }
   run(std::move(admitted));

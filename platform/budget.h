@@ -16,6 +16,10 @@ namespace platform::memory {
 
 class Budget;
 
+// What a share is for: a small or a large piece of work, or what a
+// connection holds while it reads a request.
+enum class Kind { Small, Large, Connection };
+
 // A share of a budget, given back when the lease ends.
 class Lease {
  public:
@@ -35,10 +39,10 @@ class Lease {
 
  private:
   friend class Budget;
-  Lease(Budget* b, std::size_t bytes, bool small) : budget_(b), bytes_(bytes), small_(small) {}
+  Lease(Budget* b, std::size_t bytes, Kind kind) : budget_(b), bytes_(bytes), kind_(kind) {}
   Budget* budget_ = nullptr;
   std::size_t bytes_ = 0;
-  bool small_ = true;
+  Kind kind_ = Kind::Small;
 };
 
 // Admissions come in two sizes. Small ones (under 1 % of the budget) wait
@@ -46,7 +50,9 @@ class Lease {
 // tenth of the budget is theirs, which large admissions never take, and
 // while a large one waits the small ones keep to that tenth, so that they
 // cannot keep it waiting for ever either. Within each size, first come,
-// first served. A waiting admission is a callback, not a thread.
+// first served. What connections hold while they read requests is kept to
+// half of the budget, so that clients that only send never leave the work
+// without memory. A waiting admission is a callback, not a thread.
 class Budget {
  public:
   explicit Budget(std::size_t total) : total_(total) {}
@@ -56,17 +62,18 @@ class Budget {
   std::size_t Total() const { return total_; }
   std::size_t Used() const;
   // Whether an admission of `bytes` could ever be made.
-  bool Fits(std::size_t bytes) const;
+  bool Fits(std::size_t bytes) const { return bytes <= most(kindOf(bytes)); }
 
   using Then = std::function<void(std::optional<Lease>)>;
   // Calls `then` with the lease once `bytes` are free, at once (on this
   // thread) when they are free now, else on the thread that frees them;
   // with nothing when they could never fit or the budget is closed.
-  void AdmitLater(std::size_t bytes, Then then);
+  void AdmitLater(std::size_t bytes, Then then) { AdmitLater(bytes, kindOf(bytes), std::move(then)); }
+  void AdmitLater(std::size_t bytes, Kind kind, Then then);
   // The same, waiting on this thread.
   std::optional<Lease> Admit(std::size_t bytes);
-  // A lease of nothing, to grow.
-  Lease Empty() { return Lease(this, 0, true); }
+  // A lease of nothing, to grow, for what a connection holds.
+  Lease Empty() { return Lease(this, 0, Kind::Connection); }
   // Answers every waiting admission with nothing, and every later one.
   void Close();
 
@@ -76,12 +83,14 @@ class Budget {
     std::size_t bytes;
     Then then;
   };
-  bool small(std::size_t bytes) const { return bytes < total_ / 100; }
+  Kind kindOf(std::size_t bytes) const { return bytes < total_ / 100 ? Kind::Small : Kind::Large; }
   std::size_t slice() const { return total_ / 10; }
-  // Whether `bytes` of the given size may be taken now, waiters aside.
-  bool room(std::size_t bytes, bool small) const;
-  void take(std::size_t bytes, bool small);
-  void give(std::size_t bytes, bool small);
+  // The most that shares of a kind may hold together.
+  std::size_t most(Kind kind) const;
+  // Whether `bytes` of the given kind may be taken now, waiters aside.
+  bool room(std::size_t bytes, Kind kind) const;
+  void take(std::size_t bytes, Kind kind);
+  void give(std::size_t bytes, Kind kind);
   // Admits the waiters that may go now; their callbacks are run by the
   // caller, outside the lock.
   std::vector<std::pair<Then, Lease>> admitWaiting();
@@ -89,8 +98,8 @@ class Budget {
 
   const std::size_t total_;
   mutable std::mutex mu_;
-  std::size_t used_ = 0, usedSmall_ = 0;
-  std::deque<Waiter> small_, large_;
+  std::size_t used_ = 0, usedBy_[3] = {};
+  std::deque<Waiter> waiting_[3];
   bool closed_ = false;
 };
 

@@ -32,6 +32,10 @@ TEST(Budget, AdmitsWhatFitsAndRefusesWhatNeverCan) {
   EXPECT_EQ(b.Used(), 20u);
   moved = Lease();
   EXPECT_EQ(b.Used(), 0u);
+  // What connections hold is kept to half.
+  Lease reading = b.Empty();
+  EXPECT_FALSE(reading.Grow(51));
+  EXPECT_TRUE(reading.Grow(50));
 }
 
 // Small admissions (under 1 %) are not kept behind a large one that waits;
@@ -55,8 +59,6 @@ TEST(Budget, SmallAdmissionsPassALargeOneThatWaits) {
     });
   // Ten of them fit in the tenth; the others wait.
   EXPECT_EQ(smalls.size(), 10u);
-  Lease empty = b.Empty();
-  EXPECT_FALSE(empty.Grow(100));
   held.reset();
   ASSERT_TRUE(large);
   EXPECT_EQ(order.front(), 2);

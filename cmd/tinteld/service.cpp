@@ -85,6 +85,14 @@ std::string megabytes(std::size_t bytes) {
   return fmt::format("{} MB", (bytes + 999999) / 1000000);
 }
 
+// Why a render of a body of n bytes that takes up to `peak` is not made.
+std::string notEnoughMemory(std::size_t n, std::size_t peak) {
+  return fmt::format(
+      "not enough memory: highlighting a request of {} takes up to {}, and the service has {} "
+      "for highlighting",
+      megabytes(n), megabytes(peak), megabytes(renderBudget().Total()));
+}
+
 // The tokens of a text outgrew their room while the budget had no more;
 // `room` is what all of them would take, as far as those read tell, and
 // `req` the request, to be tried again with that room.
@@ -266,10 +274,7 @@ void renderHandler(Response& w, Request& r) {
     else
       admitted = renderBudget().Admit(peak);
     if (!admitted) {
-      done = tintel::Fail(fmt::format(
-          "not enough memory: highlighting a request of {} takes up to {}, and the service has "
-          "{} for highlighting",
-          megabytes(n), megabytes(peak), megabytes(renderBudget().Total())));
+      done = tintel::Fail(notEnoughMemory(n, peak));
       break;
     }
     lease = std::make_shared<memory::Lease>(std::move(*admitted));
@@ -349,6 +354,10 @@ std::expected<Chain, tintel::Err> NewHandler(const Settings& settings) {
   // static files and new connections are served meanwhile.
   chain.Hooks.Offload = [](const Request& r) { return r.Path == "/api/render"; };
   chain.Hooks.Cost = [](const Request&, std::size_t n) { return renderPeak(n, tokensRoom(n)); };
+  chain.Hooks.Unfit = [](Response& w, const Request&, std::size_t n) {
+    w.Header.Set("Content-Type", "application/json");
+    w.Write(encodeRenderResponse({.Error = notEnoughMemory(n, renderPeak(n, tokensRoom(n)))}));
+  };
   sharedBudget = settings.Budget;
   chain.Serve =
       platform::cors::New({}, platform::csrf::Protect(std::move(csrf), std::move(routed)));

@@ -117,6 +117,9 @@ struct Hooks {
   // holding a thread meanwhile, and handed on in Request::Admitted. What
   // could never fit is not waited for: the handler is left to say so.
   std::function<std::size_t(const Request&, std::size_t bodyBytes)> Cost;
+  // The reply to an offloaded request whose announced length gives a cost
+  // that could never fit: its body is read and dropped, and this answers.
+  std::function<void(Response&, const Request&, std::size_t bodyBytes)> Unfit;
 };
 
 // Builds a request from a target; false when the target does not parse

@@ -223,6 +223,7 @@ class Session : public std::enable_shared_from_this<Session> {
     headerSeen_ = false;
     versionSeen_ = false;
     bodyAdmitted_ = false;
+    unfit_.reset();
     stream_.expires_after(state_.timeouts.Head);
     advance();
   }
@@ -307,7 +308,18 @@ class Session : public std::enable_shared_from_this<Session> {
     const std::size_t have = held_.Bytes(), now = holding(), need = now + growth(size);
     if (have > need) held_.Release(have - need);
     if (need <= have || held_.Grow(need - have)) return true;
-    admit(need - have, [this] { readSome(); }, false);
+    // A head that has begun gives way: waiting with what it holds, it would
+    // keep others from completing theirs, as they would it.
+    if (!headerSeen_ && buffer_.size() > 0) {
+      refuse(bhttp::error::header_limit);
+      return false;
+    }
+    // One that waits a time-out long for memory ends.
+    recheck_.expires_after(state_.timeouts.Body);
+    recheck_.async_wait([self = shared_from_this()](beast::error_code ec) {
+      if (!ec) self->close();
+    });
+    admit(need - have, [this] { recheck_.cancel(); readSome(); }, false);
     return false;
   }
 
@@ -316,8 +328,8 @@ class Session : public std::enable_shared_from_this<Session> {
   // body and what serving it takes, else it is added to the connection's.
   // A closed budget (a stop) ends the connection.
   void admit(std::size_t bytes, std::function<void()> then, bool forBody) {
-    state_.budget->AdmitLater(bytes, [self = shared_from_this(), then = std::move(then),
-                                      forBody](std::optional<memory::Lease> l) mutable {
+    auto admitted = [self = shared_from_this(), then = std::move(then),
+                     forBody](std::optional<memory::Lease> l) mutable {
       auto lease = l ? std::make_shared<memory::Lease>(std::move(*l)) : nullptr;
       asio::post(self->stream_.get_executor(),
                  [self, lease, forBody, then = std::move(then)]() mutable {
@@ -335,7 +347,11 @@ class Session : public std::enable_shared_from_this<Session> {
                      then();
                    });
                  });
-    });
+    };
+    if (forBody)
+      state_.budget->AdmitLater(bytes, std::move(admitted));
+    else
+      state_.budget->AdmitLater(bytes, memory::Kind::Connection, std::move(admitted));
   }
 
   // An offloaded request is admitted before its body is read when its
@@ -345,7 +361,13 @@ class Session : public std::enable_shared_from_this<Session> {
     auto length = parser_->content_length();
     if (!length) return false;
     const std::size_t cost = state_.hooks.Cost(parser_->req, static_cast<std::size_t>(*length));
-    if (!state_.budget->Fits(cost)) return false;
+    if (!state_.budget->Fits(cost)) {
+      if (state_.hooks.Unfit) {
+        parser_->discard = true;
+        unfit_ = static_cast<std::size_t>(*length);
+      }
+      return false;
+    }
     admit(cost, [this] { afterAdmission(); }, true);
     return true;
   }
@@ -458,6 +480,12 @@ class Session : public std::enable_shared_from_this<Session> {
     stream_.expires_never();
     current_ = std::move(parser_->req);
     bool keepAlive = keepAliveAsked();
+    if (unfit_) {
+      Response w;
+      state_.hooks.Unfit(w, current_, *unfit_);
+      current_ = Request{};
+      return send(toBeast(std::move(w), false), keepAlive);
+    }
     if (!offloaded(current_)) {
       auto out = handle();
       if (!out) return close();
@@ -695,6 +723,7 @@ class Session : public std::enable_shared_from_this<Session> {
   memory::Lease held_;  // what holding() counts, and what growth() may add
   std::shared_ptr<memory::Lease> admitted_;  // for the request being read, when admitted
   bool bodyAdmitted_ = false;
+  std::optional<std::size_t> unfit_;  // the announced length of a request that never fits
   bool watching_ = false;
   asio::steady_timer recheck_{stream_.get_executor()};
 };
