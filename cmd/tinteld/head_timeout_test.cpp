@@ -66,4 +66,42 @@ TEST(BodyTimeout, ABodyThatStopsIsClosedAndOneThatTricklesIsNot) {
   EXPECT_NE(reply.find("\"language\":\"Python\""), std::string::npos) << reply;
 }
 
+// With the time-outs shortened: a reply whose client reads nothing is
+// closed once a write has taken nothing for that long, while one read a
+// little at a time goes on to its end.
+TEST(SendTimeout, AReaderThatStopsIsClosedAndASlowOneIsNot) {
+  uint16_t port = freePort();
+  Serving srv({TINTELD_BIN, "--bind", "127.0.0.1:" + std::to_string(port)}, port,
+              [] { setenv("TINTELD_TIMEOUT_MS", "1500", 1); });
+  Credentials creds = credentials(port);
+  std::string css;
+  while (css.size() < 400000) css += "a.b > c:hover { color: #fff; margin: 0 1px 2em 3%; }\\n";
+  const std::string request = renderRequest(creds, R"({"language":"css","text":")" + css + "\"}");
+  Conn stopped(port), slow(port);
+  stopped.send(request);
+  slow.send(request);
+  // 64 KiB every 100 ms: the reply of some megabytes takes many time-outs.
+  std::size_t total = 0, want = 0;
+  std::string head;
+  const auto start = std::chrono::steady_clock::now();
+  while ((want == 0 || total < want) && std::chrono::steady_clock::now() - start < 120s) {
+    std::this_thread::sleep_for(100ms);
+    std::string got = slow.readUntil([](const std::string& s) { return s.size() >= 65536; }, 2s);
+    slow.clear();
+    if (got.empty() && slow.closed()) break;
+    if (head.size() < 4096) head += got.substr(0, 4096);
+    total += got.size();
+    auto end = head.find("\r\n\r\n"), cl = head.find("Content-Length: ");
+    if (want == 0 && end != std::string::npos && cl < end)
+      want = end + 4 + std::stoul(head.substr(cl + 16, 20));
+  }
+  EXPECT_GT(std::chrono::steady_clock::now() - start, 3s) << "the reply was read too fast to show";
+  EXPECT_EQ(statusOf(head), 200) << head.substr(0, 300);
+  EXPECT_EQ(total, want);
+  // The one that read nothing was closed long ago: what the socket held
+  // comes, then the end.
+  stopped.readAll(10s);
+  EXPECT_TRUE(stopped.closed());
+}
+
 }  // namespace

@@ -44,7 +44,7 @@ platform::httpserver::Timeouts timeouts() {
   platform::httpserver::Timeouts t;
   if (const char* ms = std::getenv("TINTELD_TIMEOUT_MS"); ms && *ms) {
     const std::chrono::milliseconds each{std::strtoll(ms, nullptr, 10)};
-    if (each.count() > 0) t = {.Head = each, .Body = each};
+    if (each.count() > 0) t = {.Head = each, .Body = each, .Send = each};
   }
   return t;
 }

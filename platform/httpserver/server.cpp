@@ -1,6 +1,8 @@
 #include "platform/httpserver/server.h"
 
+#include <linux/sockios.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -636,16 +638,64 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void send(Reply res, bool keepAlive) {
-    stream_.expires_never();
     res.keep_alive(keepAlive);
     // A 1.0 client keeps the connection only when told so.
     if (keepAlive && parser_->version < 11) res.set(bhttp::field::connection, "keep-alive");
     auto msg = std::make_shared<Reply>(std::move(res));
-    bhttp::async_write(
-        stream_, *msg,
-        [self = shared_from_this(), msg, keepAlive](beast::error_code ec, std::size_t) {
+    auto head = std::make_shared<bhttp::response_serializer<bhttp::string_body>>(*msg);
+    stream_.expires_never();
+    written_ = 0;
+    taken_ = 0;
+    sending_ = true;
+    watchSending();
+    writeHead(msg, head, keepAlive);
+  }
+
+  // A client that takes no byte of its reply for the send time-out loses it
+  // (and the memory it holds); one that reads a little at a time keeps it.
+  // What it takes is what was written less what the socket still queues:
+  // the socket tells a writer it has room only once much of it is free.
+  void watchSending() {
+    recheck_.expires_after(state_.timeouts.Send);
+    recheck_.async_wait([self = shared_from_this()](beast::error_code ec) {
+      self->guard([&] {
+        if (ec || !self->sending_) return;
+        int queued = 0;
+        if (::ioctl(self->stream_.socket().native_handle(), SIOCOUTQ, &queued) != 0) queued = 0;
+        const std::size_t taken = self->written_ - std::min<std::size_t>(self->written_, queued);
+        if (taken == self->taken_) return self->close();
+        self->taken_ = taken;
+        self->watchSending();
+      });
+    });
+  }
+
+  void sent(std::size_t n) { written_ += n; }
+
+  void writeHead(const std::shared_ptr<Reply>& msg,
+                 const std::shared_ptr<bhttp::response_serializer<bhttp::string_body>>& head,
+                 bool keepAlive) {
+    bhttp::async_write_some(
+        stream_, *head,
+        [self = shared_from_this(), msg, head, keepAlive](beast::error_code ec, std::size_t n) {
           self->guard([&] {
+            self->sent(n);
             if (ec) return self->close();
+            if (!head->is_done()) return self->writeHead(msg, head, keepAlive);
+            self->sendRest(msg, keepAlive);
+          });
+        });
+  }
+
+  void writePiece(const std::shared_ptr<Reply>& msg, bool keepAlive, std::size_t at) {
+    stream_.async_write_some(
+        asio::buffer(msg->piece.data() + at, msg->piece.size() - at),
+        [self = shared_from_this(), msg, keepAlive, at](beast::error_code ec, std::size_t n) {
+          self->guard([&] {
+            self->sent(n);
+            if (ec) return self->close();
+            msg->sent += n;
+            if (at + n < msg->piece.size()) return self->writePiece(msg, keepAlive, at + n);
             self->sendRest(msg, keepAlive);
           });
         });
@@ -657,20 +707,15 @@ class Session : public std::enable_shared_from_this<Session> {
     BodySource& rest = msg->rest;
     msg->piece.clear();
     if (!rest || !rest.Next(msg->piece)) {
+      sending_ = false;
+      recheck_.cancel();
       if (rest && msg->sent != rest.Length) return cutShort(*msg);
       if (keepAlive) return next();
       return finish();
     }
     if (msg->piece.size() > rest.Length - msg->sent) return cutShort(*msg);
-    asio::async_write(
-        stream_, asio::buffer(msg->piece),
-        [self = shared_from_this(), msg, keepAlive](beast::error_code ec, std::size_t n) {
-          self->guard([&] {
-            if (ec) return self->close();
-            msg->sent += n;
-            self->sendRest(msg, keepAlive);
-          });
-        });
+    if (msg->piece.empty()) return sendRest(msg, keepAlive);
+    writePiece(msg, keepAlive, 0);
   }
 
   // A made body that is not the length it announced: the client must not
@@ -706,6 +751,7 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void close() {
+    sending_ = false;
     beast::error_code ec;
     stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
     stream_.socket().close(ec);
@@ -723,6 +769,8 @@ class Session : public std::enable_shared_from_this<Session> {
   memory::Lease held_;  // what holding() counts, and what growth() may add
   std::shared_ptr<memory::Lease> admitted_;  // for the request being read, when admitted
   bool bodyAdmitted_ = false;
+  bool sending_ = false;                 // a reply is being written
+  std::size_t written_ = 0, taken_ = 0;  // of it, and of that what the client took
   std::optional<std::size_t> unfit_;  // the announced length of a request that never fits
   bool watching_ = false;
   asio::steady_timer recheck_{stream_.get_executor()};

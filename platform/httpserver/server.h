@@ -18,10 +18,12 @@ namespace platform::httpserver {
 
 // What a connection may take before it is closed. A request head must be
 // in within Head, counted from the connection's start or the end of the
-// last reply; a body must bring a byte within Body of the last one.
+// last reply; a body must bring a byte within Body of the last one; a
+// reply must be taken a byte at least within Send of the last write.
 struct Timeouts {
   std::chrono::milliseconds Head{std::chrono::seconds(60)};
   std::chrono::milliseconds Body{std::chrono::seconds(60)};
+  std::chrono::milliseconds Send{std::chrono::seconds(60)};
 };
 
 class Server {
