@@ -8,9 +8,10 @@ namespace {
 
 using namespace tinteld::proc;
 
-// The request head has a time-out (a minute); the body and the reply have
-// none. This test takes that minute.
-TEST(HeadTimeout, HalfAHeadIsClosedAndAWaitingBodyIsNot) {
+// The request head has a time-out of a minute, counted from the start; a
+// body's minute is counted from its last byte, so one that brings a byte
+// every 20 s goes on. This test takes that minute.
+TEST(HeadTimeout, HalfAHeadIsClosedAndAComingBodyIsNot) {
   uint16_t port = freePort();
   Serving srv({TINTELD_BIN, "--bind", "127.0.0.1:" + std::to_string(port)}, port);
   Credentials creds = credentials(port);
@@ -20,16 +21,19 @@ TEST(HeadTimeout, HalfAHeadIsClosedAndAWaitingBodyIsNot) {
   std::string request = renderRequest(creds, json);
   body.send(request.substr(0, request.size() - json.size()));
   auto start = std::chrono::steady_clock::now();
-  half.readAll(90s);
+  std::size_t sent = 0;
+  while (!half.closed() && std::chrono::steady_clock::now() - start < 90s) {
+    half.readAll(20s);
+    body.send(json.substr(sent++, 1));
+  }
   auto waited = std::chrono::steady_clock::now() - start;
   EXPECT_TRUE(half.closed());
   EXPECT_GT(waited, 50s);
   idle.readAll(5s);
   EXPECT_TRUE(idle.closed()) << "a connection that never sent a byte";
-  // Ten seconds on, the body is still waited for.
-  EXPECT_EQ(body.readAll(10s), "");
+  EXPECT_EQ(body.readAll(1s), "");
   EXPECT_FALSE(body.closed());
-  body.send(json);
+  body.send(json.substr(sent));
   std::string reply = body.readReply(10s);
   EXPECT_EQ(statusOf(reply), 200) << reply;
   EXPECT_NE(reply.find("\"language\":\"Python\""), std::string::npos) << reply;

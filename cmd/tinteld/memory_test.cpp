@@ -89,11 +89,11 @@ TEST(RequestMemory, HeadsHeldAtTheFirstRenderLeaveTheBudgetAlone) {
 }
 
 // 40 bodies of 50 MB each sent but for their last kilobyte were held whole,
-// 2 GB, until their clients left; more of them ended in std::bad_alloc. A
-// render's memory is now admitted before its body is read, so the bodies
-// that wait for it stay in their clients' TCP windows; a body whose render
-// could never fit is dropped as it comes; and a small render is answered
-// meanwhile.
+// 2 GB, until their clients left; more of them ended in std::bad_alloc.
+// Bodies now count in the budget, half of which (some 450 MB here) is all
+// connections may hold: the rest stays in the clients' TCP windows. A body
+// whose render could never fit is dropped as it comes, and a small render
+// is answered meanwhile.
 TEST(RequestMemory, BodiesThatWaitForMemoryStayWithTheirClients) {
   if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than any limit";
   moreDescriptors();
@@ -111,7 +111,7 @@ TEST(RequestMemory, BodiesThatWaitForMemoryStayWithTheirClients) {
     auto never = holding(port, 4, head(100 << 20), (100 << 20) - 1024);
     std::this_thread::sleep_for(500ms);
     const double held = statusMB(srv.pid(), "VmRSS") - before;
-    EXPECT_LT(held, 300) << "MB held for bodies that stopped short";
+    EXPECT_LT(held, 600) << "MB held for bodies that stopped short";
     std::string small =
         render(port, renderRequest(creds, R"({"language":"python","text":"x = 1"})"), 20s);
     EXPECT_TRUE(small.starts_with(R"({"html":)")) << small.substr(0, 300);

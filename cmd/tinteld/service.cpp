@@ -266,13 +266,7 @@ void renderHandler(Response& w, Request& r) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     lease.reset();  // the first try's share, before the second waits for its own
     const std::size_t peak = renderPeak(n, room);
-    // The server admitted the first try's share before it read the body.
-    std::optional<memory::Lease> admitted;
-    if (attempt == 0 && r.Admitted &&
-        (r.Admitted->Bytes() >= peak || r.Admitted->Grow(peak - r.Admitted->Bytes())))
-      admitted = std::move(*r.Admitted);
-    else
-      admitted = renderBudget().Admit(peak);
+    auto admitted = renderBudget().Admit(peak);
     if (!admitted) {
       done = tintel::Fail(notEnoughMemory(n, peak));
       break;

@@ -14,10 +14,6 @@
 #include <utility>
 #include <vector>
 
-namespace platform::memory {
-class Lease;
-}
-
 namespace platform::httpserver {
 
 // Header fields in arrival order; names compare without regard to case.
@@ -53,9 +49,6 @@ struct Request {
   // Set by the server on requests served off the connection threads: holds
   // once the client has closed its connection, so work for it may stop.
   const std::atomic<bool>* Abandoned = nullptr;
-  // The memory the server was granted for this request before it read the
-  // body (Hooks::Cost); the handler may take it over.
-  std::shared_ptr<memory::Lease> Admitted;
   // Values that an outer layer hands to the inner ones for this request.
   std::map<std::string, std::string, std::less<>> Context;
 
@@ -111,11 +104,9 @@ struct Hooks {
   // Requests for which this holds are served on a pool of threads of their
   // own, so that long ones leave the connection threads free.
   std::function<bool(const Request&)> Offload;
-  // The memory an offloaded request takes to serve, given its body's length.
-  // Where the server has a budget, it is admitted before the body is read
-  // when the length is announced (else once the body is in), without
-  // holding a thread meanwhile, and handed on in Request::Admitted. What
-  // could never fit is not waited for: the handler is left to say so.
+  // The memory an offloaded request takes to serve, given its body's length:
+  // where the server has a budget, one whose announced length could never
+  // fit is answered by Unfit.
   std::function<std::size_t(const Request&, std::size_t bodyBytes)> Cost;
   // The reply to an offloaded request whose announced length gives a cost
   // that could never fit: its body is read and dropped, and this answers.

@@ -224,7 +224,6 @@ class Session : public std::enable_shared_from_this<Session> {
     parser_ = std::make_unique<RequestParser>();
     headerSeen_ = false;
     versionSeen_ = false;
-    bodyAdmitted_ = false;
     unfit_.reset();
     stream_.expires_after(state_.timeouts.Head);
     advance();
@@ -280,12 +279,10 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   // What the connection holds for requests: its buffer, the fields of the
-  // request being read and, unless they are part of what was admitted for
-  // the request, the bodies of it and of the request being served.
+  // request being read, and the bodies of it and of the request being served.
   std::size_t holding() const {
-    std::size_t n = buffer_.capacity() + parser_->fieldBytes + parser_->target.capacity();
-    if (!bodyAdmitted_) n += parser_->req.Body.capacity() + current_.Body.capacity();
-    return n;
+    return buffer_.capacity() + parser_->fieldBytes + parser_->target.capacity() +
+           parser_->req.Body.capacity() + current_.Body.capacity();
   }
 
   // The most one read of `size` bytes can add: a larger buffer (the old one
@@ -297,7 +294,7 @@ class Session : public std::enable_shared_from_this<Session> {
     const std::string& body = parser_->req.Body;
     if (!headerSeen_)
       n += b + size;
-    else if (!bodyAdmitted_ && body.capacity() - body.size() < size)
+    else if (body.capacity() - body.size() < size)
       n += std::max(2 * body.capacity(), body.size() + size);
     return n;
   }
@@ -321,62 +318,44 @@ class Session : public std::enable_shared_from_this<Session> {
     recheck_.async_wait([self = shared_from_this()](beast::error_code ec) {
       if (!ec) self->close();
     });
-    admit(need - have, [this] { recheck_.cancel(); readSome(); }, false);
+    // The first read of a head may take from the whole budget, as a small
+    // piece of work: bodies that wait cannot keep new requests out.
+    const auto kind = headerSeen_ ? memory::Kind::Connection : memory::Kind::Small;
+    admit(need - have, kind, [this] {
+      recheck_.cancel();
+      readSome();
+    });
     return false;
   }
 
-  // Waits, holding no thread, until the budget gives `bytes`, then runs
-  // `then` on this connection's strand; `forBody`: the lease covers the
-  // body and what serving it takes, else it is added to the connection's.
-  // A closed budget (a stop) ends the connection.
-  void admit(std::size_t bytes, std::function<void()> then, bool forBody) {
-    auto admitted = [self = shared_from_this(), then = std::move(then),
-                     forBody](std::optional<memory::Lease> l) mutable {
+  // Waits, holding no thread, until the budget gives `bytes` more to what
+  // the connection holds, then runs `then` on its strand. A closed budget
+  // (a stop) ends the connection.
+  void admit(std::size_t bytes, memory::Kind kind, std::function<void()> then) {
+    auto admitted = [self = shared_from_this(),
+                     then = std::move(then)](std::optional<memory::Lease> l) mutable {
       auto lease = l ? std::make_shared<memory::Lease>(std::move(*l)) : nullptr;
-      asio::post(self->stream_.get_executor(),
-                 [self, lease, forBody, then = std::move(then)]() mutable {
-                   self->guard([&] {
-                     if (!lease) return self->close();
-                     if (forBody) {
-                       self->bodyAdmitted_ = true;
-                       self->admitted_ = std::move(lease);
-                       // A body read before is no longer the connection's to count.
-                       const std::size_t held = self->held_.Bytes(), now = self->holding();
-                       if (held > now) self->held_.Release(held - now);
-                     } else {
-                       self->held_.Join(std::move(*lease));
-                     }
-                     then();
-                   });
-                 });
+      asio::post(self->stream_.get_executor(), [self, lease, then = std::move(then)]() mutable {
+        self->guard([&] {
+          if (!lease) return self->close();
+          self->held_.Join(std::move(*lease));
+          then();
+        });
+      });
     };
-    if (forBody)
-      state_.budget->AdmitLater(bytes, std::move(admitted));
-    else
-      state_.budget->AdmitLater(bytes, memory::Kind::Connection, std::move(admitted));
+    state_.budget->AdmitLater(bytes, kind, std::move(admitted));
   }
 
-  // An offloaded request is admitted before its body is read when its
-  // length is announced; true when that has begun (advance resumes after).
-  bool admitBeforeBody() {
-    if (!offloaded(parser_->req) || !state_.hooks.Cost) return false;
+  // An offloaded request whose announced length gives a cost that could
+  // never fit has its body dropped as it comes, and is answered by Unfit.
+  void dropUnfitBody() {
+    if (!offloaded(parser_->req) || !state_.hooks.Cost || !state_.hooks.Unfit) return;
     auto length = parser_->content_length();
-    if (!length) return false;
-    const std::size_t cost = state_.hooks.Cost(parser_->req, static_cast<std::size_t>(*length));
-    if (!state_.budget->Fits(cost)) {
-      if (state_.hooks.Unfit) {
-        parser_->discard = true;
-        unfit_ = static_cast<std::size_t>(*length);
-      }
-      return false;
-    }
-    admit(cost, [this] { afterAdmission(); }, true);
-    return true;
-  }
-
-  void afterAdmission() {
-    if (continueAsked()) return sendContinue();
-    advance();
+    if (!length) return;
+    const auto n = static_cast<std::size_t>(*length);
+    if (state_.budget->Fits(state_.hooks.Cost(parser_->req, n))) return;
+    parser_->discard = true;
+    unfit_ = n;
   }
 
   bool offloaded(const Request& r) const {
@@ -437,7 +416,7 @@ class Session : public std::enable_shared_from_this<Session> {
         return false;
       }
     }
-    if (state_.budget && admitBeforeBody()) return false;
+    if (state_.budget) dropUnfitBody();
     // A client that asked may wait for this before it sends the body
     // (HTTP/1.0 clients cannot ask).
     if (continueAsked()) {
@@ -497,16 +476,11 @@ class Session : public std::enable_shared_from_this<Session> {
     // but for a watch on the client: once it has gone, the request is
     // dropped or stopped.
     watchClient();
-    if (state_.budget && state_.hooks.Cost && !bodyAdmitted_) {
-      const std::size_t cost = state_.hooks.Cost(current_, current_.Body.size());
-      if (state_.budget->Fits(cost)) return admit(cost, [this, keepAlive] { offload(keepAlive); }, true);
-    }
     offload(keepAlive);
   }
 
   void offload(bool keepAlive) {
     current_.Abandoned = &gone_;
-    current_.Admitted = std::move(admitted_);
     if (!running(true)) gone_.store(true, std::memory_order_relaxed);
     asio::post(*state_.workers, [self = shared_from_this(), keepAlive] {
       std::optional<Reply> out;
@@ -767,8 +741,6 @@ class Session : public std::enable_shared_from_this<Session> {
   std::string remote_;
   std::atomic<bool> gone_{false};  // read by the worker serving current_
   memory::Lease held_;  // what holding() counts, and what growth() may add
-  std::shared_ptr<memory::Lease> admitted_;  // for the request being read, when admitted
-  bool bodyAdmitted_ = false;
   bool sending_ = false;                 // a reply is being written
   std::size_t written_ = 0, taken_ = 0;  // of it, and of that what the client took
   std::optional<std::size_t> unfit_;  // the announced length of a request that never fits

@@ -87,16 +87,18 @@ TEST(Server, SendsAMadeBodyAsTheSocketTakesIt) {
 }
 
 // A stop under load: one offloaded request runs until it is told its
-// client has gone, and more wait for memory that it holds. The stop must
-// reach them all, and Serve must return.
+// client has gone, and more wait on their workers for memory that it holds.
+// The stop must reach them all, and Serve must return.
 TEST(Server, StopReachesRunningAndWaitingRequests) {
   constexpr std::size_t kMB = 1 << 20;
   memory::Budget budget(100 * kMB);
   std::atomic<bool> running = false, told = false;
   Hooks hooks;
   hooks.Offload = [](const Request&) { return true; };
-  hooks.Cost = [](const Request&, std::size_t) { return 60 * kMB; };
   auto s = Server::Listen("127.0.0.1:0", [&](Response& w, Request& r) {
+    // As a render does: its share first, waiting on its worker.
+    auto lease = budget.Admit(60 * kMB);
+    if (!lease) return w.Write("refused");
     running = true;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!r.Abandoned->load() && std::chrono::steady_clock::now() < until)
