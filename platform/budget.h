@@ -52,7 +52,8 @@ class Lease {
 // cannot keep it waiting for ever either. Within each size, first come,
 // first served. What connections hold while they read requests is kept to
 // half of the budget, so that clients that only send never leave the work
-// without memory. A waiting admission is a callback, not a thread.
+// without memory. A waiting admission may be a callback (AdmitLater) rather
+// than a thread.
 class Budget {
  public:
   explicit Budget(std::size_t total) : total_(total) {}

@@ -41,9 +41,9 @@ class Server {
   // Set before Serve.
   void SetTimeouts(const Timeouts& timeouts);
   // The memory budget that request heads and bodies are counted in as they
-  // arrive, and that offloaded requests are admitted into (Hooks::Cost).
-  // While it is spent, connections that need more are not read from. Set
-  // before Serve; Stop closes it.
+  // arrive, and against which an offloaded request's cost (Hooks::Cost) is
+  // told to fit or never to. While it is spent, connections that need more
+  // are not read from. Set before Serve; Stop closes it.
   void SetBudget(memory::Budget* budget);
 
   // Serves on `threads` threads (0: one per usable CPU), and as many workers for
