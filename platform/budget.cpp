@@ -4,13 +4,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <fstream>
 #include <limits>
 #include <string>
 
 namespace platform::memory {
 
-Lease::Lease(Lease&& o) noexcept : budget_(o.budget_), bytes_(o.bytes_) {
+Lease::Lease(Lease&& o) noexcept : budget_(o.budget_), bytes_(o.bytes_), kind_(o.kind_) {
   o.budget_ = nullptr;
   o.bytes_ = 0;
 }
@@ -20,6 +21,7 @@ Lease& Lease::operator=(Lease&& o) noexcept {
     Release(bytes_);
     budget_ = o.budget_;
     bytes_ = o.bytes_;
+    kind_ = o.kind_;
     o.budget_ = nullptr;
     o.bytes_ = 0;
   }
@@ -31,8 +33,8 @@ Lease::~Lease() { Release(bytes_); }
 bool Lease::Grow(std::size_t more) {
   if (!budget_) return true;
   std::lock_guard lock(budget_->mu_);
-  if (more > budget_->total_ - budget_->used_) return false;
-  budget_->used_ += more;
+  if (!budget_->room(more, kind_)) return false;
+  budget_->take(more, kind_);
   bytes_ += more;
   return true;
 }
@@ -41,7 +43,24 @@ void Lease::Release(std::size_t less) {
   less = std::min(less, bytes_);
   if (!budget_ || less == 0) return;
   bytes_ -= less;
-  budget_->give(less);
+  budget_->give(less, kind_);
+}
+
+void Lease::Join(Lease&& other) {
+  if (!other.budget_) return;
+  if (!budget_) {
+    *this = std::move(other);
+    return;
+  }
+  {
+    // What the other held now counts as this lease's kind.
+    std::lock_guard lock(budget_->mu_);
+    budget_->usedBy_[static_cast<int>(other.kind_)] -= other.bytes_;
+    budget_->usedBy_[static_cast<int>(kind_)] += other.bytes_;
+    bytes_ += other.bytes_;
+  }
+  other.budget_ = nullptr;
+  other.bytes_ = 0;
 }
 
 std::size_t Budget::Used() const {
@@ -49,26 +68,107 @@ std::size_t Budget::Used() const {
   return used_;
 }
 
-std::optional<Lease> Budget::Admit(std::size_t bytes) {
-  if (bytes > total_) return std::nullopt;
-  std::unique_lock lock(mu_);
-  const std::uint64_t ticket = nextTicket_++;
-  // First come, first served: a large admission is not overtaken for ever
-  // by small ones that keep fitting.
-  freed_.wait(lock, [&] { return serving_ == ticket && bytes <= total_ - used_; });
-  ++serving_;
-  used_ += bytes;
-  lock.unlock();
-  freed_.notify_all();  // the next in line may fit too
-  return Lease(this, bytes);
+std::size_t Budget::most(Kind kind) const {
+  switch (kind) {
+    case Kind::Small:
+      return total_;
+    case Kind::Large:
+      return total_ - slice();
+    case Kind::Connection:
+      return total_ / 2;
+  }
+  return 0;
 }
 
-void Budget::give(std::size_t bytes) {
+bool Budget::room(std::size_t bytes, Kind kind) const {
+  const std::size_t held = usedBy_[static_cast<int>(kind)];
+  if (bytes > total_ - used_ || bytes > most(kind) - std::min(most(kind), held)) return false;
+  // While a large admission waits, small ones keep to their slice.
+  return kind == Kind::Large || waiting_[static_cast<int>(Kind::Large)].empty() ||
+         kind == Kind::Connection || bytes <= slice() - std::min(slice(), held);
+}
+
+void Budget::take(std::size_t bytes, Kind kind) {
+  used_ += bytes;
+  usedBy_[static_cast<int>(kind)] += bytes;
+}
+
+void Budget::AdmitLater(std::size_t bytes, Kind kind, Then then) {
+  std::unique_lock lock(mu_);
+  if (closed_ || bytes > most(kind)) {
+    lock.unlock();
+    return then(std::nullopt);
+  }
+  auto& queue = waiting_[static_cast<int>(kind)];
+  if (queue.empty() && room(bytes, kind)) {
+    take(bytes, kind);
+    lock.unlock();
+    return then(Lease(this, bytes, kind));
+  }
+  queue.push_back({bytes, std::move(then)});
+}
+
+std::optional<Lease> Budget::Admit(std::size_t bytes) {
+  std::mutex mu;
+  std::condition_variable done;
+  std::optional<std::optional<Lease>> got;
+  AdmitLater(bytes, [&](std::optional<Lease> l) {
+    std::lock_guard lock(mu);
+    got = std::move(l);
+    done.notify_one();
+  });
+  std::unique_lock lock(mu);
+  done.wait(lock, [&] { return got.has_value(); });
+  return std::move(*got);
+}
+
+void Budget::Close() {
+  std::vector<Waiter> waiting;
+  {
+    std::lock_guard lock(mu_);
+    closed_ = true;
+    for (auto& queue : waiting_) {
+      for (auto& w : queue) waiting.push_back(std::move(w));
+      queue.clear();
+    }
+  }
+  for (auto& w : waiting) w.then(std::nullopt);
+}
+
+std::vector<std::pair<Budget::Then, Lease>> Budget::admitWaiting() {
+  std::vector<std::pair<Then, Lease>> admitted;
+  for (bool progress = true; progress;) {
+    progress = false;
+    for (Kind kind : {Kind::Small, Kind::Large, Kind::Connection}) {
+      auto& queue = waiting_[static_cast<int>(kind)];
+      // Connections take turns among those that fit: one that needs little
+      // goes on past one that needs much.
+      auto next = queue.begin();
+      while (kind == Kind::Connection && next != queue.end() && !room(next->bytes, kind)) ++next;
+      if (next == queue.end() || !room(next->bytes, kind)) continue;
+      Waiter w = std::move(*next);
+      queue.erase(next);
+      take(w.bytes, kind);
+      admitted.emplace_back(std::move(w.then), Lease(this, w.bytes, kind));
+      progress = true;
+    }
+  }
+  return admitted;
+}
+
+void Budget::run(std::vector<std::pair<Then, Lease>> admitted) {
+  for (auto& [then, lease] : admitted) then(std::move(lease));
+}
+
+void Budget::give(std::size_t bytes, Kind kind) {
+  std::vector<std::pair<Then, Lease>> admitted;
   {
     std::lock_guard lock(mu_);
     used_ -= bytes;
+    usedBy_[static_cast<int>(kind)] -= bytes;
+    admitted = admitWaiting();
   }
-  freed_.notify_all();
+  run(std::move(admitted));
 }
 
 namespace {
@@ -136,5 +236,15 @@ Limits ProcessLimits() {
 std::size_t ResidentBytes() { return statusField("VmRSS:") * 1024; }
 std::size_t AddressSpaceBytes() { return statusField("VmSize:") * 1024; }
 std::size_t Threads() { return statusField("Threads:"); }
+
+std::size_t ServiceBudget(std::size_t threads, std::size_t perThread) {
+  // What a new thread maps for its stack, by default.
+  constexpr std::size_t kStack = std::size_t{8} << 20;
+  const Limits limits = ProcessLimits();
+  auto left = [](std::size_t limit, std::size_t used) { return limit > used ? limit - used : 0; };
+  const std::size_t stacks = threads * kStack + (Threads() + threads) * perThread;
+  return std::min(left(limits.Resident, ResidentBytes()) / 4 * 3,
+                  left(limits.AddressSpace, AddressSpaceBytes() + stacks) / 2);
+}
 
 }  // namespace platform::memory

@@ -3,16 +3,22 @@
 // memory: work that does not fit waits its turn, work that could never fit
 // is told so at once, and what has been admitted never holds more than the
 // budget.
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace platform::memory {
 
 class Budget;
+
+// What a share is for: a small or a large piece of work, or what a
+// connection holds while it reads a request.
+enum class Kind { Small, Large, Connection };
 
 // A share of a budget, given back when the lease ends.
 class Lease {
@@ -28,14 +34,26 @@ class Lease {
   bool Grow(std::size_t more);
   // Gives back `less` bytes (at most what the lease holds).
   void Release(std::size_t less);
+  // Takes over what another lease of the same budget holds.
+  void Join(Lease&& other);
 
  private:
   friend class Budget;
-  Lease(Budget* b, std::size_t bytes) : budget_(b), bytes_(bytes) {}
+  Lease(Budget* b, std::size_t bytes, Kind kind) : budget_(b), bytes_(bytes), kind_(kind) {}
   Budget* budget_ = nullptr;
   std::size_t bytes_ = 0;
+  Kind kind_ = Kind::Small;
 };
 
+// Admissions come in two sizes. Small ones (under 1 % of the budget) wait
+// only for each other, so a short render is not kept behind large ones: a
+// tenth of the budget is theirs, which large admissions never take, and
+// while a large one waits the small ones keep to that tenth, so that they
+// cannot keep it waiting for ever either. Within each size, first come,
+// first served. What connections hold while they read requests is kept to
+// half of the budget, so that clients that only send never leave the work
+// without memory. A waiting admission may be a callback (AdmitLater) rather
+// than a thread.
 class Budget {
  public:
   explicit Budget(std::size_t total) : total_(total) {}
@@ -44,20 +62,46 @@ class Budget {
 
   std::size_t Total() const { return total_; }
   std::size_t Used() const;
+  // Whether an admission of `bytes` could ever be made.
+  bool Fits(std::size_t bytes) const { return bytes <= most(kindOf(bytes)); }
 
-  // Waits, in the order of arrival, until `bytes` are free and takes them;
-  // nothing when they are more than the whole budget.
+  using Then = std::function<void(std::optional<Lease>)>;
+  // Calls `then` with the lease once `bytes` are free, at once (on this
+  // thread) when they are free now, else on the thread that frees them;
+  // with nothing when they could never fit or the budget is closed.
+  void AdmitLater(std::size_t bytes, Then then) { AdmitLater(bytes, kindOf(bytes), std::move(then)); }
+  void AdmitLater(std::size_t bytes, Kind kind, Then then);
+  // The same, waiting on this thread.
   std::optional<Lease> Admit(std::size_t bytes);
+  // A lease of nothing, to grow, for what a connection holds.
+  Lease Empty() { return Lease(this, 0, Kind::Connection); }
+  // Answers every waiting admission with nothing, and every later one.
+  void Close();
 
  private:
   friend class Lease;
-  void give(std::size_t bytes);
+  struct Waiter {
+    std::size_t bytes;
+    Then then;
+  };
+  Kind kindOf(std::size_t bytes) const { return bytes < total_ / 100 ? Kind::Small : Kind::Large; }
+  std::size_t slice() const { return total_ / 10; }
+  // The most that shares of a kind may hold together.
+  std::size_t most(Kind kind) const;
+  // Whether `bytes` of the given kind may be taken now, waiters aside.
+  bool room(std::size_t bytes, Kind kind) const;
+  void take(std::size_t bytes, Kind kind);
+  void give(std::size_t bytes, Kind kind);
+  // Admits the waiters that may go now; their callbacks are run by the
+  // caller, outside the lock.
+  std::vector<std::pair<Then, Lease>> admitWaiting();
+  static void run(std::vector<std::pair<Then, Lease>> admitted);
 
   const std::size_t total_;
   mutable std::mutex mu_;
-  std::condition_variable freed_;
-  std::size_t used_ = 0;
-  std::uint64_t nextTicket_ = 0, serving_ = 0;
+  std::size_t used_ = 0, usedBy_[3] = {};
+  std::deque<Waiter> waiting_[3];
+  bool closed_ = false;
 };
 
 // The lease that memory taken on this thread beyond a first estimate is
@@ -88,5 +132,12 @@ Limits ProcessLimits();
 std::size_t ResidentBytes();
 std::size_t AddressSpaceBytes();
 std::size_t Threads();
+
+// The budget of a service that is about to serve, from the limits less what
+// it holds now: three quarters of the resident memory it may still take
+// and, where the address space is limited, half of what is left of that
+// once `threads` more threads have their stacks and every thread
+// `perThread` bytes more.
+std::size_t ServiceBudget(std::size_t threads, std::size_t perThread);
 
 }  // namespace platform::memory

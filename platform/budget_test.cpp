@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -16,24 +17,73 @@ using namespace std::chrono_literals;
 TEST(Budget, AdmitsWhatFitsAndRefusesWhatNeverCan) {
   Budget b(100);
   EXPECT_FALSE(b.Admit(101));
+  // A tenth is kept for small admissions.
+  EXPECT_FALSE(b.Admit(91));
   auto l = b.Admit(60);
   ASSERT_TRUE(l);
   EXPECT_EQ(b.Used(), 60u);
-  EXPECT_FALSE(l->Grow(41));
-  EXPECT_TRUE(l->Grow(40));
+  EXPECT_FALSE(l->Grow(31));
+  EXPECT_TRUE(l->Grow(30));
   l->Release(70);
-  EXPECT_EQ(l->Bytes(), 30u);
-  EXPECT_EQ(b.Used(), 30u);
+  EXPECT_EQ(l->Bytes(), 20u);
+  EXPECT_EQ(b.Used(), 20u);
   Lease moved = std::move(*l);
   l.reset();
-  EXPECT_EQ(b.Used(), 30u);
+  EXPECT_EQ(b.Used(), 20u);
   moved = Lease();
   EXPECT_EQ(b.Used(), 0u);
+  // What connections hold is kept to half.
+  Lease reading = b.Empty();
+  EXPECT_FALSE(reading.Grow(51));
+  EXPECT_TRUE(reading.Grow(50));
+}
+
+// Small admissions (under 1 %) are not kept behind a large one that waits;
+// they keep to their tenth meanwhile, so the large one is not kept waiting
+// by them for ever.
+TEST(Budget, SmallAdmissionsPassALargeOneThatWaits) {
+  Budget b(10000);
+  auto held = b.Admit(8000);
+  std::vector<int> order;
+  std::optional<Lease> large;
+  b.AdmitLater(5000, [&](std::optional<Lease> l) {
+    large = std::move(l);
+    order.push_back(1);
+  });
+  EXPECT_TRUE(order.empty());
+  std::vector<Lease> smalls;
+  for (int i = 0; i < 20; ++i)
+    b.AdmitLater(99, [&](std::optional<Lease> l) {
+      smalls.push_back(std::move(*l));
+      order.push_back(2);
+    });
+  // Ten of them fit in the tenth; the others wait.
+  EXPECT_EQ(smalls.size(), 10u);
+  held.reset();
+  ASSERT_TRUE(large);
+  EXPECT_EQ(order.front(), 2);
+  EXPECT_EQ(smalls.size(), 20u);
+  EXPECT_EQ(b.Used(), 5000u + 20 * 99);
+}
+
+TEST(Budget, ClosingAnswersEveryWaiter) {
+  Budget b(100);
+  auto held = b.Admit(90);
+  int answered = 0;
+  for (std::size_t bytes : {50, 5})
+    b.AdmitLater(bytes, [&](std::optional<Lease> l) { answered += !l; });
+  EXPECT_EQ(answered, 0);
+  std::thread waiting([&] { EXPECT_FALSE(b.Admit(60)); });
+  std::this_thread::sleep_for(50ms);
+  b.Close();
+  waiting.join();
+  EXPECT_EQ(answered, 2);
+  EXPECT_FALSE(b.Admit(1));
 }
 
 TEST(Budget, WaitersAreAdmittedInTurnAsMemoryIsGivenBack) {
   Budget b(100);
-  auto held = b.Admit(90);
+  auto held = b.Admit(80);
   std::vector<int> order;
   std::mutex mu;
   auto admit = [&](int who, std::size_t bytes) {
@@ -41,10 +91,10 @@ TEST(Budget, WaitersAreAdmittedInTurnAsMemoryIsGivenBack) {
     std::lock_guard lock(mu);
     order.push_back(who);
   };
-  // 96 and 5 cannot be held at once, so the order recorded is the order admitted.
-  std::thread large(admit, 1, 96);
+  // 86 and 5 cannot be held at once, so the order recorded is the order admitted.
+  std::thread large(admit, 1, 86);
   std::this_thread::sleep_for(50ms);
-  // A small one that would fit now waits behind the large one.
+  // One of the same size class that would fit now waits behind the large one.
   std::thread small(admit, 2, 5);
   std::this_thread::sleep_for(50ms);
   EXPECT_TRUE(order.empty());

@@ -58,6 +58,8 @@ Trimmer& trimmer() {
 
 }  // namespace
 
+void StartTrimming() { trimmer(); }
+
 Busy::Busy() {
   Trimmer& t = trimmer();
   std::lock_guard lock(t.mu);

@@ -39,6 +39,11 @@ void ReserveLarge(String& s, std::size_t n) {
 // new ones each time.
 inline constexpr auto kIdleTrim = std::chrono::milliseconds(500);
 
+// Starts the thread that gives free memory back, which Busy would start at
+// its first use; a service starts it before it serves, so that no request
+// depends on a thread being made.
+void StartTrimming();
+
 class Busy {
  public:
   Busy();

@@ -134,6 +134,15 @@ TEST(Connections, Framing) {
   } cases[] = {
       {"HTTP/1.1 without Host", css + "HTTP/1.1\r\n\r\n", {400}, true},
       {"HTTP/1.1 with two Hosts", css + "HTTP/1.1\r\nHost: a\r\nHost: b\r\n\r\n", {400}, true},
+      {"two Hosts in one field", css + "HTTP/1.1\r\nHost: a, b\r\n\r\n", {400}, true},
+      {"HTTP/1.0 with two Hosts in one field", css + "HTTP/1.0\r\nHost: a,b\r\n\r\n", {400}, true},
+      {"a Host with a port", css + "HTTP/1.1\r\nHost: a:8080\r\n\r\n", {200}, false},
+      {"HTTP/1.2, served as 1.1",
+       css + "HTTP/1.2\r\nHost: t\r\n\r\n" + css + "HTTP/1.9\r\nHost: t\r\n\r\n",
+       {200, 200},
+       false},
+      {"HTTP/1.2 without Host", css + "HTTP/1.2\r\n\r\n", {400}, true},
+      {"HTTP/2.0", css + "HTTP/2.0\r\nHost: t\r\n\r\n", {400}, true},
       {"HTTP/1.0 without Host", css + "HTTP/1.0\r\n\r\n", {200}, true},
       {"empty lines first", "\r\n\n\r\n" + css + "HTTP/1.1\r\nHost: t\r\n\r\n", {200}, false},
       {"empty line between requests",
@@ -190,7 +199,8 @@ TEST(Connections, ThreadsFollowTheAffinityMask) {
 }
 
 // Renders whose clients hang up at once are dropped from the queue or
-// stopped: they cost a fraction of what the same renders cost when read.
+// stopped: they cost a fraction of what the same renders cost when read,
+// whatever the clients sent after the request before they left.
 TEST(Connections, AbandonedRendersStop) {
   uint16_t port = freePort();
   Serving srv(args(port), port);
@@ -210,9 +220,10 @@ TEST(Connections, AbandonedRendersStop) {
   constexpr int kAbandoned = 40;
   waitUntilIdle(srv.pid());
   before = cpuTicks(srv.pid());
+  const std::string after[] = {"", "\r\n", "x", "GET /static/tinteld.css HTTP/1.1\r\nHost: t\r\n\r\n"};
   for (int i = 0; i < kAbandoned; ++i) {
     Conn c(port);
-    c.send(costly);
+    c.send(costly + after[i % std::size(after)]);
   }
   Conn small(port);
   small.send(renderRequest(creds, R"({"language":"python","text":"x = 1"})"));

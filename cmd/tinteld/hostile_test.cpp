@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/httpserver/server.h"
 #include "process_util.h"
 
 namespace {
@@ -248,14 +249,17 @@ TEST(Descriptors, RunningOutBacksOffAndRecovers) {
 // running renders to end.)
 TEST_F(Hostile, StaticFileServedWhileRendersRun) {
   Credentials creds = credentials(port_);
-  // Newlines cost reStructuredText time that grows with the square of their
-  // number: each render takes the best part of a second, however fast the
-  // machine serves, so the comparison below does not depend on its load.
+  // Each render lexes some megabytes of ordinary Python: the best part of a
+  // second of work in proportion to the text, however fast the machine, so
+  // the comparison below does not depend on its load.
   std::string text;
-  for (int i = 0; i < 6000; ++i) text += "\\n";
-  const std::string request = renderRequest(creds, R"({"language":"rst","text":")" + text + "\"}");
-  // More than the server's connection threads (one per core).
-  const int kRenders = std::max(15, static_cast<int>(std::thread::hardware_concurrency()) + 8);
+  while (text.size() < (3 << 20)) text += "def f(x, y):\\n    return x * 2 + y  # sum\\n";
+  const std::string request =
+      renderRequest(creds, R"({"language":"python","text":")" + text + "\"}");
+  // More than the server's connection threads, which it counts as it is
+  // allowed to run: on its usable CPUs.
+  const int threads = static_cast<int>(platform::httpserver::UsableCPUs());
+  const int kRenders = threads + 8;
   std::vector<std::chrono::steady_clock::time_point> answered(kRenders);
   std::vector<int> status(kRenders);
   std::vector<std::thread> renders;
@@ -270,8 +274,7 @@ TEST_F(Hostile, StaticFileServedWhileRendersRun) {
   // The renders are under way once as many of the server's threads run as
   // it has connection threads.
   auto start = std::chrono::steady_clock::now();
-  while (runningThreads(srv_->pid()) < static_cast<int>(std::thread::hardware_concurrency()) &&
-         std::chrono::steady_clock::now() - start < 30s)
+  while (runningThreads(srv_->pid()) < threads && std::chrono::steady_clock::now() - start < 30s)
     std::this_thread::sleep_for(1ms);
   auto asked = std::chrono::steady_clock::now();
   auto css = Fetch(port_, {"GET", "/static/tinteld.css", {}, ""});

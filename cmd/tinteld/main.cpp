@@ -3,13 +3,16 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 
 #include "lexers/lexers.h"
 #include "platform/httpserver/log.h"
 #include "platform/httpserver/server.h"
+#include "platform/memory.h"
 #include "service.h"
 #include "stowa/appended.h"
 #include "stowa/box.h"
@@ -33,6 +36,27 @@ void raiseDescriptorLimit() {
   if (getrlimit(RLIMIT_NOFILE, &lim) != 0 || lim.rlim_cur >= lim.rlim_max) return;
   lim.rlim_cur = lim.rlim_max;
   setrlimit(RLIMIT_NOFILE, &lim);
+}
+
+// The connection time-outs, a minute each. TINTELD_TIMEOUT_MS, which no
+// option offers, sets them all for the tests that watch them act.
+platform::httpserver::Timeouts timeouts() {
+  platform::httpserver::Timeouts t;
+  if (const char* ms = std::getenv("TINTELD_TIMEOUT_MS"); ms && *ms) {
+    const std::chrono::milliseconds each{std::strtoll(ms, nullptr, 10)};
+    if (each.count() > 0) t = {.Head = each, .Body = each, .Send = each};
+  }
+  return t;
+}
+
+tintel::Err serve(const std::string& bind, tinteld::Chain chain,
+                  platform::memory::Budget& budget) {
+  auto server =
+      platform::httpserver::Server::Listen(bind, std::move(chain.Serve), std::move(chain.Hooks));
+  if (!server) return server.error();
+  (*server)->SetTimeouts(timeouts());
+  (*server)->SetBudget(&budget);
+  return (*server)->Serve();
 }
 
 }  // namespace
@@ -87,14 +111,24 @@ int main() {
   auto ctx = vorka::Parse(&cli, {vorka::Configuration(vorka::hcl::Loader, {})});
 
   platform::log::Print("Starting");
-  auto chain = tinteld::NewHandler({.CSRFKey = cli.CSRFKey});
+  // The threads the service needs are made now, and the memory it has for
+  // requests is what the limits leave once they and start-up are counted:
+  // what clients hold later changes neither.
+  try {
+    platform::memory::StartTrimming();
+  } catch (const std::exception& e) {
+    startupFault(e);
+  }
+  const unsigned threads = platform::httpserver::UsableCPUs();
+  // Connection threads and as many render workers.
+  platform::memory::Budget budget(tinteld::RenderBudget(2 * threads));
+  auto chain = tinteld::NewHandler({.CSRFKey = cli.CSRFKey, .Budget = &budget});
   if (!chain) {
     platform::log::Flush();
     ctx->FatalIfErrorf(vorka::Err(chain.error().Message));
     return 1;
   }
-  tintel::Err err = platform::httpserver::ListenAndServe(cli.Bind, std::move(chain->Serve),
-                                                         std::move(chain->Hooks));
+  tintel::Err err = serve(cli.Bind, std::move(*chain), budget);
   platform::log::Flush();
   ctx->FatalIfErrorf(vorka::Err(err.Message));
   return 1;

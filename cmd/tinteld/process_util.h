@@ -243,6 +243,22 @@ class Conn {
     return true;
   }
   void shutdownWrite() { shutdown(fd_, SHUT_WR); }
+  // Sends as much as the server takes within `wait`; gives how much that was.
+  std::size_t sendWithin(std::string_view bytes, std::chrono::milliseconds wait) {
+    auto deadline = std::chrono::steady_clock::now() + wait;
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      pollfd p{fd_, POLLOUT, 0};
+      if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+      ssize_t n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+      if (n <= 0) break;
+      sent += static_cast<std::size_t>(n);
+    }
+    return sent;
+  }
 
   // Reads until `done` holds for what has arrived, the server closes, or
   // `wait` passes; closed() tells which.

@@ -8,6 +8,7 @@
 #include <new>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
 
 #include "formatters/html/html.h"
 #include "lexers/lexers.h"
@@ -72,25 +73,26 @@ std::size_t renderPeak(std::size_t n, std::size_t room) {
 // and the next render finds it mapped.
 constexpr std::size_t kTrimBefore = 8 * 1024 * 1024;
 
-// Three quarters of the resident memory the process may still take when the
-// first render comes, and, where the address space is limited, half of what
-// is left of it once each thread has its JIT stack (all threads run by then,
-// but most have not matched yet). The rest is for what no budget counts:
-// request bodies as they arrive, connections, the allocator's heaps, the
-// lexers' compiled rules.
+// The service's budget, set by NewHandler; tests of the handlers alone get
+// one made at their first render.
+memory::Budget* sharedBudget = nullptr;
+
 memory::Budget& renderBudget() {
-  static memory::Budget budget([] {
-    const memory::Limits limits = memory::ProcessLimits();
-    auto left = [](std::size_t limit, std::size_t used) { return limit > used ? limit - used : 0; };
-    const std::size_t stacks = memory::Threads() * platform::regex::kJitStackBytes;
-    return std::min(left(limits.Resident, memory::ResidentBytes()) / 4 * 3,
-                    left(limits.AddressSpace, memory::AddressSpaceBytes() + stacks) / 2);
-  }());
+  if (sharedBudget) return *sharedBudget;
+  static memory::Budget budget(RenderBudget(0));
   return budget;
 }
 
 std::string megabytes(std::size_t bytes) {
   return fmt::format("{} MB", (bytes + 999999) / 1000000);
+}
+
+// Why a render of a body of n bytes that takes up to `peak` is not made.
+std::string notEnoughMemory(std::size_t n, std::size_t peak) {
+  return fmt::format(
+      "not enough memory: highlighting a request of {} takes up to {}, and the service has {} "
+      "for highlighting",
+      megabytes(n), megabytes(peak), megabytes(renderBudget().Total()));
 }
 
 // The tokens of a text outgrew their room while the budget had no more;
@@ -190,6 +192,15 @@ platform::httpserver::BodySource streamedReply(Lexed lexed) {
 
 }  // namespace
 
+// Three quarters of the resident memory the process may still take, and,
+// where the address space is limited, half of what is left of it once each
+// thread has its JIT stack (most never match so much). The rest is for what
+// no budget counts: connections, the allocator's heaps, the lexers' compiled
+// rules.
+std::size_t RenderBudget(std::size_t threads) {
+  return memory::ServiceBudget(threads, platform::regex::kJitStackBytes);
+}
+
 void StartUp() {
   templateFiles = std::make_unique<const stowa::Box>(stowa::MustFindBox("templates"));
   staticFiles = std::make_unique<const stowa::Box>(stowa::MustFindBox("static"));
@@ -259,10 +270,7 @@ void renderHandler(Response& w, Request& r) {
     const std::size_t peak = renderPeak(n, room);
     auto admitted = renderBudget().Admit(peak);
     if (!admitted) {
-      done = tintel::Fail(fmt::format(
-          "not enough memory: highlighting a request of {} takes up to {}, and the service has "
-          "{} for highlighting",
-          megabytes(n), megabytes(peak), megabytes(renderBudget().Total())));
+      done = tintel::Fail(notEnoughMemory(n, peak));
       break;
     }
     lease = std::make_shared<memory::Lease>(std::move(*admitted));
@@ -301,8 +309,12 @@ void renderHandler(Response& w, Request& r) {
           "not enough memory: the tokens of the text outgrew what the service has free for "
           "highlighting");
     } catch (const std::bad_alloc&) {
-      // Memory that no budget counts ran out (request bodies, say).
+      // Memory that no budget counts ran out.
       done = tintel::Fail("not enough memory to highlight the text");
+      break;
+    } catch (const std::system_error& e) {
+      // A thread or another resource of the system could not be had.
+      done = tintel::Fail(std::string("cannot highlight now: ") + e.what());
       break;
     }
   }
@@ -337,6 +349,12 @@ std::expected<Chain, tintel::Err> NewHandler(const Settings& settings) {
   // Renders may run for seconds: they get threads of their own, so the page,
   // static files and new connections are served meanwhile.
   chain.Hooks.Offload = [](const Request& r) { return r.Path == "/api/render"; };
+  chain.Hooks.Cost = [](const Request&, std::size_t n) { return renderPeak(n, tokensRoom(n)); };
+  chain.Hooks.Unfit = [](Response& w, const Request&, std::size_t n) {
+    w.Header.Set("Content-Type", "application/json");
+    w.Write(encodeRenderResponse({.Error = notEnoughMemory(n, renderPeak(n, tokensRoom(n)))}));
+  };
+  sharedBudget = settings.Budget;
   chain.Serve =
       platform::cors::New({}, platform::csrf::Protect(std::move(csrf), std::move(routed)));
   return chain;

@@ -6,6 +6,7 @@
 #include <expected>
 #include <string>
 
+#include "platform/budget.h"
 #include "platform/httpserver/http.h"
 #include "platform/template/value.h"
 #include "renderjson.h"
@@ -33,7 +34,12 @@ std::expected<renderResponse, tintel::Err> render(renderRequest req);
 
 struct Settings {
   std::string CSRFKey;  // empty: a random key, and the cookie not marked Secure
+  // What renders share; none: one made at the first render from the limits.
+  platform::memory::Budget* Budget = nullptr;
 };
+
+// What the budget of a service that serves on `threads` threads gives renders.
+std::size_t RenderBudget(std::size_t threads);
 
 // The whole chain, and what the server may ask before a body is read.
 struct Chain {

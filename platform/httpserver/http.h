@@ -104,6 +104,13 @@ struct Hooks {
   // Requests for which this holds are served on a pool of threads of their
   // own, so that long ones leave the connection threads free.
   std::function<bool(const Request&)> Offload;
+  // The memory an offloaded request takes to serve, given its body's length:
+  // where the server has a budget, one whose announced length could never
+  // fit is answered by Unfit.
+  std::function<std::size_t(const Request&, std::size_t bodyBytes)> Cost;
+  // The reply to an offloaded request whose announced length gives a cost
+  // that could never fit: its body is read and dropped, and this answers.
+  std::function<void(Response&, const Request&, std::size_t bodyBytes)> Unfit;
 };
 
 // Builds a request from a target; false when the target does not parse

@@ -1,5 +1,8 @@
 #include "platform/httpserver/server.h"
 
+#include <linux/sockios.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -10,10 +13,12 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <exception>
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -28,16 +33,25 @@ using tcp = asio::ip::tcp;
 
 struct Server::State {
   asio::io_context io;
-  tcp::acceptor acceptor{io};
-  asio::steady_timer retry{io};  // the next accept after running out of descriptors
+  // The acceptor and its timer are used from their strand only: Stop comes
+  // from any thread while an accept handler may be arming them again.
+  asio::strand<asio::io_context::executor_type> accepting{io.get_executor()};
+  tcp::acceptor acceptor{accepting};
+  asio::steady_timer retry{accepting};  // the next accept after running out of descriptors
   std::chrono::milliseconds acceptDelay{0};
+  bool stopped = false;  // on the strand
   Handler handler;
   Hooks hooks;
   std::optional<asio::thread_pool> workers;  // offloaded requests, while serving
-  std::chrono::milliseconds headTimeout{std::chrono::seconds(60)};
+  Timeouts timeouts;
+  memory::Budget* budget = nullptr;
   std::string address;
   boost::system::error_code failure;
   std::mutex mu;
+  // The abandonment flags of the offloaded requests that run, which a stop
+  // sets; under mu.
+  std::set<std::atomic<bool>*> running;
+  bool stopping = false;
 };
 
 namespace {
@@ -47,6 +61,11 @@ std::string_view sv(beast::string_view s) { return {s.data(), s.size()}; }
 std::string lowerFirst(std::string s) {
   if (!s.empty()) s[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(s[0])));
   return s;
+}
+
+// A Host field's value names one authority (or none): no list, no blanks.
+bool oneAuthority(std::string_view host) {
+  return host.find_first_of(", \t") == std::string_view::npos;
 }
 
 std::string_view trimSpace(std::string_view s) {
@@ -83,6 +102,7 @@ class RequestParser : public bhttp::basic_parser<true> {
   int hosts = 0;
   bool expectContinue = false;
   bool discard = false;  // the reply went out before the body: drop its bytes
+  std::size_t fieldBytes = 0;  // what the header fields hold, copied out of the head
 
  private:
   void on_request_impl(bhttp::verb, beast::string_view method, beast::string_view target_,
@@ -103,6 +123,7 @@ class RequestParser : public bhttp::basic_parser<true> {
     if (f == bhttp::field::host) ++hosts;
     if (f == bhttp::field::expect && EqualFold(v, "100-continue")) expectContinue = true;
     req.Header.Add(sv(name), std::string(v));
+    fieldBytes += name.size() + v.size();
   }
   void on_header_impl(beast::error_code&) override {}
   void on_body_init_impl(const boost::optional<std::uint64_t>& length,
@@ -162,7 +183,10 @@ Response plainError(int status) {
 // stream's timer, the hand-back from a worker) never run at once.
 class Session : public std::enable_shared_from_this<Session> {
  public:
-  Session(tcp::socket socket, Server::State& state) : stream_(std::move(socket)), state_(state) {}
+  Session(tcp::socket socket, Server::State& state)
+      : stream_(std::move(socket)), state_(state) {
+    if (state_.budget) held_ = state_.budget->Empty();
+  }
 
   void Start() {
     asio::dispatch(stream_.get_executor(), [self = shared_from_this()] {
@@ -199,8 +223,25 @@ class Session : public std::enable_shared_from_this<Session> {
     if (buffer_.capacity() > kReadSize) buffer_.shrink_to_fit();
     parser_ = std::make_unique<RequestParser>();
     headerSeen_ = false;
-    stream_.expires_after(state_.headTimeout);
+    versionSeen_ = false;
+    unfit_.reset();
+    stream_.expires_after(state_.timeouts.Head);
     advance();
+  }
+
+  // A later minor version of HTTP/1 is served as the highest one this server
+  // speaks, 1.1; the parser refuses any version but 1.0 and 1.1. The request
+  // line stays at the front of the buffer until the whole head is in.
+  void readVersion() {
+    char* p = static_cast<char*>(buffer_.data().data());
+    const char* nl = static_cast<const char*>(std::memchr(p, '\n', buffer_.size()));
+    if (!nl) return;
+    versionSeen_ = true;
+    std::size_t end = static_cast<std::size_t>(nl - p);
+    if (end > 0 && p[end - 1] == '\r') --end;
+    if (end >= 9 && std::memcmp(p + end - 9, " HTTP/1.", 8) == 0 && p[end - 1] > '1' &&
+        p[end - 1] <= '9')
+      p[end - 1] = '1';
   }
 
   // Parses what has arrived and acts on it; reads more when that is not enough.
@@ -215,6 +256,7 @@ class Session : public std::enable_shared_from_this<Session> {
       if (parser_->is_done()) return onRequest();
       if (!parser_->got_some() && !skipEmptyLines()) return readSome();
       if (buffer_.size() == 0) return readSome();
+      if (!versionSeen_) readVersion();
       beast::error_code ec;
       std::size_t used = parser_->put(buffer_.data(), ec);
       buffer_.consume(used);
@@ -236,9 +278,100 @@ class Session : public std::enable_shared_from_this<Session> {
     return !loneCR;
   }
 
+  // What the connection holds for requests: its buffer, the fields of the
+  // request being read, and the bodies of it and of the request being served.
+  std::size_t holding() const {
+    return buffer_.capacity() + parser_->fieldBytes + parser_->target.capacity() +
+           parser_->req.Body.capacity() + current_.Body.capacity();
+  }
+
+  // The most one read of `size` bytes can add: a larger buffer (the old one
+  // is counted already), the fields copied out of a head that completes, or
+  // a larger body.
+  std::size_t growth(std::size_t size) const {
+    const std::size_t b = buffer_.size();
+    std::size_t n = buffer_.capacity() - b >= size ? 0 : std::max(2 * b, b + size);
+    const std::string& body = parser_->req.Body;
+    if (!headerSeen_)
+      n += b + size;
+    else if (body.capacity() - body.size() < size)
+      n += std::max(2 * body.capacity(), body.size() + size);
+    return n;
+  }
+
+  // Takes from the budget what reading `size` more bytes could hold; false
+  // when it is spent, and then reads on once it has that much: meanwhile
+  // the client's bytes wait in its TCP window. A time-out set before runs on.
+  bool charge(std::size_t size) {
+    if (!state_.budget) return true;
+    const std::size_t have = held_.Bytes(), now = holding(), need = now + growth(size);
+    if (have > need) held_.Release(have - need);
+    if (need <= have || held_.Grow(need - have)) return true;
+    // A head that has begun gives way: waiting with what it holds, it would
+    // keep others from completing theirs, as they would it.
+    if (!headerSeen_ && buffer_.size() > 0) {
+      refuse(bhttp::error::header_limit);
+      return false;
+    }
+    // One that waits a time-out long for memory ends.
+    recheck_.expires_after(state_.timeouts.Body);
+    recheck_.async_wait([self = shared_from_this()](beast::error_code ec) {
+      if (!ec) self->close();
+    });
+    // The first read of a head may take from the whole budget, as a small
+    // piece of work: bodies that wait cannot keep new requests out.
+    const auto kind = headerSeen_ ? memory::Kind::Connection : memory::Kind::Small;
+    admit(need - have, kind, [this] {
+      recheck_.cancel();
+      readSome();
+    });
+    return false;
+  }
+
+  // Waits, holding no thread, until the budget gives `bytes` more to what
+  // the connection holds, then runs `then` on its strand. A closed budget
+  // (a stop) ends the connection.
+  void admit(std::size_t bytes, memory::Kind kind, std::function<void()> then) {
+    auto admitted = [self = shared_from_this(),
+                     then = std::move(then)](std::optional<memory::Lease> l) mutable {
+      auto lease = l ? std::make_shared<memory::Lease>(std::move(*l)) : nullptr;
+      asio::post(self->stream_.get_executor(), [self, lease, then = std::move(then)]() mutable {
+        self->guard([&] {
+          if (!lease) return self->close();
+          self->held_.Join(std::move(*lease));
+          then();
+        });
+      });
+    };
+    state_.budget->AdmitLater(bytes, kind, std::move(admitted));
+  }
+
+  // An offloaded request whose announced length gives a cost that could
+  // never fit has its body dropped as it comes, and is answered by Unfit.
+  void dropUnfitBody() {
+    if (!offloaded(parser_->req) || !state_.hooks.Cost || !state_.hooks.Unfit) return;
+    auto length = parser_->content_length();
+    if (!length) return;
+    const auto n = static_cast<std::size_t>(*length);
+    if (state_.budget->Fits(state_.hooks.Cost(parser_->req, n))) return;
+    parser_->discard = true;
+    unfit_ = n;
+  }
+
+  bool offloaded(const Request& r) const {
+    return state_.workers && state_.hooks.Offload && state_.hooks.Offload(r);
+  }
+
+  bool continueAsked() const {
+    return parser_->expectContinue && parser_->version >= 11 && !parser_->is_done();
+  }
+
   void readSome() {
     const std::size_t body = parser_->req.Body.size();
     const std::size_t size = std::clamp(body, kReadSize, kBodyReadSize);
+    // A body may take as long as it takes, as long as it keeps coming.
+    if (headerSeen_) stream_.expires_after(state_.timeouts.Body);
+    if (!charge(size)) return;
     stream_.async_read_some(buffer_.prepare(size),
                             [self = shared_from_this()](beast::error_code ec, std::size_t n) {
                               self->guard([&] { self->onReadSome(ec, n); });
@@ -262,8 +395,9 @@ class Session : public std::enable_shared_from_this<Session> {
       return false;
     }
     if (req.Host.empty()) req.Host = req.Header.Get("Host");
-    // HTTP/1.1 names exactly one host.
-    if (parser_->version >= 11 && parser_->hosts != 1) {
+    // HTTP/1.1 names exactly one host, and a Host field names one
+    // authority: "a, b" is two fields folded into one.
+    if ((parser_->version >= 11 && parser_->hosts != 1) || !oneAuthority(req.Header.Get("Host"))) {
       refuse(bhttp::error::bad_field);
       return false;
     }
@@ -282,9 +416,10 @@ class Session : public std::enable_shared_from_this<Session> {
         return false;
       }
     }
+    if (state_.budget) dropUnfitBody();
     // A client that asked may wait for this before it sends the body
     // (HTTP/1.0 clients cannot ask).
-    if (parser_->expectContinue && parser_->version >= 11 && !parser_->is_done()) {
+    if (continueAsked()) {
       sendContinue();
       return false;
     }
@@ -323,38 +458,62 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void onRequest() {
+    stream_.expires_never();
     current_ = std::move(parser_->req);
     bool keepAlive = keepAliveAsked();
-    if (state_.workers && state_.hooks.Offload && state_.hooks.Offload(current_)) {
-      // Nothing else touches this connection until the reply is handed back,
-      // but for a watch on the client: once it has gone, the request is
-      // dropped or stopped.
-      current_.Abandoned = &gone_;
-      watchClient();
-      asio::post(*state_.workers, [self = shared_from_this(), keepAlive] {
-        std::optional<Reply> out;
-        if (!self->gone_.load(std::memory_order_relaxed)) out = self->handle();
-        asio::post(self->stream_.get_executor(), [self, keepAlive, out = std::move(out)]() mutable {
-          self->guard([&] {
-            self->stopWatching();
-            if (!out || self->gone_.load(std::memory_order_relaxed)) return self->close();
-            self->send(std::move(*out), keepAlive);
-          });
-        });
-      });
-      return;
+    if (unfit_) {
+      Response w;
+      state_.hooks.Unfit(w, current_, *unfit_);
+      current_ = Request{};
+      return send(toBeast(std::move(w), false), keepAlive);
     }
-    auto out = handle();
-    if (!out) return close();
-    send(std::move(*out), keepAlive);
+    if (!offloaded(current_)) {
+      auto out = handle();
+      if (!out) return close();
+      return send(std::move(*out), keepAlive);
+    }
+    // Nothing else touches this connection until the reply is handed back,
+    // but for a watch on the client: once it has gone, the request is
+    // dropped or stopped.
+    watchClient();
+    offload(keepAlive);
   }
 
-  // While an offloaded request runs, the socket is watched: readable with
-  // nothing to read means the client has closed (or ended its side: nothing
-  // tells the two apart), and nobody will read the reply. Bytes of a next
-  // request mean it is still there; bytes already read say as much.
+  void offload(bool keepAlive) {
+    current_.Abandoned = &gone_;
+    if (!running(true)) gone_.store(true, std::memory_order_relaxed);
+    asio::post(*state_.workers, [self = shared_from_this(), keepAlive] {
+      std::optional<Reply> out;
+      if (!self->gone_.load(std::memory_order_relaxed)) out = self->handle();
+      self->running(false);
+      asio::post(self->stream_.get_executor(), [self, keepAlive, out = std::move(out)]() mutable {
+        self->guard([&] {
+          self->stopWatching();
+          if (!out || self->gone_.load(std::memory_order_relaxed)) return self->close();
+          self->send(std::move(*out), keepAlive);
+        });
+      });
+    });
+  }
+
+  // Enters or leaves the requests a stop tells to end; false once stopping.
+  bool running(bool enter) {
+    std::lock_guard lock(state_.mu);
+    if (!enter) {
+      state_.running.erase(&gone_);
+      return true;
+    }
+    if (state_.stopping) return false;
+    state_.running.insert(&gone_);
+    return true;
+  }
+
+  // While an offloaded request runs, the socket is watched: a client that
+  // has closed (or ended its side: nothing tells the two apart) will read no
+  // reply. Bytes it sends meanwhile (a next request, a stray CRLF) are taken
+  // into the buffer for later, so that a close behind them still shows;
+  // once a read's worth waits there the socket is looked at now and then.
   void watchClient() {
-    if (buffer_.size() > 0) return;
     watching_ = true;
     stream_.socket().async_wait(tcp::socket::wait_read,
                                 [self = shared_from_this()](beast::error_code ec) {
@@ -364,14 +523,28 @@ class Session : public std::enable_shared_from_this<Session> {
 
   void onReadable(beast::error_code ec) {
     if (!watching_ || ec) return;
-    char c;
-    ssize_t n = ::recv(stream_.socket().native_handle(), &c, 1, MSG_PEEK | MSG_DONTWAIT);
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
-      watching_ = false;
-      return watchClient();
+    const int fd = stream_.socket().native_handle();
+    pollfd p{fd, POLLRDHUP, 0};
+    if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0)
+      return clientGone();
+    if (buffer_.size() >= kReadSize) {
+      recheck_.expires_after(std::chrono::milliseconds(100));
+      recheck_.async_wait([self = shared_from_this()](beast::error_code waited) {
+        self->guard([&] { self->onReadable(waited); });
+      });
+      return;
     }
+    auto room = buffer_.prepare(kReadSize - buffer_.size());
+    ssize_t n = ::recv(fd, room.data(), room.size(), MSG_DONTWAIT);
+    if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+      return clientGone();
+    if (n > 0) buffer_.commit(static_cast<std::size_t>(n));
+    watchClient();
+  }
+
+  void clientGone() {
     watching_ = false;
-    if (n <= 0) gone_.store(true, std::memory_order_relaxed);
+    gone_.store(true, std::memory_order_relaxed);
   }
 
   void stopWatching() {
@@ -379,6 +552,7 @@ class Session : public std::enable_shared_from_this<Session> {
     watching_ = false;
     beast::error_code ec;
     stream_.socket().cancel(ec);
+    recheck_.cancel();
   }
 
   // The reply to the current request, or nothing after a fault (logged). The
@@ -438,7 +612,6 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void send(Reply res, bool keepAlive) {
-    stream_.expires_never();
     res.keep_alive(keepAlive);
     // A 1.0 client keeps the connection only when told so.
     if (keepAlive && parser_->version < 11) res.set(bhttp::field::connection, "keep-alive");
@@ -450,11 +623,60 @@ class Session : public std::enable_shared_from_this<Session> {
       beast::error_code ec;
       stream_.socket().set_option(tcp::no_delay(true), ec);
     }
-    bhttp::async_write(
-        stream_, *msg,
-        [self = shared_from_this(), msg, keepAlive](beast::error_code ec, std::size_t) {
+    auto head = std::make_shared<bhttp::response_serializer<bhttp::string_body>>(*msg);
+    stream_.expires_never();
+    written_ = 0;
+    taken_ = 0;
+    sending_ = true;
+    watchSending();
+    writeHead(msg, head, keepAlive);
+  }
+
+  // A client that takes no byte of its reply for the send time-out loses it
+  // (and the memory it holds); one that reads a little at a time keeps it.
+  // What it takes is what was written less what the socket still queues:
+  // the socket tells a writer it has room only once much of it is free.
+  void watchSending() {
+    recheck_.expires_after(state_.timeouts.Send);
+    recheck_.async_wait([self = shared_from_this()](beast::error_code ec) {
+      self->guard([&] {
+        if (ec || !self->sending_) return;
+        int queued = 0;
+        if (::ioctl(self->stream_.socket().native_handle(), SIOCOUTQ, &queued) != 0) queued = 0;
+        const std::size_t taken = self->written_ - std::min<std::size_t>(self->written_, queued);
+        if (taken == self->taken_) return self->close();
+        self->taken_ = taken;
+        self->watchSending();
+      });
+    });
+  }
+
+  void sent(std::size_t n) { written_ += n; }
+
+  void writeHead(const std::shared_ptr<Reply>& msg,
+                 const std::shared_ptr<bhttp::response_serializer<bhttp::string_body>>& head,
+                 bool keepAlive) {
+    bhttp::async_write_some(
+        stream_, *head,
+        [self = shared_from_this(), msg, head, keepAlive](beast::error_code ec, std::size_t n) {
           self->guard([&] {
+            self->sent(n);
             if (ec) return self->close();
+            if (!head->is_done()) return self->writeHead(msg, head, keepAlive);
+            self->sendRest(msg, keepAlive);
+          });
+        });
+  }
+
+  void writePiece(const std::shared_ptr<Reply>& msg, bool keepAlive, std::size_t at) {
+    stream_.async_write_some(
+        asio::buffer(msg->piece.data() + at, msg->piece.size() - at),
+        [self = shared_from_this(), msg, keepAlive, at](beast::error_code ec, std::size_t n) {
+          self->guard([&] {
+            self->sent(n);
+            if (ec) return self->close();
+            msg->sent += n;
+            if (at + n < msg->piece.size()) return self->writePiece(msg, keepAlive, at + n);
             self->sendRest(msg, keepAlive);
           });
         });
@@ -466,20 +688,15 @@ class Session : public std::enable_shared_from_this<Session> {
     BodySource& rest = msg->rest;
     msg->piece.clear();
     if (!rest || !rest.Next(msg->piece)) {
+      sending_ = false;
+      recheck_.cancel();
       if (rest && msg->sent != rest.Length) return cutShort(*msg);
       if (keepAlive) return next();
       return finish();
     }
     if (msg->piece.size() > rest.Length - msg->sent) return cutShort(*msg);
-    asio::async_write(
-        stream_, asio::buffer(msg->piece),
-        [self = shared_from_this(), msg, keepAlive](beast::error_code ec, std::size_t n) {
-          self->guard([&] {
-            if (ec) return self->close();
-            msg->sent += n;
-            self->sendRest(msg, keepAlive);
-          });
-        });
+    if (msg->piece.empty()) return sendRest(msg, keepAlive);
+    writePiece(msg, keepAlive, 0);
   }
 
   // A made body that is not the length it announced: the client must not
@@ -515,6 +732,7 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void close() {
+    sending_ = false;
     beast::error_code ec;
     stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
     stream_.socket().close(ec);
@@ -525,10 +743,16 @@ class Session : public std::enable_shared_from_this<Session> {
   beast::flat_buffer buffer_;
   std::unique_ptr<RequestParser> parser_;
   bool headerSeen_ = false;
+  bool versionSeen_ = false;
   Request current_;
   std::string remote_;
   std::atomic<bool> gone_{false};  // read by the worker serving current_
+  memory::Lease held_;  // what holding() counts, and what growth() may add
+  bool sending_ = false;                 // a reply is being written
+  std::size_t written_ = 0, taken_ = 0;  // of it, and of that what the client took
+  std::optional<std::size_t> unfit_;  // the announced length of a request that never fits
   bool watching_ = false;
+  asio::steady_timer recheck_{stream_.get_executor()};
 };
 
 // Errors of accept that pass: the pending connection stays queued, so trying
@@ -540,8 +764,10 @@ bool shortOfResources(const boost::system::error_code& ec) {
 }
 
 void accept(Server::State& s) {
+  if (s.stopped) return;
   s.acceptor.async_accept(
       asio::make_strand(s.io), [&s](boost::system::error_code ec, tcp::socket socket) {
+        if (s.stopped) return;
         if (!ec) {
           s.acceptDelay = std::chrono::milliseconds(0);
           try {
@@ -687,7 +913,7 @@ uint16_t Server::Port() const {
 platform::Err Server::Serve(unsigned threads) {
   if (threads == 0) threads = UsableCPUs();
   if (s_->hooks.Offload) s_->workers.emplace(threads);
-  accept(*s_);
+  asio::dispatch(s_->accepting, [this] { accept(*s_); });
   std::vector<std::thread> pool;
   for (unsigned i = 1; i < threads; ++i) pool.emplace_back([this] { run(*s_); });
   run(*s_);
@@ -699,10 +925,19 @@ platform::Err Server::Serve(unsigned threads) {
   return platform::Err{"http: Server closed"};
 }
 
-void Server::SetHeadTimeout(std::chrono::milliseconds timeout) { s_->headTimeout = timeout; }
+void Server::SetTimeouts(const Timeouts& timeouts) { s_->timeouts = timeouts; }
+
+void Server::SetBudget(memory::Budget* budget) { s_->budget = budget; }
 
 void Server::Stop() {
-  asio::post(s_->io, [this] {
+  {
+    std::lock_guard lock(s_->mu);
+    s_->stopping = true;
+    for (std::atomic<bool>* gone : s_->running) gone->store(true, std::memory_order_relaxed);
+  }
+  if (s_->budget) s_->budget->Close();
+  asio::post(s_->accepting, [this] {
+    s_->stopped = true;
     boost::system::error_code ec;
     s_->acceptor.close(ec);
     s_->retry.cancel();

@@ -1,8 +1,8 @@
 #pragma once
 // Plain HTTP/1.1 over Boost.Beast: one io_context run by a pool of threads,
 // every connection served concurrently with keep-alive, no limit on request
-// bodies and no time-out but the request head's. A fault in one connection
-// ends that connection only.
+// bodies; a head must come in time, and a body must keep coming. A fault in
+// one connection ends that connection only.
 #include <chrono>
 #include <cstdint>
 #include <expected>
@@ -10,10 +10,21 @@
 #include <string>
 #include <string_view>
 
+#include "platform/budget.h"
 #include "platform/httpserver/http.h"
 #include "platform/err.h"
 
 namespace platform::httpserver {
+
+// What a connection may take before it is closed. A request head must be
+// in within Head, counted from the connection's start or the end of the
+// last reply; a body must bring a byte within Body of the last one; a
+// reply must be taken a byte at least within Send of the last write.
+struct Timeouts {
+  std::chrono::milliseconds Head{std::chrono::seconds(60)};
+  std::chrono::milliseconds Body{std::chrono::seconds(60)};
+  std::chrono::milliseconds Send{std::chrono::seconds(60)};
+};
 
 class Server {
  public:
@@ -27,15 +38,20 @@ class Server {
 
   uint16_t Port() const;
 
-  // A request head (up to its blank line) must arrive within this time,
-  // counted from the connection's start or the end of the last reply;
-  // otherwise the connection is closed. 60 seconds unless set before Serve.
-  void SetHeadTimeout(std::chrono::milliseconds timeout);
+  // Set before Serve.
+  void SetTimeouts(const Timeouts& timeouts);
+  // The memory budget that request heads and bodies are counted in as they
+  // arrive, and against which an offloaded request's cost (Hooks::Cost) is
+  // told to fit or never to. While it is spent, connections that need more
+  // are not read from. Set before Serve; Stop closes it.
+  void SetBudget(memory::Budget* budget);
 
   // Serves on `threads` threads (0: one per usable CPU), and as many workers for
   // the requests the hooks offload, until the listener fails or Stop() is
   // called; gives the listener's error.
   platform::Err Serve(unsigned threads = 0);
+  // Ends serving: no more connections, admissions that wait are refused,
+  // and offloaded requests in flight are told their clients have gone.
   void Stop();
 
   struct State;

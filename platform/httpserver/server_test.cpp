@@ -6,6 +6,7 @@
 #include <chrono>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "platform/httpserver/client.h"
 
@@ -83,6 +84,47 @@ TEST(Server, SendsAMadeBodyAsTheSocketTakesIt) {
   ASSERT_TRUE(head) << head.error();
   EXPECT_EQ(head->Header.Get("Content-Length"), "4000000");
   EXPECT_EQ(head->Body, "");
+}
+
+// A stop under load: one offloaded request runs until it is told its
+// client has gone, and more wait on their workers for memory that it holds.
+// The stop must reach them all, and Serve must return.
+TEST(Server, StopReachesRunningAndWaitingRequests) {
+  constexpr std::size_t kMB = 1 << 20;
+  memory::Budget budget(100 * kMB);
+  std::atomic<bool> running = false, told = false;
+  Hooks hooks;
+  hooks.Offload = [](const Request&) { return true; };
+  auto s = Server::Listen("127.0.0.1:0", [&](Response& w, Request& r) {
+    // As a render does: its share first, waiting on its worker.
+    auto lease = budget.Admit(60 * kMB);
+    if (!lease) return w.Write("refused");
+    running = true;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!r.Abandoned->load() && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    told = r.Abandoned->load();
+    w.Write("late");
+  }, hooks);
+  ASSERT_TRUE(s) << s.error().Message;
+  auto& server = **s;
+  server.SetBudget(&budget);
+  std::thread serving([&] { server.Serve(4); });
+  std::vector<std::thread> clients;
+  std::atomic<int> answered = 0;
+  for (int i = 0; i < 6; ++i)
+    clients.emplace_back([&] { answered += Fetch(server.Port(), {"POST", "/r", {}, "body"}).has_value(); });
+  while (!running) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_LT(budget.Used(), 2 * 60 * kMB) << "one admitted, the others waiting";
+  const auto stopped = std::chrono::steady_clock::now();
+  server.Stop();
+  serving.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(20));
+  EXPECT_TRUE(told);
+  s->reset();  // the connections end with the server
+  for (auto& c : clients) c.join();
+  EXPECT_EQ(answered, 0);
 }
 
 TEST(Server, FaultEndsOnlyItsRequest) {
