@@ -497,7 +497,9 @@ std::size_t LexerState::firstMatchingRule(const StateTable& table) {
   for (std::size_t i = 0; i < table.rules.size(); ++i) {
     const CompiledRule& rule = *table.rules[i];
     if (!rule.jitReady.load(std::memory_order_acquire)) Lexer->jitCompile(rule);
-    if (matcher_->Match(*rule.Regexp, Text, Pos) && matcher_->Start(0) == Pos) return i;
+    // Under the budget like any attempt: the check must not outlast the call.
+    if (matcher_->Match(*rule.Regexp, Text, Pos, this) && matcher_->Start(0) == Pos) return i;
+    if (matcher_->TimedOut()) throw budgetExceeded();
   }
   return table.rules.size();
 }
