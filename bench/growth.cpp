@@ -44,6 +44,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -539,10 +540,25 @@ void printRow(FILE* out, const Finding& f) {
                hugeCell(f).c_str(), line.c_str());
 }
 
+// The hidden first argument of a process that lexes one text of kHuge
+// code points: then the lexer's name, the opener, the unit and "1" for a
+// nested call; it writes its Timing to standard output.
+constexpr const char* kLexHuge = "--lex-huge";
+
+int lexHugeChild(char** argv) {
+  const Lexer* l = lexers::Get(argv[2]);
+  if (!l) return 2;
+  SetWorkBudget(kDefaultWorkBudget);
+  const Text text{"", argv[3], argv[4], std::string_view(argv[5]) == "1"};
+  const Timing t = timeLexing(*l, text.make(kHuge), text.nested);
+  return write(STDOUT_FILENO, &t, sizeof t) == sizeof t ? 0 : 1;
+}
+
 // Lexes each text at kHuge code points, in a process of its own so that a
 // call the budget does not end can be killed: kJobs at a time, each limited
-// to half as much processor time again as its budget. Forked only while no
-// other thread runs, so that no lock is held in the copy.
+// to half as much processor time again as its budget. Each is this program
+// started afresh (kLexHuge), not a forked copy of it: the engine's clock
+// runs on a thread of its own, which a fork leaves behind.
 void lexHuge(std::vector<std::pair<const Lexer*, Finding*>>& jobs) {
   const auto limit = static_cast<rlim_t>(std::ceil(1.5 * hugeBudgetMs() / 1000));
   std::map<pid_t, std::pair<Finding*, int>> running;  // the text, the pipe's end
@@ -566,14 +582,17 @@ void lexHuge(std::vector<std::pair<const Lexer*, Finding*>>& jobs) {
     while (running.size() >= kJobs) reap();
     int fds[2];
     if (pipe(fds) != 0) continue;
+    const std::string& name = lexer->Config().Name;
+    const char* nested = f->text.nested ? "1" : "0";
     const pid_t pid = fork();
     if (pid == 0) {
       close(fds[0]);
+      dup2(fds[1], STDOUT_FILENO);
       const rlimit cpu{limit, limit + 1};
       setrlimit(RLIMIT_CPU, &cpu);
-      const Timing t = timeLexing(*lexer, f->text.make(kHuge), f->text.nested);
-      [[maybe_unused]] const auto written = write(fds[1], &t, sizeof t);
-      _exit(0);
+      execl("/proc/self/exe", "growth", kLexHuge, name.c_str(), f->text.opener.c_str(),
+            f->text.unit.c_str(), nested, nullptr);
+      _exit(127);
     }
     close(fds[1]);
     if (pid < 0) {
@@ -587,6 +606,7 @@ void lexHuge(std::vector<std::pair<const Lexer*, Finding*>>& jobs) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 6 && std::string_view(argv[1]) == kLexHuge) return lexHugeChild(argv);
   const auto started = std::chrono::steady_clock::now();
   std::vector<const Lexer*> lexers;
   bool check = false;
