@@ -450,7 +450,7 @@ namespace {
 std::atomic<uint32_t> tickerCallers{0};
 }
 
-void TickerEnter() {
+void StartTicker() {
   static std::once_flag once;
   std::call_once(once, [] {
     std::thread([] {
@@ -462,6 +462,10 @@ void TickerEnter() {
       }
     }).detach();
   });
+}
+
+void TickerEnter() {
+  StartTicker();
   tickerCallers.fetch_add(1, std::memory_order_relaxed);
 }
 

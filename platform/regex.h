@@ -91,6 +91,10 @@ namespace detail {
 extern std::atomic<uint32_t> ticks;
 }
 inline uint32_t Tick() { return detail::ticks.load(std::memory_order_relaxed); }
+// Makes the ticking thread, once; the first TickerEnter does it otherwise.
+// A service calls it at start, where a thread that cannot be made is a
+// fault of start-up (std::system_error) rather than of a request.
+void StartTicker();
 void TickerEnter();
 void TickerLeave();
 

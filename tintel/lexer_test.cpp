@@ -274,6 +274,20 @@ class BudgetScope {
   WorkBudget before_;
 };
 
+// Processor time is what a call is charged, not wall time: a nested call
+// that waits (here an emitter that sleeps; on a busy machine, the
+// scheduler) is not stopped for time it did not use.
+TEST(WorkBudgetTest, ANestedCallThatWaitsIsNotChargedTheWait) {
+  auto inner = MustNewLexer(
+      {.Name = "Sleepy"}, Rules{{"root", {{R"(a)", EmitterFunc([](const Groups& g, const Lexer&) {
+                                             std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                                             return Literator({{Keyword, g[0]}});
+                                           })}}}});
+  auto outer = MustNewLexer({.Name = "Outer"}, Rules{{"root", {{R"(a+)", Using(inner.get())}}}});
+  BudgetScope small({std::chrono::milliseconds(100), std::chrono::nanoseconds(0)});
+  EXPECT_EQ(lex(*outer, "a"), (std::vector<Token>{{Keyword, "a"}}));
+}
+
 // "(?:\s|a)*(?:x|y)" reads the rest of the run of blanks at every position
 // of it and then fails, so the text costs the square of its length: no
 // character is required, and the repeated group is no run of one class.

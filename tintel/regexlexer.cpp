@@ -56,13 +56,6 @@ int64_t threadCPUTime() {
   return int64_t{ts.tv_sec} * 1'000'000'000 + ts.tv_nsec;
 }
 
-// Wall time at a few milliseconds' resolution, read without a system call.
-int64_t coarseWallTime() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
-  return int64_t{ts.tv_sec} * 1'000'000'000 + ts.tv_nsec;
-}
-
 // An identity of the calling thread: each thread's clock counts from its own
 // start, so readings on two threads do not compare.
 const void* thisThread() {
@@ -440,19 +433,19 @@ LexerState::LexerState(const RegexLexer& lexer, std::u32string own, std::u32stri
   shortcuts_ = firstCharFilter.load(std::memory_order_relaxed);
   budget_ = budgetBase.load(std::memory_order_relaxed) +
             budgetPerCodePoint.load(std::memory_order_relaxed) * static_cast<int64_t>(Text.size());
-  // The call's time counts from here. A short text, as most nested calls
-  // have, is spared the processor-time reading (a system call): until the
-  // first tick's reading the wall time stands for it, which it never
-  // exceeds.
+  // The call's time counts from here. A short nested call, of which a text
+  // may make thousands, is spared the processor-time reading (a system
+  // call): until its first reading its time is counted by the call around
+  // it, whose clock runs on. Wall time cannot stand in for it: a busy
+  // machine, or a lock waited for while another thread compiles the
+  // lexer's rules, would count against it.
   firstTryWork = static_cast<uint64_t>(budget_ / platform::regex::kNanosPerFirstTryWork);
   platform::regex::TickerEnter();
   outer_ = steppingCall;
   seenTick_ = clockTick_ = platform::regex::Tick();
-  if (Text.size() >= kClockAtStart) {
+  if (!outer_ || Text.size() >= kClockAtStart) {
     lastClock_ = threadCPUTime();
     clockThread_ = thisThread();
-  } else {
-    startWall_ = coarseWallTime();
   }
 }
 
@@ -652,12 +645,9 @@ void LexerState::failedAlongRun(const CompiledRule& rule, RuleMemo& memo, std::s
 void LexerState::readClock() {
   const int64_t now = threadCPUTime();
   // The iterator may be pulled on another thread than before: the time since
-  // the last reading is then unknown and not counted. Before the first
-  // reading the wall time since the call began stands for it.
-  if (clockThread_ == thisThread())
-    spent_ += now - lastClock_;
-  else if (!clockThread_)
-    spent_ += std::max<int64_t>(0, coarseWallTime() - startWall_);
+  // the last reading is then unknown and not counted. So is a short nested
+  // call's time before its first reading, which its outer call counts.
+  if (clockThread_ == thisThread()) spent_ += now - lastClock_;
   clockThread_ = thisThread();
   lastClock_ = now;
 }

@@ -284,7 +284,6 @@ class LexerState : private platform::regex::Deadline {
   // what the call has spent of it by the last reading of the clock.
   int64_t budget_ = 0;
   int64_t spent_ = 0;
-  int64_t startWall_ = 0;              // wall time when the call began
   int64_t lastClock_ = 0;              // processor time at the last reading
   const void* clockThread_ = nullptr;  // the thread of the last reading
   uint32_t seenTick_ = 0;              // the tick the budget was looked at last

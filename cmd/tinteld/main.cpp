@@ -13,6 +13,7 @@
 #include "platform/httpserver/log.h"
 #include "platform/httpserver/server.h"
 #include "platform/memory.h"
+#include "platform/regex.h"
 #include "service.h"
 #include "stowa/appended.h"
 #include "stowa/box.h"
@@ -116,6 +117,7 @@ int main() {
   // what clients hold later changes neither.
   try {
     platform::memory::StartTrimming();
+    platform::regex::StartTicker();
   } catch (const std::exception& e) {
     startupFault(e);
   }
