@@ -193,8 +193,9 @@ TEST(Connections, ThreadsFollowTheAffinityMask) {
   auto threads =
       std::distance(fs::directory_iterator("/proc/" + std::to_string(srv.pid()) + "/task"),
                     fs::directory_iterator{});
-  // Two for connections and two for renders, the logger and little more.
-  EXPECT_LE(threads, 7);
+  // Two for connections and two for renders, the logger, the memory
+  // trimmer, the lexing clock's tick and little more.
+  EXPECT_LE(threads, 8);
   EXPECT_TRUE(servesStatic(port));
 }
 
