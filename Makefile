@@ -1,11 +1,11 @@
 # make run    installs what building and running need, builds tinteld and
 #             starts it on its defaults
-# make test   installs what the tests need as well, builds twice (optimised,
-#             and with AddressSanitizer + UndefinedBehaviorSanitizer) and runs
-#             every test; alongside, each fuzz target replays its committed
-#             corpus (fuzz/corpus/TARGET) and runs for a few seconds, and the
-#             HTTP server, the service's tests and the HTTP corpus run under
-#             ThreadSanitizer
+# make test   installs what the tests need as well and runs every test in
+#             four builds side by side: optimised, AddressSanitizer +
+#             UndefinedBehaviorSanitizer, ThreadSanitizer (the HTTP server,
+#             the service's tests and the HTTP corpus), and the fuzz targets,
+#             each replaying its committed corpus (fuzz/corpus/TARGET) and
+#             running for a few seconds
 # make fuzz   builds the fuzz targets (clang, libFuzzer, sanitizers) in
 #             build-fuzz and runs each for FUZZ_SECONDS
 # make bench  installs the peer highlighters and corpus sources, builds the
