@@ -117,6 +117,20 @@ const firstToken = (page) =>
 const idle = (page, timeout) =>
   page.waitForFunction(() => document.getElementById("busy").hidden, null, { timeout: timeout || 30000 });
 
+// Types a character at the start of the text and gives the longest
+// main-thread task (window.longTasks, from a PerformanceObserver) until the
+// result is drawn again.
+async function keyPressLongestTask(page) {
+  await page.evaluate(() => (window.longTasks = []));
+  await page.click("#text");
+  await page.keyboard.press("Control+Home");
+  await page.keyboard.type("z");
+  await page.waitForFunction(() => !document.getElementById("busy").hidden);
+  await idle(page, 120000);
+  await sleep(500);
+  return page.evaluate(() => Math.max(0, ...window.longTasks));
+}
+
 // Sets the editor's text as a paste would: one input event.
 const paste = (page, text) =>
   page.evaluate((t) => {
@@ -339,13 +353,7 @@ async function main() {
         for (const e of list.getEntries()) window.longTasks.push(e.duration);
       }).observe({ type: "longtask" });
     });
-    await page.click("#text");
-    await page.keyboard.press("Control+Home");
-    await page.keyboard.type("z");
-    await page.waitForFunction(() => !document.getElementById("busy").hidden);
-    await idle(page, 120000);
-    await sleep(500);
-    const longest = await page.evaluate(() => Math.max(0, ...window.longTasks));
+    const longest = await keyPressLongestTask(page);
     console.log("1 MB text: longest task after a key press " + Math.round(longest) + " ms");
     if (longest > 900) fail("a key press in a 1 MB text blocked the tab for " + Math.round(longest) + " ms");
     const bigResult = await resultText(page);
@@ -372,14 +380,7 @@ async function main() {
     await paste(page, line);
     await page.waitForFunction(() => !document.getElementById("busy").hidden);
     await idle(page, 120000);
-    await page.evaluate(() => (window.longTasks = []));
-    await page.click("#text");
-    await page.keyboard.press("Control+Home");
-    await page.keyboard.type("z");
-    await page.waitForFunction(() => !document.getElementById("busy").hidden);
-    await idle(page, 120000);
-    await sleep(500);
-    const longestOnOneLine = await page.evaluate(() => Math.max(0, ...window.longTasks));
+    const longestOnOneLine = await keyPressLongestTask(page);
     console.log("1 MB line: longest task after a key press " + Math.round(longestOnOneLine) + " ms");
     if (longestOnOneLine > 900) fail("a key press on a 1 MB line blocked the tab for " + Math.round(longestOnOneLine) + " ms");
     const lineResult = await resultText(page);
