@@ -235,8 +235,12 @@ class FactsReader {
     if (first && !firstMembers) return;
     f_.run_ = *members;
     f_.hasRun_ = true;
+    f_.runProbe_ = probe(*n);
     f_.hasRunFirst_ = first != nullptr;
-    if (first) f_.runFirst_ = *firstMembers;
+    if (first) {
+      f_.runFirst_ = *firstMembers;
+      f_.runFirstProbe_ = probe(*first);
+    }
     f_.runAtLineStart_ = lineStart;
     // What may follow the run is what the rest of the pattern can start with.
     at.skip();
@@ -295,6 +299,27 @@ class FactsReader {
   }
 
  private:
+  // The class of a character node as a pattern of its own.
+  static std::shared_ptr<const ClassProbe> probe(const Node& n) {
+    std::string p = "\\G(?";
+    if (n.flags.caseless) p += 'i';
+    if (n.flags.dotAll) p += 's';
+    p += '-';
+    if (!n.flags.caseless) p += 'i';
+    if (!n.flags.dotAll) p += 's';
+    if (p.back() == '-') p.pop_back();
+    p += ")(?:";
+    if (n.item.empty()) {
+      char buf[16];
+      std::snprintf(buf, sizeof buf, "\\x{%x}", static_cast<unsigned>(n.literal));
+      p += buf;
+    } else {
+      p += n.item;
+    }
+    p += ")";
+    return std::make_shared<const ClassProbe>(std::move(p));
+  }
+
   void walkText(const Sequence& seq) {
     for (const Node& n : seq) {
       if (n.transparent()) {
@@ -343,7 +368,35 @@ Facts Facts::Learn(std::string_view pattern, std::string_view flags) {
   return f;
 }
 
+ClassProbe::ClassProbe(std::string pattern) : pattern_(std::move(pattern)) {}
+ClassProbe::~ClassProbe() = default;
+
+const Pattern* ClassProbe::compiled() const {
+  std::call_once(once_, [this] {
+    if (auto p = Pattern::Compile(pattern_)) compiled_ = std::move(*p);
+  });
+  return compiled_.get();
+}
+
 // --- the decision --------------------------------------------------------
+
+Outlook::Outlook() = default;
+Outlook::Outlook(std::u32string_view text) : text_(text) {}
+Outlook::Outlook(Outlook&&) noexcept = default;
+Outlook& Outlook::operator=(Outlook&&) noexcept = default;
+Outlook::~Outlook() = default;
+
+// A character outside ASCII is asked of the class itself; where it cannot
+// tell (a probe that does not compile), the answer is `unknown`.
+bool Outlook::holds(const std::bitset<128>& ascii, const ClassProbe* probe, std::size_t at,
+                    bool unknown) {
+  const char32_t c = text_[at];
+  if (c < 128) return ascii[c];
+  const Pattern* p = probe ? probe->compiled() : nullptr;
+  if (!p) return unknown;
+  if (!probe_) probe_ = std::make_unique<Matcher>(p->CaptureCount());
+  return probe_->Match(*p, text_, at) && probe_->Start(0) == at;
+}
 
 bool Outlook::ruledOut(const Facts& f, Memo& memo, std::size_t pos) {
   if (!memo.known) {
@@ -419,23 +472,26 @@ std::size_t Outlook::requiredLimit(const Facts& f) {
 }
 
 // Where the leading run of a rule tried at pos ends (after its first
-// character, for a run that follows one), read over ASCII members only.
-std::size_t Outlook::runEnd(const Facts& f, std::size_t pos) const {
+// character, for a run that follows one).
+std::size_t Outlook::runEnd(const Facts& f, std::size_t pos) {
   const char32_t* text = text_.data();
   const std::size_t size = text_.size();
   std::size_t end = f.hasRunFirst_ ? pos + 1 : pos;
-  while (end < size && text[end] < 128 && f.run_[text[end]]) ++end;
+  for (; end < size; ++end) {
+    const char32_t c = text[end];
+    if (c < 128 ? !f.run_[c] : !holds(f.run_, f.runProbe_.get(), end, false)) break;
+  }
   return end;
 }
 
 // A match takes the whole run (none of the characters that may follow it is
-// in the run), and what comes next must be one of them. Past a non-ASCII
-// character the run may go on, so nothing is known there.
-bool Outlook::FollowsRun(const Facts& f, std::size_t pos, std::size_t& end) const {
+// in the run), and what comes next must be one of them; the follow set is
+// of ASCII characters, so one outside ASCII after the run rules out nothing.
+bool Outlook::FollowsRun(const Facts& f, std::size_t pos, std::size_t& end) {
   // Where the "^" or the one character before the run fails, so does the
   // rule; those are known without reading the run.
   if (f.runAtLineStart_ && pos != 0 && text_[pos - 1] != U'\n') return false;
-  if (f.hasRunFirst_ && text_[pos] < 128 && !f.runFirst_[text_[pos]]) return false;
+  if (f.hasRunFirst_ && !holds(f.runFirst_, f.runFirstProbe_.get(), pos, true)) return false;
   end = runEnd(f, pos);
   if (end >= text_.size()) return false;
   const char32_t next = text_[end];
@@ -444,10 +500,10 @@ bool Outlook::FollowsRun(const Facts& f, std::size_t pos, std::size_t& end) cons
 
 // The next failure the memo lets through lies past the run, so each
 // character is read at most once per rule and call.
-void Outlook::FailedAt(const Facts& f, Memo& memo, std::size_t pos, std::size_t end) const {
+void Outlook::FailedAt(const Facts& f, Memo& memo, std::size_t pos, std::size_t end) {
   invariant(f.hasRun_, "a run's end is remembered for a rule without a run");
   if (f.runAtLineStart_ && pos != 0 && text_[pos - 1] != U'\n') return;
-  if (f.hasRunFirst_ && !(text_[pos] < 128 && f.runFirst_[text_[pos]])) return;
+  if (f.hasRunFirst_ && !holds(f.runFirst_, f.runFirstProbe_.get(), pos, false)) return;
   if (end == kUnknown) end = runEnd(f, pos);
   invariant(end >= pos, "a run ends before it begins");
   invariant(memo.skipEnd <= pos, "a failure is learnt where the memo ruled the rule out");
@@ -456,7 +512,7 @@ void Outlook::FailedAt(const Facts& f, Memo& memo, std::size_t pos, std::size_t 
   memo.skipEnd = f.hasRunFirst_ ? end : end + 1;
 }
 
-bool Outlook::CannotStartAt(const Facts& f, std::size_t pos) const {
+bool Outlook::CannotStartAt(const Facts& f, std::size_t pos) {
   if (pos >= text_.size()) return false;
   const char32_t c = text_[pos];
   if (f.lineStart_ && pos != 0 && text_[pos - 1] != U'\n') return true;

@@ -387,10 +387,11 @@ TEST(RegexTest, LeadingRunsAreFoundOnlyWhereTheyHold) {
 }
 
 // Calls f with every text of five characters over a small alphabet, which
-// holds "é": a word character outside ASCII, where a run may go on unseen.
+// holds "é", a word character outside ASCII, and U+212A KELVIN SIGN, which
+// a case-insensitive "k" matches.
 template <class F>
 void forEachShortText(F&& f) {
-  const std::u32string alphabet = U" \n=xa%é<";
+  const std::u32string alphabet = U" \n=xa%é<\u212A";
   std::u32string text;
   std::size_t count = 1;
   for (int i = 0; i < 5; ++i) count *= alphabet.size();
@@ -410,7 +411,9 @@ TEST(RegexTest, AFailureAtTheStartOfARunIsAFailureAlongIt) {
                             "[a ]+(?<=a)x",   "(\\s*)(x|=)",    "(?s).*?=\\s*$",
                             "\\s+(?=x)",      "( *)(=|$)",      "([a%]\\w*)(\\s+)",
                             "^=\\s*x",        "x[ =]*a",        "([a%]\\w*)\\s*(?:=|%x)",
-                            "\\w+(?=\\s)\\s", "(?i)^ *(?:X)",   "(?x) [a\\ ]* = # comment\n"};
+                            "\\w+(?=\\s)\\s", "(?i)^ *(?:X)",   "(?x) [a\\ ]* = # comment\n",
+                            "(?i)([a-k]\\w*)(\\s+)", "[^\\s=]+(?=[\\s=])", "\\S+\\s+",
+                            "(?i)[k%]+=",     "(é[^<]*)(<)"};
   for (const char* pattern : patterns) {
     auto p = Pattern::Compile(std::string("\\G(?m)(?:") + pattern + ")");
     ASSERT_TRUE(p) << pattern;
@@ -459,7 +462,7 @@ TEST(RegexTest, FollowersAndSecondCharactersNeverRuleOutAMatch) {
     Matcher m((*p)->CaptureCount());
     std::size_t ruledOut = 0;
     forEachShortText([&](const std::u32string& text) {
-      const Outlook outlook(text);
+      Outlook outlook(text);
       for (std::size_t pos = 0; pos < text.size(); ++pos) {
         if (!outlook.CannotStartAt(facts, pos)) continue;
         ++ruledOut;
