@@ -289,6 +289,31 @@ class FactsReader {
     }
   }
 
+  void lazyBody() {
+    if (t_.refersBack || f_.hasRun_ || t_.alternatives.size() != 1) return;
+    const Sequence* seq = &t_.alternatives[0];
+    while (seq->size() == 1 && (*seq)[0].transparent()) seq = &(*seq)[0].alternatives[0];
+    std::size_t min = 0, max = 0;
+    for (std::size_t j = 0; j < seq->size(); ++j) {
+      const Node& n = (*seq)[j];
+      const int any = anything(n);
+      if (any && n.max == kMany && n.greed != Node::kPossessive) {
+        if (j == 0 || min == 0 || (any == 1 && min != max)) return;
+        f_.openerMin_ = min, f_.openerMax_ = max;
+        f_.bodyAll_ = any == 2;
+        f_.openerProbe_ = std::make_shared<const ClassProbe>(
+            "\\G" + flagGroup((*seq)[0].flags) + "(?:" +
+            std::string(pattern_.substr((*seq)[0].begin, n.begin - (*seq)[0].begin)) + ")");
+        return;
+      }
+      std::size_t lo = 0, hi = 0;
+      if (!length(n, lo, hi)) return;
+      min += lo, max += hi;
+    }
+  }
+
+  void setPattern(std::string_view p) { pattern_ = p; }
+
   // The last run of two or more literal characters of the top sequence,
   // read through transparent groups; anything else ends a run.
   void requiredText() {
@@ -299,6 +324,57 @@ class FactsReader {
   }
 
  private:
+  // 2 where one repetition of the node takes any character, 1 any but a
+  // newline, 0 otherwise.
+  static int anything(const Node& n) {
+    if (n.kind == Node::kChar) {
+      if (n.item == ".") return n.flags.dotAll ? 2 : 1;
+      for (std::string_view all : {"[\\w\\W]", "[\\W\\w]", "[\\s\\S]", "[\\S\\s]", "[\\d\\D]", "[\\D\\d]"})
+        if (n.item == all) return 2;
+      if (n.item == "[^\\n]") return 1;
+      return 0;
+    }
+    if (n.kind != Node::kGroup || n.atomic) return 0;
+    int best = 0;
+    bool newline = false;
+    for (const Sequence& alt : n.alternatives) {
+      if (alt.size() != 1 || !alt[0].once()) continue;
+      best = std::max(best, anything(alt[0]));
+      newline = newline || (alt[0].isLiteral && alt[0].literal == U'\n');
+    }
+    return best == 1 && newline ? 2 : best;
+  }
+
+  // The shortest and longest text a node takes; false when unbounded.
+  static bool length(const Node& n, std::size_t& lo, std::size_t& hi) {
+    if (n.nothing()) return true;
+    if (n.kind == Node::kOpaque || n.max == kMany || n.max > 64) return false;
+    std::size_t innerLo = 1, innerHi = 1;
+    if (n.kind == Node::kGroup) {
+      innerLo = SIZE_MAX, innerHi = 0;
+      for (const Sequence& alt : n.alternatives) {
+        std::size_t a = 0, b = 0;
+        for (const Node& m : alt) {
+          std::size_t x = 0, y = 0;
+          if (!length(m, x, y)) return false;
+          a += x, b += y;
+        }
+        innerLo = std::min(innerLo, a), innerHi = std::max(innerHi, b);
+      }
+    }
+    lo = innerLo * n.min, hi = innerHi * n.max;
+    return hi <= 4096;
+  }
+
+  static std::string flagGroup(const Flags& f) {
+    std::string on, off;
+    (f.caseless ? on : off) += 'i';
+    (f.dotAll ? on : off) += 's';
+    (f.multiline ? on : off) += 'm';
+    (f.extended ? on : off) += 'x';
+    return "(?" + on + (off.empty() ? "" : "-" + off) + ")";
+  }
+
   // The class of a character node as a pattern of its own.
   static std::shared_ptr<const ClassProbe> probe(const Node& n) {
     std::string p = "\\G(?";
@@ -339,6 +415,7 @@ class FactsReader {
 
   Facts& f_;
   const Tree& t_;
+  std::string_view pattern_;
   std::u32string run_, last_;
 };
 
@@ -361,8 +438,10 @@ Facts Facts::Learn(std::string_view pattern, std::string_view flags) {
   const std::optional<Tree> tree = Parse(unanchored);
   if (!tree) return f;
   FactsReader read(f, *tree);
+  read.setPattern(unanchored);
   read.lineStart();
   read.leadingRun();
+  read.lazyBody();
   read.seconds();
   read.requiredText();
   return f;
@@ -501,6 +580,7 @@ bool Outlook::FollowsRun(const Facts& f, std::size_t pos, std::size_t& end) {
 // The next failure the memo lets through lies past the run, so each
 // character is read at most once per rule and call.
 void Outlook::FailedAt(const Facts& f, Memo& memo, std::size_t pos, std::size_t end) {
+  if (f.openerProbe_) return failedBody(f, memo, pos);
   invariant(f.hasRun_, "a run's end is remembered for a rule without a run");
   if (f.runAtLineStart_ && pos != 0 && text_[pos - 1] != U'\n') return;
   if (f.hasRunFirst_ && !holds(f.runFirst_, f.runFirstProbe_.get(), pos, false)) return;
@@ -510,6 +590,29 @@ void Outlook::FailedAt(const Facts& f, Memo& memo, std::size_t pos, std::size_t 
   // The run over [pos, end) rules out the positions up to its end; after
   // one character of another class, those before it.
   memo.skipEnd = f.hasRunFirst_ ? end : end + 1;
+}
+
+// After a failure at pos, where the opener's match ends at b: every later
+// try whose opener ends at b or after fails too. With a body of any
+// character that is every try from b - the opener's shortest length on, to
+// the end of the text; with a body without newlines, and an opener of one
+// length L, every try up to the end of b's line less L.
+void Outlook::failedBody(const Facts& f, Memo& memo, std::size_t pos) {
+  const Pattern* opener = f.openerProbe_->compiled();
+  if (!opener) return;
+  if (!probe_) probe_ = std::make_unique<Matcher>(opener->CaptureCount());
+  if (!probe_->Match(*opener, text_, pos) || probe_->Start(0) != pos) return;
+  const std::size_t b = probe_->End(0);
+  invariant(b >= pos + f.openerMin_ && b <= pos + f.openerMax_,
+            "an opener's match is outside its lengths");
+  if (f.bodyAll_) {
+    ruledOut(f, memo, pos);  // the required limit first, which this narrows
+    memo.limit = std::min(memo.limit, std::max(pos + 1, b - f.openerMin_));
+    return;
+  }
+  const std::size_t newline = text_.find(U'\n', b);
+  const std::size_t lineEnd = newline == std::u32string_view::npos ? text_.size() : newline;
+  if (lineEnd + 1 > f.openerMin_) memo.skipEnd = std::max(memo.skipEnd, lineEnd + 1 - f.openerMin_);
 }
 
 bool Outlook::CannotStartAt(const Facts& f, std::size_t pos) {

@@ -39,9 +39,10 @@ namespace platform::regex {
 class Pattern;
 class Matcher;
 
-// One class item of a pattern, compiled on its first need to tell which
-// characters outside ASCII it holds (the facts keep its ASCII members as
-// a set). Shared by the copies of the facts it belongs to.
+// A part of a pattern compiled on its first need: one class item, to tell
+// which characters outside ASCII it holds (the facts keep its ASCII
+// members as a set), or the opener of a lazy body, to tell where it ends.
+// Shared by the copies of the facts it belongs to.
 class ClassProbe {
  public:
   explicit ClassProbe(std::string pattern);
@@ -110,9 +111,20 @@ class Facts {
   // needs another, the ASCII characters that second one can be.
   const std::bitset<128>* SecondChars() const { return hasSecond_ ? &second_ : nullptr; }
 
+  // A body of any characters (or of any but a newline), repeated lazily or
+  // greedily without bound, after an opener of bounded length: `/\*.*?\*/`,
+  // `"""(?:.|\n)*?"""`, `/(\\\n)?[*](.|\n)*?[*]`. Where a match of the
+  // opener at p ends at b and the rule fails at p, what follows the body
+  // matches at no position from b on that the body reaches; a later try
+  // whose opener ends at b or after reaches no other (on the same line, for
+  // a body without newlines), so it fails too (Outlook::FailedAt).
+  bool LazyBody() const { return openerProbe_ != nullptr; }
+
   // Whether a call keeps a memo for the rule (Outlook::Memo): it has a
-  // required character or text, or a leading run.
-  bool Remembered() const { return required_[0] || !requiredText_.empty() || hasRun_; }
+  // required character or text, a leading run or a lazy body.
+  bool Remembered() const {
+    return required_[0] || !requiredText_.empty() || hasRun_ || openerProbe_;
+  }
 
  private:
   friend class Outlook;
@@ -135,6 +147,11 @@ class Facts {
   bool hasSecond_ = false;
   std::bitset<128> run_, runFirst_, follow_, second_;
   std::shared_ptr<const ClassProbe> runProbe_, runFirstProbe_;
+  // The lazy body: its opener as a pattern of its own, the opener's shortest
+  // and longest match, and whether the body takes newlines too.
+  std::shared_ptr<const ClassProbe> openerProbe_;
+  std::size_t openerMin_ = 0, openerMax_ = 0;
+  bool bodyAll_ = false;
 };
 
 // Where one tokenising call's rules can still match in its text.
@@ -167,8 +184,8 @@ class Outlook {
   // run ends when it was read.
   bool FollowsRun(const Facts& f, std::size_t pos, std::size_t& end);
   // Learns from a clean failure (no work bound hit) at pos of a rule with a
-  // leading run: it fails along the rest of its run too. `end`, the run's
-  // end, if FollowsRun read it.
+  // leading run (it fails along the rest of its run too) or a lazy body.
+  // `end`, the run's end, if FollowsRun read it.
   void FailedAt(const Facts& f, Memo& memo, std::size_t pos, std::size_t end = kUnknown);
   // All of it: whether the facts alone (not a memo) rule a match at pos out.
   bool CannotStartAt(const Facts& f, std::size_t pos);
@@ -179,6 +196,7 @@ class Outlook {
   std::size_t lastOccurrence(char32_t c);
   std::size_t lastOccurrence(std::u32string_view text);
   std::size_t runEnd(const Facts& f, std::size_t pos);
+  void failedBody(const Facts& f, Memo& memo, std::size_t pos);
   // Whether the class of the set and probe holds the character at `at`.
   bool holds(const std::bitset<128>& ascii, const ClassProbe* probe, std::size_t at,
              bool unknown);

@@ -403,9 +403,9 @@ void forEachShortText(F&& f) {
   }
 }
 
-// What the engine concludes from a clean failure, checked on every text of
-// a small alphabet: wherever the call's memo then rules the pattern out,
-// it does not match.
+// What the engine concludes from a clean failure of a pattern with a
+// leading run or a lazy body, checked on every text of a small alphabet:
+// wherever the call's memo then rules the pattern out, it does not match.
 TEST(RegexTest, AFailureAtTheStartOfARunIsAFailureAlongIt) {
   const char* patterns[] = {"(\\s*)x",        "(.*?)(\\s*)(=)", "^\\s*%",
                             "[a ]+(?<=a)x",   "(\\s*)(x|=)",    "(?s).*?=\\s*$",
@@ -413,12 +413,15 @@ TEST(RegexTest, AFailureAtTheStartOfARunIsAFailureAlongIt) {
                             "^=\\s*x",        "x[ =]*a",        "([a%]\\w*)\\s*(?:=|%x)",
                             "\\w+(?=\\s)\\s", "(?i)^ *(?:X)",   "(?x) [a\\ ]* = # comment\n",
                             "(?i)([a-k]\\w*)(\\s+)", "[^\\s=]+(?=[\\s=])", "\\S+\\s+",
-                            "(?i)[k%]+=",     "(é[^<]*)(<)"};
+                            "(?i)[k%]+=",     "(é[^<]*)(<)",
+                            // lazy bodies after an opener
+                            "x=.*?a",         "(?s)x%.*?(?:a|<)", "x(?:=)?%(?:.|\\n)*?<",
+                            "%[x=][^\\n]*?a\\s", "(?i)(%)(x)[\\s\\S]*?(?<=a)=", "<(?:=|é)?(?:.|\\n)+?x$"};
   for (const char* pattern : patterns) {
     auto p = Pattern::Compile(std::string("\\G(?m)(?:") + pattern + ")");
     ASSERT_TRUE(p) << pattern;
     const Facts facts = Facts::Learn(pattern, "m");
-    ASSERT_TRUE(facts.LeadingRun()) << pattern;
+    ASSERT_TRUE(facts.LeadingRun() || facts.LazyBody()) << pattern;
     Matcher m((*p)->CaptureCount());
     std::size_t ruledOut = 0;
     forEachShortText([&](const std::u32string& text) {
@@ -434,6 +437,39 @@ TEST(RegexTest, AFailureAtTheStartOfARunIsAFailureAlongIt) {
         }
       }
     });
+    EXPECT_GT(ruledOut, 0u) << pattern;
+  }
+}
+
+// A lazy body's fact reaches to the end of a line or of the text: longer
+// texts over fewer characters, with openers of one length and of several.
+TEST(RegexTest, ALazyBodyThatFailedFailsWhereItReachesNoFurther) {
+  const char* patterns[] = {"x=.*?a", "x(?:==)?=(?:.|\\n)*?a", "x=[^\\n]*?a\\n", "(?s)x=.+?=a",
+                            "(?:x|==)=(?:.|\\n)*?xa"};
+  const std::u32string alphabet = U"x=a\n";
+  for (const char* pattern : patterns) {
+    auto p = Pattern::Compile(std::string("\\G(?m)(?:") + pattern + ")");
+    ASSERT_TRUE(p) << pattern;
+    const Facts facts = Facts::Learn(pattern, "m");
+    ASSERT_TRUE(facts.LazyBody()) << pattern;
+    Matcher m((*p)->CaptureCount());
+    std::size_t ruledOut = 0;
+    std::u32string text;
+    for (std::size_t code = 0; code < (1u << 16); ++code) {
+      text.clear();
+      for (std::size_t k = code, i = 0; i < 8; ++i, k /= 4) text.push_back(alphabet[k % 4]);
+      Outlook outlook(text);
+      for (std::size_t pos = 0; pos + 1 < text.size(); ++pos) {
+        if (m.Match(**p, text, pos) || m.EngineError()) continue;
+        Outlook::Memo memo;
+        outlook.FailedAt(facts, memo, pos);
+        for (std::size_t next = pos + 1; next < text.size(); ++next) {
+          if (!outlook.RulesOut(facts, memo, next)) continue;
+          ++ruledOut;
+          EXPECT_FALSE(m.Match(**p, text, next)) << pattern << " at " << next;
+        }
+      }
+    }
     EXPECT_GT(ruledOut, 0u) << pattern;
   }
 }
