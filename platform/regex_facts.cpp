@@ -312,6 +312,73 @@ class FactsReader {
     }
   }
 
+  void escapeString() {
+    if (t_.refersBack || f_.hasRun_ || f_.openerProbe_ || t_.alternatives.size() != 1) return;
+    const Sequence* seq = &t_.alternatives[0];
+    while (seq->size() == 1 && (*seq)[0].transparent()) seq = &(*seq)[0].alternatives[0];
+    // Optional characters before the quote (Perl's `m?/`): a try at one of
+    // them inside the body would need the quote after it, which inside the
+    // body follows only a backslash.
+    std::size_t j = 0;
+    while (j < seq->size() && (*seq)[j].kind == Node::kChar && (*seq)[j].isLiteral &&
+           (*seq)[j].min == 0 && (*seq)[j].max == 1 && (*seq)[j].literal != U'\\')
+      ++j;
+    if (seq->size() < j + 3) return;
+    const Node& quote = (*seq)[j];
+    const Node& body = (*seq)[j + 1];
+    const Node& close = (*seq)[j + 2];
+    for (std::size_t k = 0; k < j; ++k)
+      if ((*seq)[k].literal == quote.literal || (*seq)[k].item.empty()) return;
+    if (quote.kind != Node::kChar || !quote.isLiteral || !quote.once() || quote.literal >= 128 ||
+        std::isalnum(static_cast<int>(quote.literal)) || quote.literal == U'\\')
+      return;
+    if (body.kind != Node::kGroup || body.atomic || body.max != kMany ||
+        body.greed == Node::kPossessive)
+      return;
+    const auto q = static_cast<std::size_t>(quote.literal);
+    std::bitset<128> plain;  // what the alternatives without a backslash take
+    std::string alternatives;
+    for (const Sequence& alt : body.alternatives) {
+      if (!alternatives.empty()) alternatives += '|';
+      const bool escape = alt.size() == 2 && alt[0].kind == Node::kChar && alt[0].isLiteral &&
+                          alt[0].literal == U'\\' && alt[0].once() && alt[1].kind == Node::kChar &&
+                          alt[1].once();
+      if (escape) {
+        if (alt[1].item.empty()) return;
+        alternatives += "\\\\";
+        alternatives += alt[1].item;
+        continue;
+      }
+      if (alt.size() != 1 || alt[0].kind != Node::kChar || alt[0].min < 1 || alt[0].item.empty() ||
+          (alt[0].max != 1 && alt[0].max != kMany))
+        return;
+      const std::bitset<128>* m = alt[0].Members();
+      if (!m || m->test('\\') || m->test(q)) return;
+      plain |= *m;
+      alternatives += alt[0].item;
+      if (alt[0].max == kMany) alternatives += '+';
+    }
+    // The closing class: ASCII only, so that its members are known whole.
+    const std::bitset<128>* c = close.Members();
+    if (close.kind != Node::kChar || !close.once() || !c || !c->test(q) || c->test('\\') ||
+        (*c & plain).any())
+      return;
+    for (const char ch : close.item)
+      if (static_cast<unsigned char>(ch) >= 128 || (close.item.size() > 1 && close.item[0] == '[' &&
+                                                    close.item[1] == '^'))
+        return;
+    if (close.item.size() > 1 && close.item[0] == '\\' && !close.isLiteral) return;
+    for (const Node* n : {&quote, &body, &close})
+      if (n->flags.caseless != quote.flags.caseless || n->flags.dotAll != quote.flags.dotAll)
+        return;
+    std::string opener;
+    for (std::size_t k = 0; k < j; ++k) opener += "(?:" + std::string((*seq)[k].item) + ")?";
+    f_.escapePrefix_ = j;
+    f_.escapeProbe_ = std::make_shared<const ClassProbe>("\\G" + flagGroup(quote.flags) + opener +
+                                                         "(?:" + std::string(quote.item) +
+                                                         ")(?:" + alternatives + ")*+");
+  }
+
   void setPattern(std::string_view p) { pattern_ = p; }
 
   // The last run of two or more literal characters of the top sequence,
@@ -442,6 +509,7 @@ Facts Facts::Learn(std::string_view pattern, std::string_view flags) {
   read.lineStart();
   read.leadingRun();
   read.lazyBody();
+  read.escapeString();
   read.seconds();
   read.requiredText();
   return f;
@@ -581,6 +649,7 @@ bool Outlook::FollowsRun(const Facts& f, std::size_t pos, std::size_t& end) {
 // character is read at most once per rule and call.
 void Outlook::FailedAt(const Facts& f, Memo& memo, std::size_t pos, std::size_t end) {
   if (f.openerProbe_) return failedBody(f, memo, pos);
+  if (f.escapeProbe_) return failedString(f, memo, pos);
   invariant(f.hasRun_, "a run's end is remembered for a rule without a run");
   if (f.runAtLineStart_ && pos != 0 && text_[pos - 1] != U'\n') return;
   if (f.hasRunFirst_ && !holds(f.runFirst_, f.runFirstProbe_.get(), pos, false)) return;
@@ -613,6 +682,19 @@ void Outlook::failedBody(const Facts& f, Memo& memo, std::size_t pos) {
   const std::size_t newline = text_.find(U'\n', b);
   const std::size_t lineEnd = newline == std::u32string_view::npos ? text_.size() : newline;
   if (lineEnd + 1 > f.openerMin_) memo.skipEnd = std::max(memo.skipEnd, lineEnd + 1 - f.openerMin_);
+}
+
+// After a failure at pos, whose body reads to s: every try at a later
+// position before s fails too (before s less the characters that may come
+// before the quote).
+void Outlook::failedString(const Facts& f, Memo& memo, std::size_t pos) {
+  const Pattern* string = f.escapeProbe_->compiled();
+  if (!string) return;
+  if (!probe_) probe_ = std::make_unique<Matcher>(string->CaptureCount());
+  if (!probe_->Match(*string, text_, pos) || probe_->Start(0) != pos) return;
+  // A try within the optional characters before s may have its quote at s.
+  const std::size_t end = probe_->End(0);
+  if (end > f.escapePrefix_) memo.skipEnd = std::max(memo.skipEnd, end - f.escapePrefix_);
 }
 
 bool Outlook::CannotStartAt(const Facts& f, std::size_t pos) {

@@ -119,11 +119,20 @@ class Facts {
   // whose opener ends at b or after reaches no other (on the same line, for
   // a body without newlines), so it fails too (Outlook::FailedAt).
   bool LazyBody() const { return openerProbe_ != nullptr; }
+  // A string of escapes: a quote, a repeated group whose alternatives are
+  // a backslash with one character, or a class without the backslash and
+  // the quote, and a closing class of neither, which holds the quote
+  // (`"(?:\\.|[^\\\r\n"])*"`). Its body splits into the same pieces
+  // from any of its piece boundaries, and a quote inside it is always the
+  // second character of an escape; so after a failure at p, whose body
+  // reads to s, a try at a later quote before s reads on to s and fails
+  // there too (Outlook::FailedAt).
+  bool EscapeString() const { return escapeProbe_ != nullptr; }
 
   // Whether a call keeps a memo for the rule (Outlook::Memo): it has a
   // required character or text, a leading run or a lazy body.
   bool Remembered() const {
-    return required_[0] || !requiredText_.empty() || hasRun_ || openerProbe_;
+    return required_[0] || !requiredText_.empty() || hasRun_ || openerProbe_ || escapeProbe_;
   }
 
  private:
@@ -152,6 +161,10 @@ class Facts {
   std::shared_ptr<const ClassProbe> openerProbe_;
   std::size_t openerMin_ = 0, openerMax_ = 0;
   bool bodyAll_ = false;
+  // The string of escapes: its quote and body, the body taken possessively,
+  // which ends where every way of reading it ends.
+  std::shared_ptr<const ClassProbe> escapeProbe_;
+  std::size_t escapePrefix_ = 0;  // optional characters before its quote
 };
 
 // Where one tokenising call's rules can still match in its text.
@@ -197,6 +210,7 @@ class Outlook {
   std::size_t lastOccurrence(std::u32string_view text);
   std::size_t runEnd(const Facts& f, std::size_t pos);
   void failedBody(const Facts& f, Memo& memo, std::size_t pos);
+  void failedString(const Facts& f, Memo& memo, std::size_t pos);
   // Whether the class of the set and probe holds the character at `at`.
   bool holds(const std::bitset<128>& ascii, const ClassProbe* probe, std::size_t at,
              bool unknown);

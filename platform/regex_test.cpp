@@ -441,17 +441,31 @@ TEST(RegexTest, AFailureAtTheStartOfARunIsAFailureAlongIt) {
   }
 }
 
-// A lazy body's fact reaches to the end of a line or of the text: longer
-// texts over fewer characters, with openers of one length and of several.
+// The facts of a lazy body and of a string of escapes reach to the end of
+// a line or of the text, or of the string's body: longer texts over fewer
+// characters, with openers of one length and of several.
 TEST(RegexTest, ALazyBodyThatFailedFailsWhereItReachesNoFurther) {
-  const char* patterns[] = {"x=.*?a", "x(?:==)?=(?:.|\\n)*?a", "x=[^\\n]*?a\\n", "(?s)x=.+?=a",
-                            "(?:x|==)=(?:.|\\n)*?xa"};
-  const std::u32string alphabet = U"x=a\n";
-  for (const char* pattern : patterns) {
+  const struct {
+    const char* pattern;
+    std::u32string_view alphabet;
+  } cases[] = {
+      {"x=.*?a", U"x=a\n"},
+      {"x(?:==)?=(?:.|\\n)*?a", U"x=a\n"},
+      {"x=[^\\n]*?a\\n", U"x=a\n"},
+      {"(?s)x=.+?=a", U"x=a\n"},
+      {"(?:x|==)=(?:.|\\n)*?xa", U"x=a\n"},
+      {R"re("(?:\\.|[^\\\n"])*")re", U"\"\\x\n"},
+      {R"re(`(\\\\|\\[^\\]|[^`\\])*`)re", U"`\\x\n"},
+      {R"re("([^"\\]+|\\.)*"x)re", U"\"\\x\n"},
+      {R"re((?s)"(\\\\|\\.|[^"\\])*?"\n)re", U"\"\\x\n"},
+      {R"re('(?:\\[x']|[^'\\\n])*')re", U"'\\x\n"},
+      {R"re(x?"(?:\\.|[^\\"])*"\n)re", U"\"\\x\n"},
+  };
+  for (const auto& [pattern, alphabet] : cases) {
     auto p = Pattern::Compile(std::string("\\G(?m)(?:") + pattern + ")");
     ASSERT_TRUE(p) << pattern;
     const Facts facts = Facts::Learn(pattern, "m");
-    ASSERT_TRUE(facts.LazyBody()) << pattern;
+    ASSERT_TRUE(facts.LazyBody() || facts.EscapeString()) << pattern;
     Matcher m((*p)->CaptureCount());
     std::size_t ruledOut = 0;
     std::u32string text;
