@@ -257,6 +257,7 @@ class LexerState : private platform::regex::Deadline {
   std::array<RecentTable, 4> recent_;
   std::size_t recentNext_ = 0;
   const RecentTable* current_ = nullptr;  // the entry of the state on top
+  bool stackMoved_ = true;                // a mutator ran: the top may differ
   // Where each ASCII character last occurs in the text, learnt on first
   // need: a rule whose required character does not occur again cannot
   // match, and a run of text without it would otherwise cost a failing
