@@ -48,9 +48,13 @@ namespace html = tintel::html;
 // The room set aside for the tokens of a text of n bytes, the text among
 // them (as the request decoder reserves it): a short token takes a byte of
 // the list, and source text takes a fifth of its size in tokens, dense CSS
-// two thirds. A list that outgrows its room asks the budget for more as it
-// goes.
-std::size_t tokensRoom(std::size_t n) { return memory::ReservedFor(n) + n; }
+// two thirds, and a `\`-newline Makefile a byte per byte. A list that
+// outgrows its room asks the budget for more as it goes, and when the
+// budget has none then, the text is lexed once more: so the room is that of
+// the densest text met.
+std::size_t tokensRoom(std::size_t n) {
+  return memory::ReservedFor(n) + html::TokenList::RoomFor(n);
+}
 
 // Small buffers of one render: the style's tables, the tags, the reply's
 // ends, and the piece of the reply being sent.
