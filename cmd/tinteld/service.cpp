@@ -127,13 +127,17 @@ void collect(tintel::Iterator& it, html::TokenList& tokens, std::size_t room) {
     if (!lease || tokens.Bytes() <= room) continue;
     const std::size_t more = std::max(tokens.Bytes() - room, room / 2);
     if (!lease->Grow(more)) {
-      // As much again per byte of the text for the rest, and half as much
-      // again should the rest be denser.
-      const double perByte =
-          static_cast<double>(tokens.Bytes()) / static_cast<double>(std::max<std::size_t>(read, 1));
+      // The text, and as much again per byte of it for the rest of the
+      // tokens as for those read, and half as much again should the rest be
+      // denser. The text is held whole from the start: counted in the
+      // tokens per byte, it would make a list that ran out early ask for
+      // many times what it needs.
+      const std::size_t text = tokens.Text().size();
+      const double perByte = static_cast<double>(tokens.Bytes() - std::min(tokens.Bytes(), text)) /
+                             static_cast<double>(std::max<std::size_t>(read, 1));
       throw OutOfRoom{
           std::max(room + more,
-                   static_cast<std::size_t>(perByte * 1.5 * double(tokens.Text().size())) + 4096),
+                   text + static_cast<std::size_t>(perByte * 1.5 * double(text)) + 4096),
           {}};
     }
     room += more;
