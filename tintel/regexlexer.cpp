@@ -609,10 +609,13 @@ Token LexerState::Next() {
   Token out;
   while (Pos < Text.size() && !Stack.empty()) {
     if (pending(out)) return out;
-    // Compared, not copied: the state rarely changes from one step to the next.
-    const std::string& top = Stack.back();
-    if (!current_ || top != current_->name) current_ = &lookup(top);
-    if (State != top) State = top;
+    // Only a mutator changes the stack: most steps keep the state as it is.
+    if (stackMoved_) {
+      stackMoved_ = false;
+      const std::string& top = Stack.back();
+      if (!current_ || top != current_->name) current_ = &lookup(top);
+      if (State != top) State = top;
+    }
     if (Lexer->tracing())
       fmt::print(stderr, "{}: pos={}, text={}\n", State, Pos,
                  platform::Quote(Slice(Pos, Text.size())));
@@ -621,6 +624,7 @@ Token LexerState::Next() {
     if (!rule) {
       if (Text[Pos] == U'\n' && State != options.State) {
         Stack.assign(1, options.State);
+        stackMoved_ = true;
         continue;
       }
       out = Token{Error, Slice(Pos, Pos + 1)};
@@ -636,6 +640,7 @@ Token LexerState::Next() {
     }
     Pos = end;
     if (rule->Mutator) {
+      stackMoved_ = true;
       if (auto st = rule->Mutator.Mutate(*this); !st) throw Fault(st.error().Message);
     }
     if (!rule->Type) continue;

@@ -247,6 +247,7 @@ class LexerState : private platform::regex::Deadline {
   // grow, so it holds across changes of state).
   platform::regex::Outlook outlook_;
   std::vector<platform::regex::Outlook::Memo> memos_;
+  bool stackMoved_ = true;                // a mutator ran: the top may differ
   // The engine's shortcuts are on (SetFirstCharFilter), as when the call began.
   bool shortcuts_ = true;
   std::size_t lastStep_ = 0;      // where the last step began (invariant checks)
