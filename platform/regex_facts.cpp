@@ -539,10 +539,18 @@ bool Outlook::holds(const std::bitset<128>& ascii, const ClassProbe* probe, std:
                     bool unknown) {
   const char32_t c = text_[at];
   if (c < 128) return ascii[c];
-  const Pattern* p = probe ? probe->compiled() : nullptr;
-  if (!p) return unknown;
+  if (!probe || !probe->compiled()) return unknown;
+  return matchEnd(*probe, at) != std::u32string_view::npos;
+}
+
+// Where the part of a pattern matches from `at` to (it is anchored there);
+// npos for no match, and where it does not compile.
+std::size_t Outlook::matchEnd(const ClassProbe& probe, std::size_t at) {
+  const Pattern* p = probe.compiled();
+  if (!p) return std::u32string_view::npos;
   if (!probe_) probe_ = std::make_unique<Matcher>(p->CaptureCount());
-  return probe_->Match(*p, text_, at) && probe_->Start(0) == at;
+  if (!probe_->Match(*p, text_, at) || probe_->Start(0) != at) return std::u32string_view::npos;
+  return probe_->End(0);
 }
 
 bool Outlook::ruledOut(const Facts& f, Memo& memo, std::size_t pos) {
@@ -667,11 +675,8 @@ void Outlook::FailedAt(const Facts& f, Memo& memo, std::size_t pos, std::size_t 
 // the end of the text; with a body without newlines, and an opener of one
 // length L, every try up to the end of b's line less L.
 void Outlook::failedBody(const Facts& f, Memo& memo, std::size_t pos) {
-  const Pattern* opener = f.openerProbe_->compiled();
-  if (!opener) return;
-  if (!probe_) probe_ = std::make_unique<Matcher>(opener->CaptureCount());
-  if (!probe_->Match(*opener, text_, pos) || probe_->Start(0) != pos) return;
-  const std::size_t b = probe_->End(0);
+  const std::size_t b = matchEnd(*f.openerProbe_, pos);
+  if (b == std::u32string_view::npos) return;
   invariant(b >= pos + f.openerMin_ && b <= pos + f.openerMax_,
             "an opener's match is outside its lengths");
   if (f.bodyAll_) {
@@ -688,13 +693,9 @@ void Outlook::failedBody(const Facts& f, Memo& memo, std::size_t pos) {
 // position before s fails too (before s less the characters that may come
 // before the quote).
 void Outlook::failedString(const Facts& f, Memo& memo, std::size_t pos) {
-  const Pattern* string = f.escapeProbe_->compiled();
-  if (!string) return;
-  if (!probe_) probe_ = std::make_unique<Matcher>(string->CaptureCount());
-  if (!probe_->Match(*string, text_, pos) || probe_->Start(0) != pos) return;
   // A try within the optional characters before s may have its quote at s.
-  const std::size_t end = probe_->End(0);
-  if (end > f.escapePrefix_) memo.skipEnd = std::max(memo.skipEnd, end - f.escapePrefix_);
+  const std::size_t end = matchEnd(*f.escapeProbe_, pos);
+  if (end != std::u32string_view::npos && end > f.escapePrefix_) memo.skipEnd = std::max(memo.skipEnd, end - f.escapePrefix_);
 }
 
 bool Outlook::CannotStartAt(const Facts& f, std::size_t pos) {

@@ -211,6 +211,7 @@ class Outlook {
   std::size_t runEnd(const Facts& f, std::size_t pos);
   void failedBody(const Facts& f, Memo& memo, std::size_t pos);
   void failedString(const Facts& f, Memo& memo, std::size_t pos);
+  std::size_t matchEnd(const ClassProbe& probe, std::size_t at);
   // Whether the class of the set and probe holds the character at `at`.
   bool holds(const std::bitset<128>& ascii, const ClassProbe* probe, std::size_t at,
              bool unknown);

@@ -403,6 +403,25 @@ void forEachShortText(F&& f) {
   }
 }
 
+// After each clean failure in the text, the positions the memo then rules
+// out, each checked to be no match; gives how many there were.
+std::size_t checkFailures(const Pattern& p, const Facts& facts, Matcher& m,
+                          const std::u32string& text) {
+  Outlook outlook(text);
+  std::size_t ruledOut = 0;
+  for (std::size_t pos = 0; pos + 1 < text.size(); ++pos) {
+    if (m.Match(p, text, pos) || m.EngineError()) continue;
+    Outlook::Memo memo;
+    outlook.FailedAt(facts, memo, pos);
+    for (std::size_t next = pos + 1; next < text.size(); ++next) {
+      if (!outlook.RulesOut(facts, memo, next)) continue;
+      ++ruledOut;
+      EXPECT_FALSE(m.Match(p, text, next)) << " at " << next << " after " << pos;
+    }
+  }
+  return ruledOut;
+}
+
 // What the engine concludes from a clean failure of a pattern with a
 // leading run or a lazy body, checked on every text of a small alphabet:
 // wherever the call's memo then rules the pattern out, it does not match.
@@ -422,21 +441,11 @@ TEST(RegexTest, AFailureAtTheStartOfARunIsAFailureAlongIt) {
     ASSERT_TRUE(p) << pattern;
     const Facts facts = Facts::Learn(pattern, "m");
     ASSERT_TRUE(facts.LeadingRun() || facts.LazyBody()) << pattern;
+    SCOPED_TRACE(pattern);
     Matcher m((*p)->CaptureCount());
     std::size_t ruledOut = 0;
-    forEachShortText([&](const std::u32string& text) {
-      Outlook outlook(text);
-      for (std::size_t pos = 0; pos + 1 < text.size(); ++pos) {
-        if (m.Match(**p, text, pos) || m.EngineError()) continue;
-        Outlook::Memo memo;
-        outlook.FailedAt(facts, memo, pos);
-        for (std::size_t next = pos + 1; next < text.size(); ++next) {
-          if (!outlook.RulesOut(facts, memo, next)) continue;
-          ++ruledOut;
-          EXPECT_FALSE(m.Match(**p, text, next)) << pattern << " at " << next;
-        }
-      }
-    });
+    forEachShortText(
+        [&](const std::u32string& text) { ruledOut += checkFailures(**p, facts, m, text); });
     EXPECT_GT(ruledOut, 0u) << pattern;
   }
 }
@@ -466,23 +475,14 @@ TEST(RegexTest, ALazyBodyThatFailedFailsWhereItReachesNoFurther) {
     ASSERT_TRUE(p) << pattern;
     const Facts facts = Facts::Learn(pattern, "m");
     ASSERT_TRUE(facts.LazyBody() || facts.EscapeString()) << pattern;
+    SCOPED_TRACE(pattern);
     Matcher m((*p)->CaptureCount());
     std::size_t ruledOut = 0;
     std::u32string text;
     for (std::size_t code = 0; code < (1u << 16); ++code) {
       text.clear();
       for (std::size_t k = code, i = 0; i < 8; ++i, k /= 4) text.push_back(alphabet[k % 4]);
-      Outlook outlook(text);
-      for (std::size_t pos = 0; pos + 1 < text.size(); ++pos) {
-        if (m.Match(**p, text, pos) || m.EngineError()) continue;
-        Outlook::Memo memo;
-        outlook.FailedAt(facts, memo, pos);
-        for (std::size_t next = pos + 1; next < text.size(); ++next) {
-          if (!outlook.RulesOut(facts, memo, next)) continue;
-          ++ruledOut;
-          EXPECT_FALSE(m.Match(**p, text, next)) << pattern << " at " << next;
-        }
-      }
+      ruledOut += checkFailures(**p, facts, m, text);
     }
     EXPECT_GT(ruledOut, 0u) << pattern;
   }
