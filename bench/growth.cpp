@@ -230,7 +230,7 @@ void openersOf(std::string_view p, std::vector<std::string>& out,
   std::size_t i = afterAnchors(p);
   // Into the groups the pattern opens with, past a look-behind before them:
   // "(?<!\$)(\$\{)" opens with "${", "(<\?python)" with "<?python".
-  for (;;) {
+  while (i < p.size()) {
     if (p.substr(i, 3) == "(?<" && i + 3 < p.size() && (p[i + 3] == '=' || p[i + 3] == '!')) {
       int depth = 0;
       std::size_t k = i;
@@ -239,7 +239,7 @@ void openersOf(std::string_view p, std::vector<std::string>& out,
         else if (p[k] == '(') ++depth;
         else if (p[k] == ')' && --depth == 0) break;
       }
-      i = k + 1;
+      i = std::min(k + 1, p.size());
     } else if (p.substr(i, 3) == "(?:") {
       i += 3;
     } else if (i < p.size() && p[i] == '(' && p.substr(i, 2) != "(?") {
