@@ -14,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   r.Body.assign(reinterpret_cast<const char*>(data), size);
   tinteld::Response w;
   tinteld::renderHandler(w, r);
+  platform::httpserver::Finish(w, r);
   // Whatever the body, the reply is one JSON object, of the length it
   // announces when it is made as it is sent.
   const std::size_t announced = w.Body.size() + (w.Source ? w.Source.Length : 0);

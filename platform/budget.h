@@ -65,7 +65,7 @@ class Budget {
   // Whether an admission of `bytes` could ever be made.
   bool Fits(std::size_t bytes) const { return bytes <= most(kindOf(bytes)); }
 
-  using Then = std::function<void(std::optional<Lease>)>;
+  using Then = std::move_only_function<void(std::optional<Lease>)>;
   // Calls `then` with the lease once `bytes` are free, at once (on this
   // thread) when they are free now, else on the thread that frees them;
   // with nothing when they could never fit or the budget is closed.

@@ -182,13 +182,7 @@ TEST(Connections, Framing) {
 TEST(Connections, ThreadsFollowTheAffinityMask) {
   if (std::thread::hardware_concurrency() < 4) GTEST_SKIP() << "too few CPUs";
   uint16_t port = freePort();
-  Serving srv(args(port), port, [] {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    CPU_SET(0, &set);
-    CPU_SET(1, &set);
-    sched_setaffinity(0, sizeof set, &set);
-  });
+  Serving srv(args(port), port, onCPUs(2));
   ASSERT_TRUE(srv.alive());
   auto threads =
       std::distance(fs::directory_iterator("/proc/" + std::to_string(srv.pid()) + "/task"),

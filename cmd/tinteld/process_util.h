@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -52,6 +53,29 @@ inline Prepare maxAddressSpace(rlim_t bytes) {
   return [=] {
     rlimit lim{bytes, bytes};
     setrlimit(RLIMIT_AS, &lim);
+  };
+}
+
+// Keeps the child to the first n of the CPUs it may run on.
+inline Prepare onCPUs(int n) {
+  return [=] {
+    cpu_set_t mine, set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof mine, &mine) != 0) return;
+    for (int c = 0, k = 0; c < CPU_SETSIZE && k < n; ++c)
+      if (CPU_ISSET(c, &mine)) {
+        CPU_SET(c, &set);
+        ++k;
+      }
+    sched_setaffinity(0, sizeof set, &set);
+  };
+}
+
+// Both preparations, in turn.
+inline Prepare both(Prepare a, Prepare b) {
+  return [=] {
+    a();
+    b();
   };
 }
 
@@ -300,9 +324,10 @@ class Conn {
   }
   // One whole reply with a Content-Length, of which only the first `keep`
   // bytes are kept (replies too large to hold); gives them and the number of
-  // bytes that arrived.
+  // bytes that arrived. `onHead` is told once the head has come.
   std::pair<std::string, std::size_t> readLargeReply(std::size_t keep,
-                                                     std::chrono::milliseconds wait = 60s) {
+                                                     std::chrono::milliseconds wait = 60s,
+                                                     const std::function<void()>& onHead = {}) {
     auto deadline = std::chrono::steady_clock::now() + wait;
     std::string head;
     std::size_t total = 0, want = 0;
@@ -318,8 +343,10 @@ class Conn {
                   std::min(static_cast<std::size_t>(n), keep - std::min(keep, head.size())));
       total += static_cast<std::size_t>(n);
       auto end = head.find("\r\n\r\n"), cl = head.find("Content-Length: ");
-      if (want == 0 && end != std::string::npos && cl < end)
+      if (want == 0 && end != std::string::npos && cl < end) {
         want = end + 4 + std::stoul(head.substr(cl + 16, 20));
+        if (onHead) onHead();
+      }
     }
     return {head, total};
   }

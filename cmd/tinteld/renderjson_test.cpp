@@ -339,6 +339,7 @@ TEST(EncodeRenderResponse, MatchesTheReferenceOnRenderedTexts) {
                 .dump();
         platform::httpserver::Response w;
         renderHandler(w, r);
+        platform::httpserver::Finish(w, r);
         ASSERT_EQ(w.Source.Length, want.size()) << lang << classes << t.size();
         ASSERT_EQ(platform::httpserver::WholeBody(w), want) << lang << classes << t.size();
       }

@@ -217,4 +217,69 @@ TEST(Budget, RepliesWaitingForSlowReadersCountInTheBudget) {
   EXPECT_EQ(srv.stopAndReadLog().find("bad_alloc"), std::string::npos);
 }
 
+// What the server has for highlighting, as it tells a render that could
+// never fit in `addressSpace` bytes (its body is read and dropped).
+std::size_t budgetOf(uint16_t port, const Credentials& creds, std::size_t addressSpace) {
+  const std::size_t n = addressSpace / 12;
+  Conn c(port);
+  c.send("POST /api/render HTTP/1.1\r\nHost: t\r\nContent-Type: application/json\r\n" +
+         creds.headers() + "Content-Length: " + std::to_string(n) + "\r\n\r\n");
+  const std::string piece(1 << 20, ' ');
+  for (std::size_t sent = 0; sent < n; sent += piece.size())
+    c.send(std::string_view(piece).substr(0, std::min(piece.size(), n - sent)));
+  const std::string reply = c.readReply(60s);
+  const std::string has = "the service has ";
+  const auto at = reply.find(has);
+  EXPECT_NE(at, std::string::npos) << reply.substr(0, 300);
+  return at == std::string::npos ? 0 : std::stoul(reply.substr(at + has.size())) * 1000000;
+}
+
+// Renders that wait for memory hold no worker. With two workers, and more
+// large renders than that of which one fits at a time, a 10-line render
+// waited for a worker until a large one was done, each waiting one holding
+// a worker; it now comes while the first still runs.
+TEST(Budget, ASmallRenderGoesPastLargeOnesThatWaitForMemory) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than any limit";
+  if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "too few CPUs";
+  constexpr rlim_t kAddressSpace = 3 * kGiB / 2;
+  uint16_t port = freePort();
+  Serving srv({TINTELD_BIN, "--bind", "127.0.0.1:" + std::to_string(port)}, port,
+              both(onCPUs(2), maxAddressSpace(kAddressSpace)));
+  Credentials creds = credentials(port);
+  const std::size_t budget = budgetOf(port, creds, kAddressSpace);
+  ASSERT_GT(budget, 100'000'000u);
+  // A render takes some six times its text: two of them and the bodies of
+  // all do not fit together, one and the bodies do.
+  std::string text;
+  while (text.size() < budget / 14) text += "def f(a, b=[1, 2.5]):\\n    return a + b  # sum\\n";
+  const std::string large = renderRequest(creds, R"({"language":"python","text":")" + text + "\"}");
+  constexpr int kLarge = 4;
+  std::atomic<int> sent = 0, answered = 0;
+  std::vector<std::thread> ts;
+  for (int i = 0; i < kLarge; ++i)
+    ts.emplace_back([&] {
+      Conn c(port);
+      sent += c.send(large);
+      c.readLargeReply(4096, 300s, [&] { ++answered; });
+    });
+  for (int i = 0; i < 100 && sent < kLarge; ++i) std::this_thread::sleep_for(20ms);
+  std::this_thread::sleep_for(200ms);  // for the last bodies to be read
+  std::string lines;
+  for (int i = 0; i < 10; ++i) lines += "x = f(1, 2)  # line\\n";
+  Conn small(port);
+  const int answeredBefore = answered;
+  const auto start = std::chrono::steady_clock::now();
+  small.send(renderRequest(creds, R"({"language":"python","text":")" + lines + "\"}"));
+  const std::string reply = small.readReply(300s);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(statusOf(reply), 200) << reply.substr(0, 300);
+  EXPECT_NE(reply.find("\r\n\r\n{\"html\":"), std::string::npos) << reply.substr(0, 300);
+  EXPECT_EQ(answered, answeredBefore)
+      << "large renders were answered while the small one waited "
+      << std::chrono::duration_cast<std::chrono::milliseconds>(waited).count() << " ms";
+  for (auto& t : ts) t.join();
+  EXPECT_EQ(answered, kLarge);
+  EXPECT_TRUE(srv.alive());
+}
+
 }  // namespace

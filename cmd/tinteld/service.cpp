@@ -48,9 +48,13 @@ namespace html = tintel::html;
 // The room set aside for the tokens of a text of n bytes, the text among
 // them (as the request decoder reserves it): a short token takes a byte of
 // the list, and source text takes a fifth of its size in tokens, dense CSS
-// two thirds. A list that outgrows its room asks the budget for more as it
-// goes.
-std::size_t tokensRoom(std::size_t n) { return memory::ReservedFor(n) + n; }
+// two thirds, and a `\`-newline Makefile a byte per byte. A list that
+// outgrows its room asks the budget for more as it goes, and when the
+// budget has none then, the text is lexed once more: so the room is that of
+// the densest text met.
+std::size_t tokensRoom(std::size_t n) {
+  return memory::ReservedFor(n) + html::TokenList::RoomFor(n);
+}
 
 // Small buffers of one render: the style's tables, the tags, the reply's
 // ends, and the piece of the reply being sent.
@@ -123,13 +127,17 @@ void collect(tintel::Iterator& it, html::TokenList& tokens, std::size_t room) {
     if (!lease || tokens.Bytes() <= room) continue;
     const std::size_t more = std::max(tokens.Bytes() - room, room / 2);
     if (!lease->Grow(more)) {
-      // As much again per byte of the text for the rest, and half as much
-      // again should the rest be denser.
-      const double perByte =
-          static_cast<double>(tokens.Bytes()) / static_cast<double>(std::max<std::size_t>(read, 1));
+      // The text, and as much again per byte of it for the rest of the
+      // tokens as for those read, and half as much again should the rest be
+      // denser. The text is held whole from the start: counted in the
+      // tokens per byte, it would make a list that ran out early ask for
+      // many times what it needs.
+      const std::size_t text = tokens.Text().size();
+      const double perByte = static_cast<double>(tokens.Bytes() - std::min(tokens.Bytes(), text)) /
+                             static_cast<double>(std::max<std::size_t>(read, 1));
       throw OutOfRoom{
           std::max(room + more,
-                   static_cast<std::size_t>(perByte * 1.5 * double(tokens.Text().size())) + 4096),
+                   text + static_cast<std::size_t>(perByte * 1.5 * double(text)) + 4096),
           {}};
     }
     room += more;
@@ -246,83 +254,107 @@ std::expected<renderResponse, tintel::Err> render(renderRequest req) {
   return res;
 }
 
-void renderHandler(Response& w, Request& r) {
+namespace {
+
+// A render waiting for its share of the budget: its body's length, the
+// room it asks for its tokens, and its request once the body has been read.
+// A second try is made by a render whose tokens outgrew their room while
+// the budget had no more; it asks for the room they showed they need.
+struct Attempt {
+  std::size_t n;
+  std::size_t room;
+  std::optional<renderRequest> req;
+  bool second = false;
+};
+
+void renderAdmitted(Response& w, Request& r, Attempt a, std::size_t peak,
+                    std::optional<memory::Lease> admitted);
+
+// Leaves the render until its share is free: the server waits for it with
+// no thread held, so renders that wait for memory keep no other request
+// from a worker.
+void renderLater(Response& w, Attempt a) {
+  const std::size_t peak = renderPeak(a.n, a.room);
+  w.Later = {&renderBudget(), peak,
+             [a = std::move(a), peak](Response& w, Request& r,
+                                      std::optional<memory::Lease> admitted) mutable {
+               renderAdmitted(w, r, std::move(a), peak, std::move(admitted));
+             }};
+}
+
+// Reads the request (on the first try) and lexes its text into the reply,
+// within the render's share; `held` is what the reply keeps of it.
+std::expected<void, tintel::Err> make(Response& w, Request& r, Attempt& a, std::size_t& held) {
+  if (!a.req) {
+    auto decoded = decodeRenderRequest(r.Body);
+    std::string().swap(r.Body);
+    // The lexer is about to take four times the text: the buffers the body
+    // came in (and grew through) are not kept resident beside it for the
+    // next render.
+    if (a.n >= kTrimBefore) memory::TrimNow();
+    if (!decoded) return tintel::Fail(decoded.error());
+    if (!*decoded) return tintel::Fail("empty request");
+    a.req = std::move(**decoded);
+  }
+  auto lexed = lex(std::move(*a.req), a.room);
+  if (!lexed) return std::unexpected(lexed.error());
+  held = lexed->tokens.Bytes() + kSmallBytes;
+  w.Source = streamedReply(std::move(*lexed));
+  return {};
+}
+
+// The render, with its share of the budget (none: refused). The reply
+// keeps what it holds of the share (its tokens and a piece) until it has
+// been sent.
+void renderAdmitted(Response& w, Request& r, Attempt a, std::size_t peak,
+                    std::optional<memory::Lease> admitted) {
   const memory::Busy busy;
   // Once the client has gone, lexing for it stops at its next budget check.
   struct StopWhenAbandoned {
     const std::atomic<bool>* outer;
     ~StopWhenAbandoned() { tintel::SetStopFlag(outer); }
   } stop{tintel::SetStopFlag(r.Abandoned)};
-  w.Header.Set("Content-Type", "application/json");
-  // A render takes its share of the memory budget before it reads the body,
-  // and waits its turn when that is not free. One whose tokens outgrow their
-  // room while the budget has no more is lexed once more, with the room they
-  // showed they need set aside from the start. The reply keeps what it
-  // holds of its share (its tokens and a piece) until it has been sent.
-  const std::size_t n = r.Body.size();
-  std::size_t room = tokensRoom(n);
-  std::optional<renderRequest> req;  // once the body is read
   std::shared_ptr<memory::Lease> lease;
+  if (admitted) lease = std::make_shared<memory::Lease>(std::move(*admitted));
   std::expected<void, tintel::Err> done;
   std::size_t held = 0;  // by the reply, once made
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    lease.reset();  // the first try's share, before the second waits for its own
-    const std::size_t peak = renderPeak(n, room);
-    auto admitted = renderBudget().Admit(peak);
-    if (!admitted) {
-      done = tintel::Fail(notEnoughMemory(n, peak));
-      break;
+  try {
+    if (!lease) {
+      done = tintel::Fail(notEnoughMemory(a.n, peak));
+    } else {
+      memory::LeaseScope scope(lease.get());
+      done = make(w, r, a, held);
     }
-    lease = std::make_shared<memory::Lease>(std::move(*admitted));
-    memory::LeaseScope scope(lease.get());
-    try {
-      if (!req) {
-        auto decoded = decodeRenderRequest(r.Body);
-        std::string().swap(r.Body);
-        // The lexer is about to take four times the text: the buffers the
-        // body came in (and grew through) are not kept resident beside it
-        // for the next render.
-        if (n >= kTrimBefore) memory::TrimNow();
-        if (!decoded) {
-          done = tintel::Fail(decoded.error());
-          break;
-        }
-        if (!*decoded) {
-          done = tintel::Fail("empty request");
-          break;
-        }
-        req = std::move(**decoded);
-      }
-      auto lexed = lex(std::move(*req), room);
-      if (!lexed) {
-        done = std::unexpected(lexed.error());
-        break;
-      }
-      held = lexed->tokens.Bytes() + kSmallBytes;
-      w.Source = streamedReply(std::move(*lexed));
-      done = {};
-      break;
-    } catch (OutOfRoom& e) {
-      room = e.room;
-      req = std::move(e.req);
-      done = tintel::Fail(
-          "not enough memory: the tokens of the text outgrew what the service has free for "
-          "highlighting");
-    } catch (const std::bad_alloc&) {
-      // Memory that no budget counts ran out.
-      done = tintel::Fail("not enough memory to highlight the text");
-      break;
-    } catch (const std::system_error& e) {
-      // A thread or another resource of the system could not be had.
-      done = tintel::Fail(std::string("cannot highlight now: ") + e.what());
-      break;
+  } catch (OutOfRoom& e) {
+    if (!a.second) {
+      lease.reset();  // the first try's share, before the second waits for its own
+      return renderLater(w, {a.n, e.room, std::move(e.req), true});
     }
+    done = tintel::Fail(
+        "not enough memory: the tokens of the text outgrew what the service has free for "
+        "highlighting");
+  } catch (const std::bad_alloc&) {
+    // Memory that no budget counts ran out.
+    done = tintel::Fail("not enough memory to highlight the text");
+  } catch (const std::system_error& e) {
+    // A thread or another resource of the system could not be had.
+    done = tintel::Fail(std::string("cannot highlight now: ") + e.what());
   }
   std::string().swap(r.Body);
   if (!done) w.Body = encodeRenderResponse({.Error = done.error().Message});
   if (!w.Source) held = w.Body.capacity();
   if (lease) lease->Release(lease->Bytes() - std::min(lease->Bytes(), held));
   w.Hold = std::move(lease);
+}
+
+}  // namespace
+
+// A render takes its share of the memory budget before it reads the body,
+// and waits its turn when that is not free.
+void renderHandler(Response& w, Request& r) {
+  w.Header.Set("Content-Type", "application/json");
+  const std::size_t n = r.Body.size();
+  renderLater(w, {n, tokensRoom(n), std::nullopt});
 }
 
 std::expected<Chain, tintel::Err> NewHandler(const Settings& settings) {

@@ -7,11 +7,13 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "formatters/html/tokenlist.h"
 #include "lexers/lexers.h"
 #include "platform/httpserver/client.h"
 #include "platform/httpserver/server.h"
 #include "styles/styles.h"
 #include "tintel/regexlexer.h"
+#include "tintel/wrappers.h"
 
 namespace tinteld {
 namespace {
@@ -213,6 +215,38 @@ TEST_F(Service, RenderOverItsWorkBudgetRepliesWithAnError) {
   auto next = renderJSON(R"({"language":"rst","text":"Title\n=====\n"})");
   EXPECT_EQ(next["language"], "reStructuredText");
   EXPECT_FALSE(next.contains("error"));
+}
+
+// A render sets aside room for its tokens before it lexes; tokens that
+// outgrow it while the budget has no more make the text be lexed twice.
+// The room holds the tokens of the densest texts met, at every size.
+TEST(TokenRoom, HoldsTheTokensOfDenseTexts) {
+  tintel::lexers::Init();
+  const struct {
+    const char* language;
+    std::string line;
+  } shapes[] = {
+      {"css",
+       "a.b > c:hover { color: #fff; margin: 0 1px 2em 3%; background: url(x.png) } /* c */\n"},
+      {"css", "a.b > c:hover { color: #fff; margin: 0 1px 2px 3px; }\n"},
+      {"makefile", "a = b \\\n"},
+      {"python", "def f(a, b=[1, 2.5]):\n    return a + b  # sum\n"},
+      {"json", "{\"key\": [1, 2.5, \"<value>\", null]},\n"},
+  };
+  for (const auto& shape : shapes)
+    for (std::size_t n : {std::size_t{200'000}, std::size_t{1'000'000}, std::size_t{4'000'000}}) {
+      std::string text;
+      while (text.size() < n) text += shape.line;
+      text.shrink_to_fit();
+      const std::size_t size = text.size();
+      tintel::html::TokenList tokens(std::move(text));
+      auto it =
+          tintel::Coalesce(tintel::lexers::Get(shape.language))->Tokenise(nullptr, tokens.Text());
+      ASSERT_TRUE(it);
+      tokens.AppendAll(*it);
+      EXPECT_LE(tokens.Bytes(), size + tintel::html::TokenList::RoomFor(size))
+          << shape.language << " " << shape.line << size;
+    }
 }
 
 TEST_F(Service, HtmlPageWithEmbeddedScriptAndStyle) {

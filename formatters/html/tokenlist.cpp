@@ -89,6 +89,8 @@ void TokenList::Fit() {
   end_ = put_;  // the next token takes a block of its own
 }
 
+std::size_t TokenList::RoomFor(std::size_t n) { return n + std::min(n, kLargestBlock); }
+
 std::size_t TokenList::Bytes() const {
   std::size_t n = text_.capacity() + apart_.capacity() + index_.capacity() +
                   types_.capacity() * sizeof(TokenType) + blocks_.capacity() * sizeof(Block);

@@ -53,6 +53,10 @@ class TokenList {
 
   // The memory the list holds.
   std::size_t Bytes() const;
+  // What a list may hold beside a text of n bytes whose tokens take a byte
+  // of it each, as in dense text: blocks grow by doubling, so that up to the
+  // largest block as much again may be unused.
+  static std::size_t RoomFor(std::size_t n);
 
   // The tokens in order, as views into the list, which must not change
   // while it is read.

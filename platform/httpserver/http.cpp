@@ -229,6 +229,13 @@ std::string WholeBody(Response& w) {
   return body;
 }
 
+void Finish(Response& w, Request& r) {
+  while (w.Later) {
+    Pending p = std::exchange(w.Later, {});
+    p.Then(w, r, p.Budget->Admit(p.Bytes));
+  }
+}
+
 void Error(Response& w, std::string_view message, int status) {
   w.Header.Set("Content-Type", "text/plain; charset=utf-8");
   w.Header.Set("X-Content-Type-Options", "nosniff");

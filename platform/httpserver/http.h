@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/budget.h"
+
 namespace platform::httpserver {
 
 // Header fields in arrival order; names compare without regard to case.
@@ -65,6 +67,19 @@ struct BodySource {
   explicit operator bool() const { return static_cast<bool>(Next); }
 };
 
+struct Response;
+
+// Work a handler leaves until the memory it needs is free. Once Budget has
+// admitted Bytes (or refused them: then with nothing), Then goes on with the
+// same reply and request, and may leave work for later again. A server waits
+// for the memory holding no thread, and runs Then where it ran the handler.
+struct Pending {
+  memory::Budget* Budget = nullptr;
+  std::size_t Bytes = 0;
+  std::function<void(Response&, Request&, std::optional<memory::Lease>)> Then;
+  explicit operator bool() const { return static_cast<bool>(Then); }
+};
+
 // The reply; the server sends it when the handler returns: Body, then what
 // Source makes, a piece each time the socket has taken the last one.
 struct Response {
@@ -75,6 +90,8 @@ struct Response {
   // Kept by the server until the reply has been written or its connection
   // has ended: what the reply's memory is accounted to.
   std::shared_ptr<void> Hold;
+  // Set by a handler that cannot go on before memory is free.
+  Pending Later;
 
   void WriteHeader(int status) {
     if (Status == 0) Status = status;
@@ -92,6 +109,10 @@ struct Response {
 
 // Body and every piece of Source, for those who want the body whole.
 std::string WholeBody(Response& w);
+
+// Runs on this thread what a handler left for later, waiting there for its
+// memory, until the reply is made: for callers of a handler without a server.
+void Finish(Response& w, Request& r);
 
 using Handler = std::function<void(Response&, Request&)>;
 

@@ -104,6 +104,13 @@ class RequestParser : public bhttp::basic_parser<true> {
   bool discard = false;  // the reply went out before the body: drop its bytes
   std::size_t fieldBytes = 0;  // what the header fields hold, copied out of the head
 
+  // The capacity the body grows to when it must hold `need` bytes.
+  std::size_t grownTo(std::size_t need) const {
+    std::uint64_t grown = std::max<std::uint64_t>(need, 2 * req.Body.capacity());
+    if (announced_) grown = std::min(grown, std::max<std::uint64_t>(need, *announced_));
+    return static_cast<std::size_t>(grown);
+  }
+
  private:
   void on_request_impl(bhttp::verb, beast::string_view method, beast::string_view target_,
                        int version_, beast::error_code&) override {
@@ -147,12 +154,7 @@ class RequestParser : public bhttp::basic_parser<true> {
   void append(beast::string_view s) {
     if (discard) return;
     std::string& b = req.Body;
-    std::size_t need = b.size() + s.size();
-    if (need > b.capacity()) {
-      std::uint64_t grown = std::max<std::uint64_t>(need, 2 * b.capacity());
-      if (announced_) grown = std::min(grown, std::max<std::uint64_t>(need, *announced_));
-      b.reserve(grown);
-    }
+    if (b.size() + s.size() > b.capacity()) b.reserve(grownTo(b.size() + s.size()));
     b.append(s.data(), s.size());
   }
 
@@ -295,7 +297,7 @@ class Session : public std::enable_shared_from_this<Session> {
     if (!headerSeen_)
       n += b + size;
     else if (body.capacity() - body.size() < size)
-      n += std::max(2 * body.capacity(), body.size() + size);
+      n += parser_->grownTo(body.size() + size);
     return n;
   }
 
@@ -467,33 +469,76 @@ class Session : public std::enable_shared_from_this<Session> {
       current_ = Request{};
       return send(toBeast(std::move(w), false), keepAlive);
     }
-    if (!offloaded(current_)) {
-      auto out = handle();
-      if (!out) return close();
-      return send(std::move(*out), keepAlive);
-    }
+    reply_ = Response{};
+    if (!offloaded(current_)) return serveStep(false, keepAlive, [this] { handler(); });
     // Nothing else touches this connection until the reply is handed back,
     // but for a watch on the client: once it has gone, the request is
     // dropped or stopped.
     watchClient();
-    offload(keepAlive);
-  }
-
-  void offload(bool keepAlive) {
     current_.Abandoned = &gone_;
     if (!running(true)) gone_.store(true, std::memory_order_relaxed);
     asio::post(*state_.workers, [self = shared_from_this(), keepAlive] {
-      std::optional<Reply> out;
-      if (!self->gone_.load(std::memory_order_relaxed)) out = self->handle();
-      self->running(false);
-      asio::post(self->stream_.get_executor(), [self, keepAlive, out = std::move(out)]() mutable {
-        self->guard([&] {
-          self->stopWatching();
-          if (!out || self->gone_.load(std::memory_order_relaxed)) return self->close();
-          self->send(std::move(*out), keepAlive);
-        });
-      });
+      self->serveStep(true, keepAlive, [&] { self->handler(); });
     });
+  }
+
+  void handler() { state_.handler(reply_, current_); }
+
+  // Runs a step of serving the current request on this thread (a worker's,
+  // for an offloaded one): the handler, or what it left for later. Work
+  // left for later waits for its memory holding no thread, so that renders
+  // waiting for memory cannot keep others from the workers; the reply, once
+  // made, goes back to the connection. Whatever a step throws ends the
+  // request (logged), and so does the client's going.
+  template <class Step>
+  void serveStep(bool offload, bool keepAlive, Step&& step) {
+    std::optional<Reply> out;
+    if (!offload || !gone_.load(std::memory_order_relaxed)) {
+      try {
+        step();
+        if (reply_.Later) return later(offload, keepAlive);
+        // The conversion to Beast's message is part of it: a reply can
+        // fail there too.
+        out = toBeast(std::move(reply_), current_.Method == "HEAD");
+      } catch (const std::exception& e) {
+        panic(e.what());
+      } catch (...) {
+        panic("unknown fault");
+      }
+    }
+    reply_ = Response{};
+    current_ = Request{};
+    if (!offload) {
+      if (!out) return close();
+      return send(std::move(*out), keepAlive);
+    }
+    running(false);
+    asio::post(stream_.get_executor(),
+               [self = shared_from_this(), keepAlive, out = std::move(out)]() mutable {
+                 self->guard([&] {
+                   self->stopWatching();
+                   if (!out || self->gone_.load(std::memory_order_relaxed)) return self->close();
+                   self->send(std::move(*out), keepAlive);
+                 });
+               });
+  }
+
+  // The step a handler left for later, once the budget has answered: on a
+  // worker again for an offloaded request, else on the connection's strand.
+  void later(bool offload, bool keepAlive) {
+    Pending pending = std::exchange(reply_.Later, {});
+    auto admitted = [self = shared_from_this(), offload, keepAlive,
+                     then = std::move(pending.Then)](std::optional<memory::Lease> lease) mutable {
+      auto next = [self, offload, keepAlive, then = std::move(then),
+                   lease = std::move(lease)]() mutable {
+        self->serveStep(offload, keepAlive,
+                        [&] { then(self->reply_, self->current_, std::move(lease)); });
+      };
+      if (offload) return asio::post(*self->state_.workers, std::move(next));
+      asio::post(self->stream_.get_executor(),
+                 [self, next = std::move(next)]() mutable { self->guard(next); });
+    };
+    pending.Budget->AdmitLater(pending.Bytes, std::move(admitted));
   }
 
   // Enters or leaves the requests a stop tells to end; false once stopping.
@@ -553,24 +598,6 @@ class Session : public std::enable_shared_from_this<Session> {
     beast::error_code ec;
     stream_.socket().cancel(ec);
     recheck_.cancel();
-  }
-
-  // The reply to the current request, or nothing after a fault (logged). The
-  // conversion to Beast's message is part of it: a reply can fail there too.
-  std::optional<Reply> handle() {
-    try {
-      Response res;
-      state_.handler(res, current_);
-      bool head = current_.Method == "HEAD";
-      current_ = Request{};
-      return toBeast(std::move(res), head);
-    } catch (const std::exception& e) {
-      panic(e.what());
-    } catch (...) {
-      panic("unknown fault");
-    }
-    current_ = Request{};
-    return std::nullopt;
   }
 
   // A request that cannot be served as sent; the connection ends after it.
@@ -745,6 +772,7 @@ class Session : public std::enable_shared_from_this<Session> {
   bool headerSeen_ = false;
   bool versionSeen_ = false;
   Request current_;
+  Response reply_;  // to current_, while it is served
   std::string remote_;
   std::atomic<bool> gone_{false};  // read by the worker serving current_
   memory::Lease held_;  // what holding() counts, and what growth() may add

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -125,6 +126,62 @@ TEST(Server, StopReachesRunningAndWaitingRequests) {
   s->reset();  // the connections end with the server
   for (auto& c : clients) c.join();
   EXPECT_EQ(answered, 0);
+}
+
+// Requests that wait for memory hold no worker: with two workers, one
+// request running and five waiting for the memory it holds, a request that
+// needs none is served at once. A stop then reaches the running one and
+// every waiter, and nothing stays held.
+TEST(Server, RequestsWaitingForMemoryHoldNoWorker) {
+  constexpr std::size_t kMB = 1 << 20;
+  memory::Budget budget(100 * kMB);
+  std::atomic<bool> running = false, told = false;
+  Hooks hooks;
+  hooks.Offload = [](const Request&) { return true; };
+  auto s = Server::Listen(
+      "127.0.0.1:0",
+      [&](Response& w, Request& r) {
+        if (r.Path == "/small") return w.Write("small");
+        w.Later = {&budget, 60 * kMB, [&](Response& w, Request& r, std::optional<memory::Lease> l) {
+                     if (!l) return w.Write("refused");
+                     running = true;
+                     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+                     while (!r.Abandoned->load() && std::chrono::steady_clock::now() < until)
+                       std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                     told = r.Abandoned->load();
+                     w.Write("late");
+                   }};
+      },
+      hooks);
+  ASSERT_TRUE(s) << s.error().Message;
+  auto& server = **s;
+  server.SetBudget(&budget);
+  std::thread serving([&] { server.Serve(2); });
+  std::vector<std::thread> clients;
+  std::atomic<int> answered = 0;
+  for (int i = 0; i < 6; ++i)
+    clients.emplace_back([&] {
+      answered += Fetch(server.Port(), {"POST", "/r", {}, "body"}).has_value();
+    });
+  while (!running) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_LT(budget.Used(), 2 * 60 * kMB) << "one admitted, the others waiting";
+  std::promise<std::string> small;
+  auto got = small.get_future();
+  clients.emplace_back([&] {
+    auto res = Fetch(server.Port(), {"GET", "/small", {}, ""});
+    small.set_value(res ? res->Body : res.error());
+  });
+  const bool prompt = got.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+  EXPECT_TRUE(prompt) << "the small request waited for a worker";
+  server.Stop();
+  serving.join();
+  EXPECT_TRUE(told);
+  s->reset();  // the connections end with the server
+  for (auto& c : clients) c.join();
+  EXPECT_EQ(answered, 0);
+  EXPECT_EQ(budget.Used(), 0u);
+  if (prompt) EXPECT_EQ(got.get(), "small");
 }
 
 TEST(Server, FaultEndsOnlyItsRequest) {
