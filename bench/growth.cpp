@@ -12,11 +12,13 @@
 //   opener+run   an opener the lexer knows, then a run
 //   repeated     an opener, or a word of the lexer's patterns, repeated
 //   opener+char  an opener and one character after it, repeated: a
-//                construct that never closes, begun again and again
+//                construct that never closes, begun again and again; the
+//                characters are a few common ones, a backslash-newline, and
+//                those the opener's own pattern may take next
 //   alternating  an unterminated opener, then other text, repeated
 //   mix          all the lexer's openers and words one after another
 // The openers are the common ones and the literal text the lexer's rules
-// begin with; the words are the literal runs anywhere in its patterns
+// begin with, inside their leading groups; the words are the literal runs anywhere in its patterns
 // (keywords, directives, closing texts). Each text is lexed as given; the
 // runs, and the openers and words alone or before a run, are also lexed as
 // a nested call does (without the newline a lexer may add), since some
@@ -78,7 +80,8 @@ constexpr std::string_view kFills[] = {"\n",         " ",      "\t",     "\\",
                                        "\U0001F600", "\u212a", "\u017f", "\u0130"};
 constexpr std::string_view kOpenerFills[] = {"\n", " ", "\\", "a", "\u4e2d"};
 // One character after a repeated opener, besides the lexer's own punctuation.
-constexpr std::string_view kFollowers[] = {"x", "\\", " ", "\n"};
+// A backslash before a newline continues a line in many languages.
+constexpr std::string_view kFollowers[] = {"x", "\\", " ", "\n", "\\\n"};
 // What an unterminated opener alternates with.
 constexpr std::string_view kOtherText = "x a = 1\n";
 // Openers every lexer is tried with, besides those its rules start with.
@@ -174,23 +177,87 @@ std::string literalAt(std::string_view p, std::size_t& i, std::size_t most) {
   return lit;
 }
 
-// The literal text a pattern must start with (up to eight characters), or
-// the punctuation of a leading character class, one character each.
-void openersOf(std::string_view p, std::vector<std::string>& out) {
-  std::size_t i = afterAnchors(p);
-  if (i < p.size() && p[i] == '[' && i + 1 < p.size() && p[i + 1] != '^') {
-    for (std::size_t k = i + 1; k < p.size() && p[k] != ']'; ++k) {
-      char c = p[k];
-      if (c == '\\' && k + 1 < p.size()) {
-        c = p[++k];
-        if (std::isalnum(static_cast<unsigned char>(c))) continue;  // \s, \w, \d, ...
-      }
-      if (isPunct(c) && c != '-') out.emplace_back(1, c);
+// The members of the class at p[i] that stand for themselves: escaped
+// punctuation and plain characters, not class escapes nor range dashes.
+std::vector<std::string> classMembers(std::string_view p, std::size_t i) {
+  std::vector<std::string> out;
+  for (std::size_t k = i + 1; k < p.size() && p[k] != ']'; ++k) {
+    char c = p[k];
+    if (c == '\\' && k + 1 < p.size()) {
+      c = p[++k];
+      if (std::isalnum(static_cast<unsigned char>(c))) continue;  // \s, \w, \d, ...
     }
+    if (c != '-') out.emplace_back(1, c);
+  }
+  return out;
+}
+
+// The characters a pattern may take right after its opener ends at p[i]:
+// a literal one, even one a quantifier makes optional (the "@" of
+// "\((@?)"), or the members of a class ("[{(]" after "@"), looked for
+// inside a group that opens there.
+std::vector<std::string> nextCharsAt(std::string_view p, std::size_t i) {
+  if (i < p.size() && p[i] == '+') ++i;  // the opener's last character, repeated
+  while (i < p.size() && p[i] == '(') {  // into the group, past its header
+    ++i;
+    if (i < p.size() && p[i] == '?') {
+      if (i + 1 < p.size() && (p[i + 1] == '=' || p[i + 1] == '!' || p[i + 1] == '<')) return {};
+      while (i < p.size() && p[i] != ':' && p[i] != ')' && p[i] != '>') ++i;
+      ++i;
+    }
+  }
+  if (i >= p.size()) return {};
+  if (p[i] == '[') {
+    if (i + 1 < p.size() && p[i + 1] == '^') return {};
+    std::vector<std::string> members = classMembers(p, i);
+    if (members.size() > kMaxFollowers) members.resize(kMaxFollowers);
+    return members;
+  }
+  std::size_t k = i;
+  const std::string c = literalAt(p, k, 1);
+  if (!c.empty()) return {c};
+  // A character literalAt gave up on since a quantifier follows it.
+  if (std::string_view(".^$|()[]{}*+?\\").find(p[i]) == std::string_view::npos) return {{p[i]}};
+  if (p[i] == '\\' && i + 1 < p.size() && isPunct(p[i + 1])) return {{p[i + 1]}};
+  return {};
+}
+
+// The literal text a pattern must start with (up to eight characters), with
+// what may follow it, or the punctuation of a leading character class, one
+// character each.
+void openersOf(std::string_view p, std::vector<std::string>& out,
+               std::map<std::string, std::vector<std::string>>& next) {
+  std::size_t i = afterAnchors(p);
+  // Into the groups the pattern opens with, past a look-behind before them:
+  // "(?<!\$)(\$\{)" opens with "${", "(<\?python)" with "<?python".
+  for (;;) {
+    if (p.substr(i, 3) == "(?<" && i + 3 < p.size() && (p[i + 3] == '=' || p[i + 3] == '!')) {
+      int depth = 0;
+      std::size_t k = i;
+      for (; k < p.size(); ++k) {
+        if (p[k] == '\\') ++k;
+        else if (p[k] == '(') ++depth;
+        else if (p[k] == ')' && --depth == 0) break;
+      }
+      i = k + 1;
+    } else if (p.substr(i, 3) == "(?:") {
+      i += 3;
+    } else if (i < p.size() && p[i] == '(' && p.substr(i, 2) != "(?") {
+      ++i;
+    } else {
+      break;
+    }
+  }
+  if (i < p.size() && p[i] == '[' && i + 1 < p.size() && p[i + 1] != '^') {
+    for (const std::string& c : classMembers(p, i))
+      if (isPunct(c[0])) out.push_back(c);
     return;
   }
   const std::string lit = literalAt(p, i, 8);
-  if (std::any_of(lit.begin(), lit.end(), isPunct)) out.push_back(lit);
+  if (!std::any_of(lit.begin(), lit.end(), isPunct)) return;
+  out.push_back(lit);
+  if (lit.size() < 8)
+    for (std::string& c : nextCharsAt(p, i)) next[lit].push_back(std::move(c));
 }
 
 // The literal runs anywhere in a pattern outside its classes and group
@@ -240,12 +307,13 @@ void addNew(std::vector<std::string>& to, const std::vector<std::string>& from,
 std::vector<Text> textsFor(const Lexer& l) {
   std::vector<std::string> openers(std::begin(kCommonOpeners), std::end(kCommonOpeners));
   std::vector<std::string> words;
+  std::map<std::string, std::vector<std::string>> ownNext;  // an opener's own followers
   std::set<std::string> seen(openers.begin(), openers.end());
   if (const auto* rl = dynamic_cast<const RegexLexer*>(&l)) {
     std::vector<std::string> own, ownWords;
     for (const auto& [state, rules] : rl->compiledRules())
       for (const auto& rule : rules) {
-        openersOf(rule->Pattern, own);
+        openersOf(rule->Pattern, own, ownNext);
         wordsOf(rule->Pattern, ownWords);
       }
     addNew(openers, own, seen, kMaxOpeners);
@@ -275,8 +343,12 @@ std::vector<Text> textsFor(const Lexer& l) {
     for (const std::string& o : *list)
       if (std::find(std::begin(kFills), std::end(kFills), o) == std::end(kFills))
         texts.push_back({"repeated", "", o, false, o});
-  for (const std::string& o : openers)
-    for (const std::string& c : followers) texts.push_back({"opener+char", "", o + c, false, o});
+  for (const std::string& o : openers) {
+    std::set<std::string> units;
+    for (const std::string& c : followers) units.insert(o + c);
+    for (const std::string& c : ownNext[o]) units.insert(o + c);
+    for (const std::string& u : units) texts.push_back({"opener+char", "", u, false, o});
+  }
   for (const std::string& o : openers)
     texts.push_back({"alternating", "", o + std::string(kOtherText), false, o});
   std::string all;

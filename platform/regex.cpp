@@ -261,17 +261,10 @@ pcre2_code* compileStudy(std::string_view unanchored) {
 
 }  // namespace
 
-bool StartChars(std::string_view unanchored, std::bitset<128>& first) {
+StartStudy StudyStart(std::string_view unanchored) {
+  StartStudy out;
   pcre2_code* code = compileStudy(unanchored);
-  if (!code) return false;
-  const bool known = startChars(code, first);
-  pcre2_code_free(code);
-  return known;
-}
-
-void Pattern::LearnFirstChars(std::string_view unanchored) {
-  pcre2_code* code = compileStudy(unanchored);
-  if (!code) return;
+  if (!code) return out;
   uint32_t firstType = 0, lastType = 0;
   pcre2_pattern_info(code, PCRE2_INFO_FIRSTCODETYPE, &firstType);
   pcre2_pattern_info(code, PCRE2_INFO_LASTCODETYPE, &lastType);
@@ -283,13 +276,14 @@ void Pattern::LearnFirstChars(std::string_view unanchored) {
     // partner ("k" and U+212A) is never reported, so both ASCII cases
     // cover a letter; a non-ASCII one may be caseless and is not used.
     if (unit > 0 && unit < 128) {
-      required_ = unit;
-      requiredFrom_ = firstType == 1 ? 1 : 0;
+      out.required = unit;
+      out.requiredFrom = firstType == 1 ? 1 : 0;
     }
   }
-  hasFirst_ = startChars(code, first_);
-  if (!hasFirst_) first_.reset();
+  out.hasFirst = startChars(code, out.first);
+  if (!out.hasFirst) out.first.reset();
   pcre2_code_free(code);
+  return out;
 }
 
 Matcher::Matcher(uint32_t maxCaptures, std::size_t subjectSize)

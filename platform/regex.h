@@ -5,7 +5,6 @@
 //
 // Patterns are written in the system's syntax; Adapt() rewrites the few
 // constructs whose PCRE2 meaning differs before compiling (see regex_adapt.cpp).
-#include <array>
 #include <atomic>
 #include <bitset>
 #include <cstdint>
@@ -14,7 +13,6 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace platform::memory {
 class Lease;
@@ -24,21 +22,22 @@ namespace platform::regex {
 
 // Rewrites a pattern of the system's syntax into PCRE2 syntax.
 std::string Adapt(std::string_view pattern);
-// The form of a pattern that LearnFirstChars analyses: the same ASCII
+// The form of a pattern that StudyStart analyses: the same ASCII
 // meaning, any non-ASCII character allowed, word boundaries dropped.
 std::string AdaptForStudy(std::string_view pattern);
-// The ASCII characters a match of `unanchored` (system syntax) can start
-// with, added to `first`; false, with nothing learnt, when it can match the
-// empty text or begin with anything.
-bool StartChars(std::string_view unanchored, std::bitset<128>& first);
-// A text of two or more characters that every match of a pattern (system
-// syntax) holds at or after its start, such as the "*/" of a comment; empty
-// when none is known. `caseless`: the pattern matches without regard to case.
-std::u32string RequiredText(std::string_view pattern, bool caseless);
-// Whether a pattern (system syntax) begins with "^" and has no alternative
-// at its top level that could begin otherwise: it matches only at the start
-// of the text or of a line.
-bool StartsAtLineStart(std::string_view pattern);
+// What the engine's own study of a pattern (system syntax, without its
+// leading anchor) tells: the ASCII characters a match can start with
+// (hasFirst false when it can match the empty text or begin with anything)
+// and an ASCII character every match holds at or after its start, or at or
+// after its second character when requiredFrom is 1 (zero for none). The
+// facts of a rule (regex_facts.h) take these from here.
+struct StartStudy {
+  bool hasFirst = false;
+  std::bitset<128> first;
+  char32_t required = 0;
+  uint8_t requiredFrom = 0;
+};
+StartStudy StudyStart(std::string_view unanchored);
 
 // Work bounds for one match attempt. A match that exceeds them counts as no
 // match. They stop patterns that backtrack exponentially on hostile input.
@@ -112,56 +111,6 @@ class Pattern {
   // Capturing groups of the pattern (group 0 not counted).
   uint32_t CaptureCount() const { return captures_; }
 
-  // The ASCII characters a match can start with; null when the pattern can
-  // match the empty text or begin with anything. Characters from U+0080 on
-  // are never ruled out.
-  const std::bitset<128>* FirstChars() const { return hasFirst_ ? &first_ : nullptr; }
-
-  // An ASCII character every match holds at or after its start, or at or
-  // after its second character when the pattern begins with a fixed one;
-  // zero when none is known. A letter stands for both its cases.
-  char32_t RequiredChar() const { return required_; }
-  std::size_t RequiredFrom() const { return requiredFrom_; }
-
-  // The ASCII characters of the class the pattern begins by repeating
-  // without bound, when a clean failure at a position whose character is
-  // one of them means a failure at the next position too (regex_lead.cpp);
-  // null for other patterns. RunAtLineStart: the pattern begins with "^",
-  // so only a failure at the start of a line tells that.
-  const std::bitset<128>* LeadingRun() const { return hasRun_ ? &run_ : nullptr; }
-  // For a run after one character of another class (`[a-z]\w*`), that
-  // class's ASCII characters; null when the run itself begins the pattern.
-  const std::bitset<128>* RunFirst() const { return hasRunFirst_ ? &runFirst_ : nullptr; }
-  bool RunAtLineStart() const { return runAtLineStart_; }
-  // The ASCII characters that can follow the leading run in a match, when
-  // none of them is one of the run's: a match then takes the whole run and
-  // needs one of them right after it. Null when that is not known.
-  const std::bitset<128>* RunFollow() const { return hasFollow_ ? &follow_ : nullptr; }
-  // The ASCII characters a match's second character can be, for a pattern
-  // that begins with one character (of a class) and then needs another;
-  // null when not known.
-  const std::bitset<128>* SecondChars() const { return hasSecond_ ? &second_ : nullptr; }
-  // Learns the leading run and the second characters from the unanchored
-  // pattern (system syntax).
-  void LearnLeadingRun(std::string_view unanchored);
-  // For a match that begins with the ASCII character c (with 128 for any
-  // character outside ASCII), the ASCII characters its second character
-  // can be; null when a match may end after c or nothing is known. A match
-  // that begins with c needs a second character when this is not null.
-  const std::bitset<128>* SecondCharsAfter(char32_t c) const {
-    const uint8_t k = afterIndex_[c < 128 ? c : 128];
-    return k == kNoSet ? nullptr : &after_[k];
-  }
-  // Learns them from the unanchored pattern (system syntax), after
-  // LearnLeadingRun, whose second characters it narrows; a pattern without
-  // alternatives keeps those alone, which is nearly always all there is.
-  void LearnSecondChars(std::string_view unanchored);
-
-  // Analyses `unanchored` (the same pattern without its leading anchor) to
-  // learn which characters can start a match and which one it must hold.
-  // Call once, before matching.
-  void LearnFirstChars(std::string_view unanchored);
-
   // Compiles a pattern already in PCRE2 syntax, as Adapt gives it.
   static std::expected<std::unique_ptr<Pattern>, std::string> CompileAdapted(
       const std::string& adapted, bool jit = true);
@@ -191,26 +140,6 @@ class Pattern {
   mutable std::once_flag guardOnce_;
   mutable void* guarded_ = nullptr;
   mutable bool guardedJit_ = false;
-  bool hasFirst_ = false;
-  std::bitset<128> first_;
-  bool hasRun_ = false;
-  bool runAtLineStart_ = false;
-  bool hasRunFirst_ = false;
-  std::bitset<128> run_;
-  std::bitset<128> runFirst_;
-  bool hasSecond_ = false;
-  std::bitset<128> second_;
-  static constexpr uint8_t kNoSet = 0xFF;
-  std::array<uint8_t, 129> afterIndex_ = [] {
-    std::array<uint8_t, 129> a{};
-    a.fill(kNoSet);
-    return a;
-  }();
-  std::vector<std::bitset<128>> after_;  // the distinct sets afterIndex_ names
-  bool hasFollow_ = false;
-  std::bitset<128> follow_;
-  char32_t required_ = 0;
-  uint8_t requiredFrom_ = 0;
 };
 
 // The match-data block of one caller (one per tokenising call): holds the

@@ -13,13 +13,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <map>
-#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/regex.h"
+#include "platform/regex_tree.h"
 
 namespace platform::regex {
 namespace {
@@ -43,28 +43,16 @@ bool isHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 constexpr const char* kAnyNonAscii = R"(]|[^\x00-\x7f]))";
 
 // The ASCII members of a class escape (\d, \w, \p{L}, ...) in the system's
-// meaning, as class items; computed once per escape with the engine itself.
+// meaning, as class items.
 std::string asciiItems(std::string_view escape) {
-  static std::mutex mu;
-  static std::map<std::string, std::string, std::less<>> cache;
-  std::lock_guard lock(mu);
-  if (auto it = cache.find(escape); it != cache.end()) return it->second;
+  const std::optional<std::bitset<128>> members = AsciiMembers(escape);
+  if (!members) return "\\x00-\\x7f";  // unknown: let every ASCII character through
   std::string items;
-  auto p = Pattern::Compile("\\A" + std::string(escape) + "\\z");
-  if (p) {
-    Matcher m((*p)->CaptureCount());
-    for (char32_t c = 0; c < 128; ++c) {
-      const std::u32string one(1, c);
-      if (m.Match(**p, one, 0)) {
-        char buf[8];
-        std::snprintf(buf, sizeof buf, "\\x%02x", static_cast<unsigned>(c));
-        items += buf;
-      }
-    }
-  } else {
-    items = "\\x00-\\x7f";  // unknown: let every ASCII character through
+  for (std::size_t c = members->_Find_first(); c < 128; c = members->_Find_next(c)) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "\\x%02x", static_cast<unsigned>(c));
+    items += buf;
   }
-  cache.emplace(std::string(escape), items);
   return items;
 }
 
@@ -296,18 +284,11 @@ class Adapter {
     }
   }
 
-  // The length of a class escape at i_ (\d \D \s \S \w \W \h \H and \p/\P with
-  // their name), or 0.
+  // The length of a class escape at i_ (\d \D \s \S \w \W \h \H \V and
+  // \p/\P with their name), or 0.
   std::size_t classEscapeLength() const {
-    if (i_ + 1 >= p_.size()) return 0;
-    const char d = p_[i_ + 1];
-    if (std::string_view("dDsSwWhH").find(d) != std::string_view::npos) return 2;
-    if (d != 'p' && d != 'P') return 0;
-    if (i_ + 2 < p_.size() && p_[i_ + 2] == '{') {
-      const auto close = p_.find('}', i_ + 3);
-      return close == std::string_view::npos ? 0 : close - i_ + 1;
-    }
-    return i_ + 2 < p_.size() ? 3 : 0;
+    const EscapeItem e = ReadEscape(p_, i_);
+    return e.kind == EscapeItem::kClass ? e.length : 0;
   }
 
   void quoted() {

@@ -1,4 +1,5 @@
 #include "platform/regex.h"
+#include "platform/regex_facts.h"
 
 #include <gtest/gtest.h>
 
@@ -259,10 +260,9 @@ TEST(RegexTest, FirstCharsNeverRuleOutAPossibleStart) {
       {"(?i)[^\\s\"]+", "kKsSa", " \"", true},  // case partners of non-ASCII letters
   };
   for (const auto& c : cases) {
-    auto p = Pattern::Compile(std::string("\\G(?:") + c.pattern + ")");
-    ASSERT_TRUE(p) << c.pattern;
-    (*p)->LearnFirstChars(std::string("(?:") + c.pattern + ")");
-    const auto* first = (*p)->FirstChars();
+    ASSERT_TRUE(Pattern::Compile(std::string("\\G(?:") + c.pattern + ")")) << c.pattern;
+    const Facts facts = Facts::Learn(c.pattern, "");
+    const auto* first = facts.FirstChars();
     ASSERT_EQ(first != nullptr, c.filter) << c.pattern;
     if (!first) continue;
     for (char ch : c.may) EXPECT_TRUE(first->test(ch)) << c.pattern << " " << ch;
@@ -281,12 +281,10 @@ TEST(RegexTest, RequiredCharIsOneEveryMatchHolds) {
       {"(?<=a)bc", U'c', 1}, {"\\d+", 0, 0},
   };
   for (const auto& c : cases) {
-    auto p = Pattern::Compile(std::string("\\G(?:") + c.pattern + ")");
-    ASSERT_TRUE(p) << c.pattern;
-    (*p)->LearnFirstChars(std::string("(?:") + c.pattern + ")");
-    EXPECT_EQ((*p)->RequiredChar(), c.required) << c.pattern;
+    const Facts facts = Facts::Learn(c.pattern, "");
+    EXPECT_EQ(facts.RequiredChar(), c.required) << c.pattern;
     if (c.required) {
-      EXPECT_EQ((*p)->RequiredFrom(), c.from) << c.pattern;
+      EXPECT_EQ(facts.RequiredFrom(), c.from) << c.pattern;
     }
   }
 }
@@ -305,28 +303,31 @@ TEST(RegexTest, RequiredTextIsTheLastRunEveryMatchHolds) {
       {R"(<%doc>.*?</%doc>)", false, U"</%doc>"},
       {R"(<%doc>.*?</%doc>)", true, U"</%"},  // letters fold with others
       {R"(a|b--)", false, U""},               // alternatives at the top
+      {R"(("{3})(.*?)((?-i:""")))", true, U"\"\"\""},  // through groups passed once
       {R"((\{php\})(.*?)(\{/php\}))", false, U"{/php}"},
       {R"((<%doc>)(.*?)(</%doc>)(?s))", false, U"</%doc>"},
       {R"((?i)ab--)", false, U"--"},           // letters fold from there on
       {R"(\$/((?!/\$).)*/\$)", false, U"/$"},
       {R"((?=--)x)", false, U""},              // a look-ahead holds no text
-      {R"((?x)--)", false, U""},
+      {"(?x)- - # the closing text\n", false, U"--"},  // blanks and comments are no text
       {R"((?:--)?x)", false, U""},             // an optional group
       {R"((?:--|x)y)", false, U""},            // a group of alternatives
       {R"(\1--)", false, U""},               // a back-reference
       {R"(--+)", false, U""},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(RequiredText(c.pattern, c.caseless), c.want) << c.pattern << " " << c.caseless;
+    EXPECT_EQ(Facts::Learn(c.pattern, c.caseless ? "i" : "").RequiredText(), c.want)
+        << c.pattern << " " << c.caseless;
 }
 
 TEST(RegexTest, LineStartsAreThoseOfEveryAlternative) {
   const std::pair<const char*, bool> cases[] = {
       {"^#.*", true},  {"^(a|b)", true}, {"^[|)]x", true}, {"^\\|x", true}, {"^[[:alpha:]|]", true},
-      {"^a|b", false}, {"(^a)", false},  {"a^", false},    {"^a)(", false},
+      {"^a|b", false}, {"(^a)", true},   {"a^", false},    {"^a)(", true},  // as the engine wraps it: (?:^a)() {"^?a", false},
+      {"(?:(?=x)|^)a", false},
   };
   for (const auto& [pattern, lineStart] : cases)
-    EXPECT_EQ(StartsAtLineStart(pattern), lineStart) << pattern;
+    EXPECT_EQ(Facts::Learn(pattern, "m").LineStart(), lineStart) << pattern;
 }
 
 TEST(RegexTest, LeadingRunsAreFoundOnlyWhereTheyHold) {
@@ -342,7 +343,7 @@ TEST(RegexTest, LeadingRunsAreFoundOnlyWhereTheyHold) {
       {"([a-z]\\w*)(\\s*)(\\()", true, "a_9", false, " \t\n("},
       {"(?i)\\s+(?:ab|c)", true, " ", false, "aAcC"},
       {"\\w+::", true, "a_9", false, ":"},
-      {"(?i)(?-i:\\s+)x", false, ""},  // flags turned off in a group are not followed
+      {"(?i)(?-i:\\s+)x", true, " ", false, "xX"},  // flags hold where they are set
       {"(a*)(a=)", true, "a"},         // what follows may be the run's: no follow set
       {"(.*?)(\\s*)(=)", true, "a =#"},
       {"^\\s*%", true, "\n ", true, "%"},
@@ -359,7 +360,8 @@ TEST(RegexTest, LeadingRunsAreFoundOnlyWhereTheyHold) {
       {"(\\s*)?x", false, ""},
       {"(?=\\s*x)", false, ""},
       {"x\\s*", true, " \n"},
-      {"(?x) \\s* x", false, ""},
+      {"(?x) \\s* x  # blanks are no part of it\n", true, " ", false, "x"},
+      {"(?x) \\s* \\#  x", true, " ", false, "#"},
       {"\\s*\\Kx", false, ""},
       {"(?>\\s*)x", false, ""},
       {"([a-z]\\w*)(\\s+)", true, "a_9", false, " \n"},
@@ -368,15 +370,14 @@ TEST(RegexTest, LeadingRunsAreFoundOnlyWhereTheyHold) {
       {"a?\\s*x", false, ""},
   };
   for (const auto& c : cases) {
-    auto p = Pattern::Compile(std::string("\\G(?:") + c.pattern + ")");
-    ASSERT_TRUE(p) << c.pattern;
-    (*p)->LearnLeadingRun(std::string("(?m)(?:") + c.pattern + ")");
-    const auto* run = (*p)->LeadingRun();
+    ASSERT_TRUE(Pattern::Compile(std::string("\\G(?:") + c.pattern + ")")) << c.pattern;
+    const Facts facts = Facts::Learn(c.pattern, "m");
+    const auto* run = facts.LeadingRun();
     ASSERT_EQ(run != nullptr, c.run) << c.pattern;
     if (!run) continue;
     for (const char* m = c.members; *m; ++m) EXPECT_TRUE(run->test(*m)) << c.pattern << " " << *m;
-    EXPECT_EQ((*p)->RunAtLineStart(), c.lineStart) << c.pattern;
-    const auto* follow = (*p)->RunFollow();
+    EXPECT_EQ(facts.RunAtLineStart(), c.lineStart) << c.pattern;
+    const auto* follow = facts.RunFollow();
     ASSERT_EQ(follow != nullptr, c.follow != nullptr) << c.pattern;
     if (follow) {
       EXPECT_TRUE((*follow & *run).none()) << c.pattern;
@@ -401,70 +402,66 @@ void forEachShortText(F&& f) {
   }
 }
 
-// What the engine concludes from a leading run, checked on every text of a
-// small alphabet: after a clean failure at p (where "^" holds, for a pattern
-// that begins with it), a failure at each later position q the run's class
-// reaches: over [p, q), or over (p, q] after a first character at p.
+// What the engine concludes from a clean failure, checked on every text of
+// a small alphabet: wherever the call's memo then rules the pattern out,
+// it does not match.
 TEST(RegexTest, AFailureAtTheStartOfARunIsAFailureAlongIt) {
   const char* patterns[] = {"(\\s*)x",        "(.*?)(\\s*)(=)", "^\\s*%",
                             "[a ]+(?<=a)x",   "(\\s*)(x|=)",    "(?s).*?=\\s*$",
                             "\\s+(?=x)",      "( *)(=|$)",      "([a%]\\w*)(\\s+)",
                             "^=\\s*x",        "x[ =]*a",        "([a%]\\w*)\\s*(?:=|%x)",
-                            "\\w+(?=\\s)\\s", "(?i)^ *(?:X)"};
+                            "\\w+(?=\\s)\\s", "(?i)^ *(?:X)",   "(?x) [a\\ ]* = # comment\n"};
   for (const char* pattern : patterns) {
     auto p = Pattern::Compile(std::string("\\G(?m)(?:") + pattern + ")");
     ASSERT_TRUE(p) << pattern;
-    (*p)->LearnLeadingRun(std::string("(?m)(?:") + pattern + ")");
-    const auto* run = (*p)->LeadingRun();
-    ASSERT_TRUE(run) << pattern;
+    const Facts facts = Facts::Learn(pattern, "m");
+    ASSERT_TRUE(facts.LeadingRun()) << pattern;
     Matcher m((*p)->CaptureCount());
+    std::size_t ruledOut = 0;
     forEachShortText([&](const std::u32string& text) {
+      Outlook outlook(text);
       for (std::size_t pos = 0; pos + 1 < text.size(); ++pos) {
         if (m.Match(**p, text, pos) || m.EngineError()) continue;
-        if ((*p)->RunAtLineStart() && pos > 0 && text[pos - 1] != U'\n') continue;
-        const auto* first = (*p)->RunFirst();
-        if (first && !(text[pos] < 128 && first->test(text[pos]))) continue;
+        Outlook::Memo memo;
+        outlook.FailedAt(facts, memo, pos);
         for (std::size_t next = pos + 1; next < text.size(); ++next) {
-          const char32_t c = text[first ? next : next - 1];
-          if (c >= 128 || !run->test(c)) break;
+          if (!outlook.RulesOut(facts, memo, next)) continue;
+          ++ruledOut;
           EXPECT_FALSE(m.Match(**p, text, next)) << pattern << " at " << next;
         }
       }
     });
+    EXPECT_GT(ruledOut, 0u) << pattern;
   }
 }
 
-// A pattern with a known follower of its run can match only where the run
-// (read over ASCII characters) ends at one, or at a character outside ASCII;
-// one with known second characters only where one of them (or a character
-// outside ASCII) comes second.
+// Where the facts alone rule a position out (line starts, first and second
+// characters, the character after a run), the pattern does not match.
 TEST(RegexTest, FollowersAndSecondCharactersNeverRuleOutAMatch) {
-  const char* patterns[] = {"(\\s*)x",  "([a%]\\w*)(\\s*)(=)", "(?i)\\s+(?:x|=%)", "\\w+==",
-                            "^ *%",     "(?:(\\s*)(=))",       "([%]\\w*?)\\s+=",  "<!=",
-                            "(<)(/|=)", "(?i)x[a=]",           "a\\s*x",           "<(?=x)\\w"};
+  const char* patterns[] = {
+      "(\\s*)x",         "([a%]\\w*)(\\s*)(=)", "(?i)\\s+(?:x|=%)", "\\w+==",
+      "^ *%",            "(?:(\\s*)(=))",       "([%]\\w*?)\\s+=",  "<!=",
+      "(<)(/|=)",        "(?i)x[a=]",           "a\\s*x",           "<(?=x)\\w",
+      "\\b(?:xa|x=|a%)\\b", "(?i)(?:XA|a<)",      "(x|a)?=",         "(?:x a?|=)+%",
+      "x{2,3}|=",        "(?:xa|<)*=",          "(a*x|%)+=",       "(?=x)xa|<",
+      "(?<=a)x%|a=",     "[xa]\\w+",            "x(?:a|\\s)*<",     "é=|x=",
+      "(?i:X)a",         "(?:(?:a?|%)*x)=",     "x$|xa",           "(?m)^x=|a\\n",
+      "\\bx\\B(?:a|=)",  "(?:x|\\w)(?!a)=",     ".x",              "(?s).a",
+      "[^x]a",           "(x)(?:a|)(%)",        "\\W\\w",            "(?i)é[xa]|x",
+      "x\\%|\\<a|.\\.",   "[ax]\\s|=\\S",        "(?i)[A-X]a|\\w%",    "\\d|\\D=",
+      "[a-x]\\W|%",      "x(?=a|=)|%(?=(?:a|<)x)", "(?:(?=x)|=)a",   "(?=[xa]?)a=",
+      "(?x) x \\  a | =  # comment\n",
+  };
   for (const char* pattern : patterns) {
     auto p = Pattern::Compile(std::string("\\G(?m)(?:") + pattern + ")");
     ASSERT_TRUE(p) << pattern;
-    (*p)->LearnLeadingRun(std::string("(?m)(?:") + pattern + ")");
-    const auto* run = (*p)->LeadingRun();
-    const auto* follow = (*p)->RunFollow();
-    const auto* second = (*p)->SecondChars();
-    ASSERT_TRUE(follow || second) << pattern;
-    const auto* first = (*p)->RunFirst();
+    const Facts facts = Facts::Learn(pattern, "m");
     Matcher m((*p)->CaptureCount());
     std::size_t ruledOut = 0;
     forEachShortText([&](const std::u32string& text) {
+      const Outlook outlook(text);
       for (std::size_t pos = 0; pos < text.size(); ++pos) {
-        bool out = false;
-        if (follow) {
-          std::size_t end = first ? pos + 1 : pos;
-          while (end < text.size() && text[end] < 128 && run->test(text[end])) ++end;
-          out = end == text.size() || (text[end] < 128 && !follow->test(text[end]));
-        }
-        if (second &&
-            (pos + 1 == text.size() || (text[pos + 1] < 128 && !second->test(text[pos + 1]))))
-          out = true;
-        if (!out) continue;
+        if (!outlook.CannotStartAt(facts, pos)) continue;
         ++ruledOut;
         EXPECT_FALSE(m.Match(**p, text, pos)) << pattern << " at " << pos;
       }
@@ -474,9 +471,7 @@ TEST(RegexTest, FollowersAndSecondCharactersNeverRuleOutAMatch) {
 }
 
 // Second characters by first: a keyword list is passed over at "a" unless
-// one of its "a" words' second letters follows. (They are learnt for
-// patterns with alternatives; the others keep those of a one-character
-// start.)
+// one of its "a" words' second letters follows.
 TEST(RegexTest, SecondCharactersFollowTheFirst) {
   struct Case {
     const char* pattern;
@@ -491,7 +486,8 @@ TEST(RegexTest, SecondCharactersFollowTheFirst) {
       {"(?:ab?|c)+c", 'a', "abc"},
       {"x{2,3}y|z", 'x', "x"},
       {"x{1,3}y|z", 'x', "xy"},
-      {"(?:a(?=b)|c)d", 'a', "d"},               // assertions stand for nothing
+      {"(?:a(?=b)|c)d", 'a', "b"},               // a look-ahead stands for what it needs
+      {"(?:a(?<=b)|c)d", 'a', "d"},              // other assertions for nothing
       {"(?:(?:b?|d)*a)c", 'a', "c"},
       {"(?:(?:b?|d)*a)c", 'b', "abd"},
       {"\\s*x|y", 'x', nullptr},
@@ -506,49 +502,14 @@ TEST(RegexTest, SecondCharactersFollowTheFirst) {
       {"[a-c]x|\\S_|\\W9", '-', "_9"},
   };
   for (const auto& c : cases) {
-    auto p = Pattern::Compile(std::string("\\G(?:") + c.pattern + ")");
-    ASSERT_TRUE(p) << c.pattern;
-    (*p)->LearnLeadingRun(std::string("(?:") + c.pattern + ")");
-    (*p)->LearnSecondChars(std::string("(?:") + c.pattern + ")");
-    const auto* second = (*p)->SecondCharsAfter(static_cast<unsigned char>(c.first));
+    ASSERT_TRUE(Pattern::Compile(std::string("\\G(?:") + c.pattern + ")")) << c.pattern;
+    const Facts facts = Facts::Learn(c.pattern, "");
+    const auto* second = facts.SecondCharsAfter(static_cast<unsigned char>(c.first));
     ASSERT_EQ(second != nullptr, c.second != nullptr) << c.pattern << " after " << c.first;
     if (!second) continue;
     std::bitset<128> want;
     for (const char* k = c.second; *k; ++k) want.set(static_cast<unsigned char>(*k));
     EXPECT_EQ(*second, want) << c.pattern << " after " << c.first;
-  }
-}
-
-// Checked on every text of a small alphabet: where the second characters
-// after the first rule a position out, the pattern does not match there.
-TEST(RegexTest, SecondCharactersAfterTheFirstNeverRuleOutAMatch) {
-  const char* patterns[] = {
-      "\\b(?:xa|x=|a%)\\b", "(?i)(?:XA|a<)",  "(x|a)?=",         "(?:x a?|=)+%",
-      "x{2,3}|=",         "(?:xa|<)*=",      "(a*x|%)+=",       "(?=x)xa|<",
-      "(?<=a)x%|a=",         "[xa]\\w+",        "x(?:a|\\s)*<",     "é=|x=",
-      "(?i:X)a",          "(?:(?:a?|%)*x)=",   "x$|xa",           "(?m)^x=|a\\n",
-      "\\bx\\B(?:a|=)",     "(?:x|\\w)(?!a)=", ".x",              "(?s).a",
-      "[^x]a",            "(x)(?:a|)(%)",    "\\W\\w",            "(?i)é[xa]|x",     "x\\%|\\<a|.\\.",   "[ax]\\s|=\\S",      "(?i)[A-X]a|\\w%",
-      "\\d|\\D=",          "[a-x]\\W|%",
-  };
-  for (const char* pattern : patterns) {
-    auto p = Pattern::Compile(std::string("\\G(?m)(?:") + pattern + ")");
-    ASSERT_TRUE(p) << pattern;
-    (*p)->LearnLeadingRun(std::string("(?m)(?:") + pattern + ")");
-    (*p)->LearnSecondChars(std::string("(?m)(?:") + pattern + ")");
-    Matcher m((*p)->CaptureCount());
-    std::size_t ruledOut = 0;
-    forEachShortText([&](const std::u32string& text) {
-      for (std::size_t pos = 0; pos < text.size(); ++pos) {
-        const auto* second = (*p)->SecondCharsAfter(text[pos]);
-        if (!second ||
-            (pos + 1 < text.size() && (text[pos + 1] >= 128 || second->test(text[pos + 1]))))
-          continue;
-        ++ruledOut;
-        EXPECT_FALSE(m.Match(**p, text, pos)) << pattern << " at " << pos;
-      }
-    });
-    EXPECT_GT(ruledOut, 0u) << pattern;
   }
 }
 

@@ -125,8 +125,7 @@ struct LexerState::StateTable {
   std::atomic<bool> ready{false};
 };
 
-// The pattern as matched, without the anchor: what the first characters are
-// learnt from.
+// The pattern as matched, without the "\G" that anchors it at the position.
 std::string unanchoredPattern(const CompiledRule& rule) {
   const std::string flagGroup = rule.flags.empty() ? "" : "(?" + rule.flags + ")";
   return flagGroup + "(?:" + rule.Pattern + ")";
@@ -228,7 +227,6 @@ Status RegexLexer::compile() const {
       if (rule.Regexp) continue;
       auto re = platform::regex::Pattern::Compile("\\G" + unanchoredPattern(rule), /*jit=*/false);
       if (!re) return Fail(fmt::format("failed to compile rule {}.{}: {}", state, i, re.error()));
-      rule.lineStart = platform::regex::StartsAtLineStart(rule.Pattern);
       maxCaptures_ = std::max(maxCaptures_, (*re)->CaptureCount());
       rule.Regexp = std::move(*re);
     }
@@ -275,43 +273,29 @@ void RegexLexer::prepare(LexerState::StateTable& table) const {
   if (table.ready.load(std::memory_order_relaxed)) return;
   // A rule shared by several states is prepared with the first of them.
   for (CompiledRule* rule : table.rules) {
-    platform::regex::Pattern& re = *rule->Regexp;
     if (rule->prepared) continue;
     rule->prepared = true;
-    re.LearnFirstChars(unanchoredPattern(*rule));
-    if (const char32_t c = re.RequiredChar()) {
-      rule->required[0] = rule->required[1] = c;
-      if (c >= U'a' && c <= U'z') rule->required[1] = c - 32;
-      if (c >= U'A' && c <= U'Z') rule->required[1] = c + 32;
-      rule->requiredFrom = static_cast<uint8_t>(re.RequiredFrom());
-    }
-    re.LearnLeadingRun(unanchoredPattern(*rule));
-    rule->leadingRun = re.LeadingRun() != nullptr;
-    rule->runFollow = re.RunFollow() != nullptr;
-    re.LearnSecondChars(unanchoredPattern(*rule));
-    rule->requiredText =
-        platform::regex::RequiredText(rule->Pattern, rule->flags.find('i') != std::string::npos);
-    if (rule->required[0] || !rule->requiredText.empty() || rule->leadingRun)
-      rule->memoSlot = memoSlots_++;
+    rule->facts = platform::regex::Facts::Learn(rule->Pattern, rule->flags);
+    if (rule->facts.Remembered()) rule->memoSlot = memoSlots_++;
   }
   for (const CompiledRule* rule : table.rules)
     table.memos = std::max(table.memos, static_cast<uint32_t>(rule->memoSlot + 1));
   std::unordered_map<std::bitset<128>, uint8_t> seconds;
   for (uint32_t i = 0; i < table.rules.size(); ++i) {
     const CompiledRule* rule = table.rules[i];
-    const uint8_t checks =
-        (rule->lineStart ? Candidate::kLineStart : 0) |
-        (rule->memoSlot >= 0 ? Candidate::kMemo : 0) | (rule->runFollow ? Candidate::kFollow : 0) |
-        (rule->leadingRun ? Candidate::kRun : 0);
-    const platform::regex::Pattern& re = *rule->Regexp;
-    const std::bitset<128>* first = re.FirstChars();
+    const platform::regex::Facts& facts = rule->facts;
+    const uint8_t checks = (facts.LineStart() ? Candidate::kLineStart : 0) |
+                           (rule->memoSlot >= 0 ? Candidate::kMemo : 0) |
+                           (facts.RunFollow() ? Candidate::kFollow : 0) |
+                           (facts.LeadingRun() ? Candidate::kRun : 0);
+    const std::bitset<128>* first = facts.FirstChars();
     for (char32_t c = 0; c <= 128; ++c) {
       if (c < 128 && first && !first->test(c)) continue;
       // The second characters differ with the first. A state with more
       // distinct sets than a byte names (none has come near) goes without
       // the rest.
       Candidate candidate{static_cast<uint16_t>(i), checks, 0};
-      if (const std::bitset<128>* second = re.SecondCharsAfter(c)) {
+      if (const std::bitset<128>* second = facts.SecondCharsAfter(c)) {
         auto at = seconds.find(*second);
         if (at == seconds.end() && table.seconds.size() < 256) {
           at = seconds.emplace(*second, static_cast<uint8_t>(table.seconds.size())).first;
@@ -426,6 +410,7 @@ LexerState::LexerState(const RegexLexer& lexer, std::u32string own, std::u32stri
                        const TokeniseOptions& opts)
     : Lexer(&lexer), Rules(&lexer.rules_), options(opts), own_(std::move(own)) {
   Text = own_.empty() ? text : std::u32string_view(own_);
+  outlook_ = platform::regex::Outlook(Text);
   Stack.push_back(options.State);
   uint32_t room = 0;
   platform::regex::Matcher* m = takeMatcher(lexer.maxCaptures_, Text.size(), room);
@@ -519,8 +504,8 @@ const CompiledRule* LexerState::matchRulesFast(const StateTable& table) {
       shortcuts_ ? table.byChar[c < 128 ? c : 128] : table.all;
   for (const Candidate& candidate : candidates) {
     const CompiledRule* rule = table.rules[candidate.index];
-    RuleMemo* memo = nullptr;
-    std::size_t end = kUnknown;  // of the rule's leading run, once read
+    platform::regex::Outlook::Memo* memo = nullptr;
+    std::size_t end = platform::regex::Outlook::kUnknown;  // of the rule's leading run, once read
     if (const uint8_t checks = candidate.checks) {
       if ((checks & Candidate::kLineStart) && Pos != 0 && Text[Pos - 1] != U'\n') continue;
       if ((checks & Candidate::kSecond) &&
@@ -529,11 +514,11 @@ const CompiledRule* LexerState::matchRulesFast(const StateTable& table) {
         continue;
       if (checks & Candidate::kMemo) {
         memo = &memos_[rule->memoSlot];
-        if ((Pos >= memo->limit || Pos < memo->skipEnd) && ruledOut(*rule, *memo)) continue;
+        if (outlook_.RulesOut(rule->facts, *memo, Pos)) continue;
         // A rule whose run must be followed by one of a few characters is
         // looked at before it is tried: most fail on what ends the run.
-        if ((checks & Candidate::kFollow) && !followsRun(*rule, end)) {
-          failedAlongRun(*rule, *memo, end);
+        if ((checks & Candidate::kFollow) && !outlook_.FollowsRun(rule->facts, Pos, end)) {
+          outlook_.FailedAt(rule->facts, *memo, Pos, end);
           continue;
         }
       }
@@ -549,97 +534,10 @@ const CompiledRule* LexerState::matchRulesFast(const StateTable& table) {
     if (matcher_->EngineError()) {
       if (matcher_->TimedOut()) throw budgetExceeded();
     } else if (candidate.checks & Candidate::kRun) {
-      failedAlongRun(*rule, *memo, end);
+      outlook_.FailedAt(rule->facts, *memo, Pos, end);
     }
   }
   return nullptr;
-}
-
-bool LexerState::ruledOut(const CompiledRule& rule, RuleMemo& memo) {
-  if (!memo.known) {
-    memo.limit = requiredLimit(rule);
-    memo.known = true;
-  }
-  return Pos >= memo.limit || Pos < memo.skipEnd;
-}
-
-std::size_t LexerState::lastOccurrence(char32_t c) {
-  if (!lastChar_) {
-    lastChar_ = std::make_unique<std::array<std::size_t, 128>>();
-    lastChar_->fill(kUnknown);
-  }
-  std::size_t& at = (*lastChar_)[c];
-  // Read from the end once per character and call: ordinary text holds
-  // most characters near its end.
-  if (at == kUnknown) at = std::u32string_view(Text).rfind(c);
-  return at;
-}
-
-// The first position from which the rule's required character (in either
-// case) or its closing text no longer follows where a match would need it;
-// npos without either.
-std::size_t LexerState::requiredLimit(const CompiledRule& rule) {
-  std::size_t limit = std::u32string::npos;
-  if (rule.required[0]) {
-    limit = 0;
-    for (const char32_t r : rule.required) {
-      const std::size_t at = lastOccurrence(r);
-      if (at != std::u32string::npos && at >= rule.requiredFrom)
-        limit = std::max(limit, at - rule.requiredFrom + 1);
-    }
-  }
-  // A match from Pos holds its closing text at Pos or later.
-  if (!rule.requiredText.empty()) {
-    const std::size_t at = std::u32string_view(Text).rfind(rule.requiredText);
-    limit = std::min(limit, at == std::u32string::npos ? 0 : at + 1);
-  }
-  return limit;
-}
-
-// Where the leading run of a rule tried at Pos ends (after its first
-// character, for a run that follows one), read over ASCII members only.
-std::size_t LexerState::runEnd(const CompiledRule& rule) const {
-  const platform::regex::Pattern& re = *rule.Regexp;
-  const std::bitset<128>& members = *re.LeadingRun();
-  const char32_t* text = Text.data();
-  const std::size_t size = Text.size();
-  std::size_t end = re.RunFirst() ? Pos + 1 : Pos;
-  while (end < size && text[end] < 128 && members[text[end]]) ++end;
-  return end;
-}
-
-// Whether the character after the rule's run at Pos lets it match: a match
-// takes the whole run (none of the characters that may follow it is in the
-// run), and what comes next must be one of them. Past a non-ASCII character
-// the run may go on, so nothing is known there.
-bool LexerState::followsRun(const CompiledRule& rule, std::size_t& end) const {
-  // Where the "^" or the one character before the run fails, so does the
-  // rule; those are known without reading the run.
-  const platform::regex::Pattern& re = *rule.Regexp;
-  if (re.RunAtLineStart() && Pos != 0 && Text[Pos - 1] != U'\n') return false;
-  const std::bitset<128>* first = re.RunFirst();
-  if (first && Text[Pos] < 128 && !(*first)[Text[Pos]]) return false;
-  end = runEnd(rule);
-  if (end >= Text.size()) return false;
-  const char32_t next = Text[end];
-  return next >= 128 || (*rule.Regexp->RunFollow())[next];
-}
-
-// A clean failure at Pos of a rule with a leading run (regex_lead.cpp): the
-// rule fails along the rest of the run too. `end` is where the run ends, if
-// known. The next failure the memo lets through lies past the run, so each
-// character is read at most once per rule and call.
-void LexerState::failedAlongRun(const CompiledRule& rule, RuleMemo& memo, std::size_t end) {
-  const platform::regex::Pattern& re = *rule.Regexp;
-  if (re.RunAtLineStart() && Pos != 0 && Text[Pos - 1] != U'\n') return;
-  const std::bitset<128>* first = re.RunFirst();
-  if (first && !(Text[Pos] < 128 && (*first)[Text[Pos]])) return;
-  if (end == kUnknown) end = runEnd(rule);
-  invariant(re.LeadingRun() != nullptr, "a run's end is remembered for a rule without a run");
-  invariant(end >= Pos, "a run ends before it begins");
-  // The run over [Pos, end) rules out the positions up to its end; after one
-  // character of another class, those before it.
-  memo.skipEnd = first ? end : end + 1;
 }
 
 void LexerState::readClock() {
@@ -709,10 +607,13 @@ Token LexerState::Next() {
   Token out;
   while (Pos < Text.size() && !Stack.empty()) {
     if (pending(out)) return out;
-    // Compared, not copied: the state rarely changes from one step to the next.
-    const std::string& top = Stack.back();
-    if (!current_ || top != current_->name) current_ = &lookup(top);
-    if (State != top) State = top;
+    // Only a mutator changes the stack: most steps keep the state as it is.
+    if (stackMoved_) {
+      stackMoved_ = false;
+      const std::string& top = Stack.back();
+      if (!current_ || top != current_->name) current_ = &lookup(top);
+      if (State != top) State = top;
+    }
     if (Lexer->tracing())
       fmt::print(stderr, "{}: pos={}, text={}\n", State, Pos,
                  platform::Quote(Slice(Pos, Text.size())));
@@ -721,6 +622,7 @@ Token LexerState::Next() {
     if (!rule) {
       if (Text[Pos] == U'\n' && State != options.State) {
         Stack.assign(1, options.State);
+        stackMoved_ = true;
         continue;
       }
       out = Token{Error, Slice(Pos, Pos + 1)};
@@ -736,6 +638,7 @@ Token LexerState::Next() {
     }
     Pos = end;
     if (rule->Mutator) {
+      stackMoved_ = true;
       if (auto st = rule->Mutator.Mutate(*this); !st) throw Fault(st.error().Message);
     }
     if (!rule->Type) continue;

@@ -22,6 +22,7 @@
 #include "tintel/lexer.h"
 
 #include "platform/regex.h"
+#include "platform/regex_facts.h"
 
 namespace tintel {
 
@@ -138,22 +139,12 @@ struct CompiledRule {
   tintel::Mutator Mutator;
   std::unique_ptr<platform::regex::Pattern> Regexp;
   std::string flags;
-  // The pattern starts with "^" in every alternative, so it can only match
-  // at the start of the text or of a line.
-  bool lineStart = false;
-  // A character every match holds (see Pattern::RequiredChar), in both cases
-  // for a letter; zero for none.
-  char32_t required[2] = {0, 0};
-  uint8_t requiredFrom = 0;
-  // A closing text every match holds at or after its start
-  // (platform::regex::RequiredText); empty for none.
-  std::u32string requiredText;
-  // For a rule with a required character or a leading run
-  // (Pattern::LeadingRun), its slot in a call's record of where the rule is
-  // known to fail; -1 for none.
+  // What is known of where the rule can match, learnt when its state is
+  // first prepared.
+  platform::regex::Facts facts;
+  // For a rule with Facts::Remembered, its slot in a call's memos
+  // (platform::regex::Outlook); -1 for none.
   int32_t memoSlot = -1;
-  bool leadingRun = false;                   // Pattern::LeadingRun
-  bool runFollow = false;                    // Pattern::RunFollow
   // Machine code is made on a rule's first attempt, not when its state is
   // first entered: many rules of a state are never tried on a given text.
   mutable std::atomic<bool> jitReady{false};
@@ -222,12 +213,6 @@ class LexerState : private platform::regex::Deadline {
   const CompiledRule* matchRules(const StateTable& table);
   const CompiledRule* matchRulesFast(const StateTable& table);
   std::size_t firstMatchingRule(const StateTable& table);
-  struct RuleMemo;
-  bool ruledOut(const CompiledRule& rule, RuleMemo& memo);
-  std::size_t requiredLimit(const CompiledRule& rule);
-  std::size_t runEnd(const CompiledRule& rule) const;
-  bool followsRun(const CompiledRule& rule, std::size_t& end) const;
-  void failedAlongRun(const CompiledRule& rule, RuleMemo& memo, std::size_t end);
   void takeGroups(const CompiledRule& rule);
   // Looks at the budget (at a new tick); throws once it is used up.
   void checkBudget();
@@ -257,23 +242,12 @@ class LexerState : private platform::regex::Deadline {
   std::array<RecentTable, 4> recent_;
   std::size_t recentNext_ = 0;
   const RecentTable* current_ = nullptr;  // the entry of the state on top
-  // Where each ASCII character last occurs in the text, learnt on first
-  // need: a rule whose required character does not occur again cannot
-  // match, and a run of text without it would otherwise cost a failing
-  // attempt that reads to its end at every position.
-  static constexpr std::size_t kUnknown = ~std::size_t{0} - 1;
-  std::unique_ptr<std::array<std::size_t, 128>> lastChar_;
-  std::size_t lastOccurrence(char32_t c);
-  // Per rule with a memo slot, the positions at which this call knows it
-  // cannot match (the text is fixed and positions only grow, so this holds
-  // across changes of state): from `limit` on its required character does
-  // not follow, and before `skipEnd` its run goes on from a clean failure.
-  struct RuleMemo {
-    std::size_t limit = 0;  // learnt when the rule is first looked at
-    std::size_t skipEnd = 0;
-    bool known = false;
-  };
-  std::vector<RuleMemo> memos_;
+  // Where the call's rules can still match, and per rule with a memo slot
+  // what the call has learnt of that (the text is fixed and positions only
+  // grow, so it holds across changes of state).
+  platform::regex::Outlook outlook_;
+  std::vector<platform::regex::Outlook::Memo> memos_;
+  bool stackMoved_ = true;                // a mutator ran: the top may differ
   // The engine's shortcuts are on (SetFirstCharFilter), as when the call began.
   bool shortcuts_ = true;
   std::size_t lastStep_ = 0;      // where the last step began (invariant checks)

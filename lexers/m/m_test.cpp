@@ -299,6 +299,31 @@ TEST(MasonTest, Lookups) {
   testing::ExpectRuleCounts(m::Mason, {{"root", 11}});
 }
 
+// The blocks closed by a back-reference, in Mason and Myghty, as first
+// written, without the look for their closing "</%".
+TEST(MasonTest, BlockRulesMatchAsWritten) {
+  constexpr std::string_view alphabet[] = {"<%def", "<%x", ">", "</%", " ", "\n", "y"};
+  std::vector<std::string> texts = testing::AllTexts(alphabet, 5);
+  for (std::string_view run : {"<%doc>", "<%def >", "<%x></%>", "<%def\n>"}) {
+    std::string repeated;
+    for (int i = 0; i < 40; ++i) repeated += run;
+    texts.push_back(repeated);
+    texts.push_back(repeated + "</%>");
+  }
+  // Where they match: the tag's text again after "</%", blanks before ">".
+  for (std::string_view match :
+       {"<%x>y</%>", "<%x a>b</% a  >", "<%def>y</%>", "<%def  >y</%  >", "<%def\n>y</%\n>",
+        "<%method m>y</%method m >"})
+    texts.emplace_back(match);
+  // Myghty holds the same two rules, one place earlier.
+  for (const auto& [lexer, first] : {std::pair{"Mason", 2}, std::pair{"Myghty", 1}}) {
+    testing::ExpectSameMatches(lexer, "root", first,
+                               R"((<%(?:def|method))(\s*)(.*?)(>)(.*?)(</%\2\s*>)(?s))", texts);
+    testing::ExpectSameMatches(lexer, "root", first + 1, R"((<%\w+)(.*?)(>)(.*?)(</%\2\s*>)(?s))",
+                               texts);
+  }
+}
+
 TEST(MasonTest, Tokens) {
   const std::string mason = "Mason";
   const Case cases[] = {

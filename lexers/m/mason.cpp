@@ -36,13 +36,16 @@ void initMason(internal::Registry& r) {
       },
       [] {
         // Each trailing "(?s)" applies to nothing: these constructs close on their line.
+        // The two blocks closed by a back-reference look for their "</%" first:
+        // without it, every ">" tried as the end of the second group read the
+        // rest of the text (or line) again, and one try cost the square of it.
         return Rules{
             {"root", {
                 {R"(\s+)", Text},
                 {R"((<%doc>)(.*?)(</%doc>)(?s))", ByGroups(NameTag, CommentMultiline, NameTag)},
-                {R"((<%(?:def|method))(\s*)(.*?)(>)(.*?)(</%\2\s*>)(?s))",
+                {R"((<%(?:def|method))(?=[\s\S]*?</%)(\s*)(.*?)(>)(.*?)(</%\2\s*>)(?s))",
                  ByGroups(NameTag, Text, NameFunction, NameTag, UsingSelf("root"), NameTag)},
-                {R"((<%\w+)(.*?)(>)(.*?)(</%\2\s*>)(?s))",
+                {R"((<%(?=.*?</%)\w+)(.*?)(>)(.*?)(</%\2\s*>)(?s))",
                  ByGroups(NameTag, NameFunction, NameTag, Using(p::Perl), NameTag)},
                 {R"((<&[^|])(.*?)(,.*?)?(&>)(?s))", ByGroups(NameTag, NameFunction, Using(p::Perl), NameTag)},
                 {R"((<&\|)(.*?)(,.*?)?(&>)(?s))", ByGroups(NameTag, NameFunction, Using(p::Perl), NameTag)},

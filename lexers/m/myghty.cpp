@@ -33,12 +33,14 @@ void initMyghty(internal::Registry& r) {
       },
       [] {
         // Each trailing "(?s)" applies to nothing: these constructs close on their line.
+        // The blocks closed by a back-reference look for their "</%" first, as
+        // Mason's do (see there).
         return Rules{
             {"root", {
                 {R"(\s+)", Text},
-                {R"((<%(?:def|method))(\s*)(.*?)(>)(.*?)(</%\2\s*>)(?s))",
+                {R"((<%(?:def|method))(?=[\s\S]*?</%)(\s*)(.*?)(>)(.*?)(</%\2\s*>)(?s))",
                  ByGroups(NameTag, Text, NameFunction, NameTag, UsingSelf("root"), NameTag)},
-                {R"((<%\w+)(.*?)(>)(.*?)(</%\2\s*>)(?s))",
+                {R"((<%(?=.*?</%)\w+)(.*?)(>)(.*?)(</%\2\s*>)(?s))",
                  ByGroups(NameTag, NameFunction, NameTag, Using(p::Python), NameTag)},
                 {R"((<&[^|])(.*?)(,.*?)?(&>))", ByGroups(NameTag, NameFunction, Using(p::Python), NameTag)},
                 {R"((<&\|)(.*?)(,.*?)?(&>)(?s))", ByGroups(NameTag, NameFunction, Using(p::Python), NameTag)},

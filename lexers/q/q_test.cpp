@@ -51,5 +51,18 @@ TEST(QBasicTest, Tokens) {
   testing::ExpectCases(cases);
 }
 
+// The comment rule as first written, with a look-ahead for text without a
+// double quote, which any text has (it may be empty).
+TEST(QBasicTest, CommentRuleMatchesAsWritten) {
+  constexpr std::string_view alphabet[] = {"'", "\"", "x", "\n", " "};
+  std::vector<std::string> texts = testing::AllTexts(alphabet, 6);
+  for (std::string_view run : {"'\n", "' x\"", "\"'"}) {
+    std::string repeated;
+    for (int i = 0; i < 40; ++i) repeated += run;
+    texts.push_back(repeated);
+  }
+  testing::ExpectSameMatches("QBasic", "root", 5, R"((?=[^"]*)\'.*$)", texts);
+}
+
 }  // namespace
 }  // namespace tintel::lexers

@@ -21,7 +21,9 @@ void initQbasic(internal::Registry& r) {
                ByGroups(TextWhitespace, NameLabel, TextWhitespace, CommentSingle)},
               {R"(^(\s*)(\d+)(\s*))", ByGroups(TextWhitespace, NameLabel, TextWhitespace)},
               {R"((?=[\s]*)(\w+)(?=[\s]*=))", NameVariableGlobal},
-              {R"((?=[^"]*)\'.*$)", CommentSingle},
+              // A look-ahead that may match nothing always holds; written
+              // before the quote, it read on to the next '"' at every try.
+              {R"(\'.*$)", CommentSingle},
               {R"("[^\n"]*")", LiteralStringDouble},
               {R"((END)(\s+)(FUNCTION|IF|SELECT|SUB))",
                ByGroups(KeywordReserved, TextWhitespace, KeywordReserved)},

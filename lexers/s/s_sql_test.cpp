@@ -220,6 +220,34 @@ TEST(SquidConfTest, Lookups) {
   testing::ExpectRuleCounts(s::Squidconf, {{"root", 11}, {"comment", 3}});
 }
 
+// The address rule as first written: without the look for an IPv6 address's
+// head before the look-ahead that reads the rest of the line.
+TEST(SquidConfTest, AddressRuleMatchesAsWritten) {
+  const std::string head =
+      R"((?=(?:(?!:)|:(?=:))(?:[0-9a-f]{0,4}(?:(?<=::)|(?<!::):)){6}))";
+  const auto* rl = dynamic_cast<const RegexLexer*>(s::Squidconf);
+  ASSERT_NE(rl, nullptr);
+  (void)Tokenise(*rl, nullptr, "x");
+  std::string original = rl->compiledRules().at("root").at(8)->Pattern;
+  int guards = 0;
+  for (std::size_t at; (at = original.find(head)) != std::string::npos; ++guards)
+    original.erase(at, head.size());
+  ASSERT_EQ(guards, 2);  // the address, and the one after "/"
+  constexpr std::string_view alphabet[] = {"a", "0", "1", ":", "::", ".", " ", "/", "25"};
+  std::vector<std::string> texts = testing::AllTexts(alphabet, 4);
+  for (std::string_view address :
+       {"fe80::1/64", "::1 ::2", "2001:db8::8a2e:370:7334", "1:2:3:4:5:6:7:8/1:2:3:4:5:6:7:8",
+        "::ffff:192.168.0.1", "1:2:3:4:5:6:1.2.3.4 a::b", "a:b::c::d", "10.0.0.1/8",
+        "1:2:3:4:5:6:7::", "A:B:C:D:E:F:0:1"})
+    texts.emplace_back(address);
+  for (std::string_view run : {"a ", "0 ", "a:", "1::", "a:b:c:d:e:f:1:2 "}) {
+    std::string repeated;
+    for (int i = 0; i < 40; ++i) repeated += run;
+    texts.push_back(repeated);
+  }
+  testing::ExpectSameMatches("SquidConf", "root", 8, original, texts);
+}
+
 TEST(SquidConfTest, Tokens) {
   const Case cases[] = {
       {"SquidConf", "acl localnet src 10.0.0.0/8",

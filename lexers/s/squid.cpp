@@ -88,10 +88,17 @@ void initSquid(internal::Registry& r) {
         // One part of a dotted IPv4 address: decimal up to 255, "0x" hex, or octal.
         const std::string squidOctet =
             R"([3-9]\d?|2(?:5[0-5]|[0-4]?\d)?|1\d{0,2}|0x0*[0-9a-f]{1,2}|0+[1-3]?[0-7]{0,2})";
+        // The first six parts of an IPv6 address, each ended by a ":" (or
+        // following "::").
+        const std::string squidIPv6Head =
+            R"((?:(?!:)|:(?=:))(?:[0-9a-f]{0,4}(?:(?<=::)|(?<!::):)){6})";
         // An IPv4 address, or an IPv6 address whose last part may be dotted.
+        // The look-ahead for two "::" reads the rest of the line: the address's
+        // head, looked for first, keeps it from doing so at every word.
         const std::string squidAddress =
             "(?:(?:" + squidOctet + R"()(?:\.(?:)" + squidOctet +
-            R"()){3})|(?!.*::.*::)(?:(?!:)|:(?=:))(?:[0-9a-f]{0,4}(?:(?<=::)|(?<!::):)){6}(?:[0-9a-f]{0,4}(?:(?<=::)|(?<!::):)[0-9a-f]{0,4}(?:(?<=::)|(?<!:)|(?<=:)(?<!::):)|(?:25[0-4]|2[0-4]\d|1\d\d|[1-9]?\d)(?:\.(?:25[0-4]|2[0-4]\d|1\d\d|[1-9]?\d)){3}))";
+            R"()){3})|(?=)" + squidIPv6Head + R"()(?!.*::.*::))" + squidIPv6Head +
+            R"((?:[0-9a-f]{0,4}(?:(?<=::)|(?<!::):)[0-9a-f]{0,4}(?:(?<=::)|(?<!:)|(?<=:)(?<!::):)|(?:25[0-4]|2[0-4]\d|1\d\d|[1-9]?\d)(?:\.(?:25[0-4]|2[0-4]\d|1\d\d|[1-9]?\d)){3}))";
         return Rules{
             {"root", {
                 {R"(\s+)", TextWhitespace},

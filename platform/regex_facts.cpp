@@ -1,0 +1,472 @@
+// The facts of a rule, each a walk over its parsed pattern, and the
+// decision made from them.
+//
+// Leading runs: a pattern P that begins with an unbounded repetition of one
+// character class C, as in `\s*x`, `(.*?)(=)` or `^[ \t]+#`, followed by a
+// rest Q whose success at a position depends on that position alone.
+//
+// If P matches at p + 1 with C taking k characters and Q matching at
+// p + 1 + k, then where C holds the character at p, C can take k + 1
+// characters from p and Q matches at the same place: P matches at p. So a
+// failure at p, found by trying every way (no work bound hit), is a failure
+// at p + 1 too, and so on along the run of C. A pattern that begins with
+// one character of a class A and then the run, `[a-z]\w*`, is read the
+// same way from p + 1 on, when A holds the character at p: a match at
+// p + m means one at p when C holds every character of (p, p + m]. This
+// holds for greedy, lazy and possessive repetitions alike (a possessive one
+// ends where the run ends, from p as from p + 1). It does not hold when Q
+// can see where the match began or what C took: back-references,
+// recursion, conditions, \G, \K, backtracking verbs, callouts (the tree's
+// refersBack); nor when the repetition is bounded or sits in an
+// alternative, an optional group or an atomic one. For a pattern that
+// begins with "^", only a failure where "^" holds tells anything.
+//
+// Two more facts come from the same reading. When no character that the
+// rest Q can start with is one of C's, a match takes the whole run and Q
+// starts right after it, so the character there must be one of them (the
+// run's follow set). And a pattern that begins with one character of a
+// class A and then a rest that needs a character has a second character in
+// the set that rest can start with.
+//
+// Second characters by first character: the tree, with its assertions
+// standing for nothing (which can only let it match more), tells for each
+// ASCII character c what the second character of a match that begins with
+// c can be. A keyword list `\b(and|as|assert|...)` can then be passed over
+// at "a" unless "n" or "s" follows, without trying its alternatives one by
+// one.
+#include "platform/regex_facts.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/regex.h"
+#include "platform/regex_tree.h"
+
+namespace platform::regex {
+namespace {
+
+#ifdef TINTEL_CHECK_INVARIANTS
+constexpr bool kCheckInvariants = true;
+#else
+constexpr bool kCheckInvariants = false;
+#endif
+
+void invariant(bool holds, const char* what) {
+  if (kCheckInvariants && !holds) {
+    std::fprintf(stderr, "regex facts invariant broken: %s\n", what);
+    std::abort();
+  }
+}
+
+// A place in a sequence, and the places its enclosing sequences go on
+// from: the rest of a match from there, through transparent groups.
+class Cursor {
+ public:
+  explicit Cursor(const Sequence& top) { frames_.push_back({&top, 0}); }
+
+  // The next node, out of finished groups and into transparent ones when
+  // `enter`; null at the end of the pattern.
+  const Node* next(bool enter) {
+    for (;;) {
+      while (!frames_.empty() && frames_.back().at == frames_.back().seq->size()) frames_.pop_back();
+      if (frames_.empty()) return nullptr;
+      const Node& n = (*frames_.back().seq)[frames_.back().at];
+      if (!enter || !n.transparent()) return &n;
+      ++frames_.back().at;
+      frames_.push_back({&n.alternatives[0], 0});
+    }
+  }
+  void skip() { ++frames_.back().at; }
+
+  // Adds what the rest from here can begin with; true when it can be empty.
+  bool firstOfRest(std::bitset<128>& first) const {
+    for (auto f = frames_.rbegin(); f != frames_.rend(); ++f)
+      if (!FirstOf(*f->seq, f->at, first)) return false;
+    return true;
+  }
+
+ private:
+  struct Frame {
+    const Sequence* seq;
+    std::size_t at;
+  };
+  std::vector<Frame> frames_;
+};
+
+// What follows a point of a match: the rest of a sequence, or further
+// repetitions of a node, then the next.
+struct Cont {
+  const Sequence* seq = nullptr;
+  std::size_t at = 0;
+  const Node* again = nullptr;
+  bool must = false, may = false;  // another repetition is needed, allowed
+  const Cont* next = nullptr;
+};
+
+// The second characters of matches by their first character, all learnt
+// in one walk over the ways a match can begin.
+class Seconds {
+ public:
+  void after(const Cont* k) {
+    for (; k && !gaveUp(); k = k->next) {
+      if (k->seq) {
+        for (std::size_t j = k->at; j < k->seq->size(); ++j) {
+          const Node& n = (*k->seq)[j];
+          const Cont rest{k->seq, j + 1, nullptr, false, false, k->next};
+          node(n, &rest);
+          if (!n.empty) return;
+        }
+      } else if (k->may) {
+        // One more repetition that begins here; reached again without a
+        // character taken, it adds nothing the outer path does not.
+        for (const Node* a : active_)
+          if (a == k->again) return;
+        const Cont more{nullptr, 0, k->again, false, true, k->next};
+        inner(*k->again, &more);
+        if (k->must && !k->again->innerEmpty) return;
+      }
+    }
+  }
+
+  bool gaveUp() const { return steps_ > kSteps; }
+  // After c: what the second character can be, unless a match may end
+  // after c.
+  const std::bitset<128>& after(char32_t c) const { return chars_[c]; }
+  bool mayEndAfter(char32_t c) const { return endsAfter_.test(c); }
+
+ private:
+  static constexpr std::size_t kSteps = 200'000;
+
+  void node(const Node& n, const Cont* rest) {
+    if (n.max == 0 || n.nothing()) return;
+    const Cont more{nullptr, 0, &n, n.min > 1, n.max > 1, rest};
+    inner(n, &more);
+  }
+
+  void inner(const Node& n, const Cont* k) {
+    ++steps_;
+    if (n.kind == Node::kChar) {
+      bool end = false;
+      const std::bitset<128> next = first(k, end);
+      const std::bitset<128>& members = n.InnerFirst();
+      if (end) endsAfter_ |= members;
+      for (std::size_t c = members._Find_first(); c < 128; c = members._Find_next(c))
+        chars_[c] |= next;
+    } else if (n.kind == Node::kGroup && active_.size() < 64) {
+      active_.push_back(&n);
+      for (const auto& alt : n.alternatives) {
+        const Cont a{&alt, 0, nullptr, false, false, k};
+        after(&a);
+      }
+      active_.pop_back();
+    } else {
+      steps_ = kSteps + 1;  // deeper than read, or opaque
+    }
+  }
+
+  // What can come first from k on; `end`: the end of the pattern can be
+  // reached first.
+  std::bitset<128> first(const Cont* k, bool& end) {
+    std::bitset<128> out;
+    for (; k; k = k->next) {
+      ++steps_;
+      if (k->seq) {
+        if (!FirstOf(*k->seq, k->at, out)) return out;
+      } else if (k->may) {
+        out |= k->again->InnerFirst();
+        if (k->must && !k->again->innerEmpty) return out;
+      }
+    }
+    end = true;
+    return out;
+  }
+
+  std::array<std::bitset<128>, 128> chars_;
+  std::bitset<128> endsAfter_;
+  std::size_t steps_ = 0;
+  std::vector<const Node*> active_;
+};
+
+}  // namespace
+
+// The walks, each filling in its facts.
+class FactsReader {
+ public:
+  FactsReader(Facts& f, const Tree& t) : f_(f), t_(t) {}
+
+  // Every alternative begins with "^", through the groups it passes once.
+  void lineStart() {
+    if (t_.alternatives.size() != 1) return;
+    Cursor at(t_.alternatives[0]);
+    const Node* n = at.next(true);
+    f_.lineStart_ = n && n->kind == Node::kAnchor && n->anchor == '^' && n->once();
+  }
+
+  void leadingRun() {
+    if (t_.refersBack || t_.alternatives.size() != 1) return;
+    Cursor at(t_.alternatives[0]);
+    const Node* n = at.next(true);
+    bool lineStart = false;
+    if (n && n->kind == Node::kAnchor && n->anchor == '^' && n->once()) {
+      lineStart = true;
+      at.skip();
+      n = at.next(true);
+    }
+    if (!n || n->kind != Node::kChar) return;
+    // One character of a class, then the run: `[a-z]\w*`.
+    const Node* first = nullptr;
+    if (n->once()) {
+      first = n;
+      at.skip();
+      std::bitset<128> second;
+      if (!at.firstOfRest(second)) {
+        f_.second_ = second;
+        f_.hasSecond_ = true;
+      }
+      n = at.next(true);
+      if (!n || n->kind != Node::kChar) return;
+    }
+    if (n->max != kMany) return;
+    const std::bitset<128>* members = n->Members();
+    if (!members || members->none()) return;
+    const std::bitset<128>* firstMembers = first ? first->Members() : nullptr;
+    if (first && !firstMembers) return;
+    f_.run_ = *members;
+    f_.hasRun_ = true;
+    f_.hasRunFirst_ = first != nullptr;
+    if (first) f_.runFirst_ = *firstMembers;
+    f_.runAtLineStart_ = lineStart;
+    // What may follow the run is what the rest of the pattern can start with.
+    at.skip();
+    std::bitset<128> follow;
+    if (!at.firstOfRest(follow) && (follow & f_.run_).none()) {
+      f_.follow_ = follow;
+      f_.hasFollow_ = true;
+    }
+  }
+
+  // Second characters by first, narrowed by those of a one-character start.
+  void seconds() {
+    auto keep = [&](std::size_t at, const std::bitset<128>& set) {
+      for (std::size_t k = 0; k < f_.after_.size(); ++k)
+        if (f_.after_[k] == set) return void(f_.afterIndex_[at] = static_cast<uint8_t>(k));
+      f_.afterIndex_[at] = static_cast<uint8_t>(f_.after_.size());
+      f_.after_.push_back(set);
+    };
+    const bool read = !t_.refersBack;
+    bool emptyMatch = false;
+    Seconds seconds;
+    if (read) {
+      // A match that takes nothing has no first character to go by.
+      for (const auto& alt : t_.alternatives)
+        emptyMatch = emptyMatch || std::all_of(alt.begin(), alt.end(),
+                                               [](const Node& n) { return n.empty; });
+      if (!emptyMatch) {
+        for (const auto& alt : t_.alternatives) {
+          const Cont k{&alt, 0, nullptr, false, false, nullptr};
+          seconds.after(&k);
+        }
+      }
+    }
+    for (char32_t c = 0; c < 129; ++c) {
+      std::bitset<128> set;
+      bool known = false;
+      if (read && !emptyMatch && c < 128 && !seconds.gaveUp() && !seconds.mayEndAfter(c)) {
+        set = seconds.after(c);
+        known = true;
+      }
+      if (f_.hasSecond_) {
+        set = known ? set & f_.second_ : f_.second_;
+        known = true;
+      }
+      if (known) keep(c, set);
+    }
+  }
+
+  // The last run of two or more literal characters of the top sequence,
+  // read through transparent groups; anything else ends a run.
+  void requiredText() {
+    if (t_.refersBack || t_.alternatives.size() != 1) return;
+    walkText(t_.alternatives[0]);
+    endRun();
+    f_.requiredText_ = last_;
+  }
+
+ private:
+  void walkText(const Sequence& seq) {
+    for (const Node& n : seq) {
+      if (n.transparent()) {
+        walkText(n.alternatives[0]);
+      } else if (n.kind == Node::kChar && n.isLiteral && n.once() &&
+                 !(n.flags.caseless && (n.literal >= 128 || std::isalpha(static_cast<int>(n.literal))))) {
+        run_.push_back(n.literal);
+      } else {
+        endRun();
+      }
+    }
+  }
+  void endRun() {
+    if (run_.size() >= 2) last_ = run_;
+    run_.clear();
+  }
+
+  Facts& f_;
+  const Tree& t_;
+  std::u32string run_, last_;
+};
+
+Facts Facts::Learn(std::string_view pattern, std::string_view flags) {
+  std::string unanchored;
+  if (!flags.empty()) unanchored = "(?" + std::string(flags) + ")";
+  unanchored += "(?:";
+  unanchored += pattern;
+  unanchored += ")";
+  Facts f;
+  const StartStudy study = StudyStart(unanchored);
+  f.hasFirst_ = study.hasFirst;
+  f.first_ = study.first;
+  if (const char32_t c = study.required) {
+    f.required_[0] = f.required_[1] = c;
+    if (c >= U'a' && c <= U'z') f.required_[1] = c - 32;
+    if (c >= U'A' && c <= U'Z') f.required_[1] = c + 32;
+    f.requiredFrom_ = study.requiredFrom;
+  }
+  const std::optional<Tree> tree = Parse(unanchored);
+  if (!tree) return f;
+  FactsReader read(f, *tree);
+  read.lineStart();
+  read.leadingRun();
+  read.seconds();
+  read.requiredText();
+  return f;
+}
+
+// --- the decision --------------------------------------------------------
+
+bool Outlook::ruledOut(const Facts& f, Memo& memo, std::size_t pos) {
+  if (!memo.known) {
+    memo.limit = requiredLimit(f);
+    memo.known = true;
+  }
+  return pos >= memo.limit || pos < memo.skipEnd;
+}
+
+std::size_t Outlook::lastOccurrence(char32_t c) {
+  if (!lastChar_) {
+    lastChar_ = std::make_unique<std::array<std::size_t, 128>>();
+    lastChar_->fill(kUnknown);
+  }
+  std::size_t& at = (*lastChar_)[c];
+  // Read from the end once per character and call: ordinary text holds
+  // most characters near its end.
+  if (at == kUnknown) at = text_.rfind(c);
+  return at;
+}
+
+// Where a text of two or more characters last occurs, once per text and
+// call: rules share closing texts ("*/"), and one that does not occur costs
+// a read of the whole text. The read looks for the text's last character in
+// a loop the compiler keeps tight, and compares the rest only there.
+std::size_t Outlook::lastOccurrence(std::u32string_view needle) {
+  for (const auto& [text, at] : lastTexts_)
+    if (text == needle) return at;
+  const char32_t* t = text_.data();
+  const char32_t last = needle.back();
+  const std::size_t n = needle.size();
+  std::size_t at = std::u32string::npos;
+  // Blocks without the last character are passed over whole: a loop without
+  // an exit inside, which the compiler turns into vector compares.
+  constexpr std::size_t kBlock = 64;
+  std::size_t k = text_.size();
+  while (k >= n && at == std::u32string::npos) {
+    const std::size_t from = k >= kBlock ? k - kBlock : 0;
+    uint32_t seen = 0;
+    for (std::size_t j = from; j < k; ++j) seen += t[j] == last;
+    if (seen != 0) {
+      for (std::size_t j = k; j > from && j >= n; --j)
+        if (t[j - 1] == last && std::u32string_view(t + j - n, n - 1) == needle.substr(0, n - 1)) {
+          at = j - n;
+          break;
+        }
+    }
+    k = from;
+  }
+  lastTexts_.emplace_back(needle, at);
+  return at;
+}
+
+// The first position from which the rule's required character (in either
+// case) or its closing text no longer follows where a match would need it;
+// npos without either.
+std::size_t Outlook::requiredLimit(const Facts& f) {
+  std::size_t limit = std::u32string::npos;
+  if (f.required_[0]) {
+    limit = 0;
+    for (const char32_t r : f.required_) {
+      const std::size_t at = lastOccurrence(r);
+      if (at != std::u32string::npos && at >= f.requiredFrom_)
+        limit = std::max(limit, at - f.requiredFrom_ + 1);
+    }
+  }
+  // A match from pos holds its closing text at pos or later.
+  if (!f.requiredText_.empty()) {
+    const std::size_t at = lastOccurrence(f.requiredText_);
+    limit = std::min(limit, at == std::u32string::npos ? 0 : at + 1);
+  }
+  return limit;
+}
+
+// Where the leading run of a rule tried at pos ends (after its first
+// character, for a run that follows one), read over ASCII members only.
+std::size_t Outlook::runEnd(const Facts& f, std::size_t pos) const {
+  const char32_t* text = text_.data();
+  const std::size_t size = text_.size();
+  std::size_t end = f.hasRunFirst_ ? pos + 1 : pos;
+  while (end < size && text[end] < 128 && f.run_[text[end]]) ++end;
+  return end;
+}
+
+// A match takes the whole run (none of the characters that may follow it is
+// in the run), and what comes next must be one of them. Past a non-ASCII
+// character the run may go on, so nothing is known there.
+bool Outlook::FollowsRun(const Facts& f, std::size_t pos, std::size_t& end) const {
+  // Where the "^" or the one character before the run fails, so does the
+  // rule; those are known without reading the run.
+  if (f.runAtLineStart_ && pos != 0 && text_[pos - 1] != U'\n') return false;
+  if (f.hasRunFirst_ && text_[pos] < 128 && !f.runFirst_[text_[pos]]) return false;
+  end = runEnd(f, pos);
+  if (end >= text_.size()) return false;
+  const char32_t next = text_[end];
+  return next >= 128 || f.follow_[next];
+}
+
+// The next failure the memo lets through lies past the run, so each
+// character is read at most once per rule and call.
+void Outlook::FailedAt(const Facts& f, Memo& memo, std::size_t pos, std::size_t end) const {
+  invariant(f.hasRun_, "a run's end is remembered for a rule without a run");
+  if (f.runAtLineStart_ && pos != 0 && text_[pos - 1] != U'\n') return;
+  if (f.hasRunFirst_ && !(text_[pos] < 128 && f.runFirst_[text_[pos]])) return;
+  if (end == kUnknown) end = runEnd(f, pos);
+  invariant(end >= pos, "a run ends before it begins");
+  invariant(memo.skipEnd <= pos, "a failure is learnt where the memo ruled the rule out");
+  // The run over [pos, end) rules out the positions up to its end; after
+  // one character of another class, those before it.
+  memo.skipEnd = f.hasRunFirst_ ? end : end + 1;
+}
+
+bool Outlook::CannotStartAt(const Facts& f, std::size_t pos) const {
+  if (pos >= text_.size()) return false;
+  const char32_t c = text_[pos];
+  if (f.lineStart_ && pos != 0 && text_[pos - 1] != U'\n') return true;
+  if (const std::bitset<128>* first = f.FirstChars(); first && c < 128 && !(*first)[c]) return true;
+  if (const std::bitset<128>* second = f.SecondCharsAfter(c)) {
+    if (pos + 1 == text_.size() || (text_[pos + 1] < 128 && !(*second)[text_[pos + 1]]))
+      return true;
+  }
+  std::size_t end = kUnknown;
+  return f.hasFollow_ && !FollowsRun(f, pos, end);
+}
+
+}  // namespace platform::regex

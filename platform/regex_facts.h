@@ -1,0 +1,166 @@
+#pragma once
+// What the engine knows of a rule before it tries it, and the one decision
+// made from that: where in a text the rule's next match can start at all.
+//
+// A rule's pattern is parsed once (regex_tree.h) and each fact is a walk
+// over that tree, made when a tokenising call first enters the rule's
+// state; only the first characters and the required character come from
+// the engine's own study of the pattern. The facts are of two kinds. Some
+// say where a match cannot begin: only at a line start, only at one of its
+// first characters, only where one of the second characters that first
+// character allows follows, only where its leading run ends at a character
+// that may follow it. Others say what a match must hold, and so rule out
+// every position from some point of the text on: a character, or a closing
+// text such as "*/", that occurs no later. Each fact states its invariant
+// where it is kept; every one of them may only rule out positions at which
+// the pattern cannot match, so that the tokens are those of trying every
+// rule everywhere (SetFirstCharFilter(false) in tintel, which the tests and
+// the fuzz target compare with).
+//
+// The decision lives in Outlook, one per tokenising call: it holds the text
+// and, per rule, what the call has learnt (positions only grow, so a
+// position ruled out once stays ruled out). The engine asks it before each
+// attempt and tells it of each clean failure, and the property tests ask it
+// the same questions, so the decision is written once. The engine's own
+// tables by first character are an index built from these facts, not a
+// second reading of the patterns.
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace platform::regex {
+
+class Facts {
+ public:
+  // Learns the facts of a pattern (system syntax) as the engine matches it
+  // with the flag text (`m`, `is`, ...) and at a given position (\G).
+  static Facts Learn(std::string_view pattern, std::string_view flags);
+
+  // The pattern can match only where "^" holds: at the start of the text or
+  // of a line. Every alternative begins with "^".
+  bool LineStart() const { return lineStart_; }
+
+  // The ASCII characters a match can start with; null when the pattern can
+  // match the empty text or begin with anything. Characters from U+0080 on
+  // are never ruled out.
+  const std::bitset<128>* FirstChars() const { return hasFirst_ ? &first_ : nullptr; }
+  // For a match that begins with the ASCII character c (with 128 for any
+  // character outside ASCII), the ASCII characters its second character can
+  // be; null when a match may end after c or nothing is known. Non-null
+  // means a match that begins with c needs a second character.
+  const std::bitset<128>* SecondCharsAfter(char32_t c) const {
+    const uint8_t k = afterIndex_[c < 128 ? c : 128];
+    return k == kNoSet ? nullptr : &after_[k];
+  }
+
+  // An ASCII character every match holds at or after its start, or at or
+  // after its second character when RequiredFrom is 1; zero for none. A
+  // letter stands for both its cases (RequiredChars).
+  char32_t RequiredChar() const { return required_[0]; }
+  std::size_t RequiredFrom() const { return requiredFrom_; }
+  // A text of two or more characters that every match holds at or after its
+  // start, such as "*/": the last run of literal characters of the top-level
+  // sequence, read through the groups a match passes through exactly once.
+  // Letters under case-insensitivity are no part of it. Empty for none.
+  const std::u32string& RequiredText() const { return requiredText_; }
+
+  // The leading run (regex_facts.cpp explains why a failure at its start is
+  // one along it): the ASCII members of the class the pattern begins by
+  // repeating without bound; null for patterns without one. Exact: a
+  // character is a member only if the class matches it.
+  const std::bitset<128>* LeadingRun() const { return hasRun_ ? &run_ : nullptr; }
+  // For a run after one character of another class (`[a-z]\w*`), that
+  // class's ASCII members, exactly; null when the run begins the pattern.
+  const std::bitset<128>* RunFirst() const { return hasRunFirst_ ? &runFirst_ : nullptr; }
+  // The pattern begins with "^" before its run: only a failure where "^"
+  // holds tells anything.
+  bool RunAtLineStart() const { return runAtLineStart_; }
+  // The ASCII characters that can follow the run in a match, when none of
+  // them is a member of the run: a match then takes the whole run and needs
+  // one of them right after it. Null when that is not known.
+  const std::bitset<128>* RunFollow() const { return hasFollow_ ? &follow_ : nullptr; }
+  // For a pattern that begins with one character (of a class) and then
+  // needs another, the ASCII characters that second one can be.
+  const std::bitset<128>* SecondChars() const { return hasSecond_ ? &second_ : nullptr; }
+
+  // Whether a call keeps a memo for the rule (Outlook::Memo): it has a
+  // required character or text, or a leading run.
+  bool Remembered() const { return required_[0] || !requiredText_.empty() || hasRun_; }
+
+ private:
+  friend class Outlook;
+  friend class FactsReader;
+
+  bool lineStart_ = false;
+  bool hasFirst_ = false;
+  std::bitset<128> first_;
+  static constexpr uint8_t kNoSet = 0xFF;
+  std::array<uint8_t, 129> afterIndex_ = [] {
+    std::array<uint8_t, 129> a{};
+    a.fill(kNoSet);
+    return a;
+  }();
+  std::vector<std::bitset<128>> after_;  // the distinct sets afterIndex_ names
+  char32_t required_[2] = {0, 0};        // the character, and its other case
+  uint8_t requiredFrom_ = 0;
+  std::u32string requiredText_;
+  bool hasRun_ = false, hasRunFirst_ = false, runAtLineStart_ = false, hasFollow_ = false;
+  bool hasSecond_ = false;
+  std::bitset<128> run_, runFirst_, follow_, second_;
+};
+
+// Where one tokenising call's rules can still match in its text.
+class Outlook {
+ public:
+  Outlook() = default;
+  explicit Outlook(std::u32string_view text) : text_(text) {}
+
+  // Per rule with Facts::Remembered, what the call knows: from `limit` on
+  // its required character or text does not follow where a match needs it;
+  // before `skipEnd` its run goes on from a clean failure. Invariant: both
+  // only ever rule out positions where the rule cannot match, given that
+  // the positions asked about never decrease.
+  struct Memo {
+    std::size_t limit = 0;  // learnt when the rule is first asked about
+    std::size_t skipEnd = 0;
+    bool known = false;
+  };
+  static constexpr std::size_t kUnknown = ~std::size_t{0} - 1;
+
+  // Whether the rule's memo rules a match at pos out (the cheap look first).
+  bool RulesOut(const Facts& f, Memo& memo, std::size_t pos) {
+    return (pos >= memo.limit || pos < memo.skipEnd) && ruledOut(f, memo, pos);
+  }
+  // For a rule with a run follow set: whether the character after the run
+  // that a match at pos would take lets it match; `end` is set to where the
+  // run ends when it was read.
+  bool FollowsRun(const Facts& f, std::size_t pos, std::size_t& end) const;
+  // Learns from a clean failure (no work bound hit) at pos of a rule with a
+  // leading run: it fails along the rest of its run too. `end`, the run's
+  // end, if FollowsRun read it.
+  void FailedAt(const Facts& f, Memo& memo, std::size_t pos, std::size_t end = kUnknown) const;
+  // All of it: whether the facts alone (not a memo) rule a match at pos out.
+  bool CannotStartAt(const Facts& f, std::size_t pos) const;
+
+ private:
+  bool ruledOut(const Facts& f, Memo& memo, std::size_t pos);
+  std::size_t requiredLimit(const Facts& f);
+  std::size_t lastOccurrence(char32_t c);
+  std::size_t lastOccurrence(std::u32string_view text);
+  std::size_t runEnd(const Facts& f, std::size_t pos) const;
+
+  std::u32string_view text_;
+  // Where each ASCII character last occurs in the text, learnt on first
+  // need: a rule whose required character does not occur again cannot
+  // match, and a run of text without it would otherwise cost a failing
+  // attempt that reads to its end at every position.
+  std::unique_ptr<std::array<std::size_t, 128>> lastChar_;
+  std::vector<std::pair<std::u32string_view, std::size_t>> lastTexts_;
+};
+
+}  // namespace platform::regex
