@@ -62,6 +62,8 @@ class Budget {
 
   std::size_t Total() const { return total_; }
   std::size_t Used() const;
+  // Whether an admission of `bytes` is a small one, which has its slice.
+  bool Small(std::size_t bytes) const { return kindOf(bytes) == Kind::Small; }
   // Whether an admission of `bytes` could ever be made.
   bool Fits(std::size_t bytes) const { return bytes <= most(kindOf(bytes)); }
 

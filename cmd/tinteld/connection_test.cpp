@@ -187,8 +187,8 @@ TEST(Connections, ThreadsFollowTheAffinityMask) {
   auto threads =
       std::distance(fs::directory_iterator("/proc/" + std::to_string(srv.pid()) + "/task"),
                     fs::directory_iterator{});
-  // Two for connections and two for renders, the logger, the memory
-  // trimmer, the lexing clock's tick and little more.
+  // Two for connections, two for renders and one for small renders, the
+  // logger, the memory trimmer and the lexing clock's tick.
   EXPECT_LE(threads, 8);
   EXPECT_TRUE(servesStatic(port));
 }

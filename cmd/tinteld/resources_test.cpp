@@ -234,11 +234,10 @@ std::size_t budgetOf(uint16_t port, const Credentials& creds, std::size_t addres
   return at == std::string::npos ? 0 : std::stoul(reply.substr(at + has.size())) * 1000000;
 }
 
-// Renders that wait for memory hold no worker. With two workers, and more
-// large renders than that of which one fits at a time, a 10-line render
-// waited for a worker until a large one was done, the waiting one holding
-// the other worker; it now comes while the first still runs.
-TEST(Budget, ASmallRenderGoesPastLargeOnesThatWaitForMemory) {
+// Four large renders of a text of budget/`divisor` each and, once they are
+// under way, a 10-line render: no large reply may come while the small one
+// waits, whether the large ones wait for memory or hold every worker.
+void expectASmallRenderToGoPastLargeOnes(std::size_t divisor) {
   if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than any limit";
   if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "too few CPUs";
   constexpr rlim_t kAddressSpace = 3 * kGiB / 2;
@@ -248,10 +247,9 @@ TEST(Budget, ASmallRenderGoesPastLargeOnesThatWaitForMemory) {
   Credentials creds = credentials(port);
   const std::size_t budget = budgetOf(port, creds, kAddressSpace);
   ASSERT_GT(budget, 100'000'000u);
-  // A render takes some six times its text: two of them and the bodies of
-  // all do not fit together, one and the bodies do.
   std::string text;
-  while (text.size() < budget / 14) text += "def f(a, b=[1, 2.5]):\\n    return a + b  # sum\\n";
+  while (text.size() < budget / divisor)
+    text += "def f(a, b=[1, 2.5]):\\n    return a + b  # sum\\n";
   const std::string large = renderRequest(creds, R"({"language":"python","text":")" + text + "\"}");
   constexpr int kLarge = 4;
   std::atomic<int> sent = 0, answered = 0;
@@ -262,7 +260,6 @@ TEST(Budget, ASmallRenderGoesPastLargeOnesThatWaitForMemory) {
       sent += c.send(large);
       c.readLargeReply(4096, 300s, [&] { ++answered; });
     });
-  // The first runs, the other three wait.
   for (int i = 0; i < 100 && sent < kLarge; ++i) std::this_thread::sleep_for(20ms);
   std::this_thread::sleep_for(200ms);  // for the last bodies to be read
   std::string lines;
@@ -282,6 +279,21 @@ TEST(Budget, ASmallRenderGoesPastLargeOnesThatWaitForMemory) {
   for (auto& t : ts) t.join();
   EXPECT_EQ(answered, kLarge);
   EXPECT_TRUE(srv.alive());
+}
+
+// Renders that wait for memory hold no worker. A render takes some six times
+// its text: two of these and the bodies of all do not fit together, one and
+// the bodies do. With two workers, a 10-line render waited for a worker until
+// a large one was done, the waiting one holding the other worker; it now
+// comes while the first still runs.
+TEST(Budget, ASmallRenderGoesPastLargeOnesThatWaitForMemory) {
+  expectASmallRenderToGoPastLargeOnes(14);
+}
+
+// All four fit at once, and two of them hold both workers: small renders have
+// a lane of their own besides them.
+TEST(Budget, ASmallRenderGoesPastLargeOnesThatHoldEveryWorker) {
+  expectASmallRenderToGoPastLargeOnes(60);
 }
 
 }  // namespace

@@ -43,6 +43,10 @@ struct Server::State {
   Handler handler;
   Hooks hooks;
   std::optional<asio::thread_pool> workers;  // offloaded requests, while serving
+  // A lane of its own for offloaded work of a small cost (Budget::Small),
+  // which also may run on any worker, whichever is free first: large renders
+  // that hold every worker cannot keep a small one waiting for their end.
+  std::optional<asio::thread_pool> quick;
   Timeouts timeouts;
   memory::Budget* budget = nullptr;
   std::string address;
@@ -477,9 +481,37 @@ class Session : public std::enable_shared_from_this<Session> {
     watchClient();
     current_.Abandoned = &gone_;
     if (!running(true)) gone_.store(true, std::memory_order_relaxed);
-    asio::post(*state_.workers, [self = shared_from_this(), keepAlive] {
+    const bool small = state_.quick && state_.hooks.Cost &&
+                       state_.budget->Small(state_.hooks.Cost(current_, current_.Body.size()));
+    toWorker(small, [self = shared_from_this(), keepAlive] {
       self->serveStep(true, keepAlive, [&] { self->handler(); });
     });
+  }
+
+  // Runs `work` on a worker, or for small work on the quick lane if that is
+  // free first: posted to both, it runs once, and the other post finds it
+  // gone (and holds nothing of it, the session included, while it waits).
+  template <class Work>
+  void toWorker(bool small, Work work) {
+    if (!small || !state_.quick) return asio::post(*state_.workers, std::move(work));
+    struct Once {
+      std::mutex mu;
+      std::optional<Work> work;
+    };
+    auto once = std::make_shared<Once>();
+    once->work.emplace(std::move(work));
+    auto run = [once] {
+      std::optional<Work> w;
+      {
+        std::lock_guard lock(once->mu);
+        if (!once->work) return;
+        w.emplace(std::move(*once->work));
+        once->work.reset();
+      }
+      if (w) (*w)();
+    };
+    asio::post(*state_.quick, run);
+    asio::post(*state_.workers, run);
   }
 
   void handler() { state_.handler(reply_, current_); }
@@ -527,14 +559,15 @@ class Session : public std::enable_shared_from_this<Session> {
   // worker again for an offloaded request, else on the connection's strand.
   void later(bool offload, bool keepAlive) {
     Pending pending = std::exchange(reply_.Later, {});
-    auto admitted = [self = shared_from_this(), offload, keepAlive,
+    const bool small = pending.Budget->Small(pending.Bytes);
+    auto admitted = [self = shared_from_this(), offload, keepAlive, small,
                      then = std::move(pending.Then)](std::optional<memory::Lease> lease) mutable {
       auto next = [self, offload, keepAlive, then = std::move(then),
                    lease = std::move(lease)]() mutable {
         self->serveStep(offload, keepAlive,
                         [&] { then(self->reply_, self->current_, std::move(lease)); });
       };
-      if (offload) return asio::post(*self->state_.workers, std::move(next));
+      if (offload) return self->toWorker(small, std::move(next));
       asio::post(self->stream_.get_executor(),
                  [self, next = std::move(next)]() mutable { self->guard(next); });
     };
@@ -940,13 +973,17 @@ uint16_t Server::Port() const {
 
 platform::Err Server::Serve(unsigned threads) {
   if (threads == 0) threads = UsableCPUs();
-  if (s_->hooks.Offload) s_->workers.emplace(threads);
+  if (s_->hooks.Offload) {
+    s_->workers.emplace(threads);
+    if (s_->budget) s_->quick.emplace(1);
+  }
   asio::dispatch(s_->accepting, [this] { accept(*s_); });
   std::vector<std::thread> pool;
   for (unsigned i = 1; i < threads; ++i) pool.emplace_back([this] { run(*s_); });
   run(*s_);
   for (auto& t : pool) t.join();
   if (s_->workers) s_->workers->join();
+  if (s_->quick) s_->quick->join();
   std::lock_guard lock(s_->mu);
   if (s_->failure)
     return platform::Err{"accept tcp " + s_->address + ": " + lowerFirst(s_->failure.message())};

@@ -181,7 +181,9 @@ TEST(Server, RequestsWaitingForMemoryHoldNoWorker) {
   for (auto& c : clients) c.join();
   EXPECT_EQ(answered, 0);
   EXPECT_EQ(budget.Used(), 0u);
-  if (prompt) EXPECT_EQ(got.get(), "small");
+  if (prompt) {
+    EXPECT_EQ(got.get(), "small");
+  }
 }
 
 TEST(Server, FaultEndsOnlyItsRequest) {
