@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "lexers/lexers.h"
 #include "lexers/r/r.h"
 #include "lexers/testing/lexertest.h"
@@ -87,6 +91,19 @@ TEST(RestructuredTextTest, Markup) {
         {LiteralString, "lit"}, {Text, "\n"}, {LiteralString, "\n"}}},
   };
   testing::ExpectCases(cases);
+}
+
+// The link rule as first written, with a lazy text before the target.
+TEST(RestructuredTextTest, LinkRuleMatchesAsWritten) {
+  constexpr std::string_view alphabet[] = {"`", "<", ">", "x", "\n", "_", "<`", ">`"};
+  std::vector<std::string> texts = testing::AllTexts(alphabet, 6);
+  for (std::string_view run : {"<`", "`x<", "`a <b> <c>`_ ", "<>`"}) {
+    std::string repeated;
+    for (int i = 0; i < 40; ++i) repeated += run;
+    texts.push_back(repeated);
+    texts.push_back(repeated + ">`");
+  }
+  testing::ExpectSameMatches("reStructuredText", "inline", 2, R"((`.+?)(<.+?>)(`__?))", texts);
 }
 
 TEST(RubyTest, Tokens) {

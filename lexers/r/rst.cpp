@@ -85,7 +85,11 @@ void initRst(internal::Registry& r) {
           {"inline", {
               {R"(\\.)", Text},
               {R"(``)", LiteralString, Push("literal")},
-              {R"((`.+?)(<.+?>)(`__?))",
+              // A link's text ends at the first "<" after its first character:
+              // if a target cannot close from there it cannot from a later
+              // "<" either, so the text need not be tried longer (a lazy
+              // text read the rest of the line again for every "<" on it).
+              {R"((`.[^<\n]*+)(<.+?>)(`__?))",
                ByGroups(LiteralString, LiteralStringInterpol, LiteralString)},
               {R"(`.+?`__?)", LiteralString},
               {R"((`.+?`)(:[a-zA-Z0-9:-]+?:)?)", ByGroups(NameVariable, NameAttribute)},
