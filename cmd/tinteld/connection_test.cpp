@@ -188,8 +188,8 @@ TEST(Connections, ThreadsFollowTheAffinityMask) {
       std::distance(fs::directory_iterator("/proc/" + std::to_string(srv.pid()) + "/task"),
                     fs::directory_iterator{});
   // Two for connections, two for renders and one for small renders, the
-  // logger, the memory trimmer and the lexing clock's tick.
-  EXPECT_LE(threads, 8);
+  // logger, the memory trimmer, the lexing clock's tick and a sanitizer's own.
+  EXPECT_LE(threads, 9);
   EXPECT_TRUE(servesStatic(port));
 }
 
