@@ -15,6 +15,8 @@
 //                construct that never closes, begun again and again; the
 //                characters are a few common ones, a backslash-newline, and
 //                those the opener's own pattern may take next
+//   opener+next  a rule's opener, a letter and the next literal text the rule
+//                needs, repeated (not its last, so it never closes)
 //   alternating  an unterminated opener, then other text, repeated
 //   mix          all the lexer's openers and words one after another
 // The openers are the common ones and the literal text the lexer's rules
@@ -230,7 +232,7 @@ void openersOf(std::string_view p, std::vector<std::string>& out,
   std::size_t i = afterAnchors(p);
   // Into the groups the pattern opens with, past a look-behind before them:
   // "(?<!\$)(\$\{)" opens with "${", "(<\?python)" with "<?python".
-  for (;;) {
+  while (i < p.size()) {
     if (p.substr(i, 3) == "(?<" && i + 3 < p.size() && (p[i + 3] == '=' || p[i + 3] == '!')) {
       int depth = 0;
       std::size_t k = i;
@@ -239,7 +241,7 @@ void openersOf(std::string_view p, std::vector<std::string>& out,
         else if (p[k] == '(') ++depth;
         else if (p[k] == ')' && --depth == 0) break;
       }
-      i = k + 1;
+      i = std::min(k + 1, p.size());
     } else if (p.substr(i, 3) == "(?:") {
       i += 3;
     } else if (i < p.size() && p[i] == '(' && p.substr(i, 2) != "(?") {
@@ -308,13 +310,20 @@ std::vector<Text> textsFor(const Lexer& l) {
   std::vector<std::string> openers(std::begin(kCommonOpeners), std::end(kCommonOpeners));
   std::vector<std::string> words;
   std::map<std::string, std::vector<std::string>> ownNext;  // an opener's own followers
+  std::set<std::string> steps;  // a rule's opener and its next literal text
   std::set<std::string> seen(openers.begin(), openers.end());
   if (const auto* rl = dynamic_cast<const RegexLexer*>(&l)) {
     std::vector<std::string> own, ownWords;
     for (const auto& [state, rules] : rl->compiledRules())
       for (const auto& rule : rules) {
+        const std::size_t opener = own.size(), first = ownWords.size();
         openersOf(rule->Pattern, own, ownNext);
         wordsOf(rule->Pattern, ownWords);
+        // A rule's first two literal texts with a letter between: its opener
+        // and what it must meet next, short of its closing text.
+        if (own.size() == opener + 1 && ownWords.size() - first >= 3 &&
+            own.back() == ownWords[first] && steps.size() < kMaxOpeners)
+          steps.insert(ownWords[first] + "x" + ownWords[first + 1]);
       }
     addNew(openers, own, seen, kMaxOpeners);
     // Words with punctuation first: directives and delimiters more often
@@ -349,6 +358,7 @@ std::vector<Text> textsFor(const Lexer& l) {
     for (const std::string& c : ownNext[o]) units.insert(o + c);
     for (const std::string& u : units) texts.push_back({"opener+char", "", u, false, o});
   }
+  for (const std::string& u : steps) texts.push_back({"opener+next", "", u, false, u});
   for (const std::string& o : openers)
     texts.push_back({"alternating", "", o + std::string(kOtherText), false, o});
   std::string all;

@@ -235,8 +235,12 @@ class FactsReader {
     if (first && !firstMembers) return;
     f_.run_ = *members;
     f_.hasRun_ = true;
+    f_.runProbe_ = probe(*n);
     f_.hasRunFirst_ = first != nullptr;
-    if (first) f_.runFirst_ = *firstMembers;
+    if (first) {
+      f_.runFirst_ = *firstMembers;
+      f_.runFirstProbe_ = probe(*first);
+    }
     f_.runAtLineStart_ = lineStart;
     // What may follow the run is what the rest of the pattern can start with.
     at.skip();
@@ -285,6 +289,98 @@ class FactsReader {
     }
   }
 
+  void lazyBody() {
+    if (t_.refersBack || f_.hasRun_ || t_.alternatives.size() != 1) return;
+    const Sequence* seq = &t_.alternatives[0];
+    while (seq->size() == 1 && (*seq)[0].transparent()) seq = &(*seq)[0].alternatives[0];
+    std::size_t min = 0, max = 0;
+    for (std::size_t j = 0; j < seq->size(); ++j) {
+      const Node& n = (*seq)[j];
+      const int any = anything(n);
+      if (any && n.max == kMany && n.greed != Node::kPossessive) {
+        if (j == 0 || min == 0 || (any == 1 && min != max)) return;
+        f_.openerMin_ = min, f_.openerMax_ = max;
+        f_.bodyAll_ = any == 2;
+        f_.openerProbe_ = std::make_shared<const ClassProbe>(
+            "\\G" + flagGroup((*seq)[0].flags) + "(?:" +
+            std::string(pattern_.substr((*seq)[0].begin, n.begin - (*seq)[0].begin)) + ")");
+        return;
+      }
+      std::size_t lo = 0, hi = 0;
+      if (!length(n, lo, hi)) return;
+      min += lo, max += hi;
+    }
+  }
+
+  void escapeString() {
+    if (t_.refersBack || f_.hasRun_ || f_.openerProbe_ || t_.alternatives.size() != 1) return;
+    const Sequence* seq = &t_.alternatives[0];
+    while (seq->size() == 1 && (*seq)[0].transparent()) seq = &(*seq)[0].alternatives[0];
+    // Optional characters before the quote (Perl's `m?/`): a try at one of
+    // them inside the body would need the quote after it, which inside the
+    // body follows only a backslash.
+    std::size_t j = 0;
+    while (j < seq->size() && (*seq)[j].kind == Node::kChar && (*seq)[j].isLiteral &&
+           (*seq)[j].min == 0 && (*seq)[j].max == 1 && (*seq)[j].literal != U'\\')
+      ++j;
+    if (seq->size() < j + 3) return;
+    const Node& quote = (*seq)[j];
+    const Node& body = (*seq)[j + 1];
+    const Node& close = (*seq)[j + 2];
+    for (std::size_t k = 0; k < j; ++k)
+      if ((*seq)[k].literal == quote.literal || (*seq)[k].item.empty()) return;
+    if (quote.kind != Node::kChar || !quote.isLiteral || !quote.once() || quote.literal >= 128 ||
+        std::isalnum(static_cast<int>(quote.literal)) || quote.literal == U'\\')
+      return;
+    if (body.kind != Node::kGroup || body.atomic || body.max != kMany ||
+        body.greed == Node::kPossessive)
+      return;
+    const auto q = static_cast<std::size_t>(quote.literal);
+    std::bitset<128> plain;  // what the alternatives without a backslash take
+    std::string alternatives;
+    for (const Sequence& alt : body.alternatives) {
+      if (!alternatives.empty()) alternatives += '|';
+      const bool escape = alt.size() == 2 && alt[0].kind == Node::kChar && alt[0].isLiteral &&
+                          alt[0].literal == U'\\' && alt[0].once() && alt[1].kind == Node::kChar &&
+                          alt[1].once();
+      if (escape) {
+        if (alt[1].item.empty()) return;
+        alternatives += "\\\\";
+        alternatives += alt[1].item;
+        continue;
+      }
+      if (alt.size() != 1 || alt[0].kind != Node::kChar || alt[0].min < 1 || alt[0].item.empty() ||
+          (alt[0].max != 1 && alt[0].max != kMany))
+        return;
+      const std::bitset<128>* m = alt[0].Members();
+      if (!m || m->test('\\') || m->test(q)) return;
+      plain |= *m;
+      alternatives += alt[0].item;
+      if (alt[0].max == kMany) alternatives += '+';
+    }
+    // The closing class: ASCII only, so that its members are known whole.
+    const std::bitset<128>* c = close.Members();
+    if (close.kind != Node::kChar || !close.once() || !c || !c->test(q) || c->test('\\') ||
+        (*c & plain).any())
+      return;
+    for (const char ch : close.item)
+      if (static_cast<unsigned char>(ch) >= 128 || (close.item.size() > 1 && close.item[0] == '[' &&
+                                                    close.item[1] == '^'))
+        return;
+    if (close.item.size() > 1 && close.item[0] == '\\' && !close.isLiteral) return;
+    for (const Node* n : {&quote, &body, &close})
+      if (n->flags.caseless != quote.flags.caseless || n->flags.dotAll != quote.flags.dotAll)
+        return;
+    std::string opener;
+    for (std::size_t k = 0; k < j; ++k) opener += "(?:" + std::string((*seq)[k].item) + ")?";
+    f_.escapePrefix_ = j;
+    f_.escapeProbe_ = std::make_shared<const ClassProbe>("\\G" + flagGroup(quote.flags) + opener +
+                                                         "(?:" + std::string(quote.item) +
+                                                         ")(?:" + alternatives + ")*+");
+  }
+
+  void setPattern(std::string_view p) { pattern_ = p; }
+
   // The last run of two or more literal characters of the top sequence,
   // read through transparent groups; anything else ends a run.
   void requiredText() {
@@ -295,6 +391,78 @@ class FactsReader {
   }
 
  private:
+  // 2 where one repetition of the node takes any character, 1 any but a
+  // newline, 0 otherwise.
+  static int anything(const Node& n) {
+    if (n.kind == Node::kChar) {
+      if (n.item == ".") return n.flags.dotAll ? 2 : 1;
+      for (std::string_view all : {"[\\w\\W]", "[\\W\\w]", "[\\s\\S]", "[\\S\\s]", "[\\d\\D]", "[\\D\\d]"})
+        if (n.item == all) return 2;
+      if (n.item == "[^\\n]") return 1;
+      return 0;
+    }
+    if (n.kind != Node::kGroup || n.atomic) return 0;
+    int best = 0;
+    bool newline = false;
+    for (const Sequence& alt : n.alternatives) {
+      if (alt.size() != 1 || !alt[0].once()) continue;
+      best = std::max(best, anything(alt[0]));
+      newline = newline || (alt[0].isLiteral && alt[0].literal == U'\n');
+    }
+    return best == 1 && newline ? 2 : best;
+  }
+
+  // The shortest and longest text a node takes; false when unbounded.
+  static bool length(const Node& n, std::size_t& lo, std::size_t& hi) {
+    if (n.nothing()) return true;
+    if (n.kind == Node::kOpaque || n.max == kMany || n.max > 64) return false;
+    std::size_t innerLo = 1, innerHi = 1;
+    if (n.kind == Node::kGroup) {
+      innerLo = SIZE_MAX, innerHi = 0;
+      for (const Sequence& alt : n.alternatives) {
+        std::size_t a = 0, b = 0;
+        for (const Node& m : alt) {
+          std::size_t x = 0, y = 0;
+          if (!length(m, x, y)) return false;
+          a += x, b += y;
+        }
+        innerLo = std::min(innerLo, a), innerHi = std::max(innerHi, b);
+      }
+    }
+    lo = innerLo * n.min, hi = innerHi * n.max;
+    return hi <= 4096;
+  }
+
+  static std::string flagGroup(const Flags& f) {
+    std::string on, off;
+    (f.caseless ? on : off) += 'i';
+    (f.dotAll ? on : off) += 's';
+    (f.multiline ? on : off) += 'm';
+    (f.extended ? on : off) += 'x';
+    return "(?" + on + (off.empty() ? "" : "-" + off) + ")";
+  }
+
+  // The class of a character node as a pattern of its own.
+  static std::shared_ptr<const ClassProbe> probe(const Node& n) {
+    std::string p = "\\G(?";
+    if (n.flags.caseless) p += 'i';
+    if (n.flags.dotAll) p += 's';
+    p += '-';
+    if (!n.flags.caseless) p += 'i';
+    if (!n.flags.dotAll) p += 's';
+    if (p.back() == '-') p.pop_back();
+    p += ")(?:";
+    if (n.item.empty()) {
+      char buf[16];
+      std::snprintf(buf, sizeof buf, "\\x{%x}", static_cast<unsigned>(n.literal));
+      p += buf;
+    } else {
+      p += n.item;
+    }
+    p += ")";
+    return std::make_shared<const ClassProbe>(std::move(p));
+  }
+
   void walkText(const Sequence& seq) {
     for (const Node& n : seq) {
       if (n.transparent()) {
@@ -314,6 +482,7 @@ class FactsReader {
 
   Facts& f_;
   const Tree& t_;
+  std::string_view pattern_;
   std::u32string run_, last_;
 };
 
@@ -336,14 +505,53 @@ Facts Facts::Learn(std::string_view pattern, std::string_view flags) {
   const std::optional<Tree> tree = Parse(unanchored);
   if (!tree) return f;
   FactsReader read(f, *tree);
+  read.setPattern(unanchored);
   read.lineStart();
   read.leadingRun();
+  read.lazyBody();
+  read.escapeString();
   read.seconds();
   read.requiredText();
   return f;
 }
 
+ClassProbe::ClassProbe(std::string pattern) : pattern_(std::move(pattern)) {}
+ClassProbe::~ClassProbe() = default;
+
+const Pattern* ClassProbe::compiled() const {
+  std::call_once(once_, [this] {
+    if (auto p = Pattern::Compile(pattern_)) compiled_ = std::move(*p);
+  });
+  return compiled_.get();
+}
+
 // --- the decision --------------------------------------------------------
+
+Outlook::Outlook() = default;
+Outlook::Outlook(std::u32string_view text) : text_(text) {}
+Outlook::Outlook(Outlook&&) noexcept = default;
+Outlook& Outlook::operator=(Outlook&&) noexcept = default;
+Outlook::~Outlook() = default;
+
+// A character outside ASCII is asked of the class itself; where it cannot
+// tell (a probe that does not compile), the answer is `unknown`.
+bool Outlook::holds(const std::bitset<128>& ascii, const ClassProbe* probe, std::size_t at,
+                    bool unknown) {
+  const char32_t c = text_[at];
+  if (c < 128) return ascii[c];
+  if (!probe || !probe->compiled()) return unknown;
+  return matchEnd(*probe, at) != std::u32string_view::npos;
+}
+
+// Where the part of a pattern matches from `at` to (it is anchored there);
+// npos for no match, and where it does not compile.
+std::size_t Outlook::matchEnd(const ClassProbe& probe, std::size_t at) {
+  const Pattern* p = probe.compiled();
+  if (!p) return std::u32string_view::npos;
+  if (!probe_) probe_ = std::make_unique<Matcher>(p->CaptureCount());
+  if (!probe_->Match(*p, text_, at) || probe_->Start(0) != at) return std::u32string_view::npos;
+  return probe_->End(0);
+}
 
 bool Outlook::ruledOut(const Facts& f, Memo& memo, std::size_t pos) {
   if (!memo.known) {
@@ -419,23 +627,26 @@ std::size_t Outlook::requiredLimit(const Facts& f) {
 }
 
 // Where the leading run of a rule tried at pos ends (after its first
-// character, for a run that follows one), read over ASCII members only.
-std::size_t Outlook::runEnd(const Facts& f, std::size_t pos) const {
+// character, for a run that follows one).
+std::size_t Outlook::runEnd(const Facts& f, std::size_t pos) {
   const char32_t* text = text_.data();
   const std::size_t size = text_.size();
   std::size_t end = f.hasRunFirst_ ? pos + 1 : pos;
-  while (end < size && text[end] < 128 && f.run_[text[end]]) ++end;
+  for (; end < size; ++end) {
+    const char32_t c = text[end];
+    if (c < 128 ? !f.run_[c] : !holds(f.run_, f.runProbe_.get(), end, false)) break;
+  }
   return end;
 }
 
 // A match takes the whole run (none of the characters that may follow it is
-// in the run), and what comes next must be one of them. Past a non-ASCII
-// character the run may go on, so nothing is known there.
-bool Outlook::FollowsRun(const Facts& f, std::size_t pos, std::size_t& end) const {
+// in the run), and what comes next must be one of them; the follow set is
+// of ASCII characters, so one outside ASCII after the run rules out nothing.
+bool Outlook::FollowsRun(const Facts& f, std::size_t pos, std::size_t& end) {
   // Where the "^" or the one character before the run fails, so does the
   // rule; those are known without reading the run.
   if (f.runAtLineStart_ && pos != 0 && text_[pos - 1] != U'\n') return false;
-  if (f.hasRunFirst_ && text_[pos] < 128 && !f.runFirst_[text_[pos]]) return false;
+  if (f.hasRunFirst_ && !holds(f.runFirst_, f.runFirstProbe_.get(), pos, true)) return false;
   end = runEnd(f, pos);
   if (end >= text_.size()) return false;
   const char32_t next = text_[end];
@@ -444,10 +655,12 @@ bool Outlook::FollowsRun(const Facts& f, std::size_t pos, std::size_t& end) cons
 
 // The next failure the memo lets through lies past the run, so each
 // character is read at most once per rule and call.
-void Outlook::FailedAt(const Facts& f, Memo& memo, std::size_t pos, std::size_t end) const {
+void Outlook::FailedAt(const Facts& f, Memo& memo, std::size_t pos, std::size_t end) {
+  if (f.openerProbe_) return failedBody(f, memo, pos);
+  if (f.escapeProbe_) return failedString(f, memo, pos);
   invariant(f.hasRun_, "a run's end is remembered for a rule without a run");
   if (f.runAtLineStart_ && pos != 0 && text_[pos - 1] != U'\n') return;
-  if (f.hasRunFirst_ && !(text_[pos] < 128 && f.runFirst_[text_[pos]])) return;
+  if (f.hasRunFirst_ && !holds(f.runFirst_, f.runFirstProbe_.get(), pos, false)) return;
   if (end == kUnknown) end = runEnd(f, pos);
   invariant(end >= pos, "a run ends before it begins");
   invariant(memo.skipEnd <= pos, "a failure is learnt where the memo ruled the rule out");
@@ -456,7 +669,36 @@ void Outlook::FailedAt(const Facts& f, Memo& memo, std::size_t pos, std::size_t 
   memo.skipEnd = f.hasRunFirst_ ? end : end + 1;
 }
 
-bool Outlook::CannotStartAt(const Facts& f, std::size_t pos) const {
+// After a failure at pos, where the opener's match ends at b: every later
+// try whose opener ends at b or after fails too. With a body of any
+// character that is every try from b - the opener's shortest length on, to
+// the end of the text; with a body without newlines, and an opener of one
+// length L, every try up to the end of b's line less L.
+void Outlook::failedBody(const Facts& f, Memo& memo, std::size_t pos) {
+  const std::size_t b = matchEnd(*f.openerProbe_, pos);
+  if (b == std::u32string_view::npos) return;
+  invariant(b >= pos + f.openerMin_ && b <= pos + f.openerMax_,
+            "an opener's match is outside its lengths");
+  if (f.bodyAll_) {
+    ruledOut(f, memo, pos);  // the required limit first, which this narrows
+    memo.limit = std::min(memo.limit, std::max(pos + 1, b - f.openerMin_));
+    return;
+  }
+  const std::size_t newline = text_.find(U'\n', b);
+  const std::size_t lineEnd = newline == std::u32string_view::npos ? text_.size() : newline;
+  if (lineEnd + 1 > f.openerMin_) memo.skipEnd = std::max(memo.skipEnd, lineEnd + 1 - f.openerMin_);
+}
+
+// After a failure at pos, whose body reads to s: every try at a later
+// position before s fails too (before s less the characters that may come
+// before the quote).
+void Outlook::failedString(const Facts& f, Memo& memo, std::size_t pos) {
+  // A try within the optional characters before s may have its quote at s.
+  const std::size_t end = matchEnd(*f.escapeProbe_, pos);
+  if (end != std::u32string_view::npos && end > f.escapePrefix_) memo.skipEnd = std::max(memo.skipEnd, end - f.escapePrefix_);
+}
+
+bool Outlook::CannotStartAt(const Facts& f, std::size_t pos) {
   if (pos >= text_.size()) return false;
   const char32_t c = text_[pos];
   if (f.lineStart_ && pos != 0 && text_[pos - 1] != U'\n') return true;

@@ -28,12 +28,33 @@
 #include <bitset>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 namespace platform::regex {
+
+class Pattern;
+class Matcher;
+
+// A part of a pattern compiled on its first need: one class item, to tell
+// which characters outside ASCII it holds (the facts keep its ASCII
+// members as a set), or the opener of a lazy body, to tell where it ends.
+// Shared by the copies of the facts it belongs to.
+class ClassProbe {
+ public:
+  explicit ClassProbe(std::string pattern);
+  ~ClassProbe();
+  // The item anchored at a position (\G), or null when it does not compile.
+  const Pattern* compiled() const;
+
+ private:
+  std::string pattern_;
+  mutable std::once_flag once_;
+  mutable std::unique_ptr<Pattern> compiled_;
+};
 
 class Facts {
  public:
@@ -72,7 +93,9 @@ class Facts {
   // The leading run (regex_facts.cpp explains why a failure at its start is
   // one along it): the ASCII members of the class the pattern begins by
   // repeating without bound; null for patterns without one. Exact: a
-  // character is a member only if the class matches it.
+  // character is a member only if the class matches it. Its members outside
+  // ASCII are asked of the class itself (Outlook), so a run of é or of
+  // U+212A under a case-insensitive [a-z] is read as one too.
   const std::bitset<128>* LeadingRun() const { return hasRun_ ? &run_ : nullptr; }
   // For a run after one character of another class (`[a-z]\w*`), that
   // class's ASCII members, exactly; null when the run begins the pattern.
@@ -88,9 +111,29 @@ class Facts {
   // needs another, the ASCII characters that second one can be.
   const std::bitset<128>* SecondChars() const { return hasSecond_ ? &second_ : nullptr; }
 
+  // A body of any characters (or of any but a newline), repeated lazily or
+  // greedily without bound, after an opener of bounded length: `/\*.*?\*/`,
+  // `"""(?:.|\n)*?"""`, `/(\\\n)?[*](.|\n)*?[*]`. Where a match of the
+  // opener at p ends at b and the rule fails at p, what follows the body
+  // matches at no position from b on that the body reaches; a later try
+  // whose opener ends at b or after reaches no other (on the same line, for
+  // a body without newlines), so it fails too (Outlook::FailedAt).
+  bool LazyBody() const { return openerProbe_ != nullptr; }
+  // A string of escapes: a quote, a repeated group whose alternatives are
+  // a backslash with one character, or a class without the backslash and
+  // the quote, and a closing class of neither, which holds the quote
+  // (`"(?:\\.|[^\\\r\n"])*"`). Its body splits into the same pieces
+  // from any of its piece boundaries, and a quote inside it is always the
+  // second character of an escape; so after a failure at p, whose body
+  // reads to s, a try at a later quote before s reads on to s and fails
+  // there too (Outlook::FailedAt).
+  bool EscapeString() const { return escapeProbe_ != nullptr; }
+
   // Whether a call keeps a memo for the rule (Outlook::Memo): it has a
-  // required character or text, or a leading run.
-  bool Remembered() const { return required_[0] || !requiredText_.empty() || hasRun_; }
+  // required character or text, a leading run or a lazy body.
+  bool Remembered() const {
+    return required_[0] || !requiredText_.empty() || hasRun_ || openerProbe_ || escapeProbe_;
+  }
 
  private:
   friend class Outlook;
@@ -112,13 +155,26 @@ class Facts {
   bool hasRun_ = false, hasRunFirst_ = false, runAtLineStart_ = false, hasFollow_ = false;
   bool hasSecond_ = false;
   std::bitset<128> run_, runFirst_, follow_, second_;
+  std::shared_ptr<const ClassProbe> runProbe_, runFirstProbe_;
+  // The lazy body: its opener as a pattern of its own, the opener's shortest
+  // and longest match, and whether the body takes newlines too.
+  std::shared_ptr<const ClassProbe> openerProbe_;
+  std::size_t openerMin_ = 0, openerMax_ = 0;
+  bool bodyAll_ = false;
+  // The string of escapes: its quote and body, the body taken possessively,
+  // which ends where every way of reading it ends.
+  std::shared_ptr<const ClassProbe> escapeProbe_;
+  std::size_t escapePrefix_ = 0;  // optional characters before its quote
 };
 
 // Where one tokenising call's rules can still match in its text.
 class Outlook {
  public:
-  Outlook() = default;
-  explicit Outlook(std::u32string_view text) : text_(text) {}
+  Outlook();
+  explicit Outlook(std::u32string_view text);
+  Outlook(Outlook&&) noexcept;
+  Outlook& operator=(Outlook&&) noexcept;
+  ~Outlook();
 
   // Per rule with Facts::Remembered, what the call knows: from `limit` on
   // its required character or text does not follow where a match needs it;
@@ -139,20 +195,26 @@ class Outlook {
   // For a rule with a run follow set: whether the character after the run
   // that a match at pos would take lets it match; `end` is set to where the
   // run ends when it was read.
-  bool FollowsRun(const Facts& f, std::size_t pos, std::size_t& end) const;
+  bool FollowsRun(const Facts& f, std::size_t pos, std::size_t& end);
   // Learns from a clean failure (no work bound hit) at pos of a rule with a
-  // leading run: it fails along the rest of its run too. `end`, the run's
-  // end, if FollowsRun read it.
-  void FailedAt(const Facts& f, Memo& memo, std::size_t pos, std::size_t end = kUnknown) const;
+  // leading run (it fails along the rest of its run too) or a lazy body.
+  // `end`, the run's end, if FollowsRun read it.
+  void FailedAt(const Facts& f, Memo& memo, std::size_t pos, std::size_t end = kUnknown);
   // All of it: whether the facts alone (not a memo) rule a match at pos out.
-  bool CannotStartAt(const Facts& f, std::size_t pos) const;
+  bool CannotStartAt(const Facts& f, std::size_t pos);
 
  private:
   bool ruledOut(const Facts& f, Memo& memo, std::size_t pos);
   std::size_t requiredLimit(const Facts& f);
   std::size_t lastOccurrence(char32_t c);
   std::size_t lastOccurrence(std::u32string_view text);
-  std::size_t runEnd(const Facts& f, std::size_t pos) const;
+  std::size_t runEnd(const Facts& f, std::size_t pos);
+  void failedBody(const Facts& f, Memo& memo, std::size_t pos);
+  void failedString(const Facts& f, Memo& memo, std::size_t pos);
+  std::size_t matchEnd(const ClassProbe& probe, std::size_t at);
+  // Whether the class of the set and probe holds the character at `at`.
+  bool holds(const std::bitset<128>& ascii, const ClassProbe* probe, std::size_t at,
+             bool unknown);
 
   std::u32string_view text_;
   // Where each ASCII character last occurs in the text, learnt on first
@@ -161,6 +223,7 @@ class Outlook {
   // attempt that reads to its end at every position.
   std::unique_ptr<std::array<std::size_t, 128>> lastChar_;
   std::vector<std::pair<std::u32string_view, std::size_t>> lastTexts_;
+  std::unique_ptr<Matcher> probe_;  // for ClassProbe, made on first need
 };
 
 }  // namespace platform::regex

@@ -387,10 +387,11 @@ TEST(RegexTest, LeadingRunsAreFoundOnlyWhereTheyHold) {
 }
 
 // Calls f with every text of five characters over a small alphabet, which
-// holds "é": a word character outside ASCII, where a run may go on unseen.
+// holds "é", a word character outside ASCII, and U+212A KELVIN SIGN, which
+// a case-insensitive "k" matches.
 template <class F>
 void forEachShortText(F&& f) {
-  const std::u32string alphabet = U" \n=xa%é<";
+  const std::u32string alphabet = U" \n=xa%é<\u212A";
   std::u32string text;
   std::size_t count = 1;
   for (int i = 0; i < 5; ++i) count *= alphabet.size();
@@ -402,35 +403,87 @@ void forEachShortText(F&& f) {
   }
 }
 
-// What the engine concludes from a clean failure, checked on every text of
-// a small alphabet: wherever the call's memo then rules the pattern out,
-// it does not match.
+// After each clean failure in the text, the positions the memo then rules
+// out, each checked to be no match; gives how many there were.
+std::size_t checkFailures(const Pattern& p, const Facts& facts, Matcher& m,
+                          const std::u32string& text) {
+  Outlook outlook(text);
+  std::size_t ruledOut = 0;
+  for (std::size_t pos = 0; pos + 1 < text.size(); ++pos) {
+    if (m.Match(p, text, pos) || m.EngineError()) continue;
+    Outlook::Memo memo;
+    outlook.FailedAt(facts, memo, pos);
+    for (std::size_t next = pos + 1; next < text.size(); ++next) {
+      if (!outlook.RulesOut(facts, memo, next)) continue;
+      ++ruledOut;
+      EXPECT_FALSE(m.Match(p, text, next)) << " at " << next << " after " << pos;
+    }
+  }
+  return ruledOut;
+}
+
+// What the engine concludes from a clean failure of a pattern with a
+// leading run or a lazy body, checked on every text of a small alphabet:
+// wherever the call's memo then rules the pattern out, it does not match.
 TEST(RegexTest, AFailureAtTheStartOfARunIsAFailureAlongIt) {
   const char* patterns[] = {"(\\s*)x",        "(.*?)(\\s*)(=)", "^\\s*%",
                             "[a ]+(?<=a)x",   "(\\s*)(x|=)",    "(?s).*?=\\s*$",
                             "\\s+(?=x)",      "( *)(=|$)",      "([a%]\\w*)(\\s+)",
                             "^=\\s*x",        "x[ =]*a",        "([a%]\\w*)\\s*(?:=|%x)",
-                            "\\w+(?=\\s)\\s", "(?i)^ *(?:X)",   "(?x) [a\\ ]* = # comment\n"};
+                            "\\w+(?=\\s)\\s", "(?i)^ *(?:X)",   "(?x) [a\\ ]* = # comment\n",
+                            "(?i)([a-k]\\w*)(\\s+)", "[^\\s=]+(?=[\\s=])", "\\S+\\s+",
+                            "(?i)[k%]+=",     "(é[^<]*)(<)",
+                            // lazy bodies after an opener
+                            "x=.*?a",         "(?s)x%.*?(?:a|<)", "x(?:=)?%(?:.|\\n)*?<",
+                            "%[x=][^\\n]*?a\\s", "(?i)(%)(x)[\\s\\S]*?(?<=a)=", "<(?:=|é)?(?:.|\\n)+?x$"};
   for (const char* pattern : patterns) {
     auto p = Pattern::Compile(std::string("\\G(?m)(?:") + pattern + ")");
     ASSERT_TRUE(p) << pattern;
     const Facts facts = Facts::Learn(pattern, "m");
-    ASSERT_TRUE(facts.LeadingRun()) << pattern;
+    ASSERT_TRUE(facts.LeadingRun() || facts.LazyBody()) << pattern;
+    SCOPED_TRACE(pattern);
     Matcher m((*p)->CaptureCount());
     std::size_t ruledOut = 0;
-    forEachShortText([&](const std::u32string& text) {
-      Outlook outlook(text);
-      for (std::size_t pos = 0; pos + 1 < text.size(); ++pos) {
-        if (m.Match(**p, text, pos) || m.EngineError()) continue;
-        Outlook::Memo memo;
-        outlook.FailedAt(facts, memo, pos);
-        for (std::size_t next = pos + 1; next < text.size(); ++next) {
-          if (!outlook.RulesOut(facts, memo, next)) continue;
-          ++ruledOut;
-          EXPECT_FALSE(m.Match(**p, text, next)) << pattern << " at " << next;
-        }
-      }
-    });
+    forEachShortText(
+        [&](const std::u32string& text) { ruledOut += checkFailures(**p, facts, m, text); });
+    EXPECT_GT(ruledOut, 0u) << pattern;
+  }
+}
+
+// The facts of a lazy body and of a string of escapes reach to the end of
+// a line or of the text, or of the string's body: longer texts over fewer
+// characters, with openers of one length and of several.
+TEST(RegexTest, ALazyBodyThatFailedFailsWhereItReachesNoFurther) {
+  const struct {
+    const char* pattern;
+    std::u32string_view alphabet;
+  } cases[] = {
+      {"x=.*?a", U"x=a\n"},
+      {"x(?:==)?=(?:.|\\n)*?a", U"x=a\n"},
+      {"x=[^\\n]*?a\\n", U"x=a\n"},
+      {"(?s)x=.+?=a", U"x=a\n"},
+      {"(?:x|==)=(?:.|\\n)*?xa", U"x=a\n"},
+      {R"re("(?:\\.|[^\\\n"])*")re", U"\"\\x\n"},
+      {R"re(`(\\\\|\\[^\\]|[^`\\])*`)re", U"`\\x\n"},
+      {R"re("([^"\\]+|\\.)*"x)re", U"\"\\x\n"},
+      {R"re((?s)"(\\\\|\\.|[^"\\])*?"\n)re", U"\"\\x\n"},
+      {R"re('(?:\\[x']|[^'\\\n])*')re", U"'\\x\n"},
+      {R"re(x?"(?:\\.|[^\\"])*"\n)re", U"\"\\x\n"},
+  };
+  for (const auto& [pattern, alphabet] : cases) {
+    auto p = Pattern::Compile(std::string("\\G(?m)(?:") + pattern + ")");
+    ASSERT_TRUE(p) << pattern;
+    const Facts facts = Facts::Learn(pattern, "m");
+    ASSERT_TRUE(facts.LazyBody() || facts.EscapeString()) << pattern;
+    SCOPED_TRACE(pattern);
+    Matcher m((*p)->CaptureCount());
+    std::size_t ruledOut = 0;
+    std::u32string text;
+    for (std::size_t code = 0; code < (1u << 16); ++code) {
+      text.clear();
+      for (std::size_t k = code, i = 0; i < 8; ++i, k /= 4) text.push_back(alphabet[k % 4]);
+      ruledOut += checkFailures(**p, facts, m, text);
+    }
     EXPECT_GT(ruledOut, 0u) << pattern;
   }
 }
@@ -459,7 +512,7 @@ TEST(RegexTest, FollowersAndSecondCharactersNeverRuleOutAMatch) {
     Matcher m((*p)->CaptureCount());
     std::size_t ruledOut = 0;
     forEachShortText([&](const std::u32string& text) {
-      const Outlook outlook(text);
+      Outlook outlook(text);
       for (std::size_t pos = 0; pos < text.size(); ++pos) {
         if (!outlook.CannotStartAt(facts, pos)) continue;
         ++ruledOut;

@@ -266,7 +266,9 @@ class Parser {
       }
       Sequence& seq = out.back();
       const std::size_t before = seq.size();
+      const std::size_t begin = i_;
       if (!item(flags, seq, depth)) return false;
+      for (std::size_t k = before; k < seq.size(); ++k) seq[k].begin = begin;
       blanks(flags);
       if (!quantifier(seq, before)) return false;
     }

@@ -236,8 +236,8 @@ std::size_t budgetOf(uint16_t port, const Credentials& creds, std::size_t addres
 
 // Renders that wait for memory hold no worker. With two workers, and more
 // large renders than that of which one fits at a time, a 10-line render
-// waited for a worker until a large one was done, each waiting one holding
-// a worker; it now comes while the first still runs.
+// waited for a worker until a large one was done, the waiting one holding
+// the other worker; it now comes while the first still runs.
 TEST(Budget, ASmallRenderGoesPastLargeOnesThatWaitForMemory) {
   if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than any limit";
   if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "too few CPUs";
@@ -262,6 +262,7 @@ TEST(Budget, ASmallRenderGoesPastLargeOnesThatWaitForMemory) {
       sent += c.send(large);
       c.readLargeReply(4096, 300s, [&] { ++answered; });
     });
+  // The first runs, the other three wait.
   for (int i = 0; i < 100 && sent < kLarge; ++i) std::this_thread::sleep_for(20ms);
   std::this_thread::sleep_for(200ms);  // for the last bodies to be read
   std::string lines;
@@ -274,7 +275,8 @@ TEST(Budget, ASmallRenderGoesPastLargeOnesThatWaitForMemory) {
   const auto waited = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(statusOf(reply), 200) << reply.substr(0, 300);
   EXPECT_NE(reply.find("\r\n\r\n{\"html\":"), std::string::npos) << reply.substr(0, 300);
-  EXPECT_EQ(answered, answeredBefore)
+  // A large one may end within the moment the small one takes, rarely.
+  EXPECT_TRUE(answered == answeredBefore || waited < 50ms)
       << "large renders were answered while the small one waited "
       << std::chrono::duration_cast<std::chrono::milliseconds>(waited).count() << " ms";
   for (auto& t : ts) t.join();

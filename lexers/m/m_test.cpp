@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "lexers/lexers.h"
@@ -321,6 +323,25 @@ TEST(MasonTest, BlockRulesMatchAsWritten) {
                                R"((<%(?:def|method))(\s*)(.*?)(>)(.*?)(</%\2\s*>)(?s))", texts);
     testing::ExpectSameMatches(lexer, "root", first + 1, R"((<%\w+)(.*?)(>)(.*?)(</%\2\s*>)(?s))",
                                texts);
+  }
+}
+
+// The component calls as first written, without the look for their "&>".
+TEST(MasonTest, CallRulesMatchAsWritten) {
+  constexpr std::string_view alphabet[] = {"<&", "<&|", "x", ",", "&>", "\n", "|"};
+  std::vector<std::string> texts = testing::AllTexts(alphabet, 5);
+  for (std::string_view run : {"<&x,", "<&|x,", "<&x,&>", "<&\nx,"}) {
+    std::string repeated;
+    for (int i = 0; i < 40; ++i) repeated += run;
+    texts.push_back(repeated);
+    texts.push_back(repeated + "\n&>");
+  }
+  // Myghty's first call rule has no trailing "(?s)", which changes nothing.
+  for (const auto& [lexer, first, flag] :
+       {std::tuple{"Mason", 4, "(?s)"}, std::tuple{"Myghty", 3, ""}}) {
+    testing::ExpectSameMatches(lexer, "root", first,
+                               std::string(R"((<&[^|])(.*?)(,.*?)?(&>))") + flag, texts);
+    testing::ExpectSameMatches(lexer, "root", first + 1, R"((<&\|)(.*?)(,.*?)?(&>)(?s))", texts);
   }
 }
 

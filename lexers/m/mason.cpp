@@ -36,9 +36,10 @@ void initMason(internal::Registry& r) {
       },
       [] {
         // Each trailing "(?s)" applies to nothing: these constructs close on their line.
-        // The two blocks closed by a back-reference look for their "</%" first:
-        // without it, every ">" tried as the end of the second group read the
-        // rest of the text (or line) again, and one try cost the square of it.
+        // The two blocks closed by a back-reference look for their "</%" first,
+        // and the component calls for their "&>": without it, every end tried
+        // for the second group read the rest of the text (or line) again, and
+        // one try cost the square of it.
         return Rules{
             {"root", {
                 {R"(\s+)", Text},
@@ -47,8 +48,8 @@ void initMason(internal::Registry& r) {
                  ByGroups(NameTag, Text, NameFunction, NameTag, UsingSelf("root"), NameTag)},
                 {R"((<%(?=.*?</%)\w+)(.*?)(>)(.*?)(</%\2\s*>)(?s))",
                  ByGroups(NameTag, NameFunction, NameTag, Using(p::Perl), NameTag)},
-                {R"((<&[^|])(.*?)(,.*?)?(&>)(?s))", ByGroups(NameTag, NameFunction, Using(p::Perl), NameTag)},
-                {R"((<&\|)(.*?)(,.*?)?(&>)(?s))", ByGroups(NameTag, NameFunction, Using(p::Perl), NameTag)},
+                {R"((<&[^|])(?=.*?&>)(.*?)(,.*?)?(&>)(?s))", ByGroups(NameTag, NameFunction, Using(p::Perl), NameTag)},
+                {R"((<&\|)(?=.*?&>)(.*?)(,.*?)?(&>)(?s))", ByGroups(NameTag, NameFunction, Using(p::Perl), NameTag)},
                 {R"(</&>)", NameTag},
                 {R"((<%!?)(.*?)(%>)(?s))", ByGroups(NameTag, Using(p::Perl), NameTag)},
                 {R"((?<=^)#[^\n]*(\n|\Z))", Comment},

@@ -33,8 +33,8 @@ void initMyghty(internal::Registry& r) {
       },
       [] {
         // Each trailing "(?s)" applies to nothing: these constructs close on their line.
-        // The blocks closed by a back-reference look for their "</%" first, as
-        // Mason's do (see there).
+        // The blocks closed by a back-reference look for their "</%" first, and
+        // the component calls for their "&>", as Mason's do (see there).
         return Rules{
             {"root", {
                 {R"(\s+)", Text},
@@ -42,8 +42,8 @@ void initMyghty(internal::Registry& r) {
                  ByGroups(NameTag, Text, NameFunction, NameTag, UsingSelf("root"), NameTag)},
                 {R"((<%(?=.*?</%)\w+)(.*?)(>)(.*?)(</%\2\s*>)(?s))",
                  ByGroups(NameTag, NameFunction, NameTag, Using(p::Python), NameTag)},
-                {R"((<&[^|])(.*?)(,.*?)?(&>))", ByGroups(NameTag, NameFunction, Using(p::Python), NameTag)},
-                {R"((<&\|)(.*?)(,.*?)?(&>)(?s))", ByGroups(NameTag, NameFunction, Using(p::Python), NameTag)},
+                {R"((<&[^|])(?=.*?&>)(.*?)(,.*?)?(&>))", ByGroups(NameTag, NameFunction, Using(p::Python), NameTag)},
+                {R"((<&\|)(?=.*?&>)(.*?)(,.*?)?(&>)(?s))", ByGroups(NameTag, NameFunction, Using(p::Python), NameTag)},
                 {R"(</&>)", NameTag},
                 {R"((<%!?)(.*?)(%>)(?s))", ByGroups(NameTag, Using(p::Python), NameTag)},
                 {R"((?<=^)#[^\n]*(\n|\Z))", Comment},
