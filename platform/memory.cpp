@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <new>
 #include <thread>
 
 namespace platform::memory {
@@ -18,6 +19,31 @@ void PreferHugePages(const void* p, std::size_t bytes) {
   if (to <= from) return;
   (void)madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 }
+
+namespace {
+std::size_t wholeHugePages(std::size_t bytes) { return (bytes + kHugePage - 1) & ~(kHugePage - 1); }
+}  // namespace
+
+void* AllocateHuge(std::size_t bytes) {
+  // Whole huge pages, as the last one is zeroed whole once touched anyway.
+  // Mapped with a huge page to spare and trimmed to the aligned part, so
+  // that no more address space is held than ReservedFor says.
+  const std::size_t size = wholeHugePages(bytes);
+  if (size < bytes || size + kHugePage < size) throw std::bad_alloc();
+  void* got =
+      mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (got == MAP_FAILED) throw std::bad_alloc();
+  const auto begin = reinterpret_cast<std::uintptr_t>(got);
+  const std::uintptr_t aligned = (begin + kHugePage - 1) & ~std::uintptr_t{kHugePage - 1};
+  if (aligned > begin) munmap(got, aligned - begin);
+  if (const std::size_t after = begin + kHugePage - aligned; after > 0)
+    munmap(reinterpret_cast<void*>(aligned + size), after);
+  void* p = reinterpret_cast<void*>(aligned);
+  PreferHugePages(p, size);
+  return p;
+}
+
+void FreeHuge(void* p, std::size_t bytes) noexcept { munmap(p, wholeHugePages(bytes)); }
 
 void TrimNow() { malloc_trim(0); }
 

@@ -4,6 +4,7 @@
 // the time of a whole-process highlight of one megabyte.
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <string>
 
 namespace platform::memory {
@@ -31,6 +32,33 @@ void ReserveLarge(String& s, std::size_t n) {
   s.reserve((ReservedFor(n * unit) + unit - 1) / unit);
   if (n * unit >= kHugePage) PreferHugePages(s.data(), s.capacity() * unit);
 }
+
+// Memory from a huge page up, aligned to huge pages and asking for them
+// over all of itself; given back by FreeHuge with the same size.
+void* AllocateHuge(std::size_t bytes);
+void FreeHuge(void* p, std::size_t bytes) noexcept;
+
+// For a buffer of many megabytes that is filled from its start, as a text's
+// code points are: ReserveLarge can only ask for huge pages from the first
+// boundary inside a buffer, and the part before it, up to 2 MiB, then costs
+// a fault per 4 KiB. Aligned, the buffer takes a fault per huge page. What it
+// holds stays within ReservedFor its size.
+template <class T>
+struct HugePageAllocator {
+  using value_type = T;
+  HugePageAllocator() = default;
+  template <class U>
+  HugePageAllocator(const HugePageAllocator<U>&) noexcept {}
+  T* allocate(std::size_t n) {
+    if (n * sizeof(T) < kHugePage) return std::allocator<T>{}.allocate(n);
+    return static_cast<T*>(AllocateHuge(n * sizeof(T)));
+  }
+  void deallocate(T* p, std::size_t n) noexcept {
+    if (n * sizeof(T) < kHugePage) return std::allocator<T>{}.deallocate(p, n);
+    FreeHuge(p, n * sizeof(T));
+  }
+  friend bool operator==(const HugePageAllocator&, const HugePageAllocator&) { return true; }
+};
 
 // Work that frees large buffers marks itself busy while it runs. Once none
 // has run for a moment (kIdleTrim), what the allocator holds free goes back

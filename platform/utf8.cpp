@@ -64,26 +64,28 @@ constexpr uint64_t kHighBits = 0x8080808080808080ull;
 
 // Source text is mostly ASCII, and the bulk converters run over every text
 // and token: decoding takes eight ASCII bytes at a time.
+char32_t* WriteCodePoints(char32_t* p, std::string_view s) {
+  const char* src = s.data();
+  const std::size_t n = s.size();
+  std::size_t i = 0;
+  while (i < n) {
+    uint64_t w;
+    if (i + 8 <= n && (std::memcpy(&w, src + i, 8), (w & kHighBits) == 0)) {
+      for (int k = 0; k < 8; ++k) p[k] = static_cast<unsigned char>(src[i + k]);
+      p += 8, i += 8;
+      continue;
+    }
+    std::size_t len;
+    *p++ = Decode(s, i, len);
+    i += len;
+  }
+  return p;
+}
+
 void AppendCodePoints(std::u32string& out, std::string_view s) {
   const std::size_t old = out.size();
-  // Never more code points than bytes.
   out.resize_and_overwrite(old + s.size(), [&](char32_t* d, std::size_t) {
-    char32_t* p = d + old;
-    const char* src = s.data();
-    const std::size_t n = s.size();
-    std::size_t i = 0;
-    while (i < n) {
-      uint64_t w;
-      if (i + 8 <= n && (std::memcpy(&w, src + i, 8), (w & kHighBits) == 0)) {
-        for (int k = 0; k < 8; ++k) p[k] = static_cast<unsigned char>(src[i + k]);
-        p += 8, i += 8;
-        continue;
-      }
-      std::size_t len;
-      *p++ = Decode(s, i, len);
-      i += len;
-    }
-    return static_cast<std::size_t>(p - d);
+    return static_cast<std::size_t>(WriteCodePoints(d + old, s) - d);
   });
 }
 

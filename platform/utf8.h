@@ -20,6 +20,9 @@ char* Encode(char* p, char32_t c);
 // Appends the UTF-8 form of one code point.
 void Append(std::string& out, char32_t c);
 
+// Writes the code points of a text at d, invalid bytes as kReplacement,
+// and gives the end: never more code points than the text has bytes.
+char32_t* WriteCodePoints(char32_t* d, std::string_view s);
 // Appends the code points of a text, invalid bytes as kReplacement.
 void AppendCodePoints(std::u32string& out, std::string_view s);
 

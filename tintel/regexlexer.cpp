@@ -351,11 +351,13 @@ std::expected<Iterator, Err> RegexLexer::TokeniseCodePoints(const TokeniseOption
 // holds the text once, as code points, and no byte offsets.
 namespace {
 
-std::u32string codePointsOf(std::string_view text, bool appendNewline) {
-  std::u32string out;
-  platform::memory::ReserveLarge(out, text.size() + 1);
-  platform::utf8::AppendCodePoints(out, text);
-  if (appendNewline) out.push_back(U'\n');
+LexerState::CodePoints codePointsOf(std::string_view text, bool appendNewline) {
+  LexerState::CodePoints out;
+  out.resize_and_overwrite(text.size() + 1, [&](char32_t* d, std::size_t) {
+    char32_t* end = platform::utf8::WriteCodePoints(d, text);
+    if (appendNewline) *end++ = U'\n';
+    return static_cast<std::size_t>(end - d);
+  });
   return out;
 }
 
@@ -408,7 +410,7 @@ LexerState::LexerState(const RegexLexer& lexer, std::u32string_view text,
                        const TokeniseOptions& opts)
     : LexerState(lexer, {}, text, opts) {}
 
-LexerState::LexerState(const RegexLexer& lexer, std::u32string own, std::u32string_view text,
+LexerState::LexerState(const RegexLexer& lexer, CodePoints own, std::u32string_view text,
                        const TokeniseOptions& opts)
     : Lexer(&lexer), Rules(&lexer.rules_), options(opts), own_(std::move(own)) {
   Text = own_.empty() ? text : std::u32string_view(own_);

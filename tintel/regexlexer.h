@@ -21,6 +21,7 @@
 
 #include "tintel/lexer.h"
 
+#include "platform/memory.h"
 #include "platform/regex.h"
 #include "platform/regex_facts.h"
 
@@ -189,6 +190,10 @@ class LexerState : private platform::regex::Deadline {
   // The step function: the next token of the call.
   Token Next();
 
+  // A text's own code points: a whole request's text, so on huge pages.
+  using CodePoints = std::basic_string<char32_t, std::char_traits<char32_t>,
+                                       platform::memory::HugePageAllocator<char32_t>>;
+
   // The text is converted at once and not referred to afterwards.
   LexerState(const RegexLexer& lexer, std::string_view text, bool appendNewline,
              const TokeniseOptions& opts);
@@ -199,7 +204,7 @@ class LexerState : private platform::regex::Deadline {
   LexerState& operator=(const LexerState&) = delete;
 
  private:
-  LexerState(const RegexLexer& lexer, std::u32string own, std::u32string_view text,
+  LexerState(const RegexLexer& lexer, CodePoints own, std::u32string_view text,
              const TokeniseOptions& opts);
   struct StateTable;
   friend class RegexLexer;
@@ -220,7 +225,7 @@ class LexerState : private platform::regex::Deadline {
   bool Passed() override;
   BudgetExceeded budgetExceeded() const;
 
-  std::u32string own_;  // the code points, when the call has its own
+  CodePoints own_;  // the code points, when the call has its own
   // Match data comes from the thread's spares and goes back to them: a text
   // lexed with nested calls (a makefile's recipes through the shell lexer)
   // makes thousands of calls.
