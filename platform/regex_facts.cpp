@@ -296,6 +296,32 @@ class FactsReader {
     std::size_t min = 0, max = 0;
     for (std::size_t j = 0; j < seq->size(); ++j) {
       const Node& n = (*seq)[j];
+      // The body may open the last of two alternatives that end the
+      // pattern, after one of bounded length (`//(\n|[\w\W]*?[^\\]\n)`):
+      // the fact then holds for that alternative, and a try it rules out
+      // can still match through the other, which a probe tells.
+      if (j + 1 == seq->size() && min > 0 && n.kind == Node::kGroup && n.once() && !n.atomic &&
+          n.alternatives.size() == 2 && !n.alternatives[0].empty() &&
+          n.alternatives[1].size() > 1) {
+        const Node& body = n.alternatives[1][0];
+        std::size_t lo = 0, hi = 0;
+        bool bounded = true;
+        for (const Node& m : n.alternatives[0]) bounded = bounded && length(m, lo, hi);
+        if (bounded && anything(body) == 2 && body.max == kMany &&
+            body.greed != Node::kPossessive) {
+          const std::string opener(pattern_.substr((*seq)[0].begin, n.begin - (*seq)[0].begin));
+          const Node& other = n.alternatives[0][0];
+          f_.openerMin_ = min, f_.openerMax_ = max;
+          f_.bodyAll_ = true;
+          f_.openerProbe_ = std::make_shared<const ClassProbe>(
+              "\\G" + flagGroup((*seq)[0].flags) + "(?:" + opener + ")");
+          // The other alternative ends where the body's begins, at its "|".
+          f_.otherProbe_ = std::make_shared<const ClassProbe>(
+              "\\G" + flagGroup((*seq)[0].flags) + "(?:" + opener + ")" + flagGroup(other.flags) +
+              "(?:" + std::string(pattern_.substr(other.begin, body.begin - 1 - other.begin)) + ")");
+          return;
+        }
+      }
       const int any = anything(n);
       if (any && n.max == kMany && n.greed != Node::kPossessive) {
         if (j == 0 || min == 0 || (any == 1 && min != max)) return;
@@ -558,7 +584,12 @@ bool Outlook::ruledOut(const Facts& f, Memo& memo, std::size_t pos) {
     memo.limit = requiredLimit(f);
     memo.known = true;
   }
-  return pos >= memo.limit || pos < memo.skipEnd;
+  if (pos < memo.limit && pos >= memo.skipEnd) return false;
+  // Where only the body's failure rules a try out, the other alternative
+  // may still match there.
+  if (f.otherProbe_ && pos < requiredLimit(f))
+    return matchEnd(*f.otherProbe_, pos) == std::u32string_view::npos;
+  return true;
 }
 
 std::size_t Outlook::lastOccurrence(char32_t c) {

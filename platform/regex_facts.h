@@ -117,7 +117,11 @@ class Facts {
   // opener at p ends at b and the rule fails at p, what follows the body
   // matches at no position from b on that the body reaches; a later try
   // whose opener ends at b or after reaches no other (on the same line, for
-  // a body without newlines), so it fails too (Outlook::FailedAt).
+  // a body without newlines), so it fails too (Outlook::FailedAt). The
+  // body may also open the last of two alternatives that end the pattern,
+  // the other of bounded length (`//(\n|[\w\W]*?[^\\]\n)`): what follows
+  // the body there matches nowhere from b on, so a later try can match only
+  // through the other alternative, which Outlook asks of that try alone.
   bool LazyBody() const { return openerProbe_ != nullptr; }
   // A string of escapes: a quote, a repeated group whose alternatives are
   // a backslash with one character, or a class without the backslash and
@@ -161,6 +165,9 @@ class Facts {
   std::shared_ptr<const ClassProbe> openerProbe_;
   std::size_t openerMin_ = 0, openerMax_ = 0;
   bool bodyAll_ = false;
+  // For a body that opens the last of two alternatives: the opener with
+  // the other one, which a try the body's failure rules out must match.
+  std::shared_ptr<const ClassProbe> otherProbe_;
   // The string of escapes: its quote and body, the body taken possessively,
   // which ends where every way of reading it ends.
   std::shared_ptr<const ClassProbe> escapeProbe_;
