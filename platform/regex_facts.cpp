@@ -408,9 +408,12 @@ class FactsReader {
   void setPattern(std::string_view p) { pattern_ = p; }
 
   // The last run of two or more literal characters of the top sequence,
-  // read through transparent groups; anything else ends a run.
+  // read through transparent groups; anything else ends a run. A
+  // back-reference leaves the runs around it required, but a verb such as
+  // (*ACCEPT) can end a match before them.
   void requiredText() {
-    if (t_.refersBack || t_.alternatives.size() != 1) return;
+    if (t_.refersBack && pattern_.find("(*") != std::string_view::npos) return;
+    if (t_.alternatives.size() != 1) return;
     walkText(t_.alternatives[0]);
     endRun();
     f_.requiredText_ = last_;

@@ -312,7 +312,9 @@ TEST(RegexTest, RequiredTextIsTheLastRunEveryMatchHolds) {
       {"(?x)- - # the closing text\n", false, U"--"},  // blanks and comments are no text
       {R"((?:--)?x)", false, U""},             // an optional group
       {R"((?:--|x)y)", false, U""},            // a group of alternatives
-      {R"(\1--)", false, U""},               // a back-reference
+      {R"((x)\1--)", false, U"--"},           // a back-reference leaves it required
+      {R"((<%(?=.*?</%)\w+)(.*?)(>)(.*?)(</%\2\s*>)(?s))", false, U"</%"},
+      {R"((x)\1(*ACCEPT)--)", false, U""},    // a verb can end the match first
       {R"(--+)", false, U""},
   };
   for (const Case& c : cases)
@@ -420,6 +422,32 @@ std::size_t checkFailures(const Pattern& p, const Facts& facts, Matcher& m,
     }
   }
   return ruledOut;
+}
+
+// Where a closing text rules a pattern out (it does not occur again),
+// the pattern does not match, back-references or not.
+TEST(RegexTest, AClosingTextThatDoesNotFollowRulesOutNoMatch) {
+  const char* patterns[] = {"(x)\\1=a", "(<%(?=.*?a=)\\w+)(.*?)(=)(.*?)(a=\\2\\s*<)(?s)",
+                            "(x|%)(?:=\\1)?<a", "=a(x)\\1"};
+  for (const char* pattern : patterns) {
+    auto p = Pattern::Compile(std::string("\\G(?m)(?:") + pattern + ")");
+    ASSERT_TRUE(p) << pattern;
+    const Facts facts = Facts::Learn(pattern, "m");
+    ASSERT_FALSE(facts.RequiredText().empty()) << pattern;
+    SCOPED_TRACE(pattern);
+    Matcher m((*p)->CaptureCount());
+    std::size_t ruledOut = 0;
+    forEachShortText([&](const std::u32string& text) {
+      Outlook outlook(text);
+      Outlook::Memo memo;
+      for (std::size_t pos = 0; pos < text.size(); ++pos) {
+        if (!outlook.RulesOut(facts, memo, pos)) continue;
+        ++ruledOut;
+        EXPECT_FALSE(m.Match(**p, text, pos)) << " at " << pos;
+      }
+    });
+    EXPECT_GT(ruledOut, 0u) << pattern;
+  }
 }
 
 // What the engine concludes from a clean failure of a pattern with a
