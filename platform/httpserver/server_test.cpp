@@ -87,6 +87,18 @@ TEST(Server, SendsAMadeBodyAsTheSocketTakesIt) {
   EXPECT_EQ(head->Body, "");
 }
 
+// A request that runs until its client is told it has gone (by a stop), or
+// for a minute.
+void runUntilAbandoned(Response& w, Request& r, std::atomic<bool>& running,
+                       std::atomic<bool>& told) {
+  running = true;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!r.Abandoned->load() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  told = r.Abandoned->load();
+  w.Write("late");
+}
+
 // A stop under load: one offloaded request runs until it is told its
 // client has gone, and more wait on their workers for memory that it holds.
 // The stop must reach them all, and Serve must return.
@@ -100,12 +112,7 @@ TEST(Server, StopReachesRunningAndWaitingRequests) {
     // As a render does: its share first, waiting on its worker.
     auto lease = budget.Admit(60 * kMB);
     if (!lease) return w.Write("refused");
-    running = true;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!r.Abandoned->load() && std::chrono::steady_clock::now() < until)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    told = r.Abandoned->load();
-    w.Write("late");
+    runUntilAbandoned(w, r, running, told);
   }, hooks);
   ASSERT_TRUE(s) << s.error().Message;
   auto& server = **s;
@@ -144,12 +151,7 @@ TEST(Server, RequestsWaitingForMemoryHoldNoWorker) {
         if (r.Path == "/small") return w.Write("small");
         w.Later = {&budget, 60 * kMB, [&](Response& w, Request& r, std::optional<memory::Lease> l) {
                      if (!l) return w.Write("refused");
-                     running = true;
-                     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-                     while (!r.Abandoned->load() && std::chrono::steady_clock::now() < until)
-                       std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                     told = r.Abandoned->load();
-                     w.Write("late");
+                     runUntilAbandoned(w, r, running, told);
                    }};
       },
       hooks);
