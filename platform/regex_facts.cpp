@@ -338,71 +338,41 @@ class FactsReader {
     }
   }
 
+  // A string of escapes (Facts::EscapeString): in the pattern's one
+  // sequence, or in an alternative of the groups it begins with, the others
+  // then read for what they may begin with.
+  //
+  // Why a failure carries over: let the string be O B R, B the body (A)*
+  // and R the rest, whose success depends only on where it starts (no
+  // back-references and the like). A try at p fails, with O ending at b.
+  // A later try at t has O ending at e, and e is the end of a piece of a
+  // reading of A from b, so that the text of [b, e) is in A*. Were there a
+  // match at t, its body [e, c) in A* and R matching at c, then [b, c) would
+  // be in A* too (A* followed by A* is A*; a lower bound on the body only
+  // gets easier with more pieces) and R would match at c: a match at p. So
+  // the try at t fails as well. The ends of pieces of the engine's first
+  // reading are such ends. An opener of literal text ends at e = t + its
+  // length; one quote after optional characters without it ends just after
+  // the first quote from t on; no opener ends where the try begins.
+  //
+  // A pattern with a leading run after one character keeps the run's fact,
+  // unless its run is the first part of an unrolled loop (`"[^"\\]*(?:`):
+  // the run's fact rules out only the run, where no quote stands.
   void escapeString() {
-    if (t_.refersBack || f_.hasRun_ || f_.openerProbe_ || t_.alternatives.size() != 1) return;
-    const Sequence* seq = &t_.alternatives[0];
-    while (seq->size() == 1 && (*seq)[0].transparent()) seq = &(*seq)[0].alternatives[0];
-    // Optional characters before the quote (Perl's `m?/`): a try at one of
-    // them inside the body would need the quote after it, which inside the
-    // body follows only a backslash.
-    std::size_t j = 0;
-    while (j < seq->size() && (*seq)[j].kind == Node::kChar && (*seq)[j].isLiteral &&
-           (*seq)[j].min == 0 && (*seq)[j].max == 1 && (*seq)[j].literal != U'\\')
-      ++j;
-    if (seq->size() < j + 3) return;
-    const Node& quote = (*seq)[j];
-    const Node& body = (*seq)[j + 1];
-    const Node& close = (*seq)[j + 2];
-    for (std::size_t k = 0; k < j; ++k)
-      if ((*seq)[k].literal == quote.literal || (*seq)[k].item.empty()) return;
-    if (quote.kind != Node::kChar || !quote.isLiteral || !quote.once() || quote.literal >= 128 ||
-        std::isalnum(static_cast<int>(quote.literal)) || quote.literal == U'\\')
-      return;
-    if (body.kind != Node::kGroup || body.atomic || body.max != kMany ||
-        body.greed == Node::kPossessive)
-      return;
-    const auto q = static_cast<std::size_t>(quote.literal);
-    std::bitset<128> plain;  // what the alternatives without a backslash take
-    std::string alternatives;
-    for (const Sequence& alt : body.alternatives) {
-      if (!alternatives.empty()) alternatives += '|';
-      const bool escape = alt.size() == 2 && alt[0].kind == Node::kChar && alt[0].isLiteral &&
-                          alt[0].literal == U'\\' && alt[0].once() && alt[1].kind == Node::kChar &&
-                          alt[1].once();
-      if (escape) {
-        if (alt[1].item.empty()) return;
-        alternatives += "\\\\";
-        alternatives += alt[1].item;
-        continue;
+    if (t_.refersBack || f_.openerProbe_) return;
+    std::bitset<128> others;
+    bool hasOthers = false;
+    if (stringIn(t_.alternatives, others, hasOthers, 0) == kFound && (!f_.hasRun_ || unrolled_)) {
+      const std::u32string& o = f_.escapeOpener_;
+      if (!hasOthers || (!o.empty() && !others.test(o.back()) && !others.test(o[0]))) {
+        f_.escapeOthers_ = hasOthers;
+        f_.othersFirst_ = others;
+        return;
       }
-      if (alt.size() != 1 || alt[0].kind != Node::kChar || alt[0].min < 1 || alt[0].item.empty() ||
-          (alt[0].max != 1 && alt[0].max != kMany))
-        return;
-      const std::bitset<128>* m = alt[0].Members();
-      if (!m || m->test('\\') || m->test(q)) return;
-      plain |= *m;
-      alternatives += alt[0].item;
-      if (alt[0].max == kMany) alternatives += '+';
     }
-    // The closing class: ASCII only, so that its members are known whole.
-    const std::bitset<128>* c = close.Members();
-    if (close.kind != Node::kChar || !close.once() || !c || !c->test(q) || c->test('\\') ||
-        (*c & plain).any())
-      return;
-    for (const char ch : close.item)
-      if (static_cast<unsigned char>(ch) >= 128 || (close.item.size() > 1 && close.item[0] == '[' &&
-                                                    close.item[1] == '^'))
-        return;
-    if (close.item.size() > 1 && close.item[0] == '\\' && !close.isLiteral) return;
-    for (const Node* n : {&quote, &body, &close})
-      if (n->flags.caseless != quote.flags.caseless || n->flags.dotAll != quote.flags.dotAll)
-        return;
-    std::string opener;
-    for (std::size_t k = 0; k < j; ++k) opener += "(?:" + std::string((*seq)[k].item) + ")?";
-    f_.escapePrefix_ = j;
-    f_.escapeProbe_ = std::make_shared<const ClassProbe>("\\G" + flagGroup(quote.flags) + opener +
-                                                         "(?:" + std::string(quote.item) +
-                                                         ")(?:" + alternatives + ")*+");
+    f_.escapeProbe_ = f_.pieceProbe_ = nullptr;
+    f_.escapeOpener_.clear();
+    f_.escapePrefix_ = 0;
   }
 
   void setPattern(std::string_view p) { pattern_ = p; }
@@ -509,10 +479,124 @@ class FactsReader {
     run_.clear();
   }
 
+  enum Found { kNone, kFound, kRefused };
+
+  // The first alternative that is a string of escapes, or that begins with
+  // a group one of whose alternatives is; every other one must need a
+  // character to begin with, which is then added to `others`.
+  Found stringIn(const std::vector<Sequence>& alts, std::bitset<128>& others, bool& hasOthers,
+                 int depth) {
+    for (std::size_t i = 0; i < alts.size(); ++i) {
+      const Sequence& seq = alts[i];
+      Found found = kNone;
+      if (!seq.empty() && seq[0].kind == Node::kGroup && seq[0].once() && !seq[0].atomic &&
+          depth < 8)
+        found = stringIn(seq[0].alternatives, others, hasOthers, depth + 1);
+      if (found == kNone && stringForm(seq)) found = kFound;
+      if (found == kRefused) return kRefused;
+      if (found == kNone) continue;
+      for (std::size_t k = 0; k < alts.size(); ++k) {
+        if (k == i) continue;
+        hasOthers = true;
+        if (FirstOf(alts[k], 0, others)) return kRefused;  // it may take nothing
+      }
+      return kFound;
+    }
+    return kNone;
+  }
+
+  // Whether a sequence is a string of escapes; if so, its facts are kept.
+  bool stringForm(const Sequence& seq) {
+    std::size_t j = 0;
+    std::vector<const std::bitset<128>*> prefix;
+    while (j < seq.size() && seq[j].kind == Node::kChar && seq[j].min == 0 && seq[j].max == 1 &&
+           seq[j].Members())
+      prefix.push_back(seq[j++].Members());
+    std::u32string opener;
+    for (; j < seq.size() && seq[j].kind == Node::kChar && seq[j].isLiteral && seq[j].once(); ++j) {
+      const char32_t c = seq[j].literal;
+      if (c >= 128 || (seq[j].flags.caseless && std::isalpha(static_cast<int>(c)))) break;
+      opener += c;
+    }
+    if (j >= seq.size() || (!prefix.empty() && opener.size() != 1)) return false;
+    const char32_t q = opener.empty() ? 0 : opener.back();
+    for (const std::bitset<128>* m : prefix)
+      if (m->test(q)) return false;
+    const Node& b = seq[j];
+    std::string pieces;  // the body's pieces, as alternatives of a pattern
+    bool lastOnly = !opener.empty();
+    const Sequence* unrolledIn = b.transparent() ? &b.alternatives[0] : &seq;
+    const std::size_t at = b.transparent() ? 0 : j;
+    if (unrolledIn->size() >= at + 2 && unrolled((*unrolledIn)[at], (*unrolledIn)[at + 1]) &&
+        (b.transparent() ? unrolledIn->size() == 2 && sameFlags(b, (*unrolledIn)[0]) : true)) {
+      // X*(?:Y X*)* is (?:X|Y)*, where a piece of X is one character.
+      const Node& x = (*unrolledIn)[at];
+      const Sequence& loop = (*unrolledIn)[at + 1].alternatives[0];
+      pieces = "(?:" + std::string(x.item) + "|" +
+               std::string(pattern_.substr(loop[0].begin, loop.back().begin - loop[0].begin)) +
+               ")";
+      lastOnly = lastOnly && quoteEnds(loop, loop.size() - 1, q);
+      unrolled_ = true;
+    } else if (b.kind == Node::kGroup && !b.atomic && b.max == kMany &&
+               b.greed != Node::kPossessive) {
+      pieces = pattern_.substr(b.begin, b.end - b.begin);
+      for (const Sequence& alt : b.alternatives) lastOnly = lastOnly && quoteEnds(alt, alt.size(), q);
+    } else if (b.kind == Node::kChar && !opener.empty() && b.max == kMany &&
+               b.greed != Node::kPossessive && !b.item.empty()) {
+      pieces = "(?:" + std::string(b.item) + ")";  // a piece of one character
+    } else {
+      return false;
+    }
+    const std::string start = "\\G" + flagGroup(seq[0].flags) +
+                              std::string(pattern_.substr(seq[0].begin, b.begin - seq[0].begin));
+    f_.escapeProbe_ = std::make_shared<const ClassProbe>(start + "(?:" + pieces + ")*+");
+    if (!lastOnly)
+      f_.pieceProbe_ = std::make_shared<const ClassProbe>("\\G" + flagGroup(b.flags) + pieces);
+    f_.escapeOpener_ = opener;
+    f_.escapePrefix_ = prefix.size();
+    return true;
+  }
+
+  // The unrolled loop X*(?:Y X*)*, X one character of a class.
+  static bool unrolled(const Node& x, const Node& loop) {
+    if (x.kind != Node::kChar || x.item.empty() || x.min != 0 || x.max != kMany ||
+        loop.kind != Node::kGroup || loop.atomic || loop.min != 0 || loop.max != kMany ||
+        loop.greed == Node::kPossessive || loop.alternatives.size() != 1 || !sameFlags(x, loop))
+      return false;
+    const Sequence& in = loop.alternatives[0];
+    if (in.size() < 2) return false;
+    for (const Node& n : in)
+      if (!sameFlags(n, x)) return false;
+    const Node& again = in.back();
+    return again.kind == Node::kChar && again.item == x.item && again.min == 0 &&
+           again.max == kMany;
+  }
+
+  static bool sameFlags(const Node& a, const Node& b) {
+    return a.flags.caseless == b.flags.caseless && a.flags.dotAll == b.flags.dotAll &&
+           a.flags.multiline == b.flags.multiline && a.flags.extended == b.flags.extended;
+  }
+
+  // Whether the quote can stand in a piece (the first `count` nodes of an
+  // alternative) only as its last character.
+  static bool quoteEnds(const Sequence& alt, std::size_t count, char32_t q) {
+    std::size_t last = count;  // the last node that takes characters
+    for (std::size_t k = 0; k < count; ++k) {
+      if (alt[k].nothing()) continue;
+      if (alt[k].kind != Node::kChar || !alt[k].Members()) return false;
+      last = k;
+    }
+    for (std::size_t k = 0; k < count; ++k)
+      if (!alt[k].nothing() && alt[k].Members()->test(q) && (k != last || alt[k].max > 1))
+        return false;
+    return true;
+  }
+
   Facts& f_;
   const Tree& t_;
   std::string_view pattern_;
   std::u32string run_, last_;
+  bool unrolled_ = false;  // the string of escapes found is an unrolled loop
 };
 
 Facts Facts::Learn(std::string_view pattern, std::string_view flags) {
@@ -592,6 +676,7 @@ bool Outlook::ruledOut(const Facts& f, Memo& memo, std::size_t pos) {
   // may still match there.
   if (f.otherProbe_ && pos < requiredLimit(f))
     return matchEnd(*f.otherProbe_, pos) == std::u32string_view::npos;
+  if (f.escapeProbe_ && pos < memo.limit) return stringRulesOut(f, memo, pos);
   return true;
 }
 
@@ -723,13 +808,49 @@ void Outlook::failedBody(const Facts& f, Memo& memo, std::size_t pos) {
   if (lineEnd + 1 > f.openerMin_) memo.skipEnd = std::max(memo.skipEnd, lineEnd + 1 - f.openerMin_);
 }
 
-// After a failure at pos, whose body reads to s: every try at a later
-// position before s fails too (before s less the characters that may come
-// before the quote).
+// After a failure at pos whose body starts at b and is read to s: a later
+// try is ruled out where its body would start at b, at the end of a piece
+// of that reading, or at s (the reading's end), as the argument at
+// FactsReader::escapeString shows. The memo keeps s + 1 as `skipEnd` and,
+// where the reading is followed piece by piece, the piece end reached.
 void Outlook::failedString(const Facts& f, Memo& memo, std::size_t pos) {
-  // A try within the optional characters before s may have its quote at s.
-  const std::size_t end = matchEnd(*f.escapeProbe_, pos);
-  if (end != std::u32string_view::npos && end > f.escapePrefix_) memo.skipEnd = std::max(memo.skipEnd, end - f.escapePrefix_);
+  const std::size_t s = matchEnd(*f.escapeProbe_, pos);
+  if (s == std::u32string_view::npos) return;  // no opener here: nothing learnt
+  memo.cursor = stringOpenerEnd(f, pos);
+  invariant(memo.cursor >= pos && memo.cursor <= s, "a string's body starts outside its reading");
+  memo.skipEnd = s + 1;
+}
+
+// Where the opener of a string of escapes tried at pos ends, when it can
+// match there; npos when it cannot.
+std::size_t Outlook::stringOpenerEnd(const Facts& f, std::size_t pos) {
+  const std::u32string& o = f.escapeOpener_;
+  if (o.empty()) return pos;
+  // Optional characters before a quote are none of them the quote.
+  if (f.escapePrefix_) {
+    for (std::size_t q = pos; q <= pos + f.escapePrefix_ && q < text_.size(); ++q)
+      if (text_[q] == o[0]) return q + 1;
+    return std::u32string_view::npos;
+  }
+  return text_.substr(pos, o.size()) == o ? pos + o.size() : std::u32string_view::npos;
+}
+
+bool Outlook::stringRulesOut(const Facts& f, Memo& memo, std::size_t pos) {
+  const char32_t c = text_[pos];
+  if (f.escapeOthers_ && (c >= 128 || f.othersFirst_[c])) return false;
+  const std::size_t e = stringOpenerEnd(f, pos);
+  if (e == std::u32string_view::npos) return true;
+  if (e >= memo.skipEnd) return false;  // past where the reading ends
+  if (!f.pieceProbe_) return true;      // every quote inside it ends a piece
+  while (memo.cursor < e) {
+    const std::size_t next = matchEnd(*f.pieceProbe_, memo.cursor);
+    if (next == std::u32string_view::npos || next == memo.cursor) {
+      memo.skipEnd = 0;  // the reading ends early: nothing more is ruled out
+      return false;
+    }
+    memo.cursor = next;
+  }
+  return memo.cursor == e;
 }
 
 bool Outlook::CannotStartAt(const Facts& f, std::size_t pos) {

@@ -123,14 +123,20 @@ class Facts {
   // the body there matches nowhere from b on, so a later try can match only
   // through the other alternative, which Outlook asks of that try alone.
   bool LazyBody() const { return openerProbe_ != nullptr; }
-  // A string of escapes: a quote, a repeated group whose alternatives are
-  // a backslash with one character, or a class without the backslash and
-  // the quote, and a closing class of neither, which holds the quote
-  // (`"(?:\\.|[^\\\r\n"])*"`). Its body splits into the same pieces
-  // from any of its piece boundaries, and a quote inside it is always the
-  // second character of an escape; so after a failure at p, whose body
-  // reads to s, a try at a later quote before s reads on to s and fails
-  // there too (Outlook::FailedAt).
+  // A string of escapes: an opener, a body repeated without bound whose
+  // pieces may be anything (`"(?:\\.|[^\\"])*"`, `'(?:\\u[0-9a-f]{4}|
+  // \\[nt']|[^'\\])*'`, the unrolled `"[^"\\]*(?:\\.[^"\\]*)*"`), and any
+  // rest. The opener is a literal text, or one quote after optional
+  // characters of classes without it (`[qr]?"`), or nothing. When a try at
+  // p fails with its body starting at b, a later try whose body starts at
+  // a position that a reading of pieces from b reaches fails too: a match
+  // there would make one at p, its body the pieces up to there and then its
+  // own. The reading is the one the engine makes first, piece by piece, to
+  // where no piece follows (Outlook::FailedAt). Where the quote can only be
+  // the last character of a piece, every quote inside that reading ends a
+  // piece, so every later try inside the string fails without reading it
+  // again. The string may be one alternative of the groups a pattern begins
+  // with, where the others cannot begin with what the try there begins with.
   bool EscapeString() const { return escapeProbe_ != nullptr; }
 
   // Whether a call keeps a memo for the rule (Outlook::Memo): it has a
@@ -168,10 +174,18 @@ class Facts {
   // For a body that opens the last of two alternatives: the opener with
   // the other one, which a try the body's failure rules out must match.
   std::shared_ptr<const ClassProbe> otherProbe_;
-  // The string of escapes: its quote and body, the body taken possessively,
-  // which ends where every way of reading it ends.
-  std::shared_ptr<const ClassProbe> escapeProbe_;
-  std::size_t escapePrefix_ = 0;  // optional characters before its quote
+  // The string of escapes: its opener and body with the body read
+  // possessively, which ends where the engine's first reading of it ends;
+  // one piece of the body, where the reading must be followed piece by
+  // piece (null where every quote ends a piece); the opener's literal text
+  // (its last character the quote), and how many optional characters may
+  // come before a one-character opener; the ASCII characters the other
+  // alternatives may begin with.
+  std::shared_ptr<const ClassProbe> escapeProbe_, pieceProbe_;
+  std::u32string escapeOpener_;
+  std::size_t escapePrefix_ = 0;
+  bool escapeOthers_ = false;
+  std::bitset<128> othersFirst_;
 };
 
 // Where one tokenising call's rules can still match in its text.
@@ -185,12 +199,14 @@ class Outlook {
 
   // Per rule with Facts::Remembered, what the call knows: from `limit` on
   // its required character or text does not follow where a match needs it;
-  // before `skipEnd` its run goes on from a clean failure. Invariant: both
-  // only ever rule out positions where the rule cannot match, given that
-  // the positions asked about never decrease.
+  // before `skipEnd` its run goes on from a clean failure; for a string of
+  // escapes, `cursor` is the furthest end of a piece its reading has reached.
+  // Invariant: all of them only ever rule out positions where the rule
+  // cannot match, given that the positions asked about never decrease.
   struct Memo {
     std::size_t limit = 0;  // learnt when the rule is first asked about
     std::size_t skipEnd = 0;
+    std::size_t cursor = 0;
     bool known = false;
   };
   static constexpr std::size_t kUnknown = ~std::size_t{0} - 1;
@@ -218,6 +234,8 @@ class Outlook {
   std::size_t runEnd(const Facts& f, std::size_t pos);
   void failedBody(const Facts& f, Memo& memo, std::size_t pos);
   void failedString(const Facts& f, Memo& memo, std::size_t pos);
+  bool stringRulesOut(const Facts& f, Memo& memo, std::size_t pos);
+  std::size_t stringOpenerEnd(const Facts& f, std::size_t pos);
   std::size_t matchEnd(const ClassProbe& probe, std::size_t at);
   // Whether the class of the set and probe holds the character at `at`.
   bool holds(const std::bitset<128>& ascii, const ClassProbe* probe, std::size_t at,

@@ -500,6 +500,24 @@ TEST(RegexTest, ALazyBodyThatFailedFailsWhereItReachesNoFurther) {
       {R"re((?s)"(\\\\|\\.|[^"\\])*?"\n)re", U"\"\\x\n"},
       {R"re('(?:\\[x']|[^'\\\n])*')re", U"'\\x\n"},
       {R"re(x?"(?:\\.|[^\\"])*"\n)re", U"\"\\x\n"},
+      // escapes of several lengths, and of any length
+      {R"re('(?:\\[x']|\\u[ux]{2}|[^'\\\n])*')re", U"'\\ux"},
+      {R"re((?s)"(\\\\|\\[0-7]+|\\.|[^"\\])*")re", U"\"\\0x"},
+      {R"re("(?:\\x[0-9]+\\|\\[x"]|[^\\"])*")re", U"\"\\x0"},
+      // overlapping alternatives, openers of several characters or classes
+      {R"re([qr]?"(\\\\|\\"|[^"])*"[c]?)re", U"\"\\qc"},
+      {R"re(:'(\\\\|\\'|[^'])*')re", U":'\\x"},
+      {R"re("""[^"]*""")re", U"\"x\\\n"},
+      // a quote that may begin a piece: the reading is followed piece by piece
+      {R"re(@"(""|[^"])*")re", U"@\"\\x"},
+      {R"re("(?:\\"x|[^"])*"\n)re", U"\"\\x\n"},
+      {R"re("(?:\\["x]{2}|[^"\\])*"\n)re", U"\"\\x\n"},
+      // the unrolled loop, in a group and alone, and as one alternative
+      {R"re("([^"\\]*(?:\\.[^"\\]*)*)")re", U"\"\\x\n"},
+      {R"re((?:`[^`\\]*(?:\\.[^`\\]*)*`)|(?:[a-z][\w.]*))re", U"`\\x."},
+      {R"re(((?:`[^`\\]*(?:\\.[^`\\]*)*`)|(?:[a-z.][\w.]*))\s*(?=\())re", U"`\\x("},
+      // no opener: the body begins the pattern
+      {R"re(([^'\\]|\\.)*')re", U"'\\x\n"},
   };
   for (const auto& [pattern, alphabet] : cases) {
     auto p = Pattern::Compile(std::string("\\G(?m)(?:") + pattern + ")");

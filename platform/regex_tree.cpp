@@ -268,7 +268,7 @@ class Parser {
       const std::size_t before = seq.size();
       const std::size_t begin = i_;
       if (!item(flags, seq, depth)) return false;
-      for (std::size_t k = before; k < seq.size(); ++k) seq[k].begin = begin;
+      for (std::size_t k = before; k < seq.size(); ++k) seq[k].begin = begin, seq[k].end = i_;
       blanks(flags);
       if (!quantifier(seq, before)) return false;
     }
