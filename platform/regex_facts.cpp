@@ -360,19 +360,15 @@ class FactsReader {
   // the run's fact rules out only the run, where no quote stands.
   void escapeString() {
     if (t_.refersBack || f_.openerProbe_) return;
-    std::bitset<128> others;
     bool hasOthers = false;
-    if (stringIn(t_.alternatives, others, hasOthers, 0) == kFound && (!f_.hasRun_ || unrolled_)) {
-      const std::u32string& o = f_.escapeOpener_;
-      if (!hasOthers || (!o.empty() && !others.test(o.back()) && !others.test(o[0]))) {
-        f_.escapeOthers_ = hasOthers;
-        f_.othersFirst_ = others;
-        return;
-      }
-    }
-    f_.escapeProbe_ = f_.pieceProbe_ = nullptr;
-    f_.escapeOpener_.clear();
-    f_.escapePrefix_ = 0;
+    if (stringIn(t_.alternatives, hasOthers, 0) != kFound || (f_.hasRun_ && !unrolled_) ||
+        f_.escapes_.size() > 8)
+      return f_.escapes_.clear();
+    // A string whose quote another alternative may begin with is of no use.
+    std::erase_if(f_.escapes_, [](const Facts::EscapeForm& e) {
+      return e.hasOthers && (e.opener.empty() || e.others.test(e.opener.back()) ||
+                             e.others.test(e.opener[0]));
+    });
   }
 
   void setPattern(std::string_view p) { pattern_ = p; }
@@ -482,23 +478,30 @@ class FactsReader {
   enum Found { kNone, kFound, kRefused };
 
   // The first alternative that is a string of escapes, or that begins with
-  // a group one of whose alternatives is; every other one must need a
-  // character to begin with, which is then added to `others`.
-  Found stringIn(const std::vector<Sequence>& alts, std::bitset<128>& others, bool& hasOthers,
-                 int depth) {
+  // a group one of whose alternatives is, and the later ones that are
+  // strings too; for each, every other alternative must need a character
+  // to begin with, which is added to the string's `others`.
+  Found stringIn(const std::vector<Sequence>& alts, bool& hasOthers, int depth) {
     for (std::size_t i = 0; i < alts.size(); ++i) {
       const Sequence& seq = alts[i];
+      const std::size_t before = f_.escapes_.size();
       Found found = kNone;
       if (!seq.empty() && seq[0].kind == Node::kGroup && seq[0].once() && !seq[0].atomic &&
           depth < 8)
-        found = stringIn(seq[0].alternatives, others, hasOthers, depth + 1);
+        found = stringIn(seq[0].alternatives, hasOthers, depth + 1);
       if (found == kNone && stringForm(seq)) found = kFound;
       if (found == kRefused) return kRefused;
       if (found == kNone) continue;
-      for (std::size_t k = 0; k < alts.size(); ++k) {
-        if (k == i) continue;
-        hasOthers = true;
-        if (FirstOf(alts[k], 0, others)) return kRefused;  // it may take nothing
+      std::vector<std::size_t> owner(f_.escapes_.size() - before, i);
+      for (std::size_t k = i + 1; k < alts.size(); ++k)
+        if (stringForm(alts[k])) owner.push_back(k);
+      for (std::size_t m = before; m < f_.escapes_.size(); ++m) {
+        for (std::size_t k = 0; k < alts.size(); ++k) {
+          if (k == owner[m - before]) continue;
+          hasOthers = f_.escapes_[m].hasOthers = true;
+          // An alternative that may take nothing lets anything follow.
+          if (FirstOf(alts[k], 0, f_.escapes_[m].others)) return kRefused;
+        }
       }
       return kFound;
     }
@@ -512,11 +515,21 @@ class FactsReader {
     while (j < seq.size() && seq[j].kind == Node::kChar && seq[j].min == 0 && seq[j].max == 1 &&
            seq[j].Members())
       prefix.push_back(seq[j++].Members());
+    // The opener's literal text, through groups that hold nothing else (`(")`).
     std::u32string opener;
-    for (; j < seq.size() && seq[j].kind == Node::kChar && seq[j].isLiteral && seq[j].once(); ++j) {
-      const char32_t c = seq[j].literal;
-      if (c >= 128 || (seq[j].flags.caseless && std::isalpha(static_cast<int>(c)))) break;
-      opener += c;
+    auto literal = [](const Node& n) {
+      return n.kind == Node::kChar && n.isLiteral && n.once() && n.literal < 128 &&
+             !(n.flags.caseless && std::isalpha(static_cast<int>(n.literal)));
+    };
+    for (; j < seq.size(); ++j) {
+      if (literal(seq[j])) {
+        opener += seq[j].literal;
+      } else if (seq[j].transparent() && !seq[j].alternatives[0].empty() &&
+                 std::all_of(seq[j].alternatives[0].begin(), seq[j].alternatives[0].end(), literal)) {
+        for (const Node& n : seq[j].alternatives[0]) opener += n.literal;
+      } else {
+        break;
+      }
     }
     if (j >= seq.size() || (!prefix.empty() && opener.size() != 1)) return false;
     const char32_t q = opener.empty() ? 0 : opener.back();
@@ -524,7 +537,12 @@ class FactsReader {
       if (m->test(q)) return false;
     const Node& b = seq[j];
     std::string pieces;  // the body's pieces, as alternatives of a pattern
-    bool lastOnly = !opener.empty();
+    // Every place inside the reading where a later try's body would start
+    // is the end of a piece: the quote only ends one, or every piece is
+    // one character.
+    bool atEnds = !opener.empty();
+    bool holdsQuote = false;  // a piece may take the quote
+    std::bitset<128> starts;  // what a piece may begin with
     const Sequence* unrolledIn = b.transparent() ? &b.alternatives[0] : &seq;
     const std::size_t at = b.transparent() ? 0 : j;
     if (unrolledIn->size() >= at + 2 && unrolled((*unrolledIn)[at], (*unrolledIn)[at + 1]) &&
@@ -535,26 +553,54 @@ class FactsReader {
       pieces = "(?:" + std::string(x.item) + "|" +
                std::string(pattern_.substr(loop[0].begin, loop.back().begin - loop[0].begin)) +
                ")";
-      lastOnly = lastOnly && quoteEnds(loop, loop.size() - 1, q);
+      atEnds = atEnds && quoteEnds(loop, loop.size() - 1, q);
+      holdsQuote = mayTake(x, q) || std::any_of(loop.begin(), loop.end() - 1,
+                                                [q](const Node& n) { return mayTake(n, q); });
+      starts = x.InnerFirst();
+      FirstOf(loop, 0, starts);
       unrolled_ = true;
     } else if (b.kind == Node::kGroup && !b.atomic && b.max == kMany &&
                b.greed != Node::kPossessive) {
       pieces = pattern_.substr(b.begin, b.end - b.begin);
-      for (const Sequence& alt : b.alternatives) lastOnly = lastOnly && quoteEnds(alt, alt.size(), q);
+      for (const Sequence& alt : b.alternatives) atEnds = atEnds && quoteEnds(alt, alt.size(), q);
+      // Pieces of one character each end at every position of the reading.
+      atEnds = atEnds || std::all_of(b.alternatives.begin(), b.alternatives.end(),
+                                         [](const Sequence& alt) {
+                                           return alt.size() == 1 && alt[0].kind == Node::kChar &&
+                                                  alt[0].once();
+                                         });
+      holdsQuote = mayTake(b, q);
+      starts = b.InnerFirst();
     } else if (b.kind == Node::kChar && !opener.empty() && b.max == kMany &&
                b.greed != Node::kPossessive && !b.item.empty()) {
       pieces = "(?:" + std::string(b.item) + ")";  // a piece of one character
+      holdsQuote = mayTake(b, q);
+      starts = b.InnerFirst();
     } else {
       return false;
     }
+    // Without a quote inside the body no later try can begin inside it.
+    if (!opener.empty() && !holdsQuote) return false;
     const std::string start = "\\G" + flagGroup(seq[0].flags) +
                               std::string(pattern_.substr(seq[0].begin, b.begin - seq[0].begin));
-    f_.escapeProbe_ = std::make_shared<const ClassProbe>(start + "(?:" + pieces + ")*+");
-    if (!lastOnly)
-      f_.pieceProbe_ = std::make_shared<const ClassProbe>("\\G" + flagGroup(b.flags) + pieces);
-    f_.escapeOpener_ = opener;
-    f_.escapePrefix_ = prefix.size();
+    Facts::EscapeForm& form = f_.escapes_.emplace_back();
+    form.probe = std::make_shared<const ClassProbe>(start + "(?:" + pieces + ")*+");
+    if (!atEnds) form.piece = std::make_shared<const ClassProbe>("\\G" + flagGroup(b.flags) + pieces);
+    form.opener = opener;
+    form.prefix = prefix.size();
+    form.starts = starts;
     return true;
+  }
+
+  // Whether a node may take the character q, as far as the tree tells.
+  static bool mayTake(const Node& n, char32_t q) {
+    if (n.nothing()) return false;
+    if (n.kind == Node::kChar) return !n.Members() || n.Members()->test(q);
+    if (n.kind != Node::kGroup) return true;
+    for (const Sequence& alt : n.alternatives)
+      for (const Node& m : alt)
+        if (mayTake(m, q)) return true;
+    return false;
   }
 
   // The unrolled loop X*(?:Y X*)*, X one character of a class.
@@ -676,7 +722,7 @@ bool Outlook::ruledOut(const Facts& f, Memo& memo, std::size_t pos) {
   // may still match there.
   if (f.otherProbe_ && pos < requiredLimit(f))
     return matchEnd(*f.otherProbe_, pos) == std::u32string_view::npos;
-  if (f.escapeProbe_ && pos < memo.limit) return stringRulesOut(f, memo, pos);
+  if (!f.escapes_.empty() && pos < memo.limit) return stringRulesOut(f, memo, pos);
   return true;
 }
 
@@ -776,7 +822,7 @@ bool Outlook::FollowsRun(const Facts& f, std::size_t pos, std::size_t& end) {
 // character is read at most once per rule and call.
 void Outlook::FailedAt(const Facts& f, Memo& memo, std::size_t pos, std::size_t end) {
   if (f.openerProbe_) return failedBody(f, memo, pos);
-  if (f.escapeProbe_) return failedString(f, memo, pos);
+  if (!f.escapes_.empty()) return failedString(f, memo, pos);
   invariant(f.hasRun_, "a run's end is remembered for a rule without a run");
   if (f.runAtLineStart_ && pos != 0 && text_[pos - 1] != U'\n') return;
   if (f.hasRunFirst_ && !holds(f.runFirst_, f.runFirstProbe_.get(), pos, false)) return;
@@ -814,21 +860,31 @@ void Outlook::failedBody(const Facts& f, Memo& memo, std::size_t pos) {
 // FactsReader::escapeString shows. The memo keeps s + 1 as `skipEnd` and,
 // where the reading is followed piece by piece, the piece end reached.
 void Outlook::failedString(const Facts& f, Memo& memo, std::size_t pos) {
-  const std::size_t s = matchEnd(*f.escapeProbe_, pos);
-  if (s == std::u32string_view::npos) return;  // no opener here: nothing learnt
-  memo.cursor = stringOpenerEnd(f, pos);
-  invariant(memo.cursor >= pos && memo.cursor <= s, "a string's body starts outside its reading");
-  memo.skipEnd = s + 1;
+  for (std::size_t k = 0; k < f.escapes_.size(); ++k) {
+    // A body that cannot begin where the opener ends reads nothing: little
+    // to learn, and most failures of a rule such as `0(?:'?[0-7]+)+` are of
+    // that kind, so it is not read.
+    const std::size_t b = stringOpenerEnd(f.escapes_[k], pos);
+    if (b == std::u32string_view::npos) continue;
+    if (b < text_.size() && text_[b] < 128 && !f.escapes_[k].starts[text_[b]]) return;
+    const std::size_t s = matchEnd(*f.escapes_[k].probe, pos);
+    if (s == std::u32string_view::npos) continue;  // no opener here: nothing learnt
+    memo.form = static_cast<uint8_t>(k);
+    memo.cursor = b;
+    invariant(memo.cursor >= pos && memo.cursor <= s, "a string's body starts outside its reading");
+    memo.skipEnd = s + 1;
+    return;
+  }
 }
 
 // Where the opener of a string of escapes tried at pos ends, when it can
 // match there; npos when it cannot.
-std::size_t Outlook::stringOpenerEnd(const Facts& f, std::size_t pos) {
-  const std::u32string& o = f.escapeOpener_;
+std::size_t Outlook::stringOpenerEnd(const Facts::EscapeForm& form, std::size_t pos) {
+  const std::u32string& o = form.opener;
   if (o.empty()) return pos;
   // Optional characters before a quote are none of them the quote.
-  if (f.escapePrefix_) {
-    for (std::size_t q = pos; q <= pos + f.escapePrefix_ && q < text_.size(); ++q)
+  if (form.prefix) {
+    for (std::size_t q = pos; q <= pos + form.prefix && q < text_.size(); ++q)
       if (text_[q] == o[0]) return q + 1;
     return std::u32string_view::npos;
   }
@@ -836,14 +892,15 @@ std::size_t Outlook::stringOpenerEnd(const Facts& f, std::size_t pos) {
 }
 
 bool Outlook::stringRulesOut(const Facts& f, Memo& memo, std::size_t pos) {
+  const Facts::EscapeForm& form = f.escapes_[memo.form];
   const char32_t c = text_[pos];
-  if (f.escapeOthers_ && (c >= 128 || f.othersFirst_[c])) return false;
-  const std::size_t e = stringOpenerEnd(f, pos);
+  if (form.hasOthers && (c >= 128 || form.others[c])) return false;
+  const std::size_t e = stringOpenerEnd(form, pos);
   if (e == std::u32string_view::npos) return true;
   if (e >= memo.skipEnd) return false;  // past where the reading ends
-  if (!f.pieceProbe_) return true;      // every quote inside it ends a piece
+  if (!form.piece) return true;         // every quote inside it ends a piece
   while (memo.cursor < e) {
-    const std::size_t next = matchEnd(*f.pieceProbe_, memo.cursor);
+    const std::size_t next = matchEnd(*form.piece, memo.cursor);
     if (next == std::u32string_view::npos || next == memo.cursor) {
       memo.skipEnd = 0;  // the reading ends early: nothing more is ruled out
       return false;

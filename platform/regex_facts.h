@@ -137,12 +137,12 @@ class Facts {
   // piece, so every later try inside the string fails without reading it
   // again. The string may be one alternative of the groups a pattern begins
   // with, where the others cannot begin with what the try there begins with.
-  bool EscapeString() const { return escapeProbe_ != nullptr; }
+  bool EscapeString() const { return !escapes_.empty(); }
 
   // Whether a call keeps a memo for the rule (Outlook::Memo): it has a
   // required character or text, a leading run or a lazy body.
   bool Remembered() const {
-    return required_[0] || !requiredText_.empty() || hasRun_ || openerProbe_ || escapeProbe_;
+    return required_[0] || !requiredText_.empty() || hasRun_ || openerProbe_ || !escapes_.empty();
   }
 
  private:
@@ -174,18 +174,23 @@ class Facts {
   // For a body that opens the last of two alternatives: the opener with
   // the other one, which a try the body's failure rules out must match.
   std::shared_ptr<const ClassProbe> otherProbe_;
-  // The string of escapes: its opener and body with the body read
+  // A string of escapes: its opener and body with the body read
   // possessively, which ends where the engine's first reading of it ends;
   // one piece of the body, where the reading must be followed piece by
   // piece (null where every quote ends a piece); the opener's literal text
   // (its last character the quote), and how many optional characters may
   // come before a one-character opener; the ASCII characters the other
-  // alternatives may begin with.
-  std::shared_ptr<const ClassProbe> escapeProbe_, pieceProbe_;
-  std::u32string escapeOpener_;
-  std::size_t escapePrefix_ = 0;
-  bool escapeOthers_ = false;
-  std::bitset<128> othersFirst_;
+  // alternatives may begin with. One per alternative that is such a string
+  // (`"(?:\\.|[^"])*"|'(?:\\.|[^'])*'`).
+  struct EscapeForm {
+    std::shared_ptr<const ClassProbe> probe, piece;
+    std::u32string opener;
+    std::size_t prefix = 0;
+    bool hasOthers = false;
+    std::bitset<128> others;
+    std::bitset<128> starts;  // what a piece of the body may begin with
+  };
+  std::vector<EscapeForm> escapes_;
 };
 
 // Where one tokenising call's rules can still match in its text.
@@ -208,6 +213,8 @@ class Outlook {
     std::size_t skipEnd = 0;
     std::size_t cursor = 0;
     bool known = false;
+    uint8_t form = 0;  // which string of escapes failed last
+
   };
   static constexpr std::size_t kUnknown = ~std::size_t{0} - 1;
 
@@ -235,7 +242,7 @@ class Outlook {
   void failedBody(const Facts& f, Memo& memo, std::size_t pos);
   void failedString(const Facts& f, Memo& memo, std::size_t pos);
   bool stringRulesOut(const Facts& f, Memo& memo, std::size_t pos);
-  std::size_t stringOpenerEnd(const Facts& f, std::size_t pos);
+  std::size_t stringOpenerEnd(const Facts::EscapeForm& form, std::size_t pos);
   std::size_t matchEnd(const ClassProbe& probe, std::size_t at);
   // Whether the class of the set and probe holds the character at `at`.
   bool holds(const std::bitset<128>& ascii, const ClassProbe* probe, std::size_t at,

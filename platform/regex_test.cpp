@@ -507,7 +507,7 @@ TEST(RegexTest, ALazyBodyThatFailedFailsWhereItReachesNoFurther) {
       // overlapping alternatives, openers of several characters or classes
       {R"re([qr]?"(\\\\|\\"|[^"])*"[c]?)re", U"\"\\qc"},
       {R"re(:'(\\\\|\\'|[^'])*')re", U":'\\x"},
-      {R"re("""[^"]*""")re", U"\"x\\\n"},
+      {R"re(<<[^>]*>>)re", U"<>x\n"},
       // a quote that may begin a piece: the reading is followed piece by piece
       {R"re(@"(""|[^"])*")re", U"@\"\\x"},
       {R"re("(?:\\"x|[^"])*"\n)re", U"\"\\x\n"},
@@ -516,8 +516,12 @@ TEST(RegexTest, ALazyBodyThatFailedFailsWhereItReachesNoFurther) {
       {R"re("([^"\\]*(?:\\.[^"\\]*)*)")re", U"\"\\x\n"},
       {R"re((?:`[^`\\]*(?:\\.[^`\\]*)*`)|(?:[a-z][\w.]*))re", U"`\\x."},
       {R"re(((?:`[^`\\]*(?:\\.[^`\\]*)*`)|(?:[a-z.][\w.]*))\s*(?=\())re", U"`\\x("},
+      // two strings, each the other's other alternative
+      {R"re("(?:\\.|[^\\"])*"|'(?:\\.|[^\\'])*'x)re", U"\"'\\x"},
+      {R"re((?|(")(?:(\\?+).)*?"|(')(?:(\\?+).)*?'))re", U"\"'\\\n"},
       // no opener: the body begins the pattern
       {R"re(([^'\\]|\\.)*')re", U"'\\x\n"},
+      {R"re(((?:[x=]|\s)+?(?:\s|=))(x))re", U"x= \n"},
   };
   for (const auto& [pattern, alphabet] : cases) {
     auto p = Pattern::Compile(std::string("\\G(?m)(?:") + pattern + ")");
