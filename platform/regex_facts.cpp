@@ -563,12 +563,15 @@ class FactsReader {
                b.greed != Node::kPossessive) {
       pieces = pattern_.substr(b.begin, b.end - b.begin);
       for (const Sequence& alt : b.alternatives) atEnds = atEnds && quoteEnds(alt, alt.size(), q);
-      // Pieces of one character each end at every position of the reading.
-      atEnds = atEnds || std::all_of(b.alternatives.begin(), b.alternatives.end(),
-                                         [](const Sequence& alt) {
-                                           return alt.size() == 1 && alt[0].kind == Node::kChar &&
-                                                  alt[0].once();
-                                         });
+      // Without an opener, pieces of one character each are a leading run
+      // written as a group, which fails often where its run is short (the C
+      // function rule): reading it on a failure costs more than it saves.
+      const bool single = std::all_of(b.alternatives.begin(), b.alternatives.end(),
+                                      [](const Sequence& alt) {
+                                        return alt.size() == 1 && alt[0].kind == Node::kChar &&
+                                               alt[0].once();
+                                      });
+      if (single && opener.empty()) return false;
       holdsQuote = mayTake(b, q);
       starts = b.InnerFirst();
     } else if (b.kind == Node::kChar && !opener.empty() && b.max == kMany &&

@@ -508,6 +508,7 @@ TEST(RegexTest, ALazyBodyThatFailedFailsWhereItReachesNoFurther) {
       {R"re([qr]?"(\\\\|\\"|[^"])*"[c]?)re", U"\"\\qc"},
       {R"re(:'(\\\\|\\'|[^'])*')re", U":'\\x"},
       {R"re(<<[^>]*>>)re", U"<>x\n"},
+      {R"re(x(?:[x=]|\s)+?(?:\s|=)x)re", U"x= \n"},
       // a quote that may begin a piece: the reading is followed piece by piece
       {R"re(@"(""|[^"])*")re", U"@\"\\x"},
       {R"re("(?:\\"x|[^"])*"\n)re", U"\"\\x\n"},
@@ -521,7 +522,6 @@ TEST(RegexTest, ALazyBodyThatFailedFailsWhereItReachesNoFurther) {
       {R"re((?|(")(?:(\\?+).)*?"|(')(?:(\\?+).)*?'))re", U"\"'\\\n"},
       // no opener: the body begins the pattern
       {R"re(([^'\\]|\\.)*')re", U"'\\x\n"},
-      {R"re(((?:[x=]|\s)+?(?:\s|=))(x))re", U"x= \n"},
   };
   for (const auto& [pattern, alphabet] : cases) {
     auto p = Pattern::Compile(std::string("\\G(?m)(?:") + pattern + ")");
