@@ -12,7 +12,6 @@
 // left alone.
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,16 +41,30 @@ bool isHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 // to U+10FFFF would make it fold a million code points.
 constexpr const char* kAnyNonAscii = R"(]|[^\x00-\x7f]))";
 
+void appendHexByte(std::string& to, std::size_t c) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  to += "\\x";
+  to += kDigits[c >> 4];
+  to += kDigits[c & 15];
+}
+
 // The ASCII members of a class escape (\d, \w, \p{L}, ...) in the system's
-// meaning, as class items.
+// meaning, as class items: one range per run of members, since the engine
+// parses a class of \S's 122 single items, in every study of a pattern that
+// holds one, several times slower than its four ranges.
 std::string asciiItems(std::string_view escape) {
   const std::optional<std::bitset<128>> members = AsciiMembers(escape);
   if (!members) return "\\x00-\\x7f";  // unknown: let every ASCII character through
   std::string items;
-  for (std::size_t c = members->_Find_first(); c < 128; c = members->_Find_next(c)) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "\\x%02x", static_cast<unsigned>(c));
-    items += buf;
+  for (std::size_t c = members->_Find_first(); c < 128;) {
+    std::size_t last = c;
+    while (last + 1 < 128 && (*members)[last + 1]) ++last;
+    appendHexByte(items, c);
+    if (last > c) {
+      if (last > c + 1) items += '-';
+      appendHexByte(items, last);
+    }
+    c = members->_Find_next(last);
   }
   return items;
 }
