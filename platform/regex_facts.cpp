@@ -515,6 +515,124 @@ class FactsReader {
   std::u32string run_, last_;
 };
 
+namespace {
+
+// The start facts (first characters, a required character) read from the
+// tree rather than from a second compile of the pattern, which is the
+// larger part of learning a rule's facts. They are what the engine's study
+// gives, or something weaker where the two readings differ.
+
+// Every match takes at least one character for the node.
+bool takesChar(const Node& n) {
+  if (n.min == 0) return false;
+  if (n.kind == Node::kChar) return true;
+  if (n.kind != Node::kGroup) return false;
+  for (const Sequence& alt : n.alternatives)
+    if (std::none_of(alt.begin(), alt.end(), takesChar)) return false;
+  return true;
+}
+
+// Whether a node may take a character.
+bool mayTakeChar(const Node& n) {
+  return n.max > 0 && (n.kind == Node::kChar || n.kind == Node::kGroup || n.kind == Node::kOpaque);
+}
+
+// The one character a node stands for, when the engine would take it for a
+// required one: an ASCII literal, or a class of one character or of one
+// letter's two cases written in plain ASCII (`[.]`, `[xX]`); under
+// case-insensitivity not a letter with case partners outside ASCII ("k"
+// has U+212A, "s" U+017F). Zero for none, and kUntold for a literal
+// outside ASCII, which the engine would take and then not tell.
+constexpr char32_t kUntold = ~char32_t{0};
+char32_t requirable(const Node& n) {
+  char32_t c = 0;
+  if (n.isLiteral) {
+    if (n.literal >= 128) return kUntold;
+    c = n.literal;
+  } else {
+    const std::string_view item = n.item;
+    if (item.size() < 3 || item.front() != '[' || item[1] == '^') return 0;
+    for (std::size_t k = 1; k + 1 < item.size(); ++k) {
+      const auto b = static_cast<unsigned char>(item[k]);
+      if (b >= 128 || b < 32 || (b == '\\' && (k + 2 >= item.size() || std::isalnum(item[k + 1]))))
+        return 0;
+      if (b == '\\') ++k;
+    }
+    const std::bitset<128>* m = n.Members();
+    if (!m || m->none() || m->count() > 2) return 0;
+    c = static_cast<char32_t>(m->_Find_first());
+    if (m->count() == 2) {
+      const auto lower = static_cast<std::size_t>(std::tolower(static_cast<int>(c)));
+      if (!std::isupper(static_cast<int>(c)) || !m->test(lower)) return 0;
+      c = static_cast<char32_t>(lower);
+    }
+  }
+  const int lower = std::tolower(static_cast<int>(c));
+  if ((n.flags.caseless || !n.isLiteral) && (lower == 'k' || lower == 's')) return 0;
+  return c;
+}
+
+char32_t lastRequired(const Sequence& seq, bool& after, bool& maybe);
+
+// The literal that every alternative takes last, when they agree, or 0.
+char32_t lastRequired(const std::vector<Sequence>& alternatives, bool& after, bool& maybe) {
+  char32_t c = 0;
+  after = true, maybe = false;
+  for (const Sequence& alt : alternatives) {
+    bool a = false, m = false;
+    const char32_t r = lastRequired(alt, a, m);
+    if (!r || (c && r != c)) return 0;
+    c = r;
+    after = after && a, maybe = maybe || m;
+  }
+  return c;
+}
+
+// The last literal every match of seq takes (through groups whose
+// alternatives all take the same one), or 0; `after` tells whether some
+// character is always taken before it, `maybe` whether one may be.
+char32_t lastRequired(const Sequence& seq, bool& after, bool& maybe) {
+  for (std::size_t j = seq.size(); j-- > 0;) {
+    const Node& n = seq[j];
+    if (n.min == 0) continue;
+    char32_t c = 0;
+    bool inner = n.min > 1, innerMaybe = n.min > 1;
+    if (n.kind == Node::kChar) {
+      c = requirable(n);
+      if (c == kUntold) return 0;
+    } else if (n.kind == Node::kGroup) {
+      bool a = false, m = false;
+      c = lastRequired(n.alternatives, a, m);
+      inner = inner || a, innerMaybe = innerMaybe || m;
+    }
+    if (!c) continue;
+    const auto before = seq.begin() + static_cast<std::ptrdiff_t>(j);
+    after = inner || std::any_of(seq.begin(), before, takesChar);
+    maybe = innerMaybe || std::any_of(seq.begin(), before, mayTakeChar);
+    return c;
+  }
+  return 0;
+}
+
+// The tree's reading of what StudyStart tells; false where the tree cannot
+// be read for it (a match may depend on where it began or on what it took).
+bool startOf(const Tree& t, StartStudy& out) {
+  if (t.refersBack) return false;
+  bool empty = false;
+  for (const Sequence& alt : t.alternatives) empty = FirstOf(alt, 0, out.first) || empty;
+  out.hasFirst = !empty && !out.first.all();
+  if (!out.hasFirst) out.first.reset();
+  // A required character that may be the match's first is the engine's
+  // first character, not a required one.
+  bool after = false, maybe = false;
+  const char32_t req = lastRequired(t.alternatives, after, maybe);
+  out.required = maybe ? req : 0;
+  out.requiredFrom = out.required && after ? 1 : 0;
+  return true;
+}
+
+}  // namespace
+
 Facts Facts::Learn(std::string_view pattern, std::string_view flags) {
   std::string unanchored;
   if (!flags.empty()) unanchored = "(?" + std::string(flags) + ")";
@@ -522,7 +640,9 @@ Facts Facts::Learn(std::string_view pattern, std::string_view flags) {
   unanchored += pattern;
   unanchored += ")";
   Facts f;
-  const StartStudy study = StudyStart(unanchored);
+  const std::optional<Tree> tree = Parse(unanchored);
+  StartStudy study;
+  if (!tree || !startOf(*tree, study)) study = StudyStart(unanchored);
   f.hasFirst_ = study.hasFirst;
   f.first_ = study.first;
   if (const char32_t c = study.required) {
@@ -531,7 +651,6 @@ Facts Facts::Learn(std::string_view pattern, std::string_view flags) {
     if (c >= U'A' && c <= U'Z') f.required_[1] = c + 32;
     f.requiredFrom_ = study.requiredFrom;
   }
-  const std::optional<Tree> tree = Parse(unanchored);
   if (!tree) return f;
   FactsReader read(f, *tree);
   read.setPattern(unanchored);

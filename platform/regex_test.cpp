@@ -258,6 +258,11 @@ TEST(RegexTest, FirstCharsNeverRuleOutAPossibleStart) {
       {"[^\\w]", " -", "aZ_9", true},
       {"\\p{Lu}x", "AZ", "az", true},
       {"(?i)[^\\s\"]+", "kKsSa", " \"", true},  // case partners of non-ASCII letters
+      {"(?i)\\x{212a}", "kK", "a", true},
+      {"function\\b", "f", "F", true},  // a letter is itself alone where case counts
+      {"(?=[a-c])\\w+", "abc", "dxZ_", true},
+      {".", "a \"", "\n", true},
+      {"(a)\\1", "a", "b", true},  // read by the engine: the match refers back
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(Pattern::Compile(std::string("\\G(?:") + c.pattern + ")")) << c.pattern;
@@ -279,6 +284,13 @@ TEST(RegexTest, RequiredCharIsOneEveryMatchHolds) {
       {"#.*\\n", U'\n', 1},  {"(\\s*)x", U'x', 0}, {"\"[^\"]*\"", U'"', 1},
       {"(?i)ab", U'b', 1},   {"a|b", 0, 0},        {"x(?i:k)", 0, 0},  // "k" has U+212A
       {"(?<=a)bc", U'c', 1}, {"\\d+", 0, 0},
+      {"0[xX][0-9a-f]+", U'x', 1},  // a class of a letter's two cases
+      {"a[ux]", 0, 0},              // two letters are no required one
+      {"(?:ab|cb)", U'b', 1},       // alternatives that agree
+      {"(?:ab|cd)x?", 0, 0},
+      {"\\.{3}", U'.', 1},
+      {"xé", 0, 0},                 // the last literal is outside ASCII
+      {"(a)\\1b", U'b', 1},
   };
   for (const auto& c : cases) {
     const Facts facts = Facts::Learn(c.pattern, "");
