@@ -1,5 +1,6 @@
 #include "platform/regex.h"
 #include "platform/regex_facts.h"
+#include "platform/regex_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -235,6 +236,32 @@ TEST(AdaptTest, WordListsBecomeTriesThatChooseAsTheFlatListDoes) {
     }
   }
   EXPECT_EQ(compared, 300 * 2 * 5 * 20);
+}
+
+// The classes read without a probe have the members the engine gives them.
+TEST(RegexTest, AsciiMembersAreThoseTheEngineMatches) {
+  const char* items[] = {
+      ".",     "[a-z_]",  "[^\\s\"]", "[]a]",   "[^]a]",  "[a-]",  "[-a]",   "[+\\-]",
+      "[Z-a]", "[^k]",    "[k-s]",     "[\\S]", "[^\\W]", "[\\D]", "[\\^]", "[^^]",
+      "[\\\\]", "[\\n\\t\\r\\f]", "[\\v]", "[\\b]", "[a-\\d]", "[[:alpha:]]", "[\\x41-Z]",
+  };
+  for (const char* item : items) {
+    for (const bool caseless : {false, true}) {
+      for (const bool dotAll : {false, true}) {
+        const std::string flags = std::string(caseless ? "i" : "") + (dotAll ? "s" : "");
+        const std::string pattern = "(?" + flags + ")(?:" + item + ")\\z";
+        const auto got = AsciiMembers(item, caseless, dotAll);
+        if (!got) {  // refused by the engine, as "[a-\\d]" is
+          EXPECT_TRUE(matchAt(pattern, U"a").starts_with("<error")) << item;
+          continue;
+        }
+        std::bitset<128> want;
+        for (char32_t c = 0; c < 128; ++c)
+          if (matchAt(pattern, std::u32string(1, c)) != "<none>") want.set(c);
+        EXPECT_EQ(*got, want) << item << " " << flags;
+      }
+    }
+  }
 }
 
 TEST(RegexTest, FirstCharsNeverRuleOutAPossibleStart) {
