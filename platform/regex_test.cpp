@@ -244,6 +244,8 @@ TEST(RegexTest, AsciiMembersAreThoseTheEngineMatches) {
       ".",     "[a-z_]",  "[^\\s\"]", "[]a]",   "[^]a]",  "[a-]",  "[-a]",   "[+\\-]",
       "[Z-a]", "[^k]",    "[k-s]",     "[\\S]", "[^\\W]", "[\\D]", "[\\^]", "[^^]",
       "[\\\\]", "[\\n\\t\\r\\f]", "[\\v]", "[\\b]", "[a-\\d]", "[[:alpha:]]", "[\\x41-Z]",
+      "[\\x{24}\\x{41}-\\x{5A}\\x{e0}-\\x{2FF}]", "[^\\x{e9}a]", "[\\u0041-\\u005a]", "[\\x{212a}]",
+      "[\\x{17f}x]", "[\\x4]",
   };
   for (const char* item : items) {
     for (const bool caseless : {false, true}) {

@@ -151,13 +151,12 @@ std::size_t ClassLength(std::string_view p, std::size_t i) {
 namespace {
 
 // The ASCII members of "." and of a bracket class written in plain ASCII
-// (characters, ranges, escaped punctuation, \n \t \r \f and \d \s \w with
-// their opposites), read without compiling a probe: most classes of the
-// lexers are of this kind, and a probe costs a compile, machine code and 128
-// matches. Anything else (other escapes, POSIX names, a range to or from a
-// class) is left to the probe. In ASCII a letter's only case partner is
-// its other case: "k" and "s" also have U+212A and U+017F, which no item
-// here can name, and which under case-insensitivity add no ASCII member.
+// (characters, ranges, escaped punctuation, \n \t \r \f, code points as
+// \x or \u escapes, and \d \s \w with their opposites), read without
+// compiling a probe: most classes of the lexers are of this kind, and a
+// probe costs a compile, machine code and 128 matches. Anything else (other escapes, POSIX names, a range to or from a
+// class) is left to the probe, and so is a case-insensitive class with a
+// member outside ASCII: U+212A and U+017F have "k" and "s" as partners.
 std::optional<std::bitset<128>> plainClassMembers(std::string_view item, bool caseless,
                                                   bool dotAll) {
   std::bitset<128> m;
@@ -185,6 +184,23 @@ std::optional<std::bitset<128>> plainClassMembers(std::string_view item, bool ca
       case 't': return '\t';
       case 'r': return '\r';
       case 'f': return '\f';
+      case 'x': case 'u': {
+        // \xHH, \x{H...} or \uHHHH: a code point, which may lie past ASCII.
+        const bool braced = e == 'x' && k < end && item[k] == '{';
+        const std::size_t from = k + (braced ? 1 : 0);
+        std::size_t to = from;
+        while (to < end && isHex(item[to]) && to - from < 6) ++to;
+        if (braced ? (to == from || to >= end || item[to] != '}') : to - from != (e == 'x' ? 2u : 4u))
+          return -2;
+        int cp = 0;
+        for (std::size_t h = from; h < to; ++h) {
+          const char d = static_cast<char>(std::tolower(static_cast<unsigned char>(item[h])));
+          cp = cp * 16 + (isDigit(d) ? d - '0' : d - 'a' + 10);
+        }
+        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -2;  // refused
+        k = to + (braced ? 1 : 0);
+        return cp;
+      }
       case 'd': case 'D': case 's': case 'S': case 'w': case 'W': {
         const char lower = static_cast<char>(std::tolower(e));
         for (int ch = 0; ch < 128; ++ch) {
@@ -199,7 +215,7 @@ std::optional<std::bitset<128>> plainClassMembers(std::string_view item, bool ca
         return e >= 128 || std::isalnum(e) ? -2 : e;
     }
   };
-  bool first = true;
+  bool first = true, wide = false;
   while (i < end) {
     if (first && item[i] == ']') {  // a "]" first is a member
       m.set(']');
@@ -215,11 +231,15 @@ std::optional<std::bitset<128>> plainClassMembers(std::string_view item, bool ca
       ++i;
       const int hi = member(i);
       if (hi < 0 || hi < lo) return std::nullopt;
-      for (int ch = lo; ch <= hi; ++ch) m.set(static_cast<std::size_t>(ch));
+      wide = wide || hi >= 128;
+      for (int ch = lo; ch <= hi && ch < 128; ++ch) m.set(static_cast<std::size_t>(ch));
       continue;
     }
-    m.set(static_cast<std::size_t>(lo));
+    wide = wide || lo >= 128;
+    if (lo < 128) m.set(static_cast<std::size_t>(lo));
   }
+  // A member outside ASCII may have an ASCII case partner (U+212A and "k").
+  if (wide && caseless) return std::nullopt;
   if (i != end) return std::nullopt;
   if (caseless) {
     for (int ch = 'a'; ch <= 'z'; ++ch) {
