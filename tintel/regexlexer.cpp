@@ -218,9 +218,11 @@ std::unique_ptr<RegexLexer> MustNewLexer(Config config, RulesBuilder builder) {
 }
 
 Status RegexLexer::compile() const {
+  // Every nested call asks: once compiled, it takes no lock.
+  if (compiled_.load(std::memory_order_acquire)) return {};
   build();
   std::lock_guard lock(mu_);
-  if (compiled_) return {};
+  if (compiled_.load(std::memory_order_relaxed)) return {};
   for (const auto& [state, list] : rules_) {
     for (std::size_t i = 0; i < list.size(); ++i) {
       CompiledRule& rule = *list[i];
@@ -233,7 +235,7 @@ Status RegexLexer::compile() const {
   }
   if (auto st = expand(); !st) return st;
   buildTables();
-  compiled_ = true;
+  compiled_.store(true, std::memory_order_release);
   return {};
 }
 
