@@ -36,6 +36,10 @@ std::string boundary(bool negated) {
 
 bool isHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 
+// An ASCII character of the system's \w: a letter, a digit or "_". Under
+// case-insensitivity its partners (U+212A for "k") are letters too.
+bool isWordAscii(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+
 // The tail of a study class: "]" closing the ASCII items, then any non-ASCII
 // character. A negated class is cheap for PCRE2 under (?i), where a range up
 // to U+10FFFF would make it fold a million code points.
@@ -178,7 +182,7 @@ class Adapter {
       } else if (c == '(' && p_.substr(i_, 2) == "(?") {
         flagGroup();
       } else if (c == '(' && !extended_ && wordList()) {
-        // written as a trie
+        continue;  // written as a trie; wordList tells how it ends
       } else if (c == '#' && extended_) {
         copyThrough('\n');
       } else if (c == '^' && study_) {
@@ -186,7 +190,10 @@ class Adapter {
       } else {
         out_.push_back(c);
         ++i_;
+        wordEnd_ = !extended_ && isWordAscii(c) && !quantified(i_);
+        continue;
       }
+      wordEnd_ = false;
     }
     return std::move(out_);
   }
@@ -230,7 +237,32 @@ class Adapter {
     appendTrie(out_, ptrs, 0);
     out_ += ')';
     i_ = close + 1;
+    wordEnd_ = !quantified(i_) && std::all_of(alts.begin(), alts.end(), [](const Atoms& a) {
+      return !a.empty() && a.back().size() == 1 && isWordAscii(a.back()[0]);
+    });
     return true;
+  }
+
+  // Whether a quantifier follows at j, which could repeat the item before
+  // it no times or end it on another character.
+  bool quantified(std::size_t j) const {
+    return j < p_.size() && (p_[j] == '?' || p_[j] == '*' || p_[j] == '+' || p_[j] == '{');
+  }
+
+  // Whether what follows "\b" at j is a character of \w that a match
+  // takes right there: a plain ASCII word character, or a word list of
+  // such words, not repeated.
+  bool wordStartsAt(std::size_t j) const {
+    if (extended_ || j >= p_.size()) return false;
+    if (isWordAscii(p_[j])) return !quantified(j + 1);
+    if (p_[j] != '(' || p_.substr(j, 2) == "(?") return false;
+    const auto close = p_.find(')', j + 1);
+    if (close == std::string_view::npos || quantified(close + 1)) return false;
+    std::vector<Atoms> alts;
+    if (!literalAlternatives(p_.substr(j + 1, close - j - 1), alts) || alts.size() < 4) return false;
+    return std::all_of(alts.begin(), alts.end(), [](const Atoms& a) {
+      return !a.empty() && a.front().size() == 1 && isWordAscii(a.front()[0]);
+    });
   }
 
   // An escape outside a class.
@@ -262,7 +294,15 @@ class Adapter {
         i_ += 2;
         return;
       case 'b':
-        out_ += boundary(false);
+        // Next to a character known to be one of \w, a boundary is one
+        // look at the other side.
+        if (wordEnd_) {
+          out_ += "(?!" + wordClass() + ")";
+        } else if (wordStartsAt(i_ + 2)) {
+          out_ += "(?<!" + wordClass() + ")";
+        } else {
+          out_ += boundary(false);
+        }
         i_ += 2;
         return;
       case 'B':
@@ -385,6 +425,10 @@ class Adapter {
   std::string out_;
   bool extended_ = false;
   bool study_;
+  // What was written last is a character of \w that every match through
+  // it takes last: a plain ASCII word character, or a word list of words
+  // that end in one.
+  bool wordEnd_ = false;
 };
 
 }  // namespace

@@ -24,6 +24,8 @@ std::string matchAt(std::string_view pattern, std::u32string_view text, std::siz
 
 TEST(AdaptTest, RewritesOnlyWhatDiffers) {
   const std::string w = R"(\p{L}\p{Mn}\p{Nd}\p{Pc}\x{200C}\x{200D})";
+  const std::string b =
+      "(?:(?<=[" + w + "])(?![" + w + "])|(?<![" + w + "])(?=[" + w + "]))";  // a boundary
   struct Case {
     const char* in;
     std::string out;
@@ -49,6 +51,17 @@ TEST(AdaptTest, RewritesOnlyWhatDiffers) {
       {"(?x)a # \\w [\nb", "(?x)a # \\w [\nb"},
       {R"(#\w)", "#[" + w + "]"},  // "#" is a comment only in extended mode
       {R"(\cA\w)", "\\cA[" + w + "]"},
+      // Beside a word character every match takes, a boundary looks one way.
+      {R"(\bif\b)", "(?<![" + w + "])if(?![" + w + "])"},
+      {R"(\b(do|if|in|or)\b)", "(?<![" + w + "])(do|i(?:f|n)|or)(?![" + w + "])"},
+      {R"(\b(do|if|in|or)?\b)", b + "(do|i(?:f|n)|or)?" + b},
+      {R"(\b(do|if|in|o\.)\b)", "(?<![" + w + "])(do|i(?:f|n)|o\\.)" + b},
+      {R"(\b(do|if|in|\.o)\b)", b + "(do|i(?:f|n)|\\.o)(?![" + w + "])"},
+      {R"(\bi?f\b)", b + "i?f(?![" + w + "])"},
+      {R"(x*\b)", "x*" + b},
+      {R"(\b\.)", b + "\\."},
+      {R"(\b(?:if))", b + "(?:if)"},
+      {"(?x)\\b if \\b", "(?x)" + b + " if " + b},
   };
   for (const auto& c : cases) EXPECT_EQ(Adapt(c.in), c.out) << c.in;
 }
@@ -443,6 +456,34 @@ void forEachShortText(F&& f) {
     for (std::size_t k = code, i = 0; i < 5; ++i, k /= alphabet.size())
       text.push_back(alphabet[k % alphabet.size()]);
     f(text);
+  }
+}
+
+// A boundary written as one look beside a word character matches where the
+// full boundary does.
+TEST(AdaptTest, OneSidedBoundariesMatchAsFullOnesDo) {
+  const std::string w = R"([\p{L}\p{Mn}\p{Nd}\p{Pc}\x{200C}\x{200D}])";
+  const std::string full = "(?:(?<=" + w + ")(?!" + w + ")|(?<!" + w + ")(?=" + w + "))";
+  const char* patterns[] = {
+      "\\bxa\\b", "\\b(xa|ax|a|xx)\\b", "(?i)\\bXA\\b", "\\ba", "x\\b", "=\\bx|a\\b",
+      "(?i)\\b(k|ka|xk|ak)\\b",
+  };
+  for (const char* pattern : patterns) {
+    std::string flat = std::string("\\G(?:") + pattern + ")";
+    for (std::size_t at; (at = flat.find("\\b")) != std::string::npos;) flat.replace(at, 2, full);
+    auto one = Pattern::Compile(std::string("\\G(?:") + pattern + ")");
+    auto two = Pattern::CompileAdapted(flat);
+    ASSERT_TRUE(one && two) << pattern;
+    Matcher m1((*one)->CaptureCount()), m2((*two)->CaptureCount());
+    forEachShortText([&](const std::u32string& text) {
+      for (std::size_t pos = 0; pos < text.size(); ++pos) {
+        const bool a = m1.Match(**one, text, pos), b = m2.Match(**two, text, pos);
+        ASSERT_EQ(a, b) << pattern << " at " << pos;
+        if (a) {
+          ASSERT_EQ(m1.End(0), m2.End(0)) << pattern << " at " << pos;
+        }
+      }
+    });
   }
 }
 
