@@ -42,6 +42,14 @@ bool isHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 // to U+10FFFF would make it fold a million code points.
 constexpr const char* kAnyNonAscii = R"(]|[^\x00-\x7f]))";
 
+// A study class of some ASCII items and any non-ASCII character. Without
+// items (\p{Han}), "[" and kAnyNonAscii would read as one class of ASCII
+// punctuation, and a start with 中 would look impossible.
+std::string studyClass(std::string_view items) {
+  if (items.empty()) return R"([^\x00-\x7f])";
+  return "(?:[" + std::string(items) + kAnyNonAscii;
+}
+
 // The ASCII members of a class escape (\d, \w, \p{L}, ...) in the system's
 // meaning, as class items.
 std::string asciiItems(std::string_view escape) {
@@ -234,7 +242,7 @@ class Adapter {
         return;
       }
       if (const std::size_t n = classEscapeLength(); n != 0) {
-        out_ += "(?:[" + asciiItems(p_.substr(i_, n)) + kAnyNonAscii;
+        out_ += studyClass(asciiItems(p_.substr(i_, n)));
         i_ += n;
         return;
       }
@@ -355,7 +363,7 @@ class Adapter {
     if (!body.empty() && body[0] == '^') body = "\\" + body;
     const std::string items(kWordItems);
     if (anyNonAscii) {
-      out_ += "(?:[" + body + kAnyNonAscii;
+      out_ += studyClass(body);
     } else if (!nonWord) {
       out_ += (negated ? "[^" : "[") + body + "]";
     } else if (body.empty()) {

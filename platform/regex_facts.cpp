@@ -525,6 +525,7 @@ Facts Facts::Learn(std::string_view pattern, std::string_view flags) {
   const StartStudy study = StudyStart(unanchored);
   f.hasFirst_ = study.hasFirst;
   f.first_ = study.first;
+  f.firstWide_ = study.firstWide;
   if (const char32_t c = study.required) {
     f.required_[0] = f.required_[1] = c;
     if (c >= U'a' && c <= U'z') f.required_[1] = c - 32;
@@ -736,7 +737,7 @@ bool Outlook::CannotStartAt(const Facts& f, std::size_t pos) {
   if (pos >= text_.size()) return false;
   const char32_t c = text_[pos];
   if (f.lineStart_ && pos != 0 && text_[pos - 1] != U'\n') return true;
-  if (const std::bitset<128>* first = f.FirstChars(); first && c < 128 && !(*first)[c]) return true;
+  if (!f.MayStartWith(c)) return true;
   if (const std::bitset<128>* second = f.SecondCharsAfter(c)) {
     if (pos + 1 == text_.size() || (text_[pos + 1] < 128 && !(*second)[text_[pos + 1]]))
       return true;

@@ -24,6 +24,7 @@
 // the same questions, so the decision is written once. The engine's own
 // tables by first character are an index built from these facts, not a
 // second reading of the patterns.
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <cstdint>
@@ -67,9 +68,16 @@ class Facts {
   bool LineStart() const { return lineStart_; }
 
   // The ASCII characters a match can start with; null when the pattern can
-  // match the empty text or begin with anything. Characters from U+0080 on
-  // are never ruled out.
+  // match the empty text or begin with anything.
   const std::bitset<128>* FirstChars() const { return hasFirst_ ? &first_ : nullptr; }
+  // Whether a match can start with the character c, of any code point. The
+  // study tells those up to U+00FE apart and takes every later one as one:
+  // a rule that begins with `[a-z_]` is ruled out before 中 or an emoji,
+  // but one that can begin with U+212A is tried before every one of them.
+  bool MayStartWith(char32_t c) const {
+    if (!hasFirst_) return true;
+    return c < 128 ? first_[c] : firstWide_[std::min<char32_t>(c, 255) - 128];
+  }
   // For a match that begins with the ASCII character c (with 128 for any
   // character outside ASCII), the ASCII characters its second character can
   // be; null when a match may end after c or nothing is known. Non-null
@@ -145,7 +153,7 @@ class Facts {
 
   bool lineStart_ = false;
   bool hasFirst_ = false;
-  std::bitset<128> first_;
+  std::bitset<128> first_, firstWide_;  // firstWide_ as in StartStudy
   static constexpr uint8_t kNoSet = 0xFF;
   std::array<uint8_t, 129> afterIndex_ = [] {
     std::array<uint8_t, 129> a{};

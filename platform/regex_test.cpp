@@ -240,24 +240,34 @@ TEST(AdaptTest, WordListsBecomeTriesThatChooseAsTheFlatListDoes) {
 TEST(RegexTest, FirstCharsNeverRuleOutAPossibleStart) {
   struct Case {
     const char* pattern;
-    std::string may;     // characters that must be let through
-    std::string mayNot;  // characters that may be ruled out
+    std::u32string may;     // characters that must be let through
+    std::u32string mayNot;  // characters that may be ruled out
     bool filter;
   } cases[] = {
-      {"#.*$", "#", "a ", true},
-      {"(?i)if", "iI", "f", true},
-      {"[a-c]x|d", "abcd", "x", true},
-      {"x?", "", "", false},       // can match the empty text
-      {"(?m)^x", "x", "a", true},  // anchors do not hide what follows them
-      {"(?m)(?:^|(?<=:))([a-z]\\w*)(\\()", "az", ":(1 ", true},
-      {"(?<=a)b", "b", "a", true},
-      {"\\d+", "0123456789", "a ", true},  // Unicode classes keep their ASCII part
-      {"[^\\S\\n]+", " \t", "\na", true},
-      {"\\bif\\b", "i", "f", true},
-      {"\\w+", "aZ_9", " -", true},
-      {"[^\\w]", " -", "aZ_9", true},
-      {"\\p{Lu}x", "AZ", "az", true},
-      {"(?i)[^\\s\"]+", "kKsSa", " \"", true},  // case partners of non-ASCII letters
+      {"#.*$", U"#", U"a ", true},
+      {"(?i)if", U"iI", U"f", true},
+      {"[a-c]x|d", U"abcd", U"x", true},
+      {"x?", U"", U"", false},       // can match the empty text
+      {"(?m)^x", U"x", U"a", true},  // anchors do not hide what follows them
+      {"(?m)(?:^|(?<=:))([a-z]\\w*)(\\()", U"az", U":(1 ", true},
+      {"(?<=a)b", U"b", U"a", true},
+      {"\\d+", U"0123456789", U"a ", true},  // Unicode classes keep their ASCII part
+      {"[^\\S\\n]+", U" \t", U"\na", true},
+      {"\\bif\\b", U"i", U"f", true},
+      {"\\w+", U"aZ_9", U" -", true},
+      {"[^\\w]", U" -", U"aZ_9", true},
+      {"\\p{Lu}x", U"AZ", U"az", true},
+      {"(?i)[^\\s\"]+", U"kKsSa\u212a\u017f", U" \"", true},  // case partners of non-ASCII letters
+      // Outside ASCII: one by one up to U+00FE, every later character as one.
+      {"[a-zA-Z_]\\w*", U"az_", U"é中😀\u212a\u017f", true},
+      {"\\w+", U"a_éß中\u212a", U" ", true},
+      {"(?i)[a-z]+", U"az\u212a\u017f", U"é ", true},
+      {"(?i)kx", U"kK\u212a", U"x", true},
+      {"[éè]x", U"éè", U"àa中", true},
+      {"[^a\\d]", U"éè中😀", U"a0", true},
+      {"\\p{Han}", U"中é", U"a", true},  // the study lets all of outside ASCII through
+      {"[\\p{Han}]", U"中é", U"a", true},
+      {"(?:\\s|\\*)+", U" \u00a0\u3000*é", U"a", true},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(Pattern::Compile(std::string("\\G(?:") + c.pattern + ")")) << c.pattern;
@@ -265,8 +275,10 @@ TEST(RegexTest, FirstCharsNeverRuleOutAPossibleStart) {
     const auto* first = facts.FirstChars();
     ASSERT_EQ(first != nullptr, c.filter) << c.pattern;
     if (!first) continue;
-    for (char ch : c.may) EXPECT_TRUE(first->test(ch)) << c.pattern << " " << ch;
-    for (char ch : c.mayNot) EXPECT_FALSE(first->test(ch)) << c.pattern << " " << ch;
+    for (char32_t ch : c.may)
+      EXPECT_TRUE(facts.MayStartWith(ch)) << c.pattern << " U+" << std::hex << uint32_t(ch);
+    for (char32_t ch : c.mayNot)
+      EXPECT_FALSE(facts.MayStartWith(ch)) << c.pattern << " U+" << std::hex << uint32_t(ch);
   }
 }
 
