@@ -282,6 +282,46 @@ TEST(RegexTest, FirstCharsNeverRuleOutAPossibleStart) {
   }
 }
 
+// Outside ASCII the study tells little (every character from U+00FF on is
+// one to it); the first items of the pattern are asked instead.
+TEST(RegexTest, FirstItemsTellCharactersOutsideAscii) {
+  struct Case {
+    const char* pattern;
+    std::u32string may;     // must be let through
+    std::u32string mayNot;  // must be ruled out
+    bool probed;
+  } cases[] = {
+      {"(?i)(?:kelvin|\\#s|sum)\\s", U"\u212a\u017f", U"中é😀", true},
+      {"[a-z_]\\w*|\\d+", U"", U"😀中é\u212a", true},
+      {"\\w+", U"é中\u212a", U"😀\u3000", true},
+      {"(?:[^\\S\\n]|%)+", U"\u3000\u00a0", U"é中", true},
+      {"(?=\\p{Han})\\w", U"中", U"", true},  // a look-ahead: either may tell
+      {"(?!中)\\w", U"中é", U"😀", true},       // what must not follow tells nothing
+      {"(?<=a)中|é", U"中é", U"😀", true},
+      {"a?(?:b|é)c", U"é", U"中", true},
+      {"(?:a|é?)中", U"é中", U"😀", true},
+      {"(?:.|\\n)x", U"😀中", U"", true},
+      {"x*", U"中", U"", false},   // may match the empty text
+      {"(a)\\1|é", U"中", U"", false},  // refers back
+  };
+  for (const auto& c : cases) {
+    const Facts facts = Facts::Learn(c.pattern, "");
+    EXPECT_EQ(facts.FirstProbed(), c.probed) << c.pattern;
+    auto p = Pattern::Compile(std::string("\\G(?:") + c.pattern + ")");
+    ASSERT_TRUE(p) << c.pattern;
+    Matcher m((*p)->CaptureCount());
+    const std::u32string text = c.may + c.mayNot;
+    Outlook outlook(text);
+    for (std::size_t pos = 0; pos < text.size(); ++pos) {
+      const bool may = pos < c.may.size();
+      EXPECT_EQ(outlook.MayStartAt(facts, pos), may) << c.pattern << " at " << pos;
+      if (!may) {
+        EXPECT_FALSE(m.Match(**p, text, pos)) << c.pattern << " at " << pos;
+      }
+    }
+  }
+}
+
 TEST(RegexTest, RequiredCharIsOneEveryMatchHolds) {
   struct Case {
     const char* pattern;
@@ -547,6 +587,8 @@ TEST(RegexTest, FollowersAndSecondCharactersNeverRuleOutAMatch) {
       "x\\%|\\<a|.\\.",   "[ax]\\s|=\\S",        "(?i)[A-X]a|\\w%",    "\\d|\\D=",
       "[a-x]\\W|%",      "x(?=a|=)|%(?=(?:a|<)x)", "(?:(?=x)|=)a",   "(?=[xa]?)a=",
       "(?x) x \\  a | =  # comment\n",
+      "(?i)(?:ka|x=)",   "[a-z]\\w|\\p{L}=",   "(?=\\w)[^a]|%x",   "(?:é|(?i:k))=",
+      "(?!é)\\w=",       "(?:a?|(?=é))\\w<",
   };
   for (const char* pattern : patterns) {
     auto p = Pattern::Compile(std::string("\\G(?m)(?:") + pattern + ")");

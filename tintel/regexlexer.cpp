@@ -102,7 +102,7 @@ const std::atomic<bool>* SetStopFlag(const std::atomic<bool>* flag) {
 // reads first: which shortcuts can rule it out before it is tried. Four
 // bytes, as a state holds up to 130 lists of its rules.
 struct Candidate {
-  enum : uint8_t { kLineStart = 1, kSecond = 2, kMemo = 4, kFollow = 8, kRun = 16 };
+  enum : uint8_t { kLineStart = 1, kSecond = 2, kMemo = 4, kFollow = 8, kRun = 16, kWide = 32 };
   uint16_t index;
   uint8_t checks;
   uint8_t second;  // with kSecond: its state's set of second characters after this list's
@@ -313,6 +313,7 @@ void RegexLexer::prepare(LexerState::StateTable& table) const {
       // distinct sets than a byte names (none has come near) goes without
       // the rest.
       Candidate candidate{static_cast<uint16_t>(i), checks, 0};
+      if (list >= 128 && facts.FirstProbed()) candidate.checks |= Candidate::kWide;
       if (const std::bitset<128>* second = facts.SecondCharsAfter(c)) {
         auto at = seconds.find(*second);
         if (at == seconds.end() && table.seconds.size() < 256) {
@@ -528,6 +529,9 @@ const CompiledRule* LexerState::matchRulesFast(const StateTable& table) {
     std::size_t end = platform::regex::Outlook::kUnknown;  // of the rule's leading run, once read
     if (const uint8_t checks = candidate.checks) {
       if ((checks & Candidate::kLineStart) && Pos != 0 && Text[Pos - 1] != U'\n') continue;
+      // Outside ASCII the lists tell little (listOf); the rule's own first
+      // characters are asked, once per character and call.
+      if ((checks & Candidate::kWide) && !outlook_.MayStartAt(rule->facts, Pos)) continue;
       if ((checks & Candidate::kSecond) &&
           (Pos + 1 == Text.size() ||
            (Text[Pos + 1] < 128 && !table.seconds[candidate.second][Text[Pos + 1]])))
