@@ -85,7 +85,27 @@ void appendPlain(std::string& out, const std::vector<const Atoms*>& alts, std::s
 // that begin with different characters (case-folded, for (?i)) can never
 // both match, so they may be regrouped; an alternative that has ended (the
 // empty remainder) can match alongside any other, so none is moved across it.
-void appendTrie(std::string& out, const std::vector<const Atoms*>& alts, std::size_t depth) {
+// Alternatives whose next characters differ only in case (`Ab|ab|Ac`)
+// stay a flat list, tried in turn; under a look-ahead for those characters
+// a position that begins none of them fails once, not once per word. Only
+// for letters, which are read the same in a class as outside it.
+void appendGuarded(std::string& out, const std::vector<const Atoms*>& alts, std::size_t depth) {
+  std::string letters;
+  for (const Atoms* a : alts) {
+    const std::string_view atom = (*a)[depth];
+    if (atom.size() != 1 || !std::isalpha(static_cast<unsigned char>(atom[0]))) {
+      appendPlain(out, alts, depth);
+      return;
+    }
+    if (letters.find(atom[0]) == std::string::npos) letters += atom[0];
+  }
+  out += "(?=[" + letters + "])(?:";
+  appendPlain(out, alts, depth);
+  out += ')';
+}
+
+void appendTrie(std::string& out, const std::vector<const Atoms*>& alts, std::size_t depth,
+                bool guard) {
   bool firstPart = true;
   auto part = [&] {
     if (!firstPart) out += '|';
@@ -101,8 +121,10 @@ void appendTrie(std::string& out, const std::vector<const Atoms*>& alts, std::si
       if (members.size() > 1 && same) {
         out += first;
         out += "(?:";
-        appendTrie(out, members, depth + 1);
+        appendTrie(out, members, depth + 1, guard);
         out += ')';
+      } else if (guard && members.size() > 1) {
+        appendGuarded(out, members, depth);
       } else {
         appendPlain(out, members, depth);
       }
@@ -222,7 +244,8 @@ class Adapter {
     std::vector<const Atoms*> ptrs;
     for (const Atoms& a : alts) ptrs.push_back(&a);
     out_ += '(';
-    appendTrie(out_, ptrs, 0);
+    // The study form stays as it was: PCRE2 learns less through a look-ahead.
+    appendTrie(out_, ptrs, 0, !study_);
     out_ += ')';
     i_ = close + 1;
     return true;

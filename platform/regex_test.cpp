@@ -189,6 +189,9 @@ TEST(AdaptTest, WordListsBecomeTriesThatChooseAsTheFlatListDoes) {
   EXPECT_EQ(Adapt("(ab|a|ac|b)"), "(a(?:b||c)|b)");
   EXPECT_EQ(Adapt("(ax|ab|a|axy)"), "(a(?:x|b||xy))");
   EXPECT_EQ(Adapt("(x|y|\\d|z)"), "(x|y|\\d|z)");  // only literals
+  // Words that differ in case where they part stay in turn, behind a look
+  // at the letter.
+  EXPECT_EQ(Adapt("(Ab|ab|b|AC)"), "((?=[Aa])(?:Ab|ab|AC)|b)");
   // Random lists over a small alphabet, with and without (?i) and against
   // suffixes that make the order of preference matter: the trie must pick
   // the same alternative (the same end of group 1) as the flat list.
