@@ -52,6 +52,14 @@ void appendHexByte(std::string& to, std::size_t c) {
   to += kDigits[c & 15];
 }
 
+// A study class of some ASCII items and any non-ASCII character. Without
+// items (\p{Han}), "[" and kAnyNonAscii would read as one class of ASCII
+// punctuation, and a start with 中 would look impossible.
+std::string studyClass(std::string_view items) {
+  if (items.empty()) return R"([^\x00-\x7f])";
+  return "(?:[" + std::string(items) + kAnyNonAscii;
+}
+
 // The ASCII members of a class escape (\d, \w, \p{L}, ...) in the system's
 // meaning, as class items: one range per run of members, since the engine
 // parses a class of \S's 122 single items, in every study of a pattern that
@@ -94,7 +102,27 @@ void appendPlain(std::string& out, const std::vector<const Atoms*>& alts, std::s
 // that begin with different characters (case-folded, for (?i)) can never
 // both match, so they may be regrouped; an alternative that has ended (the
 // empty remainder) can match alongside any other, so none is moved across it.
-void appendTrie(std::string& out, const std::vector<const Atoms*>& alts, std::size_t depth) {
+// Alternatives whose next characters differ only in case (`Ab|ab|Ac`)
+// stay a flat list, tried in turn; under a look-ahead for those characters
+// a position that begins none of them fails once, not once per word. Only
+// for letters, which are read the same in a class as outside it.
+void appendGuarded(std::string& out, const std::vector<const Atoms*>& alts, std::size_t depth) {
+  std::string letters;
+  for (const Atoms* a : alts) {
+    const std::string_view atom = (*a)[depth];
+    if (atom.size() != 1 || !std::isalpha(static_cast<unsigned char>(atom[0]))) {
+      appendPlain(out, alts, depth);
+      return;
+    }
+    if (letters.find(atom[0]) == std::string::npos) letters += atom[0];
+  }
+  out += "(?=[" + letters + "])(?:";
+  appendPlain(out, alts, depth);
+  out += ')';
+}
+
+void appendTrie(std::string& out, const std::vector<const Atoms*>& alts, std::size_t depth,
+                bool guard) {
   bool firstPart = true;
   auto part = [&] {
     if (!firstPart) out += '|';
@@ -110,8 +138,10 @@ void appendTrie(std::string& out, const std::vector<const Atoms*>& alts, std::si
       if (members.size() > 1 && same) {
         out += first;
         out += "(?:";
-        appendTrie(out, members, depth + 1);
+        appendTrie(out, members, depth + 1, guard);
         out += ')';
+      } else if (guard && members.size() > 1) {
+        appendGuarded(out, members, depth);
       } else {
         appendPlain(out, members, depth);
       }
@@ -234,7 +264,8 @@ class Adapter {
     std::vector<const Atoms*> ptrs;
     for (const Atoms& a : alts) ptrs.push_back(&a);
     out_ += '(';
-    appendTrie(out_, ptrs, 0);
+    // The study form stays as it was: PCRE2 learns less through a look-ahead.
+    appendTrie(out_, ptrs, 0, !study_);
     out_ += ')';
     i_ = close + 1;
     wordEnd_ = !quantified(i_) && std::all_of(alts.begin(), alts.end(), [](const Atoms& a) {
@@ -279,7 +310,7 @@ class Adapter {
         return;
       }
       if (const std::size_t n = classEscapeLength(); n != 0) {
-        out_ += "(?:[" + asciiItems(p_.substr(i_, n)) + kAnyNonAscii;
+        out_ += studyClass(asciiItems(p_.substr(i_, n)));
         i_ += n;
         return;
       }
@@ -408,7 +439,7 @@ class Adapter {
     if (!body.empty() && body[0] == '^') body = "\\" + body;
     const std::string items(kWordItems);
     if (anyNonAscii) {
-      out_ += "(?:[" + body + kAnyNonAscii;
+      out_ += studyClass(body);
     } else if (!nonWord) {
       out_ += (negated ? "[^" : "[") + body + "]";
     } else if (body.empty()) {

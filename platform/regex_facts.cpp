@@ -40,6 +40,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 #include "platform/regex.h"
 #include "platform/regex_tree.h"
@@ -405,6 +406,20 @@ class FactsReader {
                                                          ")(?:" + alternatives + ")*+");
   }
 
+  // The character nodes a match can begin with, as one probe: every
+  // alternative's nodes up to the first that needs a character, through
+  // groups and the look-aheads that need one. Only where every match
+  // needs a character and each of those nodes is one.
+  void firstOutsideAscii() {
+    if (t_.refersBack) return;
+    std::set<std::string> items;
+    for (const Sequence& alt : t_.alternatives)
+      if (firstItems(alt, items) != kNeeds) return;
+    std::string p = "\\G(?:";
+    for (const std::string& item : items) p += (p.back() == ':' ? "(?:" : "|(?:") + item + ")";
+    f_.firstProbe_ = std::make_shared<const ClassProbe>(p + ")");
+  }
+
   void setPattern(std::string_view p) { pattern_ = p; }
 
   // The last run of two or more literal characters of the top sequence,
@@ -462,6 +477,34 @@ class FactsReader {
     return hi <= 4096;
   }
 
+  // How a walk for the first items of a sequence ends: at a node that
+  // needs a character, at the sequence's end, or at what it cannot read.
+  enum FirstWalk { kNeeds, kEnds, kUnread };
+  static constexpr std::size_t kMaxFirstItems = 256;
+  static FirstWalk firstItems(const Sequence& seq, std::set<std::string>& items) {
+    for (const Node& n : seq) {
+      // What takes nothing tells nothing, except a look-ahead that needs a
+      // character: the match's first is one of its content's too.
+      if (n.max == 0 || n.kind == Node::kAnchor) continue;
+      if (n.kind == Node::kLook && !n.needs) continue;
+      if (n.kind == Node::kOpaque) return kUnread;
+      if (n.kind == Node::kChar) {
+        items.insert(itemPattern(n));
+        if (items.size() > kMaxFirstItems) return kUnread;
+        if (n.min > 0) return kNeeds;
+        continue;
+      }
+      bool all = true;
+      for (const Sequence& alt : n.alternatives) {
+        const FirstWalk w = firstItems(alt, items);
+        if (w == kUnread) return kUnread;
+        all &= w == kNeeds;
+      }
+      if (all && (n.kind == Node::kLook || n.min > 0)) return kNeeds;
+    }
+    return kEnds;
+  }
+
   static std::string flagGroup(const Flags& f) {
     std::string on, off;
     (f.caseless ? on : off) += 'i';
@@ -473,7 +516,11 @@ class FactsReader {
 
   // The class of a character node as a pattern of its own.
   static std::shared_ptr<const ClassProbe> probe(const Node& n) {
-    std::string p = "\\G(?";
+    return std::make_shared<const ClassProbe>("\\G" + itemPattern(n));
+  }
+  // A character node's item under its own flags, as a pattern.
+  static std::string itemPattern(const Node& n) {
+    std::string p = "(?";
     if (n.flags.caseless) p += 'i';
     if (n.flags.dotAll) p += 's';
     p += '-';
@@ -489,7 +536,7 @@ class FactsReader {
       p += n.item;
     }
     p += ")";
-    return std::make_shared<const ClassProbe>(std::move(p));
+    return p;
   }
 
   void walkText(const Sequence& seq) {
@@ -622,6 +669,10 @@ bool startOf(const Tree& t, StartStudy& out) {
   for (const Sequence& alt : t.alternatives) empty = FirstOf(alt, 0, out.first) || empty;
   out.hasFirst = !empty && !out.first.all();
   if (!out.hasFirst) out.first.reset();
+  // The tree's first characters are ASCII ones only: outside ASCII it lets
+  // everything through, and the first items' probe (firstOutsideAscii) is
+  // what tells 中 apart there.
+  if (out.hasFirst) out.firstWide.set();
   // A required character that may be the match's first is the engine's
   // first character, not a required one.
   bool after = false, maybe = false;
@@ -645,6 +696,7 @@ Facts Facts::Learn(std::string_view pattern, std::string_view flags) {
   if (!tree || !startOf(*tree, study)) study = StudyStart(unanchored);
   f.hasFirst_ = study.hasFirst;
   f.first_ = study.first;
+  f.firstWide_ = study.firstWide;
   if (const char32_t c = study.required) {
     f.required_[0] = f.required_[1] = c;
     if (c >= U'a' && c <= U'z') f.required_[1] = c - 32;
@@ -660,6 +712,7 @@ Facts Facts::Learn(std::string_view pattern, std::string_view flags) {
   read.escapeString();
   read.seconds();
   read.requiredText();
+  read.firstOutsideAscii();
   return f;
 }
 
@@ -682,13 +735,25 @@ Outlook& Outlook::operator=(Outlook&&) noexcept = default;
 Outlook::~Outlook() = default;
 
 // A character outside ASCII is asked of the class itself; where it cannot
-// tell (a probe that does not compile), the answer is `unknown`.
+// tell (a probe that does not compile), the answer is `unknown`. The probe
+// matches one character whatever follows it, so its answer is kept by
+// character: a run of 中 costs one probe, not one per character.
 bool Outlook::holds(const std::bitset<128>& ascii, const ClassProbe* probe, std::size_t at,
                     bool unknown) {
   const char32_t c = text_[at];
   if (c < 128) return ascii[c];
   if (!probe || !probe->compiled()) return unknown;
-  return matchEnd(*probe, at) != std::u32string_view::npos;
+  if (!members_) members_ = std::make_unique<std::array<Member, kMembers>>();
+  const uint64_t key = (reinterpret_cast<uintptr_t>(probe) >> 4) ^ (uint64_t{c} << 32);
+  Member& m = (*members_)[(key * 0x9E3779B97F4A7C15u) >> 54];
+  static_assert(kMembers == 1024);
+  if (m.probe != probe || m.c != c)
+    m = {probe, c, matchEnd(*probe, at) != std::u32string_view::npos};
+  return m.holds;
+}
+
+bool Outlook::MayStartAt(const Facts& f, std::size_t pos) {
+  return text_[pos] < 128 || !f.firstProbe_ || holds(f.first_, f.firstProbe_.get(), pos, true);
 }
 
 // Where the part of a pattern matches from `at` to (it is anchored there);
@@ -855,7 +920,7 @@ bool Outlook::CannotStartAt(const Facts& f, std::size_t pos) {
   if (pos >= text_.size()) return false;
   const char32_t c = text_[pos];
   if (f.lineStart_ && pos != 0 && text_[pos - 1] != U'\n') return true;
-  if (const std::bitset<128>* first = f.FirstChars(); first && c < 128 && !(*first)[c]) return true;
+  if (!f.MayStartWith(c) || !MayStartAt(f, pos)) return true;
   if (const std::bitset<128>* second = f.SecondCharsAfter(c)) {
     if (pos + 1 == text_.size() || (text_[pos + 1] < 128 && !(*second)[text_[pos + 1]]))
       return true;

@@ -203,6 +203,9 @@ TEST(AdaptTest, WordListsBecomeTriesThatChooseAsTheFlatListDoes) {
   EXPECT_EQ(Adapt("(ab|a|ac|b)"), "(a(?:b||c)|b)");
   EXPECT_EQ(Adapt("(ax|ab|a|axy)"), "(a(?:x|b||xy))");
   EXPECT_EQ(Adapt("(x|y|\\d|z)"), "(x|y|\\d|z)");  // only literals
+  // Words that differ in case where they part stay in turn, behind a look
+  // at the letter.
+  EXPECT_EQ(Adapt("(Ab|ab|b|AC)"), "((?=[Aa])(?:Ab|ab|AC)|b)");
   // Random lists over a small alphabet, with and without (?i) and against
   // suffixes that make the order of preference matter: the trie must pick
   // the same alternative (the same end of group 1) as the flat list.
@@ -282,29 +285,39 @@ TEST(RegexTest, AsciiMembersAreThoseTheEngineMatches) {
 TEST(RegexTest, FirstCharsNeverRuleOutAPossibleStart) {
   struct Case {
     const char* pattern;
-    std::string may;     // characters that must be let through
-    std::string mayNot;  // characters that may be ruled out
+    std::u32string may;     // characters that must be let through
+    std::u32string mayNot;  // characters that may be ruled out
     bool filter;
   } cases[] = {
-      {"#.*$", "#", "a ", true},
-      {"(?i)if", "iI", "f", true},
-      {"[a-c]x|d", "abcd", "x", true},
-      {"x?", "", "", false},       // can match the empty text
-      {"(?m)^x", "x", "a", true},  // anchors do not hide what follows them
-      {"(?m)(?:^|(?<=:))([a-z]\\w*)(\\()", "az", ":(1 ", true},
-      {"(?<=a)b", "b", "a", true},
-      {"\\d+", "0123456789", "a ", true},  // Unicode classes keep their ASCII part
-      {"[^\\S\\n]+", " \t", "\na", true},
-      {"\\bif\\b", "i", "f", true},
-      {"\\w+", "aZ_9", " -", true},
-      {"[^\\w]", " -", "aZ_9", true},
-      {"\\p{Lu}x", "AZ", "az", true},
-      {"(?i)[^\\s\"]+", "kKsSa", " \"", true},  // case partners of non-ASCII letters
-      {"(?i)\\x{212a}", "kK", "a", true},
-      {"function\\b", "f", "F", true},  // a letter is itself alone where case counts
-      {"(?=[a-c])\\w+", "abc", "dxZ_", true},
-      {".", "a \"", "\n", true},
-      {"(a)\\1", "a", "b", true},  // read by the engine: the match refers back
+      {"#.*$", U"#", U"a ", true},
+      {"(?i)if", U"iI", U"f", true},
+      {"[a-c]x|d", U"abcd", U"x", true},
+      {"x?", U"", U"", false},       // can match the empty text
+      {"(?m)^x", U"x", U"a", true},  // anchors do not hide what follows them
+      {"(?m)(?:^|(?<=:))([a-z]\\w*)(\\()", U"az", U":(1 ", true},
+      {"(?<=a)b", U"b", U"a", true},
+      {"\\d+", U"0123456789", U"a ", true},  // Unicode classes keep their ASCII part
+      {"[^\\S\\n]+", U" \t", U"\na", true},
+      {"\\bif\\b", U"i", U"f", true},
+      {"\\w+", U"aZ_9", U" -", true},
+      {"[^\\w]", U" -", U"aZ_9", true},
+      {"\\p{Lu}x", U"AZ", U"az", true},
+      {"(?i)[^\\s\"]+", U"kKsSa\u212a\u017f", U" \"", true},  // case partners of non-ASCII letters
+      // Outside ASCII: one by one up to U+00FE, every later character as one.
+      {"[a-zA-Z_]\\w*", U"az_", U"é中😀\u212a\u017f", true},
+      {"\\w+", U"a_éß中\u212a", U" ", true},
+      {"(?i)[a-z]+", U"az\u212a\u017f", U"é ", true},
+      {"(?i)kx", U"kK\u212a", U"x", true},
+      {"[éè]x", U"éè", U"àa中", true},
+      {"[^a\\d]", U"éè中😀", U"a0", true},
+      {"\\p{Han}", U"中", U"aé", true},
+      {"[\\p{Han}]", U"中", U"aé", true},
+      {"(?:\\s|\\*)+", U" \u00a0\u3000*", U"aé", true},
+      {"(?i)\\x{212a}", U"kK", U"a", true},
+      {"function\\b", U"f", U"F", true},  // a letter is itself alone where case counts
+      {"(?=[a-c])\\w+", U"abc", U"dxZ_", true},
+      {".", U"a \"", U"\n", true},
+      {"(a)\\1", U"a", U"b", true},  // read by the engine: the match refers back
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(Pattern::Compile(std::string("\\G(?:") + c.pattern + ")")) << c.pattern;
@@ -312,8 +325,56 @@ TEST(RegexTest, FirstCharsNeverRuleOutAPossibleStart) {
     const auto* first = facts.FirstChars();
     ASSERT_EQ(first != nullptr, c.filter) << c.pattern;
     if (!first) continue;
-    for (char ch : c.may) EXPECT_TRUE(first->test(ch)) << c.pattern << " " << ch;
-    for (char ch : c.mayNot) EXPECT_FALSE(first->test(ch)) << c.pattern << " " << ch;
+    // Outside ASCII the first characters may leave the telling to the
+    // first items' probe; the two together must rule the same way.
+    const auto mayStart = [&](char32_t ch) {
+      const std::u32string text(1, ch);
+      Outlook outlook(text);
+      return facts.MayStartWith(ch) && outlook.MayStartAt(facts, 0);
+    };
+    for (char32_t ch : c.may) EXPECT_TRUE(mayStart(ch)) << c.pattern << " U+" << std::hex << uint32_t(ch);
+    for (char32_t ch : c.mayNot)
+      EXPECT_FALSE(mayStart(ch)) << c.pattern << " U+" << std::hex << uint32_t(ch);
+  }
+}
+
+// Outside ASCII the study tells little (every character from U+00FF on is
+// one to it); the first items of the pattern are asked instead.
+TEST(RegexTest, FirstItemsTellCharactersOutsideAscii) {
+  struct Case {
+    const char* pattern;
+    std::u32string may;     // must be let through
+    std::u32string mayNot;  // must be ruled out
+    bool probed;
+  } cases[] = {
+      {"(?i)(?:kelvin|\\#s|sum)\\s", U"\u212a\u017f", U"中é😀", true},
+      {"[a-z_]\\w*|\\d+", U"", U"😀中é\u212a", true},
+      {"\\w+", U"é中\u212a", U"😀\u3000", true},
+      {"(?:[^\\S\\n]|%)+", U"\u3000\u00a0", U"é中", true},
+      {"(?=\\p{Han})\\w", U"中", U"", true},  // a look-ahead: either may tell
+      {"(?!中)\\w", U"中é", U"😀", true},       // what must not follow tells nothing
+      {"(?<=a)中|é", U"中é", U"😀", true},
+      {"a?(?:b|é)c", U"é", U"中", true},
+      {"(?:a|é?)中", U"é中", U"😀", true},
+      {"(?:.|\\n)x", U"😀中", U"", true},
+      {"x*", U"中", U"", false},   // may match the empty text
+      {"(a)\\1|é", U"中", U"", false},  // refers back
+  };
+  for (const auto& c : cases) {
+    const Facts facts = Facts::Learn(c.pattern, "");
+    EXPECT_EQ(facts.FirstProbed(), c.probed) << c.pattern;
+    auto p = Pattern::Compile(std::string("\\G(?:") + c.pattern + ")");
+    ASSERT_TRUE(p) << c.pattern;
+    Matcher m((*p)->CaptureCount());
+    const std::u32string text = c.may + c.mayNot;
+    Outlook outlook(text);
+    for (std::size_t pos = 0; pos < text.size(); ++pos) {
+      const bool may = pos < c.may.size();
+      EXPECT_EQ(outlook.MayStartAt(facts, pos), may) << c.pattern << " at " << pos;
+      if (!may) {
+        EXPECT_FALSE(m.Match(**p, text, pos)) << c.pattern << " at " << pos;
+      }
+    }
   }
 }
 
@@ -617,6 +678,8 @@ TEST(RegexTest, FollowersAndSecondCharactersNeverRuleOutAMatch) {
       "x\\%|\\<a|.\\.",   "[ax]\\s|=\\S",        "(?i)[A-X]a|\\w%",    "\\d|\\D=",
       "[a-x]\\W|%",      "x(?=a|=)|%(?=(?:a|<)x)", "(?:(?=x)|=)a",   "(?=[xa]?)a=",
       "(?x) x \\  a | =  # comment\n",
+      "(?i)(?:ka|x=)",   "[a-z]\\w|\\p{L}=",   "(?=\\w)[^a]|%x",   "(?:é|(?i:k))=",
+      "(?!é)\\w=",       "(?:a?|(?=é))\\w<",
   };
   for (const char* pattern : patterns) {
     auto p = Pattern::Compile(std::string("\\G(?m)(?:") + pattern + ")");
