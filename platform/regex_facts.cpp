@@ -40,6 +40,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 #include "platform/regex.h"
 #include "platform/regex_tree.h"
@@ -371,6 +372,20 @@ class FactsReader {
     });
   }
 
+  // The character nodes a match can begin with, as one probe: every
+  // alternative's nodes up to the first that needs a character, through
+  // groups and the look-aheads that need one. Only where every match
+  // needs a character and each of those nodes is one.
+  void firstOutsideAscii() {
+    if (t_.refersBack) return;
+    std::set<std::string> items;
+    for (const Sequence& alt : t_.alternatives)
+      if (firstItems(alt, items) != kNeeds) return;
+    std::string p = "\\G(?:";
+    for (const std::string& item : items) p += (p.back() == ':' ? "(?:" : "|(?:") + item + ")";
+    f_.firstProbe_ = std::make_shared<const ClassProbe>(p + ")");
+  }
+
   void setPattern(std::string_view p) { pattern_ = p; }
 
   // The last run of two or more literal characters of the top sequence,
@@ -428,6 +443,34 @@ class FactsReader {
     return hi <= 4096;
   }
 
+  // How a walk for the first items of a sequence ends: at a node that
+  // needs a character, at the sequence's end, or at what it cannot read.
+  enum FirstWalk { kNeeds, kEnds, kUnread };
+  static constexpr std::size_t kMaxFirstItems = 256;
+  static FirstWalk firstItems(const Sequence& seq, std::set<std::string>& items) {
+    for (const Node& n : seq) {
+      // What takes nothing tells nothing, except a look-ahead that needs a
+      // character: the match's first is one of its content's too.
+      if (n.max == 0 || n.kind == Node::kAnchor) continue;
+      if (n.kind == Node::kLook && !n.needs) continue;
+      if (n.kind == Node::kOpaque) return kUnread;
+      if (n.kind == Node::kChar) {
+        items.insert(itemPattern(n));
+        if (items.size() > kMaxFirstItems) return kUnread;
+        if (n.min > 0) return kNeeds;
+        continue;
+      }
+      bool all = true;
+      for (const Sequence& alt : n.alternatives) {
+        const FirstWalk w = firstItems(alt, items);
+        if (w == kUnread) return kUnread;
+        all &= w == kNeeds;
+      }
+      if (all && (n.kind == Node::kLook || n.min > 0)) return kNeeds;
+    }
+    return kEnds;
+  }
+
   static std::string flagGroup(const Flags& f) {
     std::string on, off;
     (f.caseless ? on : off) += 'i';
@@ -439,7 +482,11 @@ class FactsReader {
 
   // The class of a character node as a pattern of its own.
   static std::shared_ptr<const ClassProbe> probe(const Node& n) {
-    std::string p = "\\G(?";
+    return std::make_shared<const ClassProbe>("\\G" + itemPattern(n));
+  }
+  // A character node's item under its own flags, as a pattern.
+  static std::string itemPattern(const Node& n) {
+    std::string p = "(?";
     if (n.flags.caseless) p += 'i';
     if (n.flags.dotAll) p += 's';
     p += '-';
@@ -455,7 +502,7 @@ class FactsReader {
       p += n.item;
     }
     p += ")";
-    return std::make_shared<const ClassProbe>(std::move(p));
+    return p;
   }
 
   void walkText(const Sequence& seq) {
@@ -648,6 +695,128 @@ class FactsReader {
   bool unrolled_ = false;  // the string of escapes found is an unrolled loop
 };
 
+namespace {
+
+// The start facts (first characters, a required character) read from the
+// tree rather than from a second compile of the pattern, which is the
+// larger part of learning a rule's facts. They are what the engine's study
+// gives, or something weaker where the two readings differ.
+
+// Every match takes at least one character for the node.
+bool takesChar(const Node& n) {
+  if (n.min == 0) return false;
+  if (n.kind == Node::kChar) return true;
+  if (n.kind != Node::kGroup) return false;
+  for (const Sequence& alt : n.alternatives)
+    if (std::none_of(alt.begin(), alt.end(), takesChar)) return false;
+  return true;
+}
+
+// Whether a node may take a character.
+bool mayTakeChar(const Node& n) {
+  return n.max > 0 && (n.kind == Node::kChar || n.kind == Node::kGroup || n.kind == Node::kOpaque);
+}
+
+// The one character a node stands for, when the engine would take it for a
+// required one: an ASCII literal, or a class of one character or of one
+// letter's two cases written in plain ASCII (`[.]`, `[xX]`); under
+// case-insensitivity not a letter with case partners outside ASCII ("k"
+// has U+212A, "s" U+017F). Zero for none, and kUntold for a literal
+// outside ASCII, which the engine would take and then not tell.
+constexpr char32_t kUntold = ~char32_t{0};
+char32_t requirable(const Node& n) {
+  char32_t c = 0;
+  if (n.isLiteral) {
+    if (n.literal >= 128) return kUntold;
+    c = n.literal;
+  } else {
+    const std::string_view item = n.item;
+    if (item.size() < 3 || item.front() != '[' || item[1] == '^') return 0;
+    for (std::size_t k = 1; k + 1 < item.size(); ++k) {
+      const auto b = static_cast<unsigned char>(item[k]);
+      if (b >= 128 || b < 32 || (b == '\\' && (k + 2 >= item.size() || std::isalnum(item[k + 1]))))
+        return 0;
+      if (b == '\\') ++k;
+    }
+    const std::bitset<128>* m = n.Members();
+    if (!m || m->none() || m->count() > 2) return 0;
+    c = static_cast<char32_t>(m->_Find_first());
+    if (m->count() == 2) {
+      const auto lower = static_cast<std::size_t>(std::tolower(static_cast<int>(c)));
+      if (!std::isupper(static_cast<int>(c)) || !m->test(lower)) return 0;
+      c = static_cast<char32_t>(lower);
+    }
+  }
+  const int lower = std::tolower(static_cast<int>(c));
+  if ((n.flags.caseless || !n.isLiteral) && (lower == 'k' || lower == 's')) return 0;
+  return c;
+}
+
+char32_t lastRequired(const Sequence& seq, bool& after, bool& maybe);
+
+// The literal that every alternative takes last, when they agree, or 0.
+char32_t lastRequired(const std::vector<Sequence>& alternatives, bool& after, bool& maybe) {
+  char32_t c = 0;
+  after = true, maybe = false;
+  for (const Sequence& alt : alternatives) {
+    bool a = false, m = false;
+    const char32_t r = lastRequired(alt, a, m);
+    if (!r || (c && r != c)) return 0;
+    c = r;
+    after = after && a, maybe = maybe || m;
+  }
+  return c;
+}
+
+// The last literal every match of seq takes (through groups whose
+// alternatives all take the same one), or 0; `after` tells whether some
+// character is always taken before it, `maybe` whether one may be.
+char32_t lastRequired(const Sequence& seq, bool& after, bool& maybe) {
+  for (std::size_t j = seq.size(); j-- > 0;) {
+    const Node& n = seq[j];
+    if (n.min == 0) continue;
+    char32_t c = 0;
+    bool inner = n.min > 1, innerMaybe = n.min > 1;
+    if (n.kind == Node::kChar) {
+      c = requirable(n);
+      if (c == kUntold) return 0;
+    } else if (n.kind == Node::kGroup) {
+      bool a = false, m = false;
+      c = lastRequired(n.alternatives, a, m);
+      inner = inner || a, innerMaybe = innerMaybe || m;
+    }
+    if (!c) continue;
+    const auto before = seq.begin() + static_cast<std::ptrdiff_t>(j);
+    after = inner || std::any_of(seq.begin(), before, takesChar);
+    maybe = innerMaybe || std::any_of(seq.begin(), before, mayTakeChar);
+    return c;
+  }
+  return 0;
+}
+
+// The tree's reading of what StudyStart tells; false where the tree cannot
+// be read for it (a match may depend on where it began or on what it took).
+bool startOf(const Tree& t, StartStudy& out) {
+  if (t.refersBack) return false;
+  bool empty = false;
+  for (const Sequence& alt : t.alternatives) empty = FirstOf(alt, 0, out.first) || empty;
+  out.hasFirst = !empty && !out.first.all();
+  if (!out.hasFirst) out.first.reset();
+  // The tree's first characters are ASCII ones only: outside ASCII it lets
+  // everything through, and the first items' probe (firstOutsideAscii) is
+  // what tells 中 apart there.
+  if (out.hasFirst) out.firstWide.set();
+  // A required character that may be the match's first is the engine's
+  // first character, not a required one.
+  bool after = false, maybe = false;
+  const char32_t req = lastRequired(t.alternatives, after, maybe);
+  out.required = maybe ? req : 0;
+  out.requiredFrom = out.required && after ? 1 : 0;
+  return true;
+}
+
+}  // namespace
+
 Facts Facts::Learn(std::string_view pattern, std::string_view flags) {
   std::string unanchored;
   if (!flags.empty()) unanchored = "(?" + std::string(flags) + ")";
@@ -655,16 +824,18 @@ Facts Facts::Learn(std::string_view pattern, std::string_view flags) {
   unanchored += pattern;
   unanchored += ")";
   Facts f;
-  const StartStudy study = StudyStart(unanchored);
+  const std::optional<Tree> tree = Parse(unanchored);
+  StartStudy study;
+  if (!tree || !startOf(*tree, study)) study = StudyStart(unanchored);
   f.hasFirst_ = study.hasFirst;
   f.first_ = study.first;
+  f.firstWide_ = study.firstWide;
   if (const char32_t c = study.required) {
     f.required_[0] = f.required_[1] = c;
     if (c >= U'a' && c <= U'z') f.required_[1] = c - 32;
     if (c >= U'A' && c <= U'Z') f.required_[1] = c + 32;
     f.requiredFrom_ = study.requiredFrom;
   }
-  const std::optional<Tree> tree = Parse(unanchored);
   if (!tree) return f;
   FactsReader read(f, *tree);
   read.setPattern(unanchored);
@@ -674,6 +845,7 @@ Facts Facts::Learn(std::string_view pattern, std::string_view flags) {
   read.escapeString();
   read.seconds();
   read.requiredText();
+  read.firstOutsideAscii();
   return f;
 }
 
@@ -696,13 +868,25 @@ Outlook& Outlook::operator=(Outlook&&) noexcept = default;
 Outlook::~Outlook() = default;
 
 // A character outside ASCII is asked of the class itself; where it cannot
-// tell (a probe that does not compile), the answer is `unknown`.
+// tell (a probe that does not compile), the answer is `unknown`. The probe
+// matches one character whatever follows it, so its answer is kept by
+// character: a run of 中 costs one probe, not one per character.
 bool Outlook::holds(const std::bitset<128>& ascii, const ClassProbe* probe, std::size_t at,
                     bool unknown) {
   const char32_t c = text_[at];
   if (c < 128) return ascii[c];
   if (!probe || !probe->compiled()) return unknown;
-  return matchEnd(*probe, at) != std::u32string_view::npos;
+  if (!members_) members_ = std::make_unique<std::array<Member, kMembers>>();
+  const uint64_t key = (reinterpret_cast<uintptr_t>(probe) >> 4) ^ (uint64_t{c} << 32);
+  Member& m = (*members_)[(key * 0x9E3779B97F4A7C15u) >> 54];
+  static_assert(kMembers == 1024);
+  if (m.probe != probe || m.c != c)
+    m = {probe, c, matchEnd(*probe, at) != std::u32string_view::npos};
+  return m.holds;
+}
+
+bool Outlook::MayStartAt(const Facts& f, std::size_t pos) {
+  return text_[pos] < 128 || !f.firstProbe_ || holds(f.first_, f.firstProbe_.get(), pos, true);
 }
 
 // Where the part of a pattern matches from `at` to (it is anchored there);
@@ -917,7 +1101,7 @@ bool Outlook::CannotStartAt(const Facts& f, std::size_t pos) {
   if (pos >= text_.size()) return false;
   const char32_t c = text_[pos];
   if (f.lineStart_ && pos != 0 && text_[pos - 1] != U'\n') return true;
-  if (const std::bitset<128>* first = f.FirstChars(); first && c < 128 && !(*first)[c]) return true;
+  if (!f.MayStartWith(c) || !MayStartAt(f, pos)) return true;
   if (const std::bitset<128>* second = f.SecondCharsAfter(c)) {
     if (pos + 1 == text_.size() || (text_[pos + 1] < 128 && !(*second)[text_[pos + 1]]))
       return true;

@@ -24,6 +24,7 @@
 // the same questions, so the decision is written once. The engine's own
 // tables by first character are an index built from these facts, not a
 // second reading of the patterns.
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <cstdint>
@@ -67,9 +68,22 @@ class Facts {
   bool LineStart() const { return lineStart_; }
 
   // The ASCII characters a match can start with; null when the pattern can
-  // match the empty text or begin with anything. Characters from U+0080 on
-  // are never ruled out.
+  // match the empty text or begin with anything.
   const std::bitset<128>* FirstChars() const { return hasFirst_ ? &first_ : nullptr; }
+  // Whether a match can start with the character c, of any code point. The
+  // study tells those up to U+00FE apart and takes every later one as one:
+  // a rule that begins with `[a-z_]` is ruled out before 中 or an emoji,
+  // but one that can begin with U+212A is tried before every one of them.
+  bool MayStartWith(char32_t c) const {
+    if (!hasFirst_) return true;
+    return c < 128 ? first_[c] : firstWide_[std::min<char32_t>(c, 255) - 128];
+  }
+  // The characters a match can begin with, as a probe that asks them of
+  // the pattern's own first items, for one character outside ASCII at a
+  // time (Outlook::MayStartAt); null when a match may begin with anything.
+  // Exact where the study can only tell "from U+00FF on": a list of
+  // caseless words is ruled out before 中, a class of letters before 😀.
+  bool FirstProbed() const { return firstProbe_ != nullptr; }
   // For a match that begins with the ASCII character c (with 128 for any
   // character outside ASCII), the ASCII characters its second character can
   // be; null when a match may end after c or nothing is known. Non-null
@@ -151,7 +165,7 @@ class Facts {
 
   bool lineStart_ = false;
   bool hasFirst_ = false;
-  std::bitset<128> first_;
+  std::bitset<128> first_, firstWide_;  // firstWide_ as in StartStudy
   static constexpr uint8_t kNoSet = 0xFF;
   std::array<uint8_t, 129> afterIndex_ = [] {
     std::array<uint8_t, 129> a{};
@@ -166,6 +180,7 @@ class Facts {
   bool hasSecond_ = false;
   std::bitset<128> run_, runFirst_, follow_, second_;
   std::shared_ptr<const ClassProbe> runProbe_, runFirstProbe_;
+  std::shared_ptr<const ClassProbe> firstProbe_;  // an alternation of the first items
   // The lazy body: its opener as a pattern of its own, the opener's shortest
   // and longest match, and whether the body takes newlines too.
   std::shared_ptr<const ClassProbe> openerProbe_;
@@ -230,6 +245,11 @@ class Outlook {
   // leading run (it fails along the rest of its run too) or a lazy body.
   // `end`, the run's end, if FollowsRun read it.
   void FailedAt(const Facts& f, Memo& memo, std::size_t pos, std::size_t end = kUnknown);
+  // For a character outside ASCII at pos, whether a match can begin with
+  // it, by Facts::FirstProbed (true for an ASCII one: FirstChars tells).
+  // The answer is kept per call, probe and character, so a run of one
+  // character costs one probe.
+  bool MayStartAt(const Facts& f, std::size_t pos);
   // All of it: whether the facts alone (not a memo) rule a match at pos out.
   bool CannotStartAt(const Facts& f, std::size_t pos);
 
@@ -256,6 +276,15 @@ class Outlook {
   std::unique_ptr<std::array<std::size_t, 128>> lastChar_;
   std::vector<std::pair<std::u32string_view, std::size_t>> lastTexts_;
   std::unique_ptr<Matcher> probe_;  // for ClassProbe, made on first need
+  // What the probes said of characters outside ASCII, by probe and
+  // character; one entry per slot, the latest kept.
+  struct Member {
+    const ClassProbe* probe = nullptr;
+    char32_t c = 0;
+    bool holds = false;
+  };
+  static constexpr std::size_t kMembers = 1024;
+  std::unique_ptr<std::array<Member, kMembers>> members_;
 };
 
 }  // namespace platform::regex
