@@ -130,7 +130,16 @@ void AppendUTF8(std::string& out, std::u32string_view cps) {
   const std::size_t old = out.size();
   out.resize_and_overwrite(old + cps.size(), [&](char* d, std::size_t) {
     char* p = d + old;
-    while (ascii < cps.size() && cps[ascii] < 0x80) *p++ = static_cast<char>(cps[ascii++]);
+    const char32_t* s = cps.data();
+    const std::size_t n = cps.size();
+    // Eight at a time while all eight are ASCII, as appendMixed copies.
+    for (; ascii + 8 <= n; ascii += 8, p += 8) {
+      char32_t any = 0;
+      for (int k = 0; k < 8; ++k) any |= s[ascii + k];
+      if (any >= 0x80) break;
+      for (int k = 0; k < 8; ++k) p[k] = static_cast<char>(s[ascii + k]);
+    }
+    while (ascii < n && s[ascii] < 0x80) *p++ = static_cast<char>(s[ascii++]);
     return static_cast<std::size_t>(p - d);
   });
   if (ascii < cps.size()) appendMixed(out, cps.substr(ascii));
