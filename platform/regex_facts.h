@@ -133,10 +133,39 @@ class Facts {
   // there too (Outlook::FailedAt).
   bool EscapeString() const { return escapeProbe_ != nullptr; }
 
+  // A body of one class repeated without bound after an opener of one
+  // length L (`@[{(][^)}]+[})]`). Where the rule fails at p and the run of
+  // the class from the opener's end b ends at s, what follows the body
+  // matches at no position of [b, s]; a later try whose opener ends in
+  // (b, s] has a body that reaches only those, so every try in (p, s - L]
+  // fails too (Outlook::FailedAt).
+  bool ClassBody() const { return classProbe_ != nullptr; }
+  // The characters that may come before a match to make another (ASCII
+  // only): a pattern that begins with optional parts none of whose matches
+  // begins with one of them, and then a run of a class that holds them, or
+  // a group each of whose alternatives begins so (`(\-|\+)?([0-9]+\.?|
+  // [0-9]*\.[0-9]+)`). Where q and q - 1 both hold one, a match at q is one
+  // at q - 1 with one character more in the run, the optional parts taking
+  // nothing at either; so a failure at p is one at every later position of
+  // the run of them from p (Outlook::FailedAt).
+  const std::bitset<128>* Prefixable() const { return hasPrefix_ ? &prefix_ : nullptr; }
+  // A pattern that is an alternation, some of whose alternatives have facts
+  // of their own (`#If\s.*?\sThen|#Else|#Region.*?\n`). A match at p is a
+  // match of one alternative at p, and a clean failure at p is one of every
+  // alternative; so each such alternative keeps a memo of its own, and the
+  // rule is ruled out where all of them are and the other alternatives,
+  // matched alone, do not match (Outlook::RulesOut).
+  bool Alternatives() const { return !parts_.empty(); }
+
   // Whether a call keeps a memo for the rule (Outlook::Memo): it has a
   // required character or text, a leading run or a lazy body.
   bool Remembered() const {
-    return required_[0] || !requiredText_.empty() || hasRun_ || openerProbe_ || escapeProbe_;
+    return required_[0] || !requiredText_.empty() || hasRun_ || openerProbe_ || escapeProbe_ ||
+           classProbe_ || hasPrefix_ || !parts_.empty();
+  }
+  // Whether a clean failure teaches the memo something (Outlook::FailedAt).
+  bool LearnsFromFailure() const {
+    return hasRun_ || openerProbe_ || escapeProbe_ || classProbe_ || hasPrefix_ || !parts_.empty();
   }
 
  private:
@@ -172,6 +201,16 @@ class Facts {
   // which ends where every way of reading it ends.
   std::shared_ptr<const ClassProbe> escapeProbe_;
   std::size_t escapePrefix_ = 0;  // optional characters before its quote
+  // The class body: the opener and the body taken possessively, which ends
+  // where the run of the class ends, and the opener's length.
+  std::shared_ptr<const ClassProbe> classProbe_;
+  std::size_t classOpener_ = 0;
+  bool hasPrefix_ = false;
+  std::bitset<128> prefix_;
+  // The alternatives with facts of their own, and the others as one
+  // pattern (null for none).
+  std::vector<Facts> parts_;
+  std::shared_ptr<const ClassProbe> restProbe_;
 };
 
 // Where one tokenising call's rules can still match in its text.
@@ -192,6 +231,9 @@ class Outlook {
     std::size_t limit = 0;  // learnt when the rule is first asked about
     std::size_t skipEnd = 0;
     bool known = false;
+    // For Facts::Alternatives, one per alternative with facts; the rule's
+    // own limit is then the least of theirs, and its skipEnd the greatest.
+    std::vector<Memo> parts;
   };
   static constexpr std::size_t kUnknown = ~std::size_t{0} - 1;
 
@@ -218,6 +260,11 @@ class Outlook {
   std::size_t runEnd(const Facts& f, std::size_t pos);
   void failedBody(const Facts& f, Memo& memo, std::size_t pos);
   void failedString(const Facts& f, Memo& memo, std::size_t pos);
+  void failedClassBody(const Facts& f, Memo& memo, std::size_t pos);
+  void failedPrefixable(const Facts& f, Memo& memo, std::size_t pos);
+  bool partsRuledOut(const Facts& f, Memo& memo, std::size_t pos);
+  bool beginsNot(const Facts& f, std::size_t pos) const;
+  void failedParts(const Facts& f, Memo& memo, std::size_t pos);
   std::size_t matchEnd(const ClassProbe& probe, std::size_t at);
   // Whether the class of the set and probe holds the character at `at`.
   bool holds(const std::bitset<128>& ascii, const ClassProbe* probe, std::size_t at,

@@ -519,6 +519,75 @@ TEST(RegexTest, ALazyBodyThatFailedFailsWhereItReachesNoFurther) {
   }
 }
 
+// The engine's own walk over a text: positions only grow, a pattern the
+// memo rules out is not tried (and is checked to be no match), and each
+// clean failure is told to the memo. Gives how many tries were ruled out.
+std::size_t walkAsTheEngine(const Pattern& p, const Facts& facts, Matcher& m,
+                            const std::u32string& text) {
+  Outlook outlook(text);
+  Outlook::Memo memo;
+  std::size_t ruledOut = 0;
+  for (std::size_t pos = 0; pos < text.size(); ++pos) {
+    if (outlook.RulesOut(facts, memo, pos)) {
+      ++ruledOut;
+      EXPECT_FALSE(m.Match(p, text, pos)) << " at " << pos;
+    } else if (!m.Match(p, text, pos) && !m.EngineError()) {
+      outlook.FailedAt(facts, memo, pos);
+    }
+  }
+  return ruledOut;
+}
+
+// A body of one class after an opener, optional parts before a run, and
+// alternations with facts of their own, walked as the engine walks them
+// over every text of eight characters of four: each clean failure is
+// learnt in turn, so that what several failures teach together is checked.
+TEST(RegexTest, WhatFailuresTeachTogetherRulesOutNoMatch) {
+  enum Fact { kClassBody, kPrefixable, kAlternatives };
+  const struct {
+    const char* pattern;
+    Fact fact;
+    std::u32string_view alphabet;
+  } cases[] = {
+      {"%[=x][^a<]+[a<]", kClassBody, U"%=xa"},
+      {"x=[^a]*a", kClassBody, U"x=a\n"},
+      {"(%x)([^=\\n]+?)(=)", kClassBody, U"%x=\n"},
+      {"(?i)%=[^k]*=", kClassBody, U"%=k\u212A"},
+      {"x(?<=x)[^=]+(?=a)", kClassBody, U"x=a "},
+      {"%a[^a]+x", kClassBody, U"%ax="},  // the opener ends outside the body's class
+      {"(x|%)?(a+=|a*<)", kPrefixable, U"x%a="},
+      {"=?[a ]+x", kPrefixable, U"=a x"},
+      {"(=|%)?(a+x?|a*xa+|a+x a*)(?=%)", kPrefixable, U"=ax%"},
+      {"(?i)(?:%)?(?:[a-k]+<|k*=)", kPrefixable, U"k\u212A=%"},
+      {"(a=)?([a%]+x|[a%]*<)", kPrefixable, U"%a=x"},  // "a" may begin the optional part
+      {"%x.*?a|%=|<.*\\n", kAlternatives, U"%x<a"},
+      {"%x.*?a|%=|<.*\\n", kAlternatives, U"%<a\n"},
+      {"(^.{2}x.*\\n|^.{2}|%=.*\\n)", kAlternatives, U"%=x\n"},
+      {"x\\s.*?\\sa|x=.*?a|%|=[^a]+a", kAlternatives, U"x =a"},
+      {"(?i)k.*?=|a\\s+x|a+<", kAlternatives, U"ka=\u212A"},
+      {"(?s)x.*?a|=\\s*x", kAlternatives, U"x=a\n"},
+  };
+  for (const auto& [pattern, fact, alphabet] : cases) {
+    auto p = Pattern::Compile(std::string("\\G(?m)(?:") + pattern + ")");
+    ASSERT_TRUE(p) << pattern;
+    const Facts facts = Facts::Learn(pattern, "m");
+    ASSERT_TRUE(fact == kClassBody      ? facts.ClassBody()
+                : fact == kPrefixable ? facts.Prefixable() != nullptr
+                                      : facts.Alternatives())
+        << pattern;
+    SCOPED_TRACE(pattern);
+    Matcher m((*p)->CaptureCount());
+    std::size_t ruledOut = 0;
+    std::u32string text;
+    for (std::size_t code = 0; code < (1u << 16); ++code) {
+      text.clear();
+      for (std::size_t k = code, i = 0; i < 8; ++i, k /= 4) text.push_back(alphabet[k % 4]);
+      ruledOut += walkAsTheEngine(**p, facts, m, text);
+    }
+    EXPECT_GT(ruledOut, 0u) << pattern;
+  }
+}
+
 // Where the facts alone rule a position out (line starts, first and second
 // characters, the character after a run), the pattern does not match.
 TEST(RegexTest, FollowersAndSecondCharactersNeverRuleOutAMatch) {

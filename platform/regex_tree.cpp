@@ -271,6 +271,7 @@ class Parser {
       for (std::size_t k = before; k < seq.size(); ++k) seq[k].begin = begin;
       blanks(flags);
       if (!quantifier(seq, before)) return false;
+      for (std::size_t k = before; k < seq.size(); ++k) seq[k].end = i_;
     }
     return true;
   }

@@ -287,9 +287,7 @@ void RegexLexer::prepare(LexerState::StateTable& table) const {
     const uint8_t checks = (facts.LineStart() ? Candidate::kLineStart : 0) |
                            (rule->memoSlot >= 0 ? Candidate::kMemo : 0) |
                            (facts.RunFollow() ? Candidate::kFollow : 0) |
-                           (facts.LeadingRun() || facts.LazyBody() || facts.EscapeString()
-                                ? Candidate::kRun
-                                : 0);
+                           (facts.LearnsFromFailure() ? Candidate::kRun : 0);
     const std::bitset<128>* first = facts.FirstChars();
     for (char32_t c = 0; c <= 128; ++c) {
       if (c < 128 && first && !first->test(c)) continue;
