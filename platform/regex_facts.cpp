@@ -461,7 +461,7 @@ class FactsReader {
           flagGroup(alt.front().flags) + "(?:" +
           std::string(pattern_.substr(alt.front().begin, alt.back().end - alt.front().begin)) + ")";
       Facts part = Facts::Learn(text, "");
-      if (part.Remembered()) {
+      if (part.Remembered() && part.parts_.empty()) {
         parts.push_back(std::move(part));
       } else {
         rest += (rest.empty() ? "" : "|") + text;
@@ -470,6 +470,34 @@ class FactsReader {
     if (parts.empty()) return;
     f_.parts_ = std::move(parts);
     if (!rest.empty()) f_.restProbe_ = std::make_shared<const ClassProbe>("\\G(?:" + rest + ")");
+  }
+
+  // The optional part that ends the pattern, through the groups passed
+  // once that end it (Facts::HasTail). Only a part that repeats something
+  // without bound is worth the second form.
+  void tail() {
+    if (t_.refersBack || t_.alternatives.size() != 1) return;
+    const Sequence* seq = &t_.alternatives[0];
+    while (!seq->empty() && seq->back().kind == Node::kGroup && !seq->back().atomic &&
+           seq->back().alternatives.size() == 1) {
+      const Node& last = seq->back();
+      seq = &last.alternatives[0];
+      if (last.once()) continue;
+      if (last.min != 0 || (last.max != 1 && last.max != kMany) || seq->empty() ||
+          !std::any_of(seq->begin(), seq->end(), repeats))
+        return;
+      Facts part = Facts::Learn(
+          flagGroup(seq->front().flags) + "(?:" +
+              std::string(pattern_.substr(seq->front().begin, seq->back().end - seq->front().begin)) +
+              ")",
+          "");
+      if (!part.required_[0] && part.requiredText_.empty()) return;
+      f_.tail_ = std::make_shared<const Facts>(std::move(part));
+      f_.withoutTail_ = std::make_shared<const ClassProbe>(
+          "\\G" + std::string(pattern_.substr(0, seq->front().begin)) + "(?!)" +
+          std::string(pattern_.substr(seq->front().begin)));
+      return;
+    }
   }
 
   void setPattern(std::string_view p) { pattern_ = p; }
@@ -639,9 +667,14 @@ Facts Facts::Learn(std::string_view pattern, std::string_view flags) {
   read.classBody();
   read.prefixable();
   read.alternatives();
+  read.tail();
   read.seconds();
   read.requiredText();
   return f;
+}
+
+const Pattern* Facts::WithoutTail() const {
+  return withoutTail_ ? withoutTail_->compiled() : nullptr;
 }
 
 ClassProbe::ClassProbe(std::string pattern) : pattern_(std::move(pattern)) {}
@@ -856,17 +889,21 @@ void Outlook::failedPrefixable(const Facts& f, Memo& memo, std::size_t pos) {
 // Each alternative with facts is ruled out by its own memo or by where it
 // can begin, and the other alternatives are matched alone.
 bool Outlook::partsRuledOut(const Facts& f, Memo& memo, std::size_t pos) {
+  // An alternative has no alternatives of its own (FactsReader), so a
+  // memo of partMemos_ stays where it is while it is asked.
   if (!memo.known) {
     memo.known = true;
-    memo.parts.resize(f.parts_.size());
+    memo.parts = static_cast<uint32_t>(partMemos_.size());
+    partMemos_.resize(partMemos_.size() + f.parts_.size());
     memo.limit = std::u32string_view::npos;
     for (std::size_t i = 0; i < f.parts_.size(); ++i) {
-      RulesOut(f.parts_[i], memo.parts[i], pos);  // learns its limit
-      memo.limit = std::min(memo.limit, memo.parts[i].limit);
+      RulesOut(f.parts_[i], partMemos_[memo.parts + i], pos);  // learns its limit
+      memo.limit = std::min(memo.limit, partMemos_[memo.parts + i].limit);
     }
   }
   for (std::size_t i = 0; i < f.parts_.size(); ++i)
-    if (!RulesOut(f.parts_[i], memo.parts[i], pos) && !beginsNot(f.parts_[i], pos)) return false;
+    if (!RulesOut(f.parts_[i], partMemos_[memo.parts + i], pos) && !beginsNot(f.parts_[i], pos))
+      return false;
   return !f.restProbe_ || matchEnd(*f.restProbe_, pos) == std::u32string_view::npos;
 }
 
@@ -875,7 +912,7 @@ void Outlook::failedParts(const Facts& f, Memo& memo, std::size_t pos) {
   if (!memo.known) partsRuledOut(f, memo, pos);
   memo.limit = std::u32string_view::npos;
   for (std::size_t i = 0; i < f.parts_.size(); ++i) {
-    Memo& part = memo.parts[i];
+    Memo& part = partMemos_[memo.parts + i];
     if (f.parts_[i].LearnsFromFailure() && part.skipEnd <= pos) FailedAt(f.parts_[i], part, pos);
     memo.limit = std::min(memo.limit, part.limit);
     memo.skipEnd = std::max(memo.skipEnd, part.skipEnd);

@@ -157,6 +157,16 @@ class Facts {
   // matched alone, do not match (Outlook::RulesOut).
   bool Alternatives() const { return !parts_.empty(); }
 
+  // A pattern that ends with an optional part whose matches need a
+  // character or a text (`(\s*\([^\)]*\))?`, `((?:\w+=\w+)*)`). Where
+  // that no longer occurs, the part matches nowhere, so it takes nothing at
+  // every try, and the pattern matches exactly as the form in which the
+  // part never matches: WithoutTail, anchored (\G), with the same groups,
+  // the part's left unset. Null for none, and where that form does not
+  // compile. Outlook::TailFails tells where it holds.
+  bool HasTail() const { return tail_ != nullptr; }
+  const Pattern* WithoutTail() const;
+
   // Whether a call keeps a memo for the rule (Outlook::Memo): it has a
   // required character or text, a leading run or a lazy body.
   bool Remembered() const {
@@ -211,6 +221,9 @@ class Facts {
   // pattern (null for none).
   std::vector<Facts> parts_;
   std::shared_ptr<const ClassProbe> restProbe_;
+  // The optional part that ends the pattern, and the pattern without it.
+  std::shared_ptr<const Facts> tail_;
+  std::shared_ptr<const ClassProbe> withoutTail_;
 };
 
 // Where one tokenising call's rules can still match in its text.
@@ -231,9 +244,10 @@ class Outlook {
     std::size_t limit = 0;  // learnt when the rule is first asked about
     std::size_t skipEnd = 0;
     bool known = false;
-    // For Facts::Alternatives, one per alternative with facts; the rule's
-    // own limit is then the least of theirs, and its skipEnd the greatest.
-    std::vector<Memo> parts;
+    // For Facts::Alternatives: where the memos of its alternatives with
+    // facts begin in the call's (one each); the rule's own limit is then
+    // the least of theirs, and its skipEnd the greatest.
+    uint32_t parts = 0;
   };
   static constexpr std::size_t kUnknown = ~std::size_t{0} - 1;
 
@@ -249,6 +263,11 @@ class Outlook {
   // leading run (it fails along the rest of its run too) or a lazy body.
   // `end`, the run's end, if FollowsRun read it.
   void FailedAt(const Facts& f, Memo& memo, std::size_t pos, std::size_t end = kUnknown);
+  // Whether the optional part that ends the pattern (Facts::HasTail)
+  // cannot match at pos or after.
+  bool TailFails(const Facts& f, std::size_t pos) {
+    return f.tail_ && pos >= requiredLimit(*f.tail_);
+  }
   // All of it: whether the facts alone (not a memo) rule a match at pos out.
   bool CannotStartAt(const Facts& f, std::size_t pos);
 
@@ -278,6 +297,7 @@ class Outlook {
   std::unique_ptr<std::array<std::size_t, 128>> lastChar_;
   std::vector<std::pair<std::u32string_view, std::size_t>> lastTexts_;
   std::unique_ptr<Matcher> probe_;  // for ClassProbe, made on first need
+  std::vector<Memo> partMemos_;      // Memo::parts
 };
 
 }  // namespace platform::regex

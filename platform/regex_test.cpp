@@ -588,6 +588,39 @@ TEST(RegexTest, WhatFailuresTeachTogetherRulesOutNoMatch) {
   }
 }
 
+// Where the optional part that ends a pattern can no longer match, the form
+// without it gives the same match, group by group.
+TEST(RegexTest, APatternWithoutItsTailMatchesAsItDoesWhereTheTailCannot) {
+  const char* patterns[] = {"%\\s*(x\\w*)(\\s*<[^=]*=)?", "(x|a)((?:\\s*%?\\w+=\\w+)*)",
+                            "(?i)x(?:a+|%)(?:k\\s*<+)?",   "a(?:(%)\\s*<.*?=)*?",
+                            "(?:(x)+(<[a=]*%)?)",             "x*(<[a%]*=)?"};
+  for (const char* pattern : patterns) {
+    auto p = Pattern::Compile(std::string("\\G(?m)(?:") + pattern + ")");
+    ASSERT_TRUE(p) << pattern;
+    const Facts facts = Facts::Learn(pattern, "m");
+    ASSERT_TRUE(facts.HasTail() && facts.WithoutTail()) << pattern;
+    const Pattern& without = *facts.WithoutTail();
+    ASSERT_EQ(without.CaptureCount(), (*p)->CaptureCount()) << pattern;
+    SCOPED_TRACE(pattern);
+    Matcher m((*p)->CaptureCount()), n((*p)->CaptureCount());
+    std::size_t asked = 0;
+    forEachShortText([&](const std::u32string& text) {
+      Outlook outlook(text);
+      for (std::size_t pos = 0; pos < text.size(); ++pos) {
+        if (!outlook.TailFails(facts, pos)) continue;
+        ++asked;
+        const bool matched = m.Match(**p, text, pos);
+        ASSERT_EQ(n.Match(without, text, pos), matched) << " at " << pos;
+        for (uint32_t g = 0; matched && g <= (*p)->CaptureCount(); ++g) {
+          EXPECT_EQ(n.Start(g), m.Start(g)) << " at " << pos << ", group " << g;
+          EXPECT_EQ(n.End(g), m.End(g)) << " at " << pos << ", group " << g;
+        }
+      }
+    });
+    EXPECT_GT(asked, 0u) << pattern;
+  }
+}
+
 // Where the facts alone rule a position out (line starts, first and second
 // characters, the character after a run), the pattern does not match.
 TEST(RegexTest, FollowersAndSecondCharactersNeverRuleOutAMatch) {
