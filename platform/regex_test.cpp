@@ -405,6 +405,17 @@ void forEachShortText(F&& f) {
   }
 }
 
+// Calls f with every text of eight characters over an alphabet of four.
+template <class F>
+void forEachLongerText(std::u32string_view alphabet, F&& f) {
+  std::u32string text;
+  for (std::size_t code = 0; code < (1u << 16); ++code) {
+    text.clear();
+    for (std::size_t k = code, i = 0; i < 8; ++i, k /= 4) text.push_back(alphabet[k % 4]);
+    f(text);
+  }
+}
+
 // After each clean failure in the text, the positions the memo then rules
 // out, each checked to be no match; gives how many there were.
 std::size_t checkFailures(const Pattern& p, const Facts& facts, Matcher& m,
@@ -509,12 +520,9 @@ TEST(RegexTest, ALazyBodyThatFailedFailsWhereItReachesNoFurther) {
     SCOPED_TRACE(pattern);
     Matcher m((*p)->CaptureCount());
     std::size_t ruledOut = 0;
-    std::u32string text;
-    for (std::size_t code = 0; code < (1u << 16); ++code) {
-      text.clear();
-      for (std::size_t k = code, i = 0; i < 8; ++i, k /= 4) text.push_back(alphabet[k % 4]);
+    forEachLongerText(alphabet, [&](const std::u32string& text) {
       ruledOut += checkFailures(**p, facts, m, text);
-    }
+    });
     EXPECT_GT(ruledOut, 0u) << pattern;
   }
 }
@@ -578,12 +586,9 @@ TEST(RegexTest, WhatFailuresTeachTogetherRulesOutNoMatch) {
     SCOPED_TRACE(pattern);
     Matcher m((*p)->CaptureCount());
     std::size_t ruledOut = 0;
-    std::u32string text;
-    for (std::size_t code = 0; code < (1u << 16); ++code) {
-      text.clear();
-      for (std::size_t k = code, i = 0; i < 8; ++i, k /= 4) text.push_back(alphabet[k % 4]);
+    forEachLongerText(alphabet, [&](const std::u32string& text) {
       ruledOut += walkAsTheEngine(**p, facts, m, text);
-    }
+    });
     EXPECT_GT(ruledOut, 0u) << pattern;
   }
 }
