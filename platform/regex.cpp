@@ -223,9 +223,10 @@ Pattern::~Pattern() {
 
 namespace {
 
-// The ASCII characters a match of the study code can start with; false when
-// it can match the empty text or begin with anything.
-bool startChars(pcre2_code* code, std::bitset<128>& first) {
+// The characters a match of the study code can start with, ASCII ones and
+// the others as StartStudy::firstWide holds them; false when it can match
+// the empty text or begin with anything.
+bool startChars(pcre2_code* code, std::bitset<128>& first, std::bitset<128>& wide) {
   uint32_t minLength = 0, firstType = 0;
   pcre2_pattern_info(code, PCRE2_INFO_MINLENGTH, &minLength);
   pcre2_pattern_info(code, PCRE2_INFO_FIRSTCODETYPE, &firstType);
@@ -236,6 +237,8 @@ bool startChars(pcre2_code* code, std::bitset<128>& first) {
     // PCRE2 does not tell whether the first unit is caseless; for an ASCII
     // letter both cases are let through, and a non-ASCII first unit may
     // have ASCII case partners (U+212A and "k"), so it rules out nothing.
+    // An ASCII one never starts a match with a character outside ASCII: a
+    // letter with such a partner is compiled as a set, never a first unit.
     if (unit >= 128) return false;
     first.set(unit);
     if (std::isalpha(static_cast<int>(unit))) {
@@ -250,6 +253,10 @@ bool startChars(pcre2_code* code, std::bitset<128>& first) {
   if (!map) return false;
   for (int c = 0; c < 128; ++c)
     if (map[c / 8] & (1u << (c % 8))) first.set(c);
+  // PCRE2's own search reads the map at min(c, 255), so the bit of U+00FF
+  // stands for every later character too.
+  for (int c = 128; c < 256; ++c)
+    if (map[c / 8] & (1u << (c % 8))) wide.set(c - 128);
   return true;
 }
 
@@ -280,8 +287,8 @@ StartStudy StudyStart(std::string_view unanchored) {
       out.requiredFrom = firstType == 1 ? 1 : 0;
     }
   }
-  out.hasFirst = startChars(code, out.first);
-  if (!out.hasFirst) out.first.reset();
+  out.hasFirst = startChars(code, out.first, out.firstWide);
+  if (!out.hasFirst) out.first.reset(), out.firstWide.reset();
   pcre2_code_free(code);
   return out;
 }

@@ -27,13 +27,16 @@ std::string Adapt(std::string_view pattern);
 std::string AdaptForStudy(std::string_view pattern);
 // What the engine's own study of a pattern (system syntax, without its
 // leading anchor) tells: the ASCII characters a match can start with
-// (hasFirst false when it can match the empty text or begin with anything)
-// and an ASCII character every match holds at or after its start, or at or
-// after its second character when requiredFrom is 1 (zero for none). The
-// facts of a rule (regex_facts.h) take these from here.
+// (hasFirst false when it can match the empty text or begin with anything),
+// the others as far as the study tells them apart (one by one up to
+// U+00FE, every later character as one), and an ASCII character every
+// match holds at or after its start, or at or after its second character
+// when requiredFrom is 1 (zero for none). The facts of a rule
+// (regex_facts.h) take these from here.
 struct StartStudy {
   bool hasFirst = false;
   std::bitset<128> first;
+  std::bitset<128> firstWide;  // U+0080 + i; the last stands for U+00FF on
   char32_t required = 0;
   uint8_t requiredFrom = 0;
 };

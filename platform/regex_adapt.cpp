@@ -12,7 +12,6 @@
 // left alone.
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,21 +36,47 @@ std::string boundary(bool negated) {
 
 bool isHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 
+// An ASCII character of the system's \w: a letter, a digit or "_". Under
+// case-insensitivity its partners (U+212A for "k") are letters too.
+bool isWordAscii(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+
 // The tail of a study class: "]" closing the ASCII items, then any non-ASCII
 // character. A negated class is cheap for PCRE2 under (?i), where a range up
 // to U+10FFFF would make it fold a million code points.
 constexpr const char* kAnyNonAscii = R"(]|[^\x00-\x7f]))";
 
+void appendHexByte(std::string& to, std::size_t c) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  to += "\\x";
+  to += kDigits[c >> 4];
+  to += kDigits[c & 15];
+}
+
+// A study class of some ASCII items and any non-ASCII character. Without
+// items (\p{Han}), "[" and kAnyNonAscii would read as one class of ASCII
+// punctuation, and a start with 中 would look impossible.
+std::string studyClass(std::string_view items) {
+  if (items.empty()) return R"([^\x00-\x7f])";
+  return "(?:[" + std::string(items) + kAnyNonAscii;
+}
+
 // The ASCII members of a class escape (\d, \w, \p{L}, ...) in the system's
-// meaning, as class items.
+// meaning, as class items: one range per run of members, since the engine
+// parses a class of \S's 122 single items, in every study of a pattern that
+// holds one, several times slower than its four ranges.
 std::string asciiItems(std::string_view escape) {
   const std::optional<std::bitset<128>> members = AsciiMembers(escape);
   if (!members) return "\\x00-\\x7f";  // unknown: let every ASCII character through
   std::string items;
-  for (std::size_t c = members->_Find_first(); c < 128; c = members->_Find_next(c)) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "\\x%02x", static_cast<unsigned>(c));
-    items += buf;
+  for (std::size_t c = members->_Find_first(); c < 128;) {
+    std::size_t last = c;
+    while (last + 1 < 128 && (*members)[last + 1]) ++last;
+    appendHexByte(items, c);
+    if (last > c) {
+      if (last > c + 1) items += '-';
+      appendHexByte(items, last);
+    }
+    c = members->_Find_next(last);
   }
   return items;
 }
@@ -77,7 +102,27 @@ void appendPlain(std::string& out, const std::vector<const Atoms*>& alts, std::s
 // that begin with different characters (case-folded, for (?i)) can never
 // both match, so they may be regrouped; an alternative that has ended (the
 // empty remainder) can match alongside any other, so none is moved across it.
-void appendTrie(std::string& out, const std::vector<const Atoms*>& alts, std::size_t depth) {
+// Alternatives whose next characters differ only in case (`Ab|ab|Ac`)
+// stay a flat list, tried in turn; under a look-ahead for those characters
+// a position that begins none of them fails once, not once per word. Only
+// for letters, which are read the same in a class as outside it.
+void appendGuarded(std::string& out, const std::vector<const Atoms*>& alts, std::size_t depth) {
+  std::string letters;
+  for (const Atoms* a : alts) {
+    const std::string_view atom = (*a)[depth];
+    if (atom.size() != 1 || !std::isalpha(static_cast<unsigned char>(atom[0]))) {
+      appendPlain(out, alts, depth);
+      return;
+    }
+    if (letters.find(atom[0]) == std::string::npos) letters += atom[0];
+  }
+  out += "(?=[" + letters + "])(?:";
+  appendPlain(out, alts, depth);
+  out += ')';
+}
+
+void appendTrie(std::string& out, const std::vector<const Atoms*>& alts, std::size_t depth,
+                bool guard) {
   bool firstPart = true;
   auto part = [&] {
     if (!firstPart) out += '|';
@@ -93,8 +138,10 @@ void appendTrie(std::string& out, const std::vector<const Atoms*>& alts, std::si
       if (members.size() > 1 && same) {
         out += first;
         out += "(?:";
-        appendTrie(out, members, depth + 1);
+        appendTrie(out, members, depth + 1, guard);
         out += ')';
+      } else if (guard && members.size() > 1) {
+        appendGuarded(out, members, depth);
       } else {
         appendPlain(out, members, depth);
       }
@@ -165,7 +212,7 @@ class Adapter {
       } else if (c == '(' && p_.substr(i_, 2) == "(?") {
         flagGroup();
       } else if (c == '(' && !extended_ && wordList()) {
-        // written as a trie
+        continue;  // written as a trie; wordList tells how it ends
       } else if (c == '#' && extended_) {
         copyThrough('\n');
       } else if (c == '^' && study_) {
@@ -173,7 +220,10 @@ class Adapter {
       } else {
         out_.push_back(c);
         ++i_;
+        wordEnd_ = !extended_ && isWordAscii(c) && !quantified(i_);
+        continue;
       }
+      wordEnd_ = false;
     }
     return std::move(out_);
   }
@@ -214,10 +264,36 @@ class Adapter {
     std::vector<const Atoms*> ptrs;
     for (const Atoms& a : alts) ptrs.push_back(&a);
     out_ += '(';
-    appendTrie(out_, ptrs, 0);
+    // The study form stays as it was: PCRE2 learns less through a look-ahead.
+    appendTrie(out_, ptrs, 0, !study_);
     out_ += ')';
     i_ = close + 1;
+    wordEnd_ = !quantified(i_) && std::all_of(alts.begin(), alts.end(), [](const Atoms& a) {
+      return !a.empty() && a.back().size() == 1 && isWordAscii(a.back()[0]);
+    });
     return true;
+  }
+
+  // Whether a quantifier follows at j, which could repeat the item before
+  // it no times or end it on another character.
+  bool quantified(std::size_t j) const {
+    return j < p_.size() && (p_[j] == '?' || p_[j] == '*' || p_[j] == '+' || p_[j] == '{');
+  }
+
+  // Whether what follows "\b" at j is a character of \w that a match
+  // takes right there: a plain ASCII word character, or a word list of
+  // such words, not repeated.
+  bool wordStartsAt(std::size_t j) const {
+    if (extended_ || j >= p_.size()) return false;
+    if (isWordAscii(p_[j])) return !quantified(j + 1);
+    if (p_[j] != '(' || p_.substr(j, 2) == "(?") return false;
+    const auto close = p_.find(')', j + 1);
+    if (close == std::string_view::npos || quantified(close + 1)) return false;
+    std::vector<Atoms> alts;
+    if (!literalAlternatives(p_.substr(j + 1, close - j - 1), alts) || alts.size() < 4) return false;
+    return std::all_of(alts.begin(), alts.end(), [](const Atoms& a) {
+      return !a.empty() && a.front().size() == 1 && isWordAscii(a.front()[0]);
+    });
   }
 
   // An escape outside a class.
@@ -234,7 +310,7 @@ class Adapter {
         return;
       }
       if (const std::size_t n = classEscapeLength(); n != 0) {
-        out_ += "(?:[" + asciiItems(p_.substr(i_, n)) + kAnyNonAscii;
+        out_ += studyClass(asciiItems(p_.substr(i_, n)));
         i_ += n;
         return;
       }
@@ -249,7 +325,15 @@ class Adapter {
         i_ += 2;
         return;
       case 'b':
-        out_ += boundary(false);
+        // Next to a character known to be one of \w, a boundary is one
+        // look at the other side.
+        if (wordEnd_) {
+          out_ += "(?!" + wordClass() + ")";
+        } else if (wordStartsAt(i_ + 2)) {
+          out_ += "(?<!" + wordClass() + ")";
+        } else {
+          out_ += boundary(false);
+        }
         i_ += 2;
         return;
       case 'B':
@@ -355,7 +439,7 @@ class Adapter {
     if (!body.empty() && body[0] == '^') body = "\\" + body;
     const std::string items(kWordItems);
     if (anyNonAscii) {
-      out_ += "(?:[" + body + kAnyNonAscii;
+      out_ += studyClass(body);
     } else if (!nonWord) {
       out_ += (negated ? "[^" : "[") + body + "]";
     } else if (body.empty()) {
@@ -372,6 +456,10 @@ class Adapter {
   std::string out_;
   bool extended_ = false;
   bool study_;
+  // What was written last is a character of \w that every match through
+  // it takes last: a plain ASCII word character, or a word list of words
+  // that end in one.
+  bool wordEnd_ = false;
 };
 
 }  // namespace

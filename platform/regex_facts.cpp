@@ -40,6 +40,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 #include "platform/regex.h"
 #include "platform/regex_tree.h"
@@ -338,71 +339,51 @@ class FactsReader {
     }
   }
 
+  // A string of escapes (Facts::EscapeString): in the pattern's one
+  // sequence, or in an alternative of the groups it begins with, the others
+  // then read for what they may begin with.
+  //
+  // Why a failure carries over: let the string be O B R, B the body (A)*
+  // and R the rest, whose success depends only on where it starts (no
+  // back-references and the like). A try at p fails, with O ending at b.
+  // A later try at t has O ending at e, and e is the end of a piece of a
+  // reading of A from b, so that the text of [b, e) is in A*. Were there a
+  // match at t, its body [e, c) in A* and R matching at c, then [b, c) would
+  // be in A* too (A* followed by A* is A*; a lower bound on the body only
+  // gets easier with more pieces) and R would match at c: a match at p. So
+  // the try at t fails as well. The ends of pieces of the engine's first
+  // reading are such ends. An opener of literal text ends at e = t + its
+  // length; one quote after optional characters without it ends just after
+  // the first quote from t on; no opener ends where the try begins.
+  //
+  // A pattern with a leading run after one character keeps the run's fact,
+  // unless its run is the first part of an unrolled loop (`"[^"\\]*(?:`):
+  // the run's fact rules out only the run, where no quote stands.
   void escapeString() {
-    if (t_.refersBack || f_.hasRun_ || f_.openerProbe_ || t_.alternatives.size() != 1) return;
-    const Sequence* seq = &t_.alternatives[0];
-    while (seq->size() == 1 && (*seq)[0].transparent()) seq = &(*seq)[0].alternatives[0];
-    // Optional characters before the quote (Perl's `m?/`): a try at one of
-    // them inside the body would need the quote after it, which inside the
-    // body follows only a backslash.
-    std::size_t j = 0;
-    while (j < seq->size() && (*seq)[j].kind == Node::kChar && (*seq)[j].isLiteral &&
-           (*seq)[j].min == 0 && (*seq)[j].max == 1 && (*seq)[j].literal != U'\\')
-      ++j;
-    if (seq->size() < j + 3) return;
-    const Node& quote = (*seq)[j];
-    const Node& body = (*seq)[j + 1];
-    const Node& close = (*seq)[j + 2];
-    for (std::size_t k = 0; k < j; ++k)
-      if ((*seq)[k].literal == quote.literal || (*seq)[k].item.empty()) return;
-    if (quote.kind != Node::kChar || !quote.isLiteral || !quote.once() || quote.literal >= 128 ||
-        std::isalnum(static_cast<int>(quote.literal)) || quote.literal == U'\\')
-      return;
-    if (body.kind != Node::kGroup || body.atomic || body.max != kMany ||
-        body.greed == Node::kPossessive)
-      return;
-    const auto q = static_cast<std::size_t>(quote.literal);
-    std::bitset<128> plain;  // what the alternatives without a backslash take
-    std::string alternatives;
-    for (const Sequence& alt : body.alternatives) {
-      if (!alternatives.empty()) alternatives += '|';
-      const bool escape = alt.size() == 2 && alt[0].kind == Node::kChar && alt[0].isLiteral &&
-                          alt[0].literal == U'\\' && alt[0].once() && alt[1].kind == Node::kChar &&
-                          alt[1].once();
-      if (escape) {
-        if (alt[1].item.empty()) return;
-        alternatives += "\\\\";
-        alternatives += alt[1].item;
-        continue;
-      }
-      if (alt.size() != 1 || alt[0].kind != Node::kChar || alt[0].min < 1 || alt[0].item.empty() ||
-          (alt[0].max != 1 && alt[0].max != kMany))
-        return;
-      const std::bitset<128>* m = alt[0].Members();
-      if (!m || m->test('\\') || m->test(q)) return;
-      plain |= *m;
-      alternatives += alt[0].item;
-      if (alt[0].max == kMany) alternatives += '+';
-    }
-    // The closing class: ASCII only, so that its members are known whole.
-    const std::bitset<128>* c = close.Members();
-    if (close.kind != Node::kChar || !close.once() || !c || !c->test(q) || c->test('\\') ||
-        (*c & plain).any())
-      return;
-    for (const char ch : close.item)
-      if (static_cast<unsigned char>(ch) >= 128 || (close.item.size() > 1 && close.item[0] == '[' &&
-                                                    close.item[1] == '^'))
-        return;
-    if (close.item.size() > 1 && close.item[0] == '\\' && !close.isLiteral) return;
-    for (const Node* n : {&quote, &body, &close})
-      if (n->flags.caseless != quote.flags.caseless || n->flags.dotAll != quote.flags.dotAll)
-        return;
-    std::string opener;
-    for (std::size_t k = 0; k < j; ++k) opener += "(?:" + std::string((*seq)[k].item) + ")?";
-    f_.escapePrefix_ = j;
-    f_.escapeProbe_ = std::make_shared<const ClassProbe>("\\G" + flagGroup(quote.flags) + opener +
-                                                         "(?:" + std::string(quote.item) +
-                                                         ")(?:" + alternatives + ")*+");
+    if (t_.refersBack || f_.openerProbe_) return;
+    bool hasOthers = false;
+    if (stringIn(t_.alternatives, hasOthers, 0) != kFound || (f_.hasRun_ && !unrolled_) ||
+        f_.escapes_.size() > 8)
+      return f_.escapes_.clear();
+    // A string whose quote another alternative may begin with is of no use.
+    std::erase_if(f_.escapes_, [](const Facts::EscapeForm& e) {
+      return e.hasOthers && (e.opener.empty() || e.others.test(e.opener.back()) ||
+                             e.others.test(e.opener[0]));
+    });
+  }
+
+  // The character nodes a match can begin with, as one probe: every
+  // alternative's nodes up to the first that needs a character, through
+  // groups and the look-aheads that need one. Only where every match
+  // needs a character and each of those nodes is one.
+  void firstOutsideAscii() {
+    if (t_.refersBack) return;
+    std::set<std::string> items;
+    for (const Sequence& alt : t_.alternatives)
+      if (firstItems(alt, items) != kNeeds) return;
+    std::string p = "\\G(?:";
+    for (const std::string& item : items) p += (p.back() == ':' ? "(?:" : "|(?:") + item + ")";
+    f_.firstProbe_ = std::make_shared<const ClassProbe>(p + ")");
   }
 
   // An opener of one length, then a body of one class repeated without
@@ -424,7 +405,7 @@ class FactsReader {
       if (!this->length(*n, lo, hi) || lo != hi) return;
       length += lo;
       opener += flagGroup(n->flags) + "(?:" +
-                std::string(pattern_.substr(n->begin, n->end - n->begin)) + ")";
+                std::string(pattern_.substr(n->begin, n->quantifiedEnd - n->begin)) + ")";
     }
   }
 
@@ -459,7 +440,7 @@ class FactsReader {
     for (const Sequence& alt : group.alternatives) {
       const std::string text =
           flagGroup(alt.front().flags) + "(?:" +
-          std::string(pattern_.substr(alt.front().begin, alt.back().end - alt.front().begin)) + ")";
+          std::string(pattern_.substr(alt.front().begin, alt.back().quantifiedEnd - alt.front().begin)) + ")";
       Facts part = Facts::Learn(text, "");
       if (part.Remembered() && part.parts_.empty()) {
         parts.push_back(std::move(part));
@@ -488,7 +469,7 @@ class FactsReader {
         return;
       Facts part = Facts::Learn(
           flagGroup(seq->front().flags) + "(?:" +
-              std::string(pattern_.substr(seq->front().begin, seq->back().end - seq->front().begin)) +
+              std::string(pattern_.substr(seq->front().begin, seq->back().quantifiedEnd - seq->front().begin)) +
               ")",
           "");
       if (!part.required_[0] && part.requiredText_.empty()) return;
@@ -587,6 +568,34 @@ class FactsReader {
     return hi <= 4096;
   }
 
+  // How a walk for the first items of a sequence ends: at a node that
+  // needs a character, at the sequence's end, or at what it cannot read.
+  enum FirstWalk { kNeeds, kEnds, kUnread };
+  static constexpr std::size_t kMaxFirstItems = 256;
+  static FirstWalk firstItems(const Sequence& seq, std::set<std::string>& items) {
+    for (const Node& n : seq) {
+      // What takes nothing tells nothing, except a look-ahead that needs a
+      // character: the match's first is one of its content's too.
+      if (n.max == 0 || n.kind == Node::kAnchor) continue;
+      if (n.kind == Node::kLook && !n.needs) continue;
+      if (n.kind == Node::kOpaque) return kUnread;
+      if (n.kind == Node::kChar) {
+        items.insert(itemPattern(n));
+        if (items.size() > kMaxFirstItems) return kUnread;
+        if (n.min > 0) return kNeeds;
+        continue;
+      }
+      bool all = true;
+      for (const Sequence& alt : n.alternatives) {
+        const FirstWalk w = firstItems(alt, items);
+        if (w == kUnread) return kUnread;
+        all &= w == kNeeds;
+      }
+      if (all && (n.kind == Node::kLook || n.min > 0)) return kNeeds;
+    }
+    return kEnds;
+  }
+
   static std::string flagGroup(const Flags& f) {
     std::string on, off;
     (f.caseless ? on : off) += 'i';
@@ -598,7 +607,11 @@ class FactsReader {
 
   // The class of a character node as a pattern of its own.
   static std::shared_ptr<const ClassProbe> probe(const Node& n) {
-    std::string p = "\\G(?";
+    return std::make_shared<const ClassProbe>("\\G" + itemPattern(n));
+  }
+  // A character node's item under its own flags, as a pattern.
+  static std::string itemPattern(const Node& n) {
+    std::string p = "(?";
     if (n.flags.caseless) p += 'i';
     if (n.flags.dotAll) p += 's';
     p += '-';
@@ -614,7 +627,7 @@ class FactsReader {
       p += n.item;
     }
     p += ")";
-    return std::make_shared<const ClassProbe>(std::move(p));
+    return p;
   }
 
   void walkText(const Sequence& seq) {
@@ -634,11 +647,300 @@ class FactsReader {
     run_.clear();
   }
 
+  enum Found { kNone, kFound, kRefused };
+
+  // The first alternative that is a string of escapes, or that begins with
+  // a group one of whose alternatives is, and the later ones that are
+  // strings too; for each, every other alternative must need a character
+  // to begin with, which is added to the string's `others`.
+  Found stringIn(const std::vector<Sequence>& alts, bool& hasOthers, int depth) {
+    for (std::size_t i = 0; i < alts.size(); ++i) {
+      const Sequence& seq = alts[i];
+      const std::size_t before = f_.escapes_.size();
+      Found found = kNone;
+      if (!seq.empty() && seq[0].kind == Node::kGroup && seq[0].once() && !seq[0].atomic &&
+          depth < 8)
+        found = stringIn(seq[0].alternatives, hasOthers, depth + 1);
+      if (found == kNone && stringForm(seq)) found = kFound;
+      if (found == kRefused) return kRefused;
+      if (found == kNone) continue;
+      std::vector<std::size_t> owner(f_.escapes_.size() - before, i);
+      for (std::size_t k = i + 1; k < alts.size(); ++k)
+        if (stringForm(alts[k])) owner.push_back(k);
+      for (std::size_t m = before; m < f_.escapes_.size(); ++m) {
+        for (std::size_t k = 0; k < alts.size(); ++k) {
+          if (k == owner[m - before]) continue;
+          hasOthers = f_.escapes_[m].hasOthers = true;
+          // An alternative that may take nothing lets anything follow.
+          if (FirstOf(alts[k], 0, f_.escapes_[m].others)) return kRefused;
+        }
+      }
+      return kFound;
+    }
+    return kNone;
+  }
+
+  // Whether a sequence is a string of escapes; if so, its facts are kept.
+  bool stringForm(const Sequence& seq) {
+    std::size_t j = 0;
+    std::vector<const std::bitset<128>*> prefix;
+    while (j < seq.size() && seq[j].kind == Node::kChar && seq[j].min == 0 && seq[j].max == 1 &&
+           seq[j].Members())
+      prefix.push_back(seq[j++].Members());
+    // The opener's literal text, through groups that hold nothing else (`(")`).
+    std::u32string opener;
+    auto literal = [](const Node& n) {
+      return n.kind == Node::kChar && n.isLiteral && n.once() && n.literal < 128 &&
+             !(n.flags.caseless && std::isalpha(static_cast<int>(n.literal)));
+    };
+    for (; j < seq.size(); ++j) {
+      if (literal(seq[j])) {
+        opener += seq[j].literal;
+      } else if (seq[j].transparent() && !seq[j].alternatives[0].empty() &&
+                 std::all_of(seq[j].alternatives[0].begin(), seq[j].alternatives[0].end(), literal)) {
+        for (const Node& n : seq[j].alternatives[0]) opener += n.literal;
+      } else {
+        break;
+      }
+    }
+    if (j >= seq.size() || (!prefix.empty() && opener.size() != 1)) return false;
+    const char32_t q = opener.empty() ? 0 : opener.back();
+    for (const std::bitset<128>* m : prefix)
+      if (m->test(q)) return false;
+    const Node& b = seq[j];
+    std::string pieces;  // the body's pieces, as alternatives of a pattern
+    // Every place inside the reading where a later try's body would start
+    // is the end of a piece: the quote only ends one, or every piece is
+    // one character.
+    bool atEnds = !opener.empty();
+    bool holdsQuote = false;  // a piece may take the quote
+    std::bitset<128> starts;  // what a piece may begin with
+    const Sequence* unrolledIn = b.transparent() ? &b.alternatives[0] : &seq;
+    const std::size_t at = b.transparent() ? 0 : j;
+    if (unrolledIn->size() >= at + 2 && unrolled((*unrolledIn)[at], (*unrolledIn)[at + 1]) &&
+        (b.transparent() ? unrolledIn->size() == 2 && sameFlags(b, (*unrolledIn)[0]) : true)) {
+      // X*(?:Y X*)* is (?:X|Y)*, where a piece of X is one character.
+      const Node& x = (*unrolledIn)[at];
+      const Sequence& loop = (*unrolledIn)[at + 1].alternatives[0];
+      pieces = "(?:" + std::string(x.item) + "|" +
+               std::string(pattern_.substr(loop[0].begin, loop.back().begin - loop[0].begin)) +
+               ")";
+      atEnds = atEnds && quoteEnds(loop, loop.size() - 1, q);
+      holdsQuote = mayTake(x, q) || std::any_of(loop.begin(), loop.end() - 1,
+                                                [q](const Node& n) { return mayTake(n, q); });
+      starts = x.InnerFirst();
+      FirstOf(loop, 0, starts);
+      unrolled_ = true;
+    } else if (b.kind == Node::kGroup && !b.atomic && b.max == kMany &&
+               b.greed != Node::kPossessive) {
+      pieces = pattern_.substr(b.begin, b.end - b.begin);
+      for (const Sequence& alt : b.alternatives) atEnds = atEnds && quoteEnds(alt, alt.size(), q);
+      // Without an opener, pieces of one character each are a leading run
+      // written as a group, which fails often where its run is short (the C
+      // function rule): reading it on a failure costs more than it saves.
+      const bool single = std::all_of(b.alternatives.begin(), b.alternatives.end(),
+                                      [](const Sequence& alt) {
+                                        return alt.size() == 1 && alt[0].kind == Node::kChar &&
+                                               alt[0].once();
+                                      });
+      if (single && opener.empty()) return false;
+      holdsQuote = mayTake(b, q);
+      starts = b.InnerFirst();
+    } else if (b.kind == Node::kChar && !opener.empty() && b.max == kMany &&
+               b.greed != Node::kPossessive && !b.item.empty()) {
+      pieces = "(?:" + std::string(b.item) + ")";  // a piece of one character
+      holdsQuote = mayTake(b, q);
+      starts = b.InnerFirst();
+    } else {
+      return false;
+    }
+    // Without a quote inside the body no later try can begin inside it.
+    if (!opener.empty() && !holdsQuote) return false;
+    const std::string start = "\\G" + flagGroup(seq[0].flags) +
+                              std::string(pattern_.substr(seq[0].begin, b.begin - seq[0].begin));
+    Facts::EscapeForm& form = f_.escapes_.emplace_back();
+    form.probe = std::make_shared<const ClassProbe>(start + "(?:" + pieces + ")*+");
+    if (!atEnds) form.piece = std::make_shared<const ClassProbe>("\\G" + flagGroup(b.flags) + pieces);
+    form.opener = opener;
+    form.prefix = prefix.size();
+    form.starts = starts;
+    return true;
+  }
+
+  // Whether a node may take the character q, as far as the tree tells.
+  static bool mayTake(const Node& n, char32_t q) {
+    if (n.nothing()) return false;
+    if (n.kind == Node::kChar) return !n.Members() || n.Members()->test(q);
+    if (n.kind != Node::kGroup) return true;
+    for (const Sequence& alt : n.alternatives)
+      for (const Node& m : alt)
+        if (mayTake(m, q)) return true;
+    return false;
+  }
+
+  // The unrolled loop X*(?:Y X*)*, X one character of a class.
+  static bool unrolled(const Node& x, const Node& loop) {
+    if (x.kind != Node::kChar || x.item.empty() || x.min != 0 || x.max != kMany ||
+        loop.kind != Node::kGroup || loop.atomic || loop.min != 0 || loop.max != kMany ||
+        loop.greed == Node::kPossessive || loop.alternatives.size() != 1 || !sameFlags(x, loop))
+      return false;
+    const Sequence& in = loop.alternatives[0];
+    if (in.size() < 2) return false;
+    for (const Node& n : in)
+      if (!sameFlags(n, x)) return false;
+    const Node& again = in.back();
+    return again.kind == Node::kChar && again.item == x.item && again.min == 0 &&
+           again.max == kMany;
+  }
+
+  static bool sameFlags(const Node& a, const Node& b) {
+    return a.flags.caseless == b.flags.caseless && a.flags.dotAll == b.flags.dotAll &&
+           a.flags.multiline == b.flags.multiline && a.flags.extended == b.flags.extended;
+  }
+
+  // Whether the quote can stand in a piece (the first `count` nodes of an
+  // alternative) only as its last character.
+  static bool quoteEnds(const Sequence& alt, std::size_t count, char32_t q) {
+    std::size_t last = count;  // the last node that takes characters
+    for (std::size_t k = 0; k < count; ++k) {
+      if (alt[k].nothing()) continue;
+      if (alt[k].kind != Node::kChar || !alt[k].Members()) return false;
+      last = k;
+    }
+    for (std::size_t k = 0; k < count; ++k)
+      if (!alt[k].nothing() && alt[k].Members()->test(q) && (k != last || alt[k].max > 1))
+        return false;
+    return true;
+  }
+
   Facts& f_;
   const Tree& t_;
   std::string_view pattern_;
   std::u32string run_, last_;
+  bool unrolled_ = false;  // the string of escapes found is an unrolled loop
 };
+
+namespace {
+
+// The start facts (first characters, a required character) read from the
+// tree rather than from a second compile of the pattern, which is the
+// larger part of learning a rule's facts. They are what the engine's study
+// gives, or something weaker where the two readings differ.
+
+// Every match takes at least one character for the node.
+bool takesChar(const Node& n) {
+  if (n.min == 0) return false;
+  if (n.kind == Node::kChar) return true;
+  if (n.kind != Node::kGroup) return false;
+  for (const Sequence& alt : n.alternatives)
+    if (std::none_of(alt.begin(), alt.end(), takesChar)) return false;
+  return true;
+}
+
+// Whether a node may take a character.
+bool mayTakeChar(const Node& n) {
+  return n.max > 0 && (n.kind == Node::kChar || n.kind == Node::kGroup || n.kind == Node::kOpaque);
+}
+
+// The one character a node stands for, when the engine would take it for a
+// required one: an ASCII literal, or a class of one character or of one
+// letter's two cases written in plain ASCII (`[.]`, `[xX]`); under
+// case-insensitivity not a letter with case partners outside ASCII ("k"
+// has U+212A, "s" U+017F). Zero for none, and kUntold for a literal
+// outside ASCII, which the engine would take and then not tell.
+constexpr char32_t kUntold = ~char32_t{0};
+char32_t requirable(const Node& n) {
+  char32_t c = 0;
+  if (n.isLiteral) {
+    if (n.literal >= 128) return kUntold;
+    c = n.literal;
+  } else {
+    const std::string_view item = n.item;
+    if (item.size() < 3 || item.front() != '[' || item[1] == '^') return 0;
+    for (std::size_t k = 1; k + 1 < item.size(); ++k) {
+      const auto b = static_cast<unsigned char>(item[k]);
+      if (b >= 128 || b < 32 || (b == '\\' && (k + 2 >= item.size() || std::isalnum(item[k + 1]))))
+        return 0;
+      if (b == '\\') ++k;
+    }
+    const std::bitset<128>* m = n.Members();
+    if (!m || m->none() || m->count() > 2) return 0;
+    c = static_cast<char32_t>(m->_Find_first());
+    if (m->count() == 2) {
+      const auto lower = static_cast<std::size_t>(std::tolower(static_cast<int>(c)));
+      if (!std::isupper(static_cast<int>(c)) || !m->test(lower)) return 0;
+      c = static_cast<char32_t>(lower);
+    }
+  }
+  const int lower = std::tolower(static_cast<int>(c));
+  if ((n.flags.caseless || !n.isLiteral) && (lower == 'k' || lower == 's')) return 0;
+  return c;
+}
+
+char32_t lastRequired(const Sequence& seq, bool& after, bool& maybe);
+
+// The literal that every alternative takes last, when they agree, or 0.
+char32_t lastRequired(const std::vector<Sequence>& alternatives, bool& after, bool& maybe) {
+  char32_t c = 0;
+  after = true, maybe = false;
+  for (const Sequence& alt : alternatives) {
+    bool a = false, m = false;
+    const char32_t r = lastRequired(alt, a, m);
+    if (!r || (c && r != c)) return 0;
+    c = r;
+    after = after && a, maybe = maybe || m;
+  }
+  return c;
+}
+
+// The last literal every match of seq takes (through groups whose
+// alternatives all take the same one), or 0; `after` tells whether some
+// character is always taken before it, `maybe` whether one may be.
+char32_t lastRequired(const Sequence& seq, bool& after, bool& maybe) {
+  for (std::size_t j = seq.size(); j-- > 0;) {
+    const Node& n = seq[j];
+    if (n.min == 0) continue;
+    char32_t c = 0;
+    bool inner = n.min > 1, innerMaybe = n.min > 1;
+    if (n.kind == Node::kChar) {
+      c = requirable(n);
+      if (c == kUntold) return 0;
+    } else if (n.kind == Node::kGroup) {
+      bool a = false, m = false;
+      c = lastRequired(n.alternatives, a, m);
+      inner = inner || a, innerMaybe = innerMaybe || m;
+    }
+    if (!c) continue;
+    const auto before = seq.begin() + static_cast<std::ptrdiff_t>(j);
+    after = inner || std::any_of(seq.begin(), before, takesChar);
+    maybe = innerMaybe || std::any_of(seq.begin(), before, mayTakeChar);
+    return c;
+  }
+  return 0;
+}
+
+// The tree's reading of what StudyStart tells; false where the tree cannot
+// be read for it (a match may depend on where it began or on what it took).
+bool startOf(const Tree& t, StartStudy& out) {
+  if (t.refersBack) return false;
+  bool empty = false;
+  for (const Sequence& alt : t.alternatives) empty = FirstOf(alt, 0, out.first) || empty;
+  out.hasFirst = !empty && !out.first.all();
+  if (!out.hasFirst) out.first.reset();
+  // The tree's first characters are ASCII ones only: outside ASCII it lets
+  // everything through, and the first items' probe (firstOutsideAscii) is
+  // what tells 中 apart there.
+  if (out.hasFirst) out.firstWide.set();
+  // A required character that may be the match's first is the engine's
+  // first character, not a required one.
+  bool after = false, maybe = false;
+  const char32_t req = lastRequired(t.alternatives, after, maybe);
+  out.required = maybe ? req : 0;
+  out.requiredFrom = out.required && after ? 1 : 0;
+  return true;
+}
+
+}  // namespace
 
 Facts Facts::Learn(std::string_view pattern, std::string_view flags) {
   std::string unanchored;
@@ -647,16 +949,18 @@ Facts Facts::Learn(std::string_view pattern, std::string_view flags) {
   unanchored += pattern;
   unanchored += ")";
   Facts f;
-  const StartStudy study = StudyStart(unanchored);
+  const std::optional<Tree> tree = Parse(unanchored);
+  StartStudy study;
+  if (!tree || !startOf(*tree, study)) study = StudyStart(unanchored);
   f.hasFirst_ = study.hasFirst;
   f.first_ = study.first;
+  f.firstWide_ = study.firstWide;
   if (const char32_t c = study.required) {
     f.required_[0] = f.required_[1] = c;
     if (c >= U'a' && c <= U'z') f.required_[1] = c - 32;
     if (c >= U'A' && c <= U'Z') f.required_[1] = c + 32;
     f.requiredFrom_ = study.requiredFrom;
   }
-  const std::optional<Tree> tree = Parse(unanchored);
   if (!tree) return f;
   FactsReader read(f, *tree);
   read.setPattern(unanchored);
@@ -670,6 +974,7 @@ Facts Facts::Learn(std::string_view pattern, std::string_view flags) {
   read.tail();
   read.seconds();
   read.requiredText();
+  read.firstOutsideAscii();
   return f;
 }
 
@@ -696,13 +1001,25 @@ Outlook& Outlook::operator=(Outlook&&) noexcept = default;
 Outlook::~Outlook() = default;
 
 // A character outside ASCII is asked of the class itself; where it cannot
-// tell (a probe that does not compile), the answer is `unknown`.
+// tell (a probe that does not compile), the answer is `unknown`. The probe
+// matches one character whatever follows it, so its answer is kept by
+// character: a run of 中 costs one probe, not one per character.
 bool Outlook::holds(const std::bitset<128>& ascii, const ClassProbe* probe, std::size_t at,
                     bool unknown) {
   const char32_t c = text_[at];
   if (c < 128) return ascii[c];
   if (!probe || !probe->compiled()) return unknown;
-  return matchEnd(*probe, at) != std::u32string_view::npos;
+  if (!members_) members_ = std::make_unique<std::array<Member, kMembers>>();
+  const uint64_t key = (reinterpret_cast<uintptr_t>(probe) >> 4) ^ (uint64_t{c} << 32);
+  Member& m = (*members_)[(key * 0x9E3779B97F4A7C15u) >> 54];
+  static_assert(kMembers == 1024);
+  if (m.probe != probe || m.c != c)
+    m = {probe, c, matchEnd(*probe, at) != std::u32string_view::npos};
+  return m.holds;
+}
+
+bool Outlook::MayStartAt(const Facts& f, std::size_t pos) {
+  return text_[pos] < 128 || !f.firstProbe_ || holds(f.first_, f.firstProbe_.get(), pos, true);
 }
 
 // Where the part of a pattern matches from `at` to (it is anchored there);
@@ -726,6 +1043,7 @@ bool Outlook::ruledOut(const Facts& f, Memo& memo, std::size_t pos) {
   // may still match there.
   if (f.otherProbe_ && pos < requiredLimit(f))
     return matchEnd(*f.otherProbe_, pos) == std::u32string_view::npos;
+  if (!f.escapes_.empty() && pos < memo.limit) return stringRulesOut(f, memo, pos);
   return true;
 }
 
@@ -825,7 +1143,7 @@ bool Outlook::FollowsRun(const Facts& f, std::size_t pos, std::size_t& end) {
 // character is read at most once per rule and call.
 void Outlook::FailedAt(const Facts& f, Memo& memo, std::size_t pos, std::size_t end) {
   if (f.openerProbe_) return failedBody(f, memo, pos);
-  if (f.escapeProbe_) return failedString(f, memo, pos);
+  if (!f.escapes_.empty()) return failedString(f, memo, pos);
   if (f.classProbe_) return failedClassBody(f, memo, pos);
   if (f.hasPrefix_) return failedPrefixable(f, memo, pos);
   if (!f.parts_.empty()) return failedParts(f, memo, pos);
@@ -860,13 +1178,60 @@ void Outlook::failedBody(const Facts& f, Memo& memo, std::size_t pos) {
   if (lineEnd + 1 > f.openerMin_) memo.skipEnd = std::max(memo.skipEnd, lineEnd + 1 - f.openerMin_);
 }
 
-// After a failure at pos, whose body reads to s: every try at a later
-// position before s fails too (before s less the characters that may come
-// before the quote).
+// After a failure at pos whose body starts at b and is read to s: a later
+// try is ruled out where its body would start at b, at the end of a piece
+// of that reading, or at s (the reading's end), as the argument at
+// FactsReader::escapeString shows. The memo keeps s + 1 as `skipEnd` and,
+// where the reading is followed piece by piece, the piece end reached.
 void Outlook::failedString(const Facts& f, Memo& memo, std::size_t pos) {
-  // A try within the optional characters before s may have its quote at s.
-  const std::size_t end = matchEnd(*f.escapeProbe_, pos);
-  if (end != std::u32string_view::npos && end > f.escapePrefix_) memo.skipEnd = std::max(memo.skipEnd, end - f.escapePrefix_);
+  for (std::size_t k = 0; k < f.escapes_.size(); ++k) {
+    // A body that cannot begin where the opener ends reads nothing: little
+    // to learn, and most failures of a rule such as `0(?:'?[0-7]+)+` are of
+    // that kind, so it is not read.
+    const std::size_t b = stringOpenerEnd(f.escapes_[k], pos);
+    if (b == std::u32string_view::npos) continue;
+    if (b < text_.size() && text_[b] < 128 && !f.escapes_[k].starts[text_[b]]) return;
+    const std::size_t s = matchEnd(*f.escapes_[k].probe, pos);
+    if (s == std::u32string_view::npos) continue;  // no opener here: nothing learnt
+    memo.form = static_cast<uint8_t>(k);
+    memo.cursor = b;
+    invariant(memo.cursor >= pos && memo.cursor <= s, "a string's body starts outside its reading");
+    memo.skipEnd = s + 1;
+    return;
+  }
+}
+
+// Where the opener of a string of escapes tried at pos ends, when it can
+// match there; npos when it cannot.
+std::size_t Outlook::stringOpenerEnd(const Facts::EscapeForm& form, std::size_t pos) {
+  const std::u32string& o = form.opener;
+  if (o.empty()) return pos;
+  // Optional characters before a quote are none of them the quote.
+  if (form.prefix) {
+    for (std::size_t q = pos; q <= pos + form.prefix && q < text_.size(); ++q)
+      if (text_[q] == o[0]) return q + 1;
+    return std::u32string_view::npos;
+  }
+  return text_.substr(pos, o.size()) == o ? pos + o.size() : std::u32string_view::npos;
+}
+
+bool Outlook::stringRulesOut(const Facts& f, Memo& memo, std::size_t pos) {
+  const Facts::EscapeForm& form = f.escapes_[memo.form];
+  const char32_t c = text_[pos];
+  if (form.hasOthers && (c >= 128 || form.others[c])) return false;
+  const std::size_t e = stringOpenerEnd(form, pos);
+  if (e == std::u32string_view::npos) return true;
+  if (e >= memo.skipEnd) return false;  // past where the reading ends
+  if (!form.piece) return true;         // every quote inside it ends a piece
+  while (memo.cursor < e) {
+    const std::size_t next = matchEnd(*form.piece, memo.cursor);
+    if (next == std::u32string_view::npos || next == memo.cursor) {
+      memo.skipEnd = 0;  // the reading ends early: nothing more is ruled out
+      return false;
+    }
+    memo.cursor = next;
+  }
+  return memo.cursor == e;
 }
 
 // After a failure at pos, whose opener ends at b and whose body's class
@@ -920,11 +1285,11 @@ void Outlook::failedParts(const Facts& f, Memo& memo, std::size_t pos) {
 }
 
 // Where a match cannot begin by its first characters and line start.
-bool Outlook::beginsNot(const Facts& f, std::size_t pos) const {
+bool Outlook::beginsNot(const Facts& f, std::size_t pos) {
   if (pos >= text_.size()) return false;
   const char32_t c = text_[pos];
   if (f.lineStart_ && pos != 0 && text_[pos - 1] != U'\n') return true;
-  if (const std::bitset<128>* first = f.FirstChars(); first && c < 128 && !(*first)[c]) return true;
+  if (!f.MayStartWith(c) || !MayStartAt(f, pos)) return true;
   if (const std::bitset<128>* second = f.SecondCharsAfter(c)) {
     if (pos + 1 == text_.size() || (text_[pos + 1] < 128 && !(*second)[text_[pos + 1]]))
       return true;

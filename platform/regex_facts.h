@@ -28,6 +28,7 @@
 // the same questions, so the decision is written once. The engine's own
 // tables by first character are an index built from these facts, not a
 // second reading of the patterns.
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <cstdint>
@@ -71,9 +72,22 @@ class Facts {
   bool LineStart() const { return lineStart_; }
 
   // The ASCII characters a match can start with; null when the pattern can
-  // match the empty text or begin with anything. Characters from U+0080 on
-  // are never ruled out.
+  // match the empty text or begin with anything.
   const std::bitset<128>* FirstChars() const { return hasFirst_ ? &first_ : nullptr; }
+  // Whether a match can start with the character c, of any code point. The
+  // study tells those up to U+00FE apart and takes every later one as one:
+  // a rule that begins with `[a-z_]` is ruled out before 中 or an emoji,
+  // but one that can begin with U+212A is tried before every one of them.
+  bool MayStartWith(char32_t c) const {
+    if (!hasFirst_) return true;
+    return c < 128 ? first_[c] : firstWide_[std::min<char32_t>(c, 255) - 128];
+  }
+  // The characters a match can begin with, as a probe that asks them of
+  // the pattern's own first items, for one character outside ASCII at a
+  // time (Outlook::MayStartAt); null when a match may begin with anything.
+  // Exact where the study can only tell "from U+00FF on": a list of
+  // caseless words is ruled out before 中, a class of letters before 😀.
+  bool FirstProbed() const { return firstProbe_ != nullptr; }
   // For a match that begins with the ASCII character c (with 128 for any
   // character outside ASCII), the ASCII characters its second character can
   // be; null when a match may end after c or nothing is known. Non-null
@@ -127,15 +141,21 @@ class Facts {
   // the body there matches nowhere from b on, so a later try can match only
   // through the other alternative, which Outlook asks of that try alone.
   bool LazyBody() const { return openerProbe_ != nullptr; }
-  // A string of escapes: a quote, a repeated group whose alternatives are
-  // a backslash with one character, or a class without the backslash and
-  // the quote, and a closing class of neither, which holds the quote
-  // (`"(?:\\.|[^\\\r\n"])*"`). Its body splits into the same pieces
-  // from any of its piece boundaries, and a quote inside it is always the
-  // second character of an escape; so after a failure at p, whose body
-  // reads to s, a try at a later quote before s reads on to s and fails
-  // there too (Outlook::FailedAt).
-  bool EscapeString() const { return escapeProbe_ != nullptr; }
+  // A string of escapes: an opener, a body repeated without bound whose
+  // pieces may be anything (`"(?:\\.|[^\\"])*"`, `'(?:\\u[0-9a-f]{4}|
+  // \\[nt']|[^'\\])*'`, the unrolled `"[^"\\]*(?:\\.[^"\\]*)*"`), and any
+  // rest. The opener is a literal text, or one quote after optional
+  // characters of classes without it (`[qr]?"`), or nothing. When a try at
+  // p fails with its body starting at b, a later try whose body starts at
+  // a position that a reading of pieces from b reaches fails too: a match
+  // there would make one at p, its body the pieces up to there and then its
+  // own. The reading is the one the engine makes first, piece by piece, to
+  // where no piece follows (Outlook::FailedAt). Where the quote can only be
+  // the last character of a piece, every quote inside that reading ends a
+  // piece, so every later try inside the string fails without reading it
+  // again. The string may be one alternative of the groups a pattern begins
+  // with, where the others cannot begin with what the try there begins with.
+  bool EscapeString() const { return !escapes_.empty(); }
 
   // A body of one class repeated without bound after an opener of one
   // length L (`@[{(][^)}]+[})]`). Where the rule fails at p and the run of
@@ -174,12 +194,13 @@ class Facts {
   // Whether a call keeps a memo for the rule (Outlook::Memo): it has a
   // required character or text, a leading run or a lazy body.
   bool Remembered() const {
-    return required_[0] || !requiredText_.empty() || hasRun_ || openerProbe_ || escapeProbe_ ||
-           classProbe_ || hasPrefix_ || !parts_.empty();
+    return required_[0] || !requiredText_.empty() || hasRun_ || openerProbe_ ||
+           !escapes_.empty() || classProbe_ || hasPrefix_ || !parts_.empty();
   }
   // Whether a clean failure teaches the memo something (Outlook::FailedAt).
   bool LearnsFromFailure() const {
-    return hasRun_ || openerProbe_ || escapeProbe_ || classProbe_ || hasPrefix_ || !parts_.empty();
+    return hasRun_ || openerProbe_ || !escapes_.empty() || classProbe_ || hasPrefix_ ||
+           !parts_.empty();
   }
 
  private:
@@ -188,7 +209,7 @@ class Facts {
 
   bool lineStart_ = false;
   bool hasFirst_ = false;
-  std::bitset<128> first_;
+  std::bitset<128> first_, firstWide_;  // firstWide_ as in StartStudy
   static constexpr uint8_t kNoSet = 0xFF;
   std::array<uint8_t, 129> afterIndex_ = [] {
     std::array<uint8_t, 129> a{};
@@ -203,6 +224,7 @@ class Facts {
   bool hasSecond_ = false;
   std::bitset<128> run_, runFirst_, follow_, second_;
   std::shared_ptr<const ClassProbe> runProbe_, runFirstProbe_;
+  std::shared_ptr<const ClassProbe> firstProbe_;  // an alternation of the first items
   // The lazy body: its opener as a pattern of its own, the opener's shortest
   // and longest match, and whether the body takes newlines too.
   std::shared_ptr<const ClassProbe> openerProbe_;
@@ -211,10 +233,23 @@ class Facts {
   // For a body that opens the last of two alternatives: the opener with
   // the other one, which a try the body's failure rules out must match.
   std::shared_ptr<const ClassProbe> otherProbe_;
-  // The string of escapes: its quote and body, the body taken possessively,
-  // which ends where every way of reading it ends.
-  std::shared_ptr<const ClassProbe> escapeProbe_;
-  std::size_t escapePrefix_ = 0;  // optional characters before its quote
+  // A string of escapes: its opener and body with the body read
+  // possessively, which ends where the engine's first reading of it ends;
+  // one piece of the body, where the reading must be followed piece by
+  // piece (null where every quote ends a piece); the opener's literal text
+  // (its last character the quote), and how many optional characters may
+  // come before a one-character opener; the ASCII characters the other
+  // alternatives may begin with. One per alternative that is such a string
+  // (`"(?:\\.|[^"])*"|'(?:\\.|[^'])*'`).
+  struct EscapeForm {
+    std::shared_ptr<const ClassProbe> probe, piece;
+    std::u32string opener;
+    std::size_t prefix = 0;
+    bool hasOthers = false;
+    std::bitset<128> others;
+    std::bitset<128> starts;  // what a piece of the body may begin with
+  };
+  std::vector<EscapeForm> escapes_;
   // The class body: the opener and the body taken possessively, which ends
   // where the run of the class ends, and the opener's length.
   std::shared_ptr<const ClassProbe> classProbe_;
@@ -241,17 +276,21 @@ class Outlook {
 
   // Per rule with Facts::Remembered, what the call knows: from `limit` on
   // its required character or text does not follow where a match needs it;
-  // before `skipEnd` its run goes on from a clean failure. Invariant: both
-  // only ever rule out positions where the rule cannot match, given that
-  // the positions asked about never decrease.
+  // before `skipEnd` its run goes on from a clean failure; for a string of
+  // escapes, `cursor` is the furthest end of a piece its reading has reached.
+  // Invariant: all of them only ever rule out positions where the rule
+  // cannot match, given that the positions asked about never decrease.
   struct Memo {
     std::size_t limit = 0;  // learnt when the rule is first asked about
     std::size_t skipEnd = 0;
+    std::size_t cursor = 0;
     bool known = false;
     // For Facts::Alternatives: where the memos of its alternatives with
     // facts begin in the call's (one each); the rule's own limit is then
     // the least of theirs, and its skipEnd the greatest.
     uint32_t parts = 0;
+    uint8_t form = 0;  // which string of escapes failed last
+
   };
   static constexpr std::size_t kUnknown = ~std::size_t{0} - 1;
 
@@ -272,6 +311,11 @@ class Outlook {
   bool TailFails(const Facts& f, std::size_t pos) {
     return f.tail_ && pos >= requiredLimit(*f.tail_);
   }
+  // For a character outside ASCII at pos, whether a match can begin with
+  // it, by Facts::FirstProbed (true for an ASCII one: FirstChars tells).
+  // The answer is kept per call, probe and character, so a run of one
+  // character costs one probe.
+  bool MayStartAt(const Facts& f, std::size_t pos);
   // All of it: whether the facts alone (not a memo) rule a match at pos out.
   bool CannotStartAt(const Facts& f, std::size_t pos);
 
@@ -286,8 +330,10 @@ class Outlook {
   void failedClassBody(const Facts& f, Memo& memo, std::size_t pos);
   void failedPrefixable(const Facts& f, Memo& memo, std::size_t pos);
   bool partsRuledOut(const Facts& f, Memo& memo, std::size_t pos);
-  bool beginsNot(const Facts& f, std::size_t pos) const;
+  bool beginsNot(const Facts& f, std::size_t pos);
   void failedParts(const Facts& f, Memo& memo, std::size_t pos);
+  bool stringRulesOut(const Facts& f, Memo& memo, std::size_t pos);
+  std::size_t stringOpenerEnd(const Facts::EscapeForm& form, std::size_t pos);
   std::size_t matchEnd(const ClassProbe& probe, std::size_t at);
   // Whether the class of the set and probe holds the character at `at`.
   bool holds(const std::bitset<128>& ascii, const ClassProbe* probe, std::size_t at,
@@ -302,6 +348,15 @@ class Outlook {
   std::vector<std::pair<std::u32string_view, std::size_t>> lastTexts_;
   std::unique_ptr<Matcher> probe_;  // for ClassProbe, made on first need
   std::vector<Memo> partMemos_;      // Memo::parts
+  // What the probes said of characters outside ASCII, by probe and
+  // character; one entry per slot, the latest kept.
+  struct Member {
+    const ClassProbe* probe = nullptr;
+    char32_t c = 0;
+    bool holds = false;
+  };
+  static constexpr std::size_t kMembers = 1024;
+  std::unique_ptr<std::array<Member, kMembers>> members_;
 };
 
 }  // namespace platform::regex

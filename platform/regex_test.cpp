@@ -1,5 +1,6 @@
 #include "platform/regex.h"
 #include "platform/regex_facts.h"
+#include "platform/regex_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,8 @@ std::string matchAt(std::string_view pattern, std::u32string_view text, std::siz
 
 TEST(AdaptTest, RewritesOnlyWhatDiffers) {
   const std::string w = R"(\p{L}\p{Mn}\p{Nd}\p{Pc}\x{200C}\x{200D})";
+  const std::string b =
+      "(?:(?<=[" + w + "])(?![" + w + "])|(?<![" + w + "])(?=[" + w + "]))";  // a boundary
   struct Case {
     const char* in;
     std::string out;
@@ -48,6 +51,17 @@ TEST(AdaptTest, RewritesOnlyWhatDiffers) {
       {"(?x)a # \\w [\nb", "(?x)a # \\w [\nb"},
       {R"(#\w)", "#[" + w + "]"},  // "#" is a comment only in extended mode
       {R"(\cA\w)", "\\cA[" + w + "]"},
+      // Beside a word character every match takes, a boundary looks one way.
+      {R"(\bif\b)", "(?<![" + w + "])if(?![" + w + "])"},
+      {R"(\b(do|if|in|or)\b)", "(?<![" + w + "])(do|i(?:f|n)|or)(?![" + w + "])"},
+      {R"(\b(do|if|in|or)?\b)", b + "(do|i(?:f|n)|or)?" + b},
+      {R"(\b(do|if|in|o\.)\b)", "(?<![" + w + "])(do|i(?:f|n)|o\\.)" + b},
+      {R"(\b(do|if|in|\.o)\b)", b + "(do|i(?:f|n)|\\.o)(?![" + w + "])"},
+      {R"(\bi?f\b)", b + "i?f(?![" + w + "])"},
+      {R"(x*\b)", "x*" + b},
+      {R"(\b\.)", b + "\\."},
+      {R"(\b(?:if))", b + "(?:if)"},
+      {"(?x)\\b if \\b", "(?x)" + b + " if " + b},
   };
   for (const auto& c : cases) EXPECT_EQ(Adapt(c.in), c.out) << c.in;
 }
@@ -189,6 +203,9 @@ TEST(AdaptTest, WordListsBecomeTriesThatChooseAsTheFlatListDoes) {
   EXPECT_EQ(Adapt("(ab|a|ac|b)"), "(a(?:b||c)|b)");
   EXPECT_EQ(Adapt("(ax|ab|a|axy)"), "(a(?:x|b||xy))");
   EXPECT_EQ(Adapt("(x|y|\\d|z)"), "(x|y|\\d|z)");  // only literals
+  // Words that differ in case where they part stay in turn, behind a look
+  // at the letter.
+  EXPECT_EQ(Adapt("(Ab|ab|b|AC)"), "((?=[Aa])(?:Ab|ab|AC)|b)");
   // Random lists over a small alphabet, with and without (?i) and against
   // suffixes that make the order of preference matter: the trie must pick
   // the same alternative (the same end of group 1) as the flat list.
@@ -237,27 +254,70 @@ TEST(AdaptTest, WordListsBecomeTriesThatChooseAsTheFlatListDoes) {
   EXPECT_EQ(compared, 300 * 2 * 5 * 20);
 }
 
+// The classes read without a probe have the members the engine gives them.
+TEST(RegexTest, AsciiMembersAreThoseTheEngineMatches) {
+  const char* items[] = {
+      ".",     "[a-z_]",  "[^\\s\"]", "[]a]",   "[^]a]",  "[a-]",  "[-a]",   "[+\\-]",
+      "[Z-a]", "[^k]",    "[k-s]",     "[\\S]", "[^\\W]", "[\\D]", "[\\^]", "[^^]",
+      "[\\\\]", "[\\n\\t\\r\\f]", "[\\v]", "[\\b]", "[a-\\d]", "[[:alpha:]]", "[\\x41-Z]",
+      "[\\x{24}\\x{41}-\\x{5A}\\x{e0}-\\x{2FF}]", "[^\\x{e9}a]", "[\\u0041-\\u005a]", "[\\x{212a}]",
+      "[\\x{17f}x]", "[\\x4]",
+  };
+  for (const char* item : items) {
+    for (const bool caseless : {false, true}) {
+      for (const bool dotAll : {false, true}) {
+        const std::string flags = std::string(caseless ? "i" : "") + (dotAll ? "s" : "");
+        const std::string pattern = "(?" + flags + ")(?:" + item + ")\\z";
+        const auto got = AsciiMembers(item, caseless, dotAll);
+        if (!got) {  // refused by the engine, as "[a-\\d]" is
+          EXPECT_TRUE(matchAt(pattern, U"a").starts_with("<error")) << item;
+          continue;
+        }
+        std::bitset<128> want;
+        for (char32_t c = 0; c < 128; ++c)
+          if (matchAt(pattern, std::u32string(1, c)) != "<none>") want.set(c);
+        EXPECT_EQ(*got, want) << item << " " << flags;
+      }
+    }
+  }
+}
+
 TEST(RegexTest, FirstCharsNeverRuleOutAPossibleStart) {
   struct Case {
     const char* pattern;
-    std::string may;     // characters that must be let through
-    std::string mayNot;  // characters that may be ruled out
+    std::u32string may;     // characters that must be let through
+    std::u32string mayNot;  // characters that may be ruled out
     bool filter;
   } cases[] = {
-      {"#.*$", "#", "a ", true},
-      {"(?i)if", "iI", "f", true},
-      {"[a-c]x|d", "abcd", "x", true},
-      {"x?", "", "", false},       // can match the empty text
-      {"(?m)^x", "x", "a", true},  // anchors do not hide what follows them
-      {"(?m)(?:^|(?<=:))([a-z]\\w*)(\\()", "az", ":(1 ", true},
-      {"(?<=a)b", "b", "a", true},
-      {"\\d+", "0123456789", "a ", true},  // Unicode classes keep their ASCII part
-      {"[^\\S\\n]+", " \t", "\na", true},
-      {"\\bif\\b", "i", "f", true},
-      {"\\w+", "aZ_9", " -", true},
-      {"[^\\w]", " -", "aZ_9", true},
-      {"\\p{Lu}x", "AZ", "az", true},
-      {"(?i)[^\\s\"]+", "kKsSa", " \"", true},  // case partners of non-ASCII letters
+      {"#.*$", U"#", U"a ", true},
+      {"(?i)if", U"iI", U"f", true},
+      {"[a-c]x|d", U"abcd", U"x", true},
+      {"x?", U"", U"", false},       // can match the empty text
+      {"(?m)^x", U"x", U"a", true},  // anchors do not hide what follows them
+      {"(?m)(?:^|(?<=:))([a-z]\\w*)(\\()", U"az", U":(1 ", true},
+      {"(?<=a)b", U"b", U"a", true},
+      {"\\d+", U"0123456789", U"a ", true},  // Unicode classes keep their ASCII part
+      {"[^\\S\\n]+", U" \t", U"\na", true},
+      {"\\bif\\b", U"i", U"f", true},
+      {"\\w+", U"aZ_9", U" -", true},
+      {"[^\\w]", U" -", U"aZ_9", true},
+      {"\\p{Lu}x", U"AZ", U"az", true},
+      {"(?i)[^\\s\"]+", U"kKsSa\u212a\u017f", U" \"", true},  // case partners of non-ASCII letters
+      // Outside ASCII: one by one up to U+00FE, every later character as one.
+      {"[a-zA-Z_]\\w*", U"az_", U"é中😀\u212a\u017f", true},
+      {"\\w+", U"a_éß中\u212a", U" ", true},
+      {"(?i)[a-z]+", U"az\u212a\u017f", U"é ", true},
+      {"(?i)kx", U"kK\u212a", U"x", true},
+      {"[éè]x", U"éè", U"àa中", true},
+      {"[^a\\d]", U"éè中😀", U"a0", true},
+      {"\\p{Han}", U"中", U"aé", true},
+      {"[\\p{Han}]", U"中", U"aé", true},
+      {"(?:\\s|\\*)+", U" \u00a0\u3000*", U"aé", true},
+      {"(?i)\\x{212a}", U"kK", U"a", true},
+      {"function\\b", U"f", U"F", true},  // a letter is itself alone where case counts
+      {"(?=[a-c])\\w+", U"abc", U"dxZ_", true},
+      {".", U"a \"", U"\n", true},
+      {"(a)\\1", U"a", U"b", true},  // read by the engine: the match refers back
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(Pattern::Compile(std::string("\\G(?:") + c.pattern + ")")) << c.pattern;
@@ -265,8 +325,56 @@ TEST(RegexTest, FirstCharsNeverRuleOutAPossibleStart) {
     const auto* first = facts.FirstChars();
     ASSERT_EQ(first != nullptr, c.filter) << c.pattern;
     if (!first) continue;
-    for (char ch : c.may) EXPECT_TRUE(first->test(ch)) << c.pattern << " " << ch;
-    for (char ch : c.mayNot) EXPECT_FALSE(first->test(ch)) << c.pattern << " " << ch;
+    // Outside ASCII the first characters may leave the telling to the
+    // first items' probe; the two together must rule the same way.
+    const auto mayStart = [&](char32_t ch) {
+      const std::u32string text(1, ch);
+      Outlook outlook(text);
+      return facts.MayStartWith(ch) && outlook.MayStartAt(facts, 0);
+    };
+    for (char32_t ch : c.may) EXPECT_TRUE(mayStart(ch)) << c.pattern << " U+" << std::hex << uint32_t(ch);
+    for (char32_t ch : c.mayNot)
+      EXPECT_FALSE(mayStart(ch)) << c.pattern << " U+" << std::hex << uint32_t(ch);
+  }
+}
+
+// Outside ASCII the study tells little (every character from U+00FF on is
+// one to it); the first items of the pattern are asked instead.
+TEST(RegexTest, FirstItemsTellCharactersOutsideAscii) {
+  struct Case {
+    const char* pattern;
+    std::u32string may;     // must be let through
+    std::u32string mayNot;  // must be ruled out
+    bool probed;
+  } cases[] = {
+      {"(?i)(?:kelvin|\\#s|sum)\\s", U"\u212a\u017f", U"中é😀", true},
+      {"[a-z_]\\w*|\\d+", U"", U"😀中é\u212a", true},
+      {"\\w+", U"é中\u212a", U"😀\u3000", true},
+      {"(?:[^\\S\\n]|%)+", U"\u3000\u00a0", U"é中", true},
+      {"(?=\\p{Han})\\w", U"中", U"", true},  // a look-ahead: either may tell
+      {"(?!中)\\w", U"中é", U"😀", true},       // what must not follow tells nothing
+      {"(?<=a)中|é", U"中é", U"😀", true},
+      {"a?(?:b|é)c", U"é", U"中", true},
+      {"(?:a|é?)中", U"é中", U"😀", true},
+      {"(?:.|\\n)x", U"😀中", U"", true},
+      {"x*", U"中", U"", false},   // may match the empty text
+      {"(a)\\1|é", U"中", U"", false},  // refers back
+  };
+  for (const auto& c : cases) {
+    const Facts facts = Facts::Learn(c.pattern, "");
+    EXPECT_EQ(facts.FirstProbed(), c.probed) << c.pattern;
+    auto p = Pattern::Compile(std::string("\\G(?:") + c.pattern + ")");
+    ASSERT_TRUE(p) << c.pattern;
+    Matcher m((*p)->CaptureCount());
+    const std::u32string text = c.may + c.mayNot;
+    Outlook outlook(text);
+    for (std::size_t pos = 0; pos < text.size(); ++pos) {
+      const bool may = pos < c.may.size();
+      EXPECT_EQ(outlook.MayStartAt(facts, pos), may) << c.pattern << " at " << pos;
+      if (!may) {
+        EXPECT_FALSE(m.Match(**p, text, pos)) << c.pattern << " at " << pos;
+      }
+    }
   }
 }
 
@@ -279,6 +387,13 @@ TEST(RegexTest, RequiredCharIsOneEveryMatchHolds) {
       {"#.*\\n", U'\n', 1},  {"(\\s*)x", U'x', 0}, {"\"[^\"]*\"", U'"', 1},
       {"(?i)ab", U'b', 1},   {"a|b", 0, 0},        {"x(?i:k)", 0, 0},  // "k" has U+212A
       {"(?<=a)bc", U'c', 1}, {"\\d+", 0, 0},
+      {"0[xX][0-9a-f]+", U'x', 1},  // a class of a letter's two cases
+      {"a[ux]", 0, 0},              // two letters are no required one
+      {"(?:ab|cb)", U'b', 1},       // alternatives that agree
+      {"(?:ab|cd)x?", 0, 0},
+      {"\\.{3}", U'.', 1},
+      {"xé", 0, 0},                 // the last literal is outside ASCII
+      {"(a)\\1b", U'b', 1},
   };
   for (const auto& c : cases) {
     const Facts facts = Facts::Learn(c.pattern, "");
@@ -405,6 +520,34 @@ void forEachShortText(F&& f) {
   }
 }
 
+// A boundary written as one look beside a word character matches where the
+// full boundary does.
+TEST(AdaptTest, OneSidedBoundariesMatchAsFullOnesDo) {
+  const std::string w = R"([\p{L}\p{Mn}\p{Nd}\p{Pc}\x{200C}\x{200D}])";
+  const std::string full = "(?:(?<=" + w + ")(?!" + w + ")|(?<!" + w + ")(?=" + w + "))";
+  const char* patterns[] = {
+      "\\bxa\\b", "\\b(xa|ax|a|xx)\\b", "(?i)\\bXA\\b", "\\ba", "x\\b", "=\\bx|a\\b",
+      "(?i)\\b(k|ka|xk|ak)\\b",
+  };
+  for (const char* pattern : patterns) {
+    std::string flat = std::string("\\G(?:") + pattern + ")";
+    for (std::size_t at; (at = flat.find("\\b")) != std::string::npos;) flat.replace(at, 2, full);
+    auto one = Pattern::Compile(std::string("\\G(?:") + pattern + ")");
+    auto two = Pattern::CompileAdapted(flat);
+    ASSERT_TRUE(one && two) << pattern;
+    Matcher m1((*one)->CaptureCount()), m2((*two)->CaptureCount());
+    forEachShortText([&](const std::u32string& text) {
+      for (std::size_t pos = 0; pos < text.size(); ++pos) {
+        const bool a = m1.Match(**one, text, pos), b = m2.Match(**two, text, pos);
+        ASSERT_EQ(a, b) << pattern << " at " << pos;
+        if (a) {
+          ASSERT_EQ(m1.End(0), m2.End(0)) << pattern << " at " << pos;
+        }
+      }
+    });
+  }
+}
+
 // Calls f with every text of eight characters over an alphabet of four.
 template <class F>
 void forEachLongerText(std::u32string_view alphabet, F&& f) {
@@ -511,6 +654,28 @@ TEST(RegexTest, ALazyBodyThatFailedFailsWhereItReachesNoFurther) {
       {R"re((?s)"(\\\\|\\.|[^"\\])*?"\n)re", U"\"\\x\n"},
       {R"re('(?:\\[x']|[^'\\\n])*')re", U"'\\x\n"},
       {R"re(x?"(?:\\.|[^\\"])*"\n)re", U"\"\\x\n"},
+      // escapes of several lengths, and of any length
+      {R"re('(?:\\[x']|\\u[ux]{2}|[^'\\\n])*')re", U"'\\ux"},
+      {R"re((?s)"(\\\\|\\[0-7]+|\\.|[^"\\])*")re", U"\"\\0x"},
+      {R"re("(?:\\x[0-9]+\\|\\[x"]|[^\\"])*")re", U"\"\\x0"},
+      // overlapping alternatives, openers of several characters or classes
+      {R"re([qr]?"(\\\\|\\"|[^"])*"[c]?)re", U"\"\\qc"},
+      {R"re(:'(\\\\|\\'|[^'])*')re", U":'\\x"},
+      {R"re(<<[^>]*>>)re", U"<>x\n"},
+      {R"re(x(?:[x=]|\s)+?(?:\s|=)x)re", U"x= \n"},
+      // a quote that may begin a piece: the reading is followed piece by piece
+      {R"re(@"(""|[^"])*")re", U"@\"\\x"},
+      {R"re("(?:\\"x|[^"])*"\n)re", U"\"\\x\n"},
+      {R"re("(?:\\["x]{2}|[^"\\])*"\n)re", U"\"\\x\n"},
+      // the unrolled loop, in a group and alone, and as one alternative
+      {R"re("([^"\\]*(?:\\.[^"\\]*)*)")re", U"\"\\x\n"},
+      {R"re((?:`[^`\\]*(?:\\.[^`\\]*)*`)|(?:[a-z][\w.]*))re", U"`\\x."},
+      {R"re(((?:`[^`\\]*(?:\\.[^`\\]*)*`)|(?:[a-z.][\w.]*))\s*(?=\())re", U"`\\x("},
+      // two strings, each the other's other alternative
+      {R"re("(?:\\.|[^\\"])*"|'(?:\\.|[^\\'])*'x)re", U"\"'\\x"},
+      {R"re((?|(")(?:(\\?+).)*?"|(')(?:(\\?+).)*?'))re", U"\"'\\\n"},
+      // no opener: the body begins the pattern
+      {R"re(([^'\\]|\\.)*')re", U"'\\x\n"},
   };
   for (const auto& [pattern, alphabet] : cases) {
     auto p = Pattern::Compile(std::string("\\G(?m)(?:") + pattern + ")");
@@ -574,14 +739,19 @@ TEST(RegexTest, WhatFailuresTeachTogetherRulesOutNoMatch) {
       {"x\\s.*?\\sa|x=.*?a|%|=[^a]+a", kAlternatives, U"x =a"},
       {"(?i)k.*?=|a\\s+x|a+<", kAlternatives, U"ka=\u212A"},
       {"(?s)x.*?a|=\\s*x", kAlternatives, U"x=a\n"},
+      {"(^.{2}[x=].*\\n|^.{2}|[%x]=.*\\n)", kAlternatives, U"%=x\n"},
+      {"\\s=.*?a|%|x\\s*<", kAlternatives, U" =a%"},
+      {"(?i)[%x]=[^k]*=", kClassBody, U"%=k\u212A"},
   };
   for (const auto& [pattern, fact, alphabet] : cases) {
     auto p = Pattern::Compile(std::string("\\G(?m)(?:") + pattern + ")");
     ASSERT_TRUE(p) << pattern;
     const Facts facts = Facts::Learn(pattern, "m");
-    ASSERT_TRUE(fact == kClassBody      ? facts.ClassBody()
-                : fact == kPrefixable ? facts.Prefixable() != nullptr
-                                      : facts.Alternatives())
+    // Where a string of escapes (an opener, a body of any pieces) takes the
+    // pattern first, the row checks that fact's memo instead.
+    EXPECT_TRUE(facts.EscapeString() || (fact == kClassBody      ? facts.ClassBody()
+                                         : fact == kPrefixable ? facts.Prefixable() != nullptr
+                                                               : facts.Alternatives()))
         << pattern;
     SCOPED_TRACE(pattern);
     Matcher m((*p)->CaptureCount());
@@ -642,6 +812,8 @@ TEST(RegexTest, FollowersAndSecondCharactersNeverRuleOutAMatch) {
       "x\\%|\\<a|.\\.",   "[ax]\\s|=\\S",        "(?i)[A-X]a|\\w%",    "\\d|\\D=",
       "[a-x]\\W|%",      "x(?=a|=)|%(?=(?:a|<)x)", "(?:(?=x)|=)a",   "(?=[xa]?)a=",
       "(?x) x \\  a | =  # comment\n",
+      "(?i)(?:ka|x=)",   "[a-z]\\w|\\p{L}=",   "(?=\\w)[^a]|%x",   "(?:é|(?i:k))=",
+      "(?!é)\\w=",       "(?:a?|(?=é))\\w<",
   };
   for (const char* pattern : patterns) {
     auto p = Pattern::Compile(std::string("\\G(?m)(?:") + pattern + ")");

@@ -148,7 +148,113 @@ std::size_t ClassLength(std::string_view p, std::size_t i) {
   return k < p.size() ? k + 1 - i : 0;
 }
 
+namespace {
+
+// The ASCII members of "." and of a bracket class written in plain ASCII
+// (characters, ranges, escaped punctuation, \n \t \r \f, code points as
+// \x or \u escapes, and \d \s \w with their opposites), read without
+// compiling a probe: most classes of the lexers are of this kind, and a
+// probe costs a compile, machine code and 128 matches. Anything else (other escapes, POSIX names, a range to or from a
+// class) is left to the probe, and so is a case-insensitive class with a
+// member outside ASCII: U+212A and U+017F have "k" and "s" as partners.
+std::optional<std::bitset<128>> plainClassMembers(std::string_view item, bool caseless,
+                                                  bool dotAll) {
+  std::bitset<128> m;
+  if (item == ".") {
+    m.set();
+    if (!dotAll) m.reset('\n');
+    return m;
+  }
+  if (item.size() < 3 || item.front() != '[' || item.back() != ']') return std::nullopt;
+  std::size_t i = 1;
+  const std::size_t end = item.size() - 1;
+  const bool negated = item[i] == '^';
+  if (negated) ++i;
+  // One member at i: its character, or -1 for a class escape (added to m);
+  // -2 for what is not read here.
+  auto member = [&](std::size_t& k) -> int {
+    const auto c = static_cast<unsigned char>(item[k]);
+    if (c >= 128 || c == '[') return -2;
+    if (c != '\\') return ++k, c;
+    if (k + 1 >= end) return -2;
+    const auto e = static_cast<unsigned char>(item[k + 1]);
+    k += 2;
+    switch (e) {
+      case 'n': return '\n';
+      case 't': return '\t';
+      case 'r': return '\r';
+      case 'f': return '\f';
+      case 'x': case 'u': {
+        // \xHH, \x{H...} or \uHHHH: a code point, which may lie past ASCII.
+        const bool braced = e == 'x' && k < end && item[k] == '{';
+        const std::size_t from = k + (braced ? 1 : 0);
+        std::size_t to = from;
+        while (to < end && isHex(item[to]) && to - from < 6) ++to;
+        if (braced ? (to == from || to >= end || item[to] != '}') : to - from != (e == 'x' ? 2u : 4u))
+          return -2;
+        int cp = 0;
+        for (std::size_t h = from; h < to; ++h) {
+          const char d = static_cast<char>(std::tolower(static_cast<unsigned char>(item[h])));
+          cp = cp * 16 + (isDigit(d) ? d - '0' : d - 'a' + 10);
+        }
+        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -2;  // refused
+        k = to + (braced ? 1 : 0);
+        return cp;
+      }
+      case 'd': case 'D': case 's': case 'S': case 'w': case 'W': {
+        const char lower = static_cast<char>(std::tolower(e));
+        for (int ch = 0; ch < 128; ++ch) {
+          const bool in = lower == 'd'   ? std::isdigit(ch) != 0
+                          : lower == 's' ? (ch == ' ' || (ch >= '\t' && ch <= '\r'))
+                                         : (std::isalnum(ch) != 0 || ch == '_');
+          if (in == (e == lower)) m.set(static_cast<std::size_t>(ch));
+        }
+        return -1;
+      }
+      default:
+        return e >= 128 || std::isalnum(e) ? -2 : e;
+    }
+  };
+  bool first = true, wide = false;
+  while (i < end) {
+    if (first && item[i] == ']') {  // a "]" first is a member
+      m.set(']');
+      ++i;
+      first = false;
+      continue;
+    }
+    first = false;
+    const int lo = member(i);
+    if (lo == -2) return std::nullopt;
+    if (lo == -1) continue;
+    if (i + 1 < end && item[i] == '-') {  // a range; a "-" last is a member
+      ++i;
+      const int hi = member(i);
+      if (hi < 0 || hi < lo) return std::nullopt;
+      wide = wide || hi >= 128;
+      for (int ch = lo; ch <= hi && ch < 128; ++ch) m.set(static_cast<std::size_t>(ch));
+      continue;
+    }
+    wide = wide || lo >= 128;
+    if (lo < 128) m.set(static_cast<std::size_t>(lo));
+  }
+  // A member outside ASCII may have an ASCII case partner (U+212A and "k").
+  if (wide && caseless) return std::nullopt;
+  if (i != end) return std::nullopt;
+  if (caseless) {
+    for (int ch = 'a'; ch <= 'z'; ++ch) {
+      const auto lower = static_cast<std::size_t>(ch), upper = lower - 32;
+      if (m[lower] || m[upper]) m.set(lower).set(upper);
+    }
+  }
+  if (negated) m.flip();
+  return m;
+}
+
+}  // namespace
+
 std::optional<std::bitset<128>> AsciiMembers(std::string_view item, bool caseless, bool dotAll) {
+  if (auto m = plainClassMembers(item, caseless, dotAll)) return m;
   std::string key = caseless ? (dotAll ? "(?is)" : "(?i)") : (dotAll ? "(?s)" : "");
   key += "(?:";
   key += item;
@@ -268,10 +374,10 @@ class Parser {
       const std::size_t before = seq.size();
       const std::size_t begin = i_;
       if (!item(flags, seq, depth)) return false;
-      for (std::size_t k = before; k < seq.size(); ++k) seq[k].begin = begin;
+      for (std::size_t k = before; k < seq.size(); ++k) seq[k].begin = begin, seq[k].end = i_;
       blanks(flags);
       if (!quantifier(seq, before)) return false;
-      for (std::size_t k = before; k < seq.size(); ++k) seq[k].end = i_;
+      for (std::size_t k = before; k < seq.size(); ++k) seq[k].quantifiedEnd = i_;
     }
     return true;
   }

@@ -288,12 +288,13 @@ TEST(WorkBudgetTest, ANestedCallThatWaitsIsNotChargedTheWait) {
   EXPECT_EQ(lex(*outer, "a"), (std::vector<Token>{{Keyword, "a"}}));
 }
 
-// "(?:\s|a)*(?:x|y)" reads the rest of the run of blanks at every position
+// "(?:\s|a)*+(?:x|y)" reads the rest of the run of blanks at every position
 // of it and then fails, so the text costs the square of its length: no
-// character is required, and the repeated group is no run of one class.
+// character is required, the repeated group is no run of one class, and
+// taken possessively it is no body whose failure carries over.
 TEST(WorkBudgetTest, AQuadraticTextEndsInAFaultNamingTheLexer) {
   auto l = MustNewLexer({.Name = "Quadratic"},
-                        Rules{{"root", {{R"((?:\s|a)*(?:x|y))", Keyword}, {R"(\s)", Whitespace}}}});
+                        Rules{{"root", {{R"((?:\s|a)*+(?:x|y))", Keyword}, {R"(\s)", Whitespace}}}});
   const std::string text(6'000, '\n');
   {
     BudgetScope small({std::chrono::nanoseconds(0), std::chrono::nanoseconds(50)});

@@ -100,9 +100,11 @@ const std::atomic<bool>* SetStopFlag(const std::atomic<bool>* flag) {
 
 // A rule as a state's candidate lists hold it, with what the loop over them
 // reads first: which shortcuts can rule it out before it is tried. Four
-// bytes, as a state holds up to 129 lists of its rules.
+// bytes, as a state holds up to 130 lists of its rules.
 struct Candidate {
-  enum : uint8_t { kLineStart = 1, kSecond = 2, kMemo = 4, kFollow = 8, kRun = 16, kTail = 32 };
+  enum : uint8_t {
+    kLineStart = 1, kSecond = 2, kMemo = 4, kFollow = 8, kRun = 16, kWide = 32, kTail = 64
+  };
   uint16_t index;
   uint8_t checks;
   uint8_t second;  // with kSecond: its state's set of second characters after this list's
@@ -111,12 +113,12 @@ static_assert(sizeof(Candidate) == 4 && kMaxStateRules <= 65536);
 
 // Per state: its rules; for each ASCII first character the rules that can
 // match there (a rule that can start with anything is in every list), and
-// the last list for characters outside ASCII, each with its shortcuts; and
-// every rule without them, for the engine's plain path.
+// two lists for characters outside ASCII (listOf), each with its
+// shortcuts; and every rule without them, for the engine's plain path.
 struct LexerState::StateTable {
   std::vector<CompiledRule*> rules;
   std::vector<Candidate> all;
-  std::array<std::vector<Candidate>, 129> byChar;
+  std::array<std::vector<Candidate>, 130> byChar;
   // The sets of second characters the candidates name, each once.
   std::vector<std::bitset<128>> seconds;
   uint32_t memos = 0;  // one more than the highest memo slot of its rules
@@ -124,6 +126,22 @@ struct LexerState::StateTable {
   // state; a text seldom enters every state of a lexer.
   std::atomic<bool> ready{false};
 };
+
+// The candidate list of a first character. Outside ASCII, one list up to
+// U+00FE and one after, as the facts tell starts apart (MayStartWith): a
+// run of 中 or of emoji then tries only the rules that can begin with them,
+// not every rule of the state.
+constexpr std::size_t listOf(char32_t c) { return c < 128 ? c : c < 255 ? 128 : 129; }
+
+// Whether a rule goes in a candidate list: it may start with one of the
+// list's characters.
+bool mayStartInList(const platform::regex::Facts& facts, std::size_t list) {
+  if (list < 128) return facts.MayStartWith(static_cast<char32_t>(list));
+  if (list == 129) return facts.MayStartWith(255);
+  for (char32_t c = 128; c < 255; ++c)
+    if (facts.MayStartWith(c)) return true;
+  return false;
+}
 
 // The pattern as matched, without the "\G" that anchors it at the position.
 std::string unanchoredPattern(const CompiledRule& rule) {
@@ -218,9 +236,11 @@ std::unique_ptr<RegexLexer> MustNewLexer(Config config, RulesBuilder builder) {
 }
 
 Status RegexLexer::compile() const {
+  // Every nested call asks: once compiled, it takes no lock.
+  if (compiled_.load(std::memory_order_acquire)) return {};
   build();
   std::lock_guard lock(mu_);
-  if (compiled_) return {};
+  if (compiled_.load(std::memory_order_relaxed)) return {};
   for (const auto& [state, list] : rules_) {
     for (std::size_t i = 0; i < list.size(); ++i) {
       CompiledRule& rule = *list[i];
@@ -233,7 +253,7 @@ Status RegexLexer::compile() const {
   }
   if (auto st = expand(); !st) return st;
   buildTables();
-  compiled_ = true;
+  compiled_.store(true, std::memory_order_release);
   return {};
 }
 
@@ -289,13 +309,14 @@ void RegexLexer::prepare(LexerState::StateTable& table) const {
                            (facts.RunFollow() ? Candidate::kFollow : 0) |
                            (facts.LearnsFromFailure() ? Candidate::kRun : 0) |
                            (facts.HasTail() ? Candidate::kTail : 0);
-    const std::bitset<128>* first = facts.FirstChars();
-    for (char32_t c = 0; c <= 128; ++c) {
-      if (c < 128 && first && !first->test(c)) continue;
+    for (std::size_t list = 0; list < table.byChar.size(); ++list) {
+      if (!mayStartInList(facts, list)) continue;
+      const char32_t c = static_cast<char32_t>(std::min<std::size_t>(list, 128));
       // The second characters differ with the first. A state with more
       // distinct sets than a byte names (none has come near) goes without
       // the rest.
       Candidate candidate{static_cast<uint16_t>(i), checks, 0};
+      if (list >= 128 && facts.FirstProbed()) candidate.checks |= Candidate::kWide;
       if (const std::bitset<128>* second = facts.SecondCharsAfter(c)) {
         auto at = seconds.find(*second);
         if (at == seconds.end() && table.seconds.size() < 256) {
@@ -307,7 +328,7 @@ void RegexLexer::prepare(LexerState::StateTable& table) const {
           candidate.second = at->second;
         }
       }
-      table.byChar[c].push_back(candidate);
+      table.byChar[list].push_back(candidate);
     }
   }
   table.ready.store(true, std::memory_order_release);
@@ -504,7 +525,7 @@ const CompiledRule* LexerState::matchRules(const StateTable& table) {
 const CompiledRule* LexerState::matchRulesFast(const StateTable& table) {
   const char32_t c = Text[Pos];
   const std::vector<Candidate>& candidates =
-      shortcuts_ ? table.byChar[c < 128 ? c : 128] : table.all;
+      shortcuts_ ? table.byChar[listOf(c)] : table.all;
   for (const Candidate& candidate : candidates) {
     const CompiledRule* rule = table.rules[candidate.index];
     platform::regex::Outlook::Memo* memo = nullptr;
@@ -512,6 +533,9 @@ const CompiledRule* LexerState::matchRulesFast(const StateTable& table) {
     const platform::regex::Pattern* regexp = rule->Regexp.get();
     if (const uint8_t checks = candidate.checks) {
       if ((checks & Candidate::kLineStart) && Pos != 0 && Text[Pos - 1] != U'\n') continue;
+      // Outside ASCII the lists tell little (listOf); the rule's own first
+      // characters are asked, once per character and call.
+      if ((checks & Candidate::kWide) && !outlook_.MayStartAt(rule->facts, Pos)) continue;
       if ((checks & Candidate::kSecond) &&
           (Pos + 1 == Text.size() ||
            (Text[Pos + 1] < 128 && !table.seconds[candidate.second][Text[Pos + 1]])))

@@ -339,7 +339,7 @@ class RegexLexer : public Lexer, public Analyser {
   mutable std::map<std::string, std::size_t> ruleCounts_;
   mutable std::mutex mu_;
   void jitCompile(const CompiledRule& rule) const;
-  mutable bool compiled_ = false;
+  mutable std::atomic<bool> compiled_{false};
   mutable CompiledRules rules_;
   mutable std::unordered_map<std::string, std::unique_ptr<LexerState::StateTable>> tables_;
   mutable uint32_t maxCaptures_ = 0;

@@ -328,6 +328,19 @@ TEST(MorrowindScriptTest, Tokens) {
   testing::ExpectCases(cases);
 }
 
+// The string rule as first written, with a back-reference to its quote and
+// a look-ahead for the backslash.
+TEST(MorrowindScriptTest, StringRuleMatchesAsWritten) {
+  constexpr std::string_view alphabet[] = {"\"", "'", "\\", "x", "\n"};
+  std::vector<std::string> texts = testing::AllTexts(alphabet, 6);
+  for (std::string_view run : {"\"\\", "'\\", "\"x'", "\\\"\\'"}) {
+    std::string repeated;
+    for (int i = 0; i < 40; ++i) repeated += run;
+    texts.push_back(repeated);
+  }
+  testing::ExpectSameMatches("MorrowindScript", "root", 2, R"((["'])(?:(?=(\\?))\2.)*?\1)", texts);
+}
+
 TEST(MySQLTest, Lookups) {
   EXPECT_EQ(Get("MySQL"), m::MySQL);
   EXPECT_EQ(Get("mysql"), m::MySQL);

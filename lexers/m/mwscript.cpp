@@ -154,7 +154,11 @@ void initMwscript(internal::Registry& r) {
             {"root", {
                 {R"(\s+)", Text},
                 {R"(;.*$)", Comment},
-                {R"((["'])(?:(?=(\\?))\2.)*?\1)", LiteralString},
+                // The quote a string closes with is written out for each
+                // quote, and the backslash taken possessively as the
+                // look-ahead took it: a back-reference hid from the engine
+                // that a failed try fails again at every later quote it read.
+                {R"((?|(")(?:(\\?+).)*?"|(')(?:(\\?+).)*?'))", LiteralString},
                 {R"([0-9]+\.[0-9]*(?!\.))", LiteralNumberFloat},
                 {R"([0-9]+)", LiteralNumberInteger},
                 Include("keywords"),
