@@ -919,6 +919,67 @@ char32_t lastRequired(const Sequence& seq, bool& after, bool& maybe) {
   return 0;
 }
 
+// What a match can begin with outside ASCII, as StartStudy::firstWide holds
+// it, for the nodes FirstOf walks: ASCII literals and plain ASCII bracket
+// classes take nothing there but the case partners of "k" and "s" (U+212A
+// and U+017F, both from U+00FF on); every other item may take anything.
+bool plainAsciiClass(std::string_view item) {
+  if (item.size() < 3 || item.front() != '[' || item[1] == '^') return false;
+  for (std::size_t k = 1; k + 1 < item.size(); ++k) {
+    const auto b = static_cast<unsigned char>(item[k]);
+    if (b >= 128 || (b == '[' && item[k + 1] == ':')) return false;
+    if (b == '\\') {
+      if (k + 2 >= item.size() || std::isalnum(static_cast<unsigned char>(item[k + 1]))) return false;
+      ++k;
+    }
+  }
+  return true;
+}
+
+void addWideFirst(const Node& n, std::bitset<128>& wide);
+
+bool wideFirstOf(const Sequence& seq, std::bitset<128>& wide) {
+  for (const Node& n : seq) {
+    if (n.max > 0) addWideFirst(n, wide);
+    if (n.needs) return false;
+  }
+  return true;
+}
+
+void addWideFirst(const Node& n, std::bitset<128>& wide) {
+  constexpr std::size_t kFromFF = 127;
+  const auto partners = [&](const std::bitset<128>& m) {
+    if (n.flags.caseless && (m['k'] || m['K'] || m['s'] || m['S'])) wide.set(kFromFF);
+  };
+  switch (n.kind) {
+    case Node::kChar:
+      if (n.isLiteral && n.literal < 128) {
+        std::bitset<128> m;
+        m.set(n.literal);
+        partners(m);
+      } else if (n.isLiteral && !n.flags.caseless) {
+        wide.set(std::min<std::size_t>(n.literal, 255) - 128);
+      } else if (const std::bitset<128>* m = n.Members(); m && plainAsciiClass(n.item)) {
+        partners(*m);
+      } else {
+        wide.set();
+      }
+      return;
+    case Node::kGroup:
+      for (const Sequence& alt : n.alternatives) wideFirstOf(alt, wide);
+      return;
+    case Node::kLook:
+      if (n.needs)
+        for (const Sequence& alt : n.alternatives) wideFirstOf(alt, wide);
+      return;
+    case Node::kOpaque:
+      wide.set();
+      return;
+    case Node::kAnchor:
+      return;
+  }
+}
+
 // The tree's reading of what StudyStart tells; false where the tree cannot
 // be read for it (a match may depend on where it began or on what it took).
 bool startOf(const Tree& t, StartStudy& out) {
@@ -927,10 +988,8 @@ bool startOf(const Tree& t, StartStudy& out) {
   for (const Sequence& alt : t.alternatives) empty = FirstOf(alt, 0, out.first) || empty;
   out.hasFirst = !empty && !out.first.all();
   if (!out.hasFirst) out.first.reset();
-  // The tree's first characters are ASCII ones only: outside ASCII it lets
-  // everything through, and the first items' probe (firstOutsideAscii) is
-  // what tells 中 apart there.
-  if (out.hasFirst) out.firstWide.set();
+  if (out.hasFirst)
+    for (const Sequence& alt : t.alternatives) wideFirstOf(alt, out.firstWide);
   // A required character that may be the match's first is the engine's
   // first character, not a required one.
   bool after = false, maybe = false;

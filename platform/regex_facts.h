@@ -82,11 +82,14 @@ class Facts {
     if (!hasFirst_) return true;
     return c < 128 ? first_[c] : firstWide_[std::min<char32_t>(c, 255) - 128];
   }
-  // The characters a match can begin with, as a probe that asks them of
-  // the pattern's own first items, for one character outside ASCII at a
-  // time (Outlook::MayStartAt); null when a match may begin with anything.
-  // Exact where the study can only tell "from U+00FF on": a list of
-  // caseless words is ruled out before 中, a class of letters before 😀.
+  // Whether the characters a match can begin with are known as a probe,
+  // the alternation of the pattern's first items, asked for one character
+  // outside ASCII at a time (Outlook::MayStartAt); false where a match may
+  // be empty or begin with what the tree does not read. Exact where the
+  // study tells only "from U+00FF on": a list of caseless words is ruled
+  // out before 中, a class of letters before 😀. Invariant: the probe
+  // matches every character a match can begin with (of the look-arounds,
+  // only a look-ahead that needs a character adds items).
   bool FirstProbed() const { return firstProbe_ != nullptr; }
   // For a match that begins with the ASCII character c (with 128 for any
   // character outside ASCII), the ASCII characters its second character can

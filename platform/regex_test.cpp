@@ -318,6 +318,9 @@ TEST(RegexTest, FirstCharsNeverRuleOutAPossibleStart) {
       {"(?=[a-c])\\w+", U"abc", U"dxZ_", true},
       {".", U"a \"", U"\n", true},
       {"(a)\\1", U"a", U"b", true},  // read by the engine: the match refers back
+      {"(?i)[j-l]x|[r-t]", U"kK\u212a\u017f", U"a中", true},
+      {"(?:é|中|\\Qà\\E)x", U"é中à", U"è😀a", true},
+      {"[+\\-]?(?i:s)", U"+-s\u017f", U"é", true},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(Pattern::Compile(std::string("\\G(?:") + c.pattern + ")")) << c.pattern;
