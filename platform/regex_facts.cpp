@@ -386,6 +386,101 @@ class FactsReader {
     f_.firstProbe_ = std::make_shared<const ClassProbe>(p + ")");
   }
 
+  // An opener of one length, then a body of one class repeated without
+  // bound (Facts::ClassBody).
+  void classBody() {
+    if (t_.refersBack || f_.LearnsFromFailure() || t_.alternatives.size() != 1) return;
+    Cursor at(t_.alternatives[0]);
+    std::size_t length = 0;
+    std::string opener;
+    for (const Node* n = at.next(true); n; at.skip(), n = at.next(true)) {
+      if (n->kind == Node::kChar && n->max == kMany) {
+        if (length == 0 || n->greed == Node::kPossessive || n->item.empty()) return;
+        f_.classOpener_ = length;
+        f_.classProbe_ = std::make_shared<const ClassProbe>(
+            "\\G" + opener + flagGroup(n->flags) + "(?:" + std::string(n->item) + ")*+");
+        return;
+      }
+      std::size_t lo = 0, hi = 0;
+      if (!this->length(*n, lo, hi) || lo != hi) return;
+      length += lo;
+      opener += flagGroup(n->flags) + "(?:" +
+                std::string(pattern_.substr(n->begin, n->quantifiedEnd - n->begin)) + ")";
+    }
+  }
+
+  // Optional parts, then a run or a group of alternatives that each begin
+  // with one (Facts::Prefixable).
+  void prefixable() {
+    if (t_.refersBack || f_.LearnsFromFailure() || t_.alternatives.size() != 1) return;
+    f_.prefix_ = prefixOf(t_.alternatives[0], 0);
+    f_.hasPrefix_ = f_.prefix_.any();
+  }
+
+  // An alternation whose alternatives may have facts of their own
+  // (Facts::Alternatives). Only alternatives that repeat something without
+  // bound can, so keyword lists are not read again.
+  void alternatives() {
+    if (t_.refersBack || f_.LearnsFromFailure() || t_.alternatives.size() != 1) return;
+    const Sequence* seq = &t_.alternatives[0];
+    while (seq->size() == 1 && (*seq)[0].transparent()) seq = &(*seq)[0].alternatives[0];
+    if (seq->size() != 1) return;
+    const Node& group = (*seq)[0];
+    if (group.kind != Node::kGroup || group.atomic || !group.once() ||
+        group.alternatives.size() < 2 || group.alternatives.size() > 32)
+      return;
+    bool unbounded = false;
+    for (const Sequence& alt : group.alternatives) {
+      if (alt.empty()) return;
+      for (const Node& n : alt) unbounded = unbounded || repeats(n);
+    }
+    if (!unbounded) return;
+    std::vector<Facts> parts;
+    std::string rest;
+    for (const Sequence& alt : group.alternatives) {
+      const std::string text =
+          flagGroup(alt.front().flags) + "(?:" +
+          std::string(pattern_.substr(alt.front().begin, alt.back().quantifiedEnd - alt.front().begin)) + ")";
+      Facts part = Facts::Learn(text, "");
+      if (part.Remembered() && part.parts_.empty()) {
+        parts.push_back(std::move(part));
+      } else {
+        rest += (rest.empty() ? "" : "|") + text;
+      }
+    }
+    if (parts.empty()) return;
+    f_.parts_ = std::move(parts);
+    if (!rest.empty()) f_.restProbe_ = std::make_shared<const ClassProbe>("\\G(?:" + rest + ")");
+  }
+
+  // The optional part that ends the pattern, through the groups passed
+  // once that end it (Facts::HasTail). Only a part that repeats something
+  // without bound is worth the second form.
+  void tail() {
+    if (t_.refersBack || t_.alternatives.size() != 1) return;
+    const Sequence* seq = &t_.alternatives[0];
+    while (!seq->empty() && seq->back().kind == Node::kGroup && !seq->back().atomic &&
+           seq->back().alternatives.size() == 1) {
+      const Node& last = seq->back();
+      seq = &last.alternatives[0];
+      if (last.once()) continue;
+      if (last.min != 0 || (last.max != 1 && last.max != kMany) || seq->empty() ||
+          !std::any_of(seq->begin(), seq->end(), repeats))
+        return;
+      Facts part = Facts::Learn(
+          flagGroup(seq->front().flags) + "(?:" +
+              std::string(pattern_.substr(seq->front().begin, seq->back().quantifiedEnd - seq->front().begin)) +
+              ")",
+          "");
+      if (!part.required_[0] && part.requiredText_.empty()) return;
+      f_.tail_ = std::make_shared<const Facts>(std::move(part));
+      f_.withoutTail_ = std::make_shared<const ClassProbe>(
+          "\\G" + std::string(pattern_.substr(0, seq->front().begin)) + "(?!)" +
+          std::string(pattern_.substr(seq->front().begin)));
+      return;
+    }
+  }
+
   void setPattern(std::string_view p) { pattern_ = p; }
 
   // The last run of two or more literal characters of the top sequence,
@@ -420,6 +515,36 @@ class FactsReader {
       newline = newline || (alt[0].isLiteral && alt[0].literal == U'\n');
     }
     return best == 1 && newline ? 2 : best;
+  }
+
+  // The ASCII characters that, put before a match of seq from `from` on,
+  // make a match of it again (Facts::Prefixable); none when not known.
+  static std::bitset<128> prefixOf(const Sequence& seq, std::size_t from) {
+    if (from >= seq.size()) return {};
+    const Node& n = seq[from];
+    if (n.kind == Node::kChar && n.max == kMany) {
+      const std::bitset<128>* members = n.Members();
+      return members ? *members : std::bitset<128>{};
+    }
+    if (n.kind == Node::kGroup && !n.atomic && n.once()) {
+      std::bitset<128> all;
+      all.set();
+      for (const Sequence& alt : n.alternatives) all &= prefixOf(alt, 0);
+      return all;
+    }
+    // An optional part takes nothing where none of its matches can begin.
+    if ((n.kind == Node::kChar || (n.kind == Node::kGroup && !n.atomic)) && n.min == 0 &&
+        n.max == 1 && !n.innerEmpty)
+      return prefixOf(seq, from + 1) & ~n.InnerFirst();
+    return {};
+  }
+
+  static bool repeats(const Node& n) {
+    if (n.max == kMany) return true;
+    for (const Sequence& alt : n.alternatives)
+      for (const Node& m : alt)
+        if (repeats(m)) return true;
+    return false;
   }
 
   // The shortest and longest text a node takes; false when unbounded.
@@ -902,10 +1027,18 @@ Facts Facts::Learn(std::string_view pattern, std::string_view flags) {
   read.leadingRun();
   read.lazyBody();
   read.escapeString();
+  read.classBody();
+  read.prefixable();
+  read.alternatives();
+  read.tail();
   read.seconds();
   read.requiredText();
   read.firstOutsideAscii();
   return f;
+}
+
+const Pattern* Facts::WithoutTail() const {
+  return withoutTail_ ? withoutTail_->compiled() : nullptr;
 }
 
 ClassProbe::ClassProbe(std::string pattern) : pattern_(std::move(pattern)) {}
@@ -959,6 +1092,7 @@ std::size_t Outlook::matchEnd(const ClassProbe& probe, std::size_t at) {
 }
 
 bool Outlook::ruledOut(const Facts& f, Memo& memo, std::size_t pos) {
+  if (!f.parts_.empty()) return partsRuledOut(f, memo, pos);
   if (!memo.known) {
     memo.limit = requiredLimit(f);
     memo.known = true;
@@ -1069,6 +1203,9 @@ bool Outlook::FollowsRun(const Facts& f, std::size_t pos, std::size_t& end) {
 void Outlook::FailedAt(const Facts& f, Memo& memo, std::size_t pos, std::size_t end) {
   if (f.openerProbe_) return failedBody(f, memo, pos);
   if (!f.escapes_.empty()) return failedString(f, memo, pos);
+  if (f.classProbe_) return failedClassBody(f, memo, pos);
+  if (f.hasPrefix_) return failedPrefixable(f, memo, pos);
+  if (!f.parts_.empty()) return failedParts(f, memo, pos);
   invariant(f.hasRun_, "a run's end is remembered for a rule without a run");
   if (f.runAtLineStart_ && pos != 0 && text_[pos - 1] != U'\n') return;
   if (f.hasRunFirst_ && !holds(f.runFirst_, f.runFirstProbe_.get(), pos, false)) return;
@@ -1156,7 +1293,58 @@ bool Outlook::stringRulesOut(const Facts& f, Memo& memo, std::size_t pos) {
   return memo.cursor == e;
 }
 
-bool Outlook::CannotStartAt(const Facts& f, std::size_t pos) {
+// After a failure at pos, whose opener ends at b and whose body's class
+// runs from there to s: every try in (pos, s - the opener's length] fails.
+void Outlook::failedClassBody(const Facts& f, Memo& memo, std::size_t pos) {
+  const std::size_t s = matchEnd(*f.classProbe_, pos);
+  if (s == std::u32string_view::npos) return;
+  invariant(s >= pos + f.classOpener_, "a class body ends before its opener");
+  memo.skipEnd = std::max(memo.skipEnd, s + 1 - f.classOpener_);
+}
+
+// After a failure at pos, every try along the run of the characters that
+// may come before a match fails too.
+void Outlook::failedPrefixable(const Facts& f, Memo& memo, std::size_t pos) {
+  std::size_t end = pos;
+  while (end < text_.size() && text_[end] < 128 && f.prefix_[text_[end]]) ++end;
+  memo.skipEnd = std::max(memo.skipEnd, end);
+}
+
+// Each alternative with facts is ruled out by its own memo or by where it
+// can begin, and the other alternatives are matched alone.
+bool Outlook::partsRuledOut(const Facts& f, Memo& memo, std::size_t pos) {
+  // An alternative has no alternatives of its own (FactsReader), so a
+  // memo of partMemos_ stays where it is while it is asked.
+  if (!memo.known) {
+    memo.known = true;
+    memo.parts = static_cast<uint32_t>(partMemos_.size());
+    partMemos_.resize(partMemos_.size() + f.parts_.size());
+    memo.limit = std::u32string_view::npos;
+    for (std::size_t i = 0; i < f.parts_.size(); ++i) {
+      RulesOut(f.parts_[i], partMemos_[memo.parts + i], pos);  // learns its limit
+      memo.limit = std::min(memo.limit, partMemos_[memo.parts + i].limit);
+    }
+  }
+  for (std::size_t i = 0; i < f.parts_.size(); ++i)
+    if (!RulesOut(f.parts_[i], partMemos_[memo.parts + i], pos) && !beginsNot(f.parts_[i], pos))
+      return false;
+  return !f.restProbe_ || matchEnd(*f.restProbe_, pos) == std::u32string_view::npos;
+}
+
+// A clean failure of the rule is one of each alternative.
+void Outlook::failedParts(const Facts& f, Memo& memo, std::size_t pos) {
+  if (!memo.known) partsRuledOut(f, memo, pos);
+  memo.limit = std::u32string_view::npos;
+  for (std::size_t i = 0; i < f.parts_.size(); ++i) {
+    Memo& part = partMemos_[memo.parts + i];
+    if (f.parts_[i].LearnsFromFailure() && part.skipEnd <= pos) FailedAt(f.parts_[i], part, pos);
+    memo.limit = std::min(memo.limit, part.limit);
+    memo.skipEnd = std::max(memo.skipEnd, part.skipEnd);
+  }
+}
+
+// Where a match cannot begin by its first characters and line start.
+bool Outlook::beginsNot(const Facts& f, std::size_t pos) {
   if (pos >= text_.size()) return false;
   const char32_t c = text_[pos];
   if (f.lineStart_ && pos != 0 && text_[pos - 1] != U'\n') return true;
@@ -1165,6 +1353,12 @@ bool Outlook::CannotStartAt(const Facts& f, std::size_t pos) {
     if (pos + 1 == text_.size() || (text_[pos + 1] < 128 && !(*second)[text_[pos + 1]]))
       return true;
   }
+  return false;
+}
+
+bool Outlook::CannotStartAt(const Facts& f, std::size_t pos) {
+  if (pos >= text_.size()) return false;
+  if (beginsNot(f, pos)) return true;
   std::size_t end = kUnknown;
   return f.hasFollow_ && !FollowsRun(f, pos, end);
 }

@@ -11,11 +11,15 @@
 // character allows follows, only where its leading run ends at a character
 // that may follow it. Others say what a match must hold, and so rule out
 // every position from some point of the text on: a character, or a closing
-// text such as "*/", that occurs no later. Each fact states its invariant
-// where it is kept; every one of them may only rule out positions at which
-// the pattern cannot match, so that the tokens are those of trying every
-// rule everywhere (SetFirstCharFilter(false) in tintel, which the tests and
-// the fuzz target compare with).
+// text such as "*/", that occurs no later. A rule that is an alternation
+// has the facts of each alternative as well, each alternative with a memo of
+// its own; and a rule that ends with an optional part is matched in a
+// second form, without that part, where the part can no longer match.
+// Each fact states its invariant where it is kept; every one of them may
+// only rule out positions at which the pattern cannot match (or, for the
+// second form, where it matches as the rule does), so that the tokens are
+// those of trying every rule everywhere (SetFirstCharFilter(false) in
+// tintel, which the tests and the fuzz target compare with).
 //
 // The decision lives in Outlook, one per tokenising call: it holds the text
 // and, per rule, what the call has learnt (positions only grow, so a
@@ -156,10 +160,50 @@ class Facts {
   // with, where the others cannot begin with what the try there begins with.
   bool EscapeString() const { return !escapes_.empty(); }
 
+  // A body of one class repeated without bound after an opener of one
+  // length L (`@[{(][^)}]+[})]`). Where the rule fails at p and the run of
+  // the class from the opener's end b ends at s, what follows the body
+  // matches at no position of [b, s]; a later try whose opener ends in
+  // (b, s] has a body that reaches only those, so every try in (p, s - L]
+  // fails too (Outlook::FailedAt).
+  bool ClassBody() const { return classProbe_ != nullptr; }
+  // The characters that may come before a match to make another (ASCII
+  // only): a pattern that begins with optional parts none of whose matches
+  // begins with one of them, and then a run of a class that holds them, or
+  // a group each of whose alternatives begins so (`(\-|\+)?([0-9]+\.?|
+  // [0-9]*\.[0-9]+)`). Where q and q - 1 both hold one, a match at q is one
+  // at q - 1 with one character more in the run, the optional parts taking
+  // nothing at either; so a failure at p is one at every later position of
+  // the run of them from p (Outlook::FailedAt).
+  const std::bitset<128>* Prefixable() const { return hasPrefix_ ? &prefix_ : nullptr; }
+  // A pattern that is an alternation, some of whose alternatives have facts
+  // of their own (`#If\s.*?\sThen|#Else|#Region.*?\n`). A match at p is a
+  // match of one alternative at p, and a clean failure at p is one of every
+  // alternative; so each such alternative keeps a memo of its own, and the
+  // rule is ruled out where all of them are and the other alternatives,
+  // matched alone, do not match (Outlook::RulesOut).
+  bool Alternatives() const { return !parts_.empty(); }
+
+  // A pattern that ends with an optional part whose matches need a
+  // character or a text (`(\s*\([^\)]*\))?`, `((?:\w+=\w+)*)`). Where
+  // that no longer occurs, the part matches nowhere, so it takes nothing at
+  // every try, and the pattern matches exactly as the form in which the
+  // part never matches: WithoutTail, anchored (\G), with the same groups,
+  // the part's left unset. Null for none, and where that form does not
+  // compile. Outlook::TailFails tells where it holds.
+  bool HasTail() const { return tail_ != nullptr; }
+  const Pattern* WithoutTail() const;
+
   // Whether a call keeps a memo for the rule (Outlook::Memo): it has a
   // required character or text, a leading run or a lazy body.
   bool Remembered() const {
-    return required_[0] || !requiredText_.empty() || hasRun_ || openerProbe_ || !escapes_.empty();
+    return required_[0] || !requiredText_.empty() || hasRun_ || openerProbe_ ||
+           !escapes_.empty() || classProbe_ || hasPrefix_ || !parts_.empty();
+  }
+  // Whether a clean failure teaches the memo something (Outlook::FailedAt).
+  bool LearnsFromFailure() const {
+    return hasRun_ || openerProbe_ || !escapes_.empty() || classProbe_ || hasPrefix_ ||
+           !parts_.empty();
   }
 
  private:
@@ -209,6 +253,19 @@ class Facts {
     std::bitset<128> starts;  // what a piece of the body may begin with
   };
   std::vector<EscapeForm> escapes_;
+  // The class body: the opener and the body taken possessively, which ends
+  // where the run of the class ends, and the opener's length.
+  std::shared_ptr<const ClassProbe> classProbe_;
+  std::size_t classOpener_ = 0;
+  bool hasPrefix_ = false;
+  std::bitset<128> prefix_;
+  // The alternatives with facts of their own, and the others as one
+  // pattern (null for none).
+  std::vector<Facts> parts_;
+  std::shared_ptr<const ClassProbe> restProbe_;
+  // The optional part that ends the pattern, and the pattern without it.
+  std::shared_ptr<const Facts> tail_;
+  std::shared_ptr<const ClassProbe> withoutTail_;
 };
 
 // Where one tokenising call's rules can still match in its text.
@@ -231,6 +288,10 @@ class Outlook {
     std::size_t skipEnd = 0;
     std::size_t cursor = 0;
     bool known = false;
+    // For Facts::Alternatives: where the memos of its alternatives with
+    // facts begin in the call's (one each); the rule's own limit is then
+    // the least of theirs, and its skipEnd the greatest.
+    uint32_t parts = 0;
     uint8_t form = 0;  // which string of escapes failed last
 
   };
@@ -248,6 +309,11 @@ class Outlook {
   // leading run (it fails along the rest of its run too) or a lazy body.
   // `end`, the run's end, if FollowsRun read it.
   void FailedAt(const Facts& f, Memo& memo, std::size_t pos, std::size_t end = kUnknown);
+  // Whether the optional part that ends the pattern (Facts::HasTail)
+  // cannot match at pos or after.
+  bool TailFails(const Facts& f, std::size_t pos) {
+    return f.tail_ && pos >= requiredLimit(*f.tail_);
+  }
   // For a character outside ASCII at pos, whether a match can begin with
   // it, by Facts::FirstProbed (true for an ASCII one: FirstChars tells).
   // The answer is kept per call, probe and character, so a run of one
@@ -264,6 +330,11 @@ class Outlook {
   std::size_t runEnd(const Facts& f, std::size_t pos);
   void failedBody(const Facts& f, Memo& memo, std::size_t pos);
   void failedString(const Facts& f, Memo& memo, std::size_t pos);
+  void failedClassBody(const Facts& f, Memo& memo, std::size_t pos);
+  void failedPrefixable(const Facts& f, Memo& memo, std::size_t pos);
+  bool partsRuledOut(const Facts& f, Memo& memo, std::size_t pos);
+  bool beginsNot(const Facts& f, std::size_t pos);
+  void failedParts(const Facts& f, Memo& memo, std::size_t pos);
   bool stringRulesOut(const Facts& f, Memo& memo, std::size_t pos);
   std::size_t stringOpenerEnd(const Facts::EscapeForm& form, std::size_t pos);
   std::size_t matchEnd(const ClassProbe& probe, std::size_t at);
@@ -279,6 +350,7 @@ class Outlook {
   std::unique_ptr<std::array<std::size_t, 128>> lastChar_;
   std::vector<std::pair<std::u32string_view, std::size_t>> lastTexts_;
   std::unique_ptr<Matcher> probe_;  // for ClassProbe, made on first need
+  std::vector<Memo> partMemos_;      // Memo::parts
   // What the probes said of characters outside ASCII, by probe and
   // character; one entry per slot, the latest kept.
   struct Member {

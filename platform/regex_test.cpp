@@ -551,6 +551,17 @@ TEST(AdaptTest, OneSidedBoundariesMatchAsFullOnesDo) {
   }
 }
 
+// Calls f with every text of eight characters over an alphabet of four.
+template <class F>
+void forEachLongerText(std::u32string_view alphabet, F&& f) {
+  std::u32string text;
+  for (std::size_t code = 0; code < (1u << 16); ++code) {
+    text.clear();
+    for (std::size_t k = code, i = 0; i < 8; ++i, k /= 4) text.push_back(alphabet[k % 4]);
+    f(text);
+  }
+}
+
 // After each clean failure in the text, the positions the memo then rules
 // out, each checked to be no match; gives how many there were.
 std::size_t checkFailures(const Pattern& p, const Facts& facts, Matcher& m,
@@ -677,13 +688,114 @@ TEST(RegexTest, ALazyBodyThatFailedFailsWhereItReachesNoFurther) {
     SCOPED_TRACE(pattern);
     Matcher m((*p)->CaptureCount());
     std::size_t ruledOut = 0;
-    std::u32string text;
-    for (std::size_t code = 0; code < (1u << 16); ++code) {
-      text.clear();
-      for (std::size_t k = code, i = 0; i < 8; ++i, k /= 4) text.push_back(alphabet[k % 4]);
+    forEachLongerText(alphabet, [&](const std::u32string& text) {
       ruledOut += checkFailures(**p, facts, m, text);
-    }
+    });
     EXPECT_GT(ruledOut, 0u) << pattern;
+  }
+}
+
+// The engine's own walk over a text: positions only grow, a pattern the
+// memo rules out is not tried (and is checked to be no match), and each
+// clean failure is told to the memo. Gives how many tries were ruled out.
+std::size_t walkAsTheEngine(const Pattern& p, const Facts& facts, Matcher& m,
+                            const std::u32string& text) {
+  Outlook outlook(text);
+  Outlook::Memo memo;
+  std::size_t ruledOut = 0;
+  for (std::size_t pos = 0; pos < text.size(); ++pos) {
+    if (outlook.RulesOut(facts, memo, pos)) {
+      ++ruledOut;
+      EXPECT_FALSE(m.Match(p, text, pos)) << " at " << pos;
+    } else if (!m.Match(p, text, pos) && !m.EngineError()) {
+      outlook.FailedAt(facts, memo, pos);
+    }
+  }
+  return ruledOut;
+}
+
+// A body of one class after an opener, optional parts before a run, and
+// alternations with facts of their own, walked as the engine walks them
+// over every text of eight characters of four: each clean failure is
+// learnt in turn, so that what several failures teach together is checked.
+TEST(RegexTest, WhatFailuresTeachTogetherRulesOutNoMatch) {
+  enum Fact { kClassBody, kPrefixable, kAlternatives };
+  const struct {
+    const char* pattern;
+    Fact fact;
+    std::u32string_view alphabet;
+  } cases[] = {
+      {"%[=x][^a<]+[a<]", kClassBody, U"%=xa"},
+      {"x=[^a]*a", kClassBody, U"x=a\n"},
+      {"(%x)([^=\\n]+?)(=)", kClassBody, U"%x=\n"},
+      {"(?i)%=[^k]*=", kClassBody, U"%=k\u212A"},
+      {"x(?<=x)[^=]+(?=a)", kClassBody, U"x=a "},
+      {"%a[^a]+x", kClassBody, U"%ax="},  // the opener ends outside the body's class
+      {"(x|%)?(a+=|a*<)", kPrefixable, U"x%a="},
+      {"=?[a ]+x", kPrefixable, U"=a x"},
+      {"(=|%)?(a+x?|a*xa+|a+x a*)(?=%)", kPrefixable, U"=ax%"},
+      {"(?i)(?:%)?(?:[a-k]+<|k*=)", kPrefixable, U"k\u212A=%"},
+      {"(a=)?([a%]+x|[a%]*<)", kPrefixable, U"%a=x"},  // "a" may begin the optional part
+      {"%x.*?a|%=|<.*\\n", kAlternatives, U"%x<a"},
+      {"%x.*?a|%=|<.*\\n", kAlternatives, U"%<a\n"},
+      {"(^.{2}x.*\\n|^.{2}|%=.*\\n)", kAlternatives, U"%=x\n"},
+      {"x\\s.*?\\sa|x=.*?a|%|=[^a]+a", kAlternatives, U"x =a"},
+      {"(?i)k.*?=|a\\s+x|a+<", kAlternatives, U"ka=\u212A"},
+      {"(?s)x.*?a|=\\s*x", kAlternatives, U"x=a\n"},
+      {"(^.{2}[x=].*\\n|^.{2}|[%x]=.*\\n)", kAlternatives, U"%=x\n"},
+      {"\\s=.*?a|%|x\\s*<", kAlternatives, U" =a%"},
+      {"(?i)[%x]=[^k]*=", kClassBody, U"%=k\u212A"},
+  };
+  for (const auto& [pattern, fact, alphabet] : cases) {
+    auto p = Pattern::Compile(std::string("\\G(?m)(?:") + pattern + ")");
+    ASSERT_TRUE(p) << pattern;
+    const Facts facts = Facts::Learn(pattern, "m");
+    // Where a string of escapes (an opener, a body of any pieces) takes the
+    // pattern first, the row checks that fact's memo instead.
+    EXPECT_TRUE(facts.EscapeString() || (fact == kClassBody      ? facts.ClassBody()
+                                         : fact == kPrefixable ? facts.Prefixable() != nullptr
+                                                               : facts.Alternatives()))
+        << pattern;
+    SCOPED_TRACE(pattern);
+    Matcher m((*p)->CaptureCount());
+    std::size_t ruledOut = 0;
+    forEachLongerText(alphabet, [&](const std::u32string& text) {
+      ruledOut += walkAsTheEngine(**p, facts, m, text);
+    });
+    EXPECT_GT(ruledOut, 0u) << pattern;
+  }
+}
+
+// Where the optional part that ends a pattern can no longer match, the form
+// without it gives the same match, group by group.
+TEST(RegexTest, APatternWithoutItsTailMatchesAsItDoesWhereTheTailCannot) {
+  const char* patterns[] = {"%\\s*(x\\w*)(\\s*<[^=]*=)?", "(x|a)((?:\\s*%?\\w+=\\w+)*)",
+                            "(?i)x(?:a+|%)(?:k\\s*<+)?",   "a(?:(%)\\s*<.*?=)*?",
+                            "(?:(x)+(<[a=]*%)?)",             "x*(<[a%]*=)?"};
+  for (const char* pattern : patterns) {
+    auto p = Pattern::Compile(std::string("\\G(?m)(?:") + pattern + ")");
+    ASSERT_TRUE(p) << pattern;
+    const Facts facts = Facts::Learn(pattern, "m");
+    ASSERT_TRUE(facts.HasTail() && facts.WithoutTail()) << pattern;
+    const Pattern& without = *facts.WithoutTail();
+    ASSERT_EQ(without.CaptureCount(), (*p)->CaptureCount()) << pattern;
+    SCOPED_TRACE(pattern);
+    Matcher m((*p)->CaptureCount()), n((*p)->CaptureCount());
+    std::size_t asked = 0;
+    forEachShortText([&](const std::u32string& text) {
+      Outlook outlook(text);
+      for (std::size_t pos = 0; pos < text.size(); ++pos) {
+        if (!outlook.TailFails(facts, pos)) continue;
+        ++asked;
+        const bool matched = m.Match(**p, text, pos);
+        ASSERT_EQ(n.Match(without, text, pos), matched) << " at " << pos;
+        for (uint32_t g = 0; matched && g <= (*p)->CaptureCount(); ++g) {
+          EXPECT_EQ(n.Start(g), m.Start(g)) << " at " << pos << ", group " << g;
+          EXPECT_EQ(n.End(g), m.End(g)) << " at " << pos << ", group " << g;
+        }
+      }
+    });
+    EXPECT_GT(asked, 0u) << pattern;
   }
 }
 

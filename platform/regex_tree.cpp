@@ -377,6 +377,7 @@ class Parser {
       for (std::size_t k = before; k < seq.size(); ++k) seq[k].begin = begin, seq[k].end = i_;
       blanks(flags);
       if (!quantifier(seq, before)) return false;
+      for (std::size_t k = before; k < seq.size(); ++k) seq[k].quantifiedEnd = i_;
     }
     return true;
   }

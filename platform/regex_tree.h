@@ -73,8 +73,9 @@ struct Node {
   bool isLiteral = false;
   char32_t literal = 0;
   // Where the item that made the node begins and ends (before its
-  // quantifier) in the pattern parsed.
-  std::size_t begin = 0, end = 0;
+  // quantifier) in the pattern parsed, and where it ends with its
+  // quantifier (and any blanks before that).
+  std::size_t begin = 0, end = 0, quantifiedEnd = 0;
   // Whether one repetition can match the empty text, and whether the node
   // with its repetitions can; set by the parser.
   bool innerEmpty = false, empty = false;

@@ -102,7 +102,9 @@ const std::atomic<bool>* SetStopFlag(const std::atomic<bool>* flag) {
 // reads first: which shortcuts can rule it out before it is tried. Four
 // bytes, as a state holds up to 130 lists of its rules.
 struct Candidate {
-  enum : uint8_t { kLineStart = 1, kSecond = 2, kMemo = 4, kFollow = 8, kRun = 16, kWide = 32 };
+  enum : uint8_t {
+    kLineStart = 1, kSecond = 2, kMemo = 4, kFollow = 8, kRun = 16, kWide = 32, kTail = 64
+  };
   uint16_t index;
   uint8_t checks;
   uint8_t second;  // with kSecond: its state's set of second characters after this list's
@@ -305,9 +307,8 @@ void RegexLexer::prepare(LexerState::StateTable& table) const {
     const uint8_t checks = (facts.LineStart() ? Candidate::kLineStart : 0) |
                            (rule->memoSlot >= 0 ? Candidate::kMemo : 0) |
                            (facts.RunFollow() ? Candidate::kFollow : 0) |
-                           (facts.LeadingRun() || facts.LazyBody() || facts.EscapeString()
-                                ? Candidate::kRun
-                                : 0);
+                           (facts.LearnsFromFailure() ? Candidate::kRun : 0) |
+                           (facts.HasTail() ? Candidate::kTail : 0);
     for (std::size_t list = 0; list < table.byChar.size(); ++list) {
       if (!mayStartInList(facts, list)) continue;
       const char32_t c = static_cast<char32_t>(std::min<std::size_t>(list, 128));
@@ -529,6 +530,7 @@ const CompiledRule* LexerState::matchRulesFast(const StateTable& table) {
     const CompiledRule* rule = table.rules[candidate.index];
     platform::regex::Outlook::Memo* memo = nullptr;
     std::size_t end = platform::regex::Outlook::kUnknown;  // of the rule's leading run, once read
+    const platform::regex::Pattern* regexp = rule->Regexp.get();
     if (const uint8_t checks = candidate.checks) {
       if ((checks & Candidate::kLineStart) && Pos != 0 && Text[Pos - 1] != U'\n') continue;
       // Outside ASCII the lists tell little (listOf); the rule's own first
@@ -548,11 +550,15 @@ const CompiledRule* LexerState::matchRulesFast(const StateTable& table) {
           continue;
         }
       }
+      // Where the optional part that ends the rule can no longer match, the
+      // form without it gives the same match, without reading for it.
+      if ((checks & Candidate::kTail) && outlook_.TailFails(rule->facts, Pos))
+        if (const platform::regex::Pattern* without = rule->facts.WithoutTail()) regexp = without;
     }
     if (platform::regex::Tick() != seenTick_) checkBudget();
     if (!rule->jitReady.load(std::memory_order_acquire)) Lexer->jitCompile(*rule);
     // An engine error (a work bound hit) counts as no match.
-    if (matcher_->Match(*rule->Regexp, Text, Pos, this) && matcher_->Start(0) == Pos) {
+    if (matcher_->Match(*regexp, Text, Pos, this) && matcher_->Start(0) == Pos) {
       Rule = candidate.index;
       takeGroups(*rule);
       return rule;
