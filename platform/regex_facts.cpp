@@ -206,7 +206,7 @@ class FactsReader {
   }
 
   void leadingRun() {
-    if (t_.refersBack || t_.alternatives.size() != 1) return;
+    if (t_.alternatives.size() != 1) return;
     Cursor at(t_.alternatives[0]);
     const Node* n = at.next(true);
     bool lineStart = false;
@@ -250,6 +250,19 @@ class FactsReader {
       f_.follow_ = follow;
       f_.hasFollow_ = true;
     }
+    if (t_.refersBack) runBeforeBackReference();
+  }
+
+  // A run whose rest may refer back to what it took: a failure at its start
+  // tells nothing of one further along, where the run takes less. What must
+  // follow it still holds, so the run is kept only with a follow set.
+  void runBeforeBackReference() {
+    f_.hasSecond_ = false;
+    f_.failsAlongRun_ = false;
+    if (f_.hasFollow_) return;
+    f_.hasRun_ = f_.hasRunFirst_ = f_.runAtLineStart_ = false;
+    f_.runProbe_.reset();
+    f_.runFirstProbe_.reset();
   }
 
   // Second characters by first, narrowed by those of a one-character start.
@@ -1064,11 +1077,17 @@ bool Outlook::FollowsRun(const Facts& f, std::size_t pos, std::size_t& end) {
   return next >= 128 || f.follow_[next];
 }
 
-// The next failure the memo lets through lies past the run, so each
-// character is read at most once per rule and call.
 void Outlook::FailedAt(const Facts& f, Memo& memo, std::size_t pos, std::size_t end) {
   if (f.openerProbe_) return failedBody(f, memo, pos);
   if (!f.escapes_.empty()) return failedString(f, memo, pos);
+  if (f.failsAlongRun_) NotFollowedAt(f, memo, pos, end);
+}
+
+// A try further along the run reads to the same end, so it fails as the one
+// at pos did: through the rest (a clean failure) or on the character after
+// the run. The next failure the memo lets through lies past the run, so
+// each character is read at most once per rule and call.
+void Outlook::NotFollowedAt(const Facts& f, Memo& memo, std::size_t pos, std::size_t end) {
   invariant(f.hasRun_, "a run's end is remembered for a rule without a run");
   if (f.runAtLineStart_ && pos != 0 && text_[pos - 1] != U'\n') return;
   if (f.hasRunFirst_ && !holds(f.runFirst_, f.runFirstProbe_.get(), pos, false)) return;

@@ -124,6 +124,11 @@ class Facts {
   // them is a member of the run: a match then takes the whole run and needs
   // one of them right after it. Null when that is not known.
   const std::bitset<128>* RunFollow() const { return hasFollow_ ? &follow_ : nullptr; }
+  // A clean failure at the run's start is one along it (FailedAt learns
+  // from it). Not so where the rest refers back to what the run took
+  // (`^(\s*)-( .+\n(?:\1 .+\n)+)`): the run is then known for its follow
+  // set alone, which holds whatever the rest refers to.
+  bool FailsAlongRun() const { return hasRun_ && failsAlongRun_; }
   // For a pattern that begins with one character (of a class) and then
   // needs another, the ASCII characters that second one can be.
   const std::bitset<128>* SecondChars() const { return hasSecond_ ? &second_ : nullptr; }
@@ -180,7 +185,7 @@ class Facts {
   uint8_t requiredFrom_ = 0;
   std::u32string requiredText_;
   bool hasRun_ = false, hasRunFirst_ = false, runAtLineStart_ = false, hasFollow_ = false;
-  bool hasSecond_ = false;
+  bool hasSecond_ = false, failsAlongRun_ = true;
   std::bitset<128> run_, runFirst_, follow_, second_;
   std::shared_ptr<const ClassProbe> runProbe_, runFirstProbe_;
   std::shared_ptr<const ClassProbe> firstProbe_;  // an alternation of the first items
@@ -253,6 +258,9 @@ class Outlook {
   // The answer is kept per call, probe and character, so a run of one
   // character costs one probe.
   bool MayStartAt(const Facts& f, std::size_t pos);
+  // Learns from FollowsRun's no at pos: the run from there is not followed
+  // by what must follow it, nor from anywhere further along it.
+  void NotFollowedAt(const Facts& f, Memo& memo, std::size_t pos, std::size_t end = kUnknown);
   // All of it: whether the facts alone (not a memo) rule a match at pos out.
   bool CannotStartAt(const Facts& f, std::size_t pos);
 

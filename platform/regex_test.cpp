@@ -475,6 +475,7 @@ TEST(RegexTest, LeadingRunsAreFoundOnlyWhereTheyHold) {
       {"\\s{1,3}x", false, ""},
       {"\\s?x", false, ""},
       {"(\\s*)\\1x", false, ""},
+      {"^(\\s*)(-)( .+\\n(?:\\1 .+\\n)+)", true, " \n", true, "-"},
       {"\\s*x|y", false, ""},
       {"(\\s*x|y)z", false, ""},
       {"(\\s*)?x", false, ""},
@@ -551,16 +552,22 @@ TEST(AdaptTest, OneSidedBoundariesMatchAsFullOnesDo) {
   }
 }
 
-// After each clean failure in the text, the positions the memo then rules
-// out, each checked to be no match; gives how many there were.
+// After each failure in the text, learnt as the engine learns it (from the
+// character after a run, else from a clean failure), the positions the memo
+// then rules out, each checked to be no match; gives how many there were.
 std::size_t checkFailures(const Pattern& p, const Facts& facts, Matcher& m,
                           const std::u32string& text) {
   Outlook outlook(text);
   std::size_t ruledOut = 0;
   for (std::size_t pos = 0; pos + 1 < text.size(); ++pos) {
-    if (m.Match(p, text, pos) || m.EngineError()) continue;
     Outlook::Memo memo;
-    outlook.FailedAt(facts, memo, pos);
+    std::size_t end = Outlook::kUnknown;
+    if (facts.RunFollow() && !outlook.FollowsRun(facts, pos, end)) {
+      outlook.NotFollowedAt(facts, memo, pos, end);
+    } else {
+      if (m.Match(p, text, pos) || m.EngineError()) continue;
+      outlook.FailedAt(facts, memo, pos, end);
+    }
     for (std::size_t next = pos + 1; next < text.size(); ++next) {
       if (!outlook.RulesOut(facts, memo, next)) continue;
       ++ruledOut;
@@ -607,6 +614,8 @@ TEST(RegexTest, AFailureAtTheStartOfARunIsAFailureAlongIt) {
                             "\\w+(?=\\s)\\s", "(?i)^ *(?:X)",   "(?x) [a\\ ]* = # comment\n",
                             "(?i)([a-k]\\w*)(\\s+)", "[^\\s=]+(?=[\\s=])", "\\S+\\s+",
                             "(?i)[k%]+=",     "(é[^<]*)(<)",
+                            // runs before a back-reference
+                            "(\\s*)x\\1=",   "^(\\s*)(x|%)(=(?:\\1 =)+)", "([a%]\\s*)(=)\\1",
                             // lazy bodies after an opener
                             "x=.*?a",         "(?s)x%.*?(?:a|<)", "x(?:=)?%(?:.|\\n)*?<",
                             "%[x=][^\\n]*?a\\s", "(?i)(%)(x)[\\s\\S]*?(?<=a)=", "<(?:=|é)?(?:.|\\n)+?x$"};

@@ -305,7 +305,7 @@ void RegexLexer::prepare(LexerState::StateTable& table) const {
     const uint8_t checks = (facts.LineStart() ? Candidate::kLineStart : 0) |
                            (rule->memoSlot >= 0 ? Candidate::kMemo : 0) |
                            (facts.RunFollow() ? Candidate::kFollow : 0) |
-                           (facts.LeadingRun() || facts.LazyBody() || facts.EscapeString()
+                           (facts.FailsAlongRun() || facts.LazyBody() || facts.EscapeString()
                                 ? Candidate::kRun
                                 : 0);
     for (std::size_t list = 0; list < table.byChar.size(); ++list) {
@@ -544,7 +544,7 @@ const CompiledRule* LexerState::matchRulesFast(const StateTable& table) {
         // A rule whose run must be followed by one of a few characters is
         // looked at before it is tried: most fail on what ends the run.
         if ((checks & Candidate::kFollow) && !outlook_.FollowsRun(rule->facts, Pos, end)) {
-          outlook_.FailedAt(rule->facts, *memo, Pos, end);
+          outlook_.NotFollowedAt(rule->facts, *memo, Pos, end);
           continue;
         }
       }

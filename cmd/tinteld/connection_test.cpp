@@ -200,10 +200,10 @@ TEST(Connections, AbandonedRendersStop) {
   uint16_t port = freePort();
   Serving srv(args(port), port);
   Credentials creds = credentials(port);
-  // reStructuredText takes most of a second over these newlines.
+  // Racket takes most of a second over these here strings, none of them closed.
   std::string text;
-  for (int i = 0; i < 6000; ++i) text += "\\n";
-  const std::string costly = renderRequest(creds, R"({"language":"rst","text":")" + text + "\"}");
+  for (int i = 0; i < 3600; ++i) text += "#<<x a = 1\\n";
+  const std::string costly = renderRequest(creds, R"({"language":"racket","text":")" + text + "\"}");
   waitUntilIdle(srv.pid());
   long before = cpuTicks(srv.pid());
   {
