@@ -48,6 +48,11 @@
 namespace platform::regex {
 namespace {
 
+// The most groups a keyed body's opener may hold, and the most code points
+// a call keeps of their texts (beyond the text's own length).
+constexpr uint32_t kKeyGroups = 16;
+constexpr std::size_t kKeptKeys = 4096;
+
 #ifdef TINTEL_CHECK_INVARIANTS
 constexpr bool kCheckInvariants = true;
 #else
@@ -399,6 +404,32 @@ class FactsReader {
     f_.firstProbe_ = std::make_shared<const ClassProbe>(p + ")");
   }
 
+  // The body closed by what its opener took (Facts::KeyedBody).
+  void keyedBody() {
+    if (!t_.refersBack || f_.FailsAlongRun() || f_.openerProbe_ || !f_.escapes_.empty() ||
+        t_.alternatives.size() != 1 || pattern_.find("(?|") != std::string_view::npos)
+      return;
+    const Sequence* seq = &t_.alternatives[0];
+    while (seq->size() == 1 && (*seq)[0].transparent()) {
+      if ((*seq)[0].capturing) return;  // it would number the opener's groups from 2
+      seq = &(*seq)[0].alternatives[0];
+    }
+    std::size_t j = 1;
+    while (j < seq->size() && !anyBody(single((*seq)[j]))) ++j;
+    if (j >= seq->size()) return;
+    std::vector<const Node*> opener;
+    uint32_t groups = 0;
+    for (std::size_t k = 0; k < j; ++k)
+      if (!flatOpener((*seq)[k], opener, groups)) return;
+    if (groups > kKeyGroups || !oneWay(opener)) return;
+    for (std::size_t k = j + 1; k < seq->size(); ++k)
+      if (!refersOnlyTo((*seq)[k], groups)) return;
+    f_.keyGroups_ = groups;
+    f_.keyProbe_ = std::make_shared<const ClassProbe>(
+        "\\G" + flagGroup((*seq)[0].flags) + "(?:" +
+        std::string(pattern_.substr((*seq)[0].begin, (*seq)[j].begin - (*seq)[0].begin)) + ")");
+  }
+
   void setPattern(std::string_view p) { pattern_ = p; }
 
   // The last run of two or more literal characters of the top sequence,
@@ -433,6 +464,68 @@ class FactsReader {
       newline = newline || (alt[0].isLiteral && alt[0].literal == U'\n');
     }
     return best == 1 && newline ? 2 : best;
+  }
+
+  // The node a group passed once holds when it holds one alone: `(.*?)`.
+  static const Node& single(const Node& n) {
+    return n.transparent() && n.alternatives[0].size() == 1 ? single(n.alternatives[0][0]) : n;
+  }
+  static bool anyBody(const Node& n) {
+    return anything(n) == 2 && n.max == kMany && n.greed != Node::kPossessive;
+  }
+
+  // The characters of an opener in order, through the groups it passes
+  // once (counting those that capture); false for anything else but an
+  // anchor, which takes nothing and may only make it match less.
+  static bool flatOpener(const Node& n, std::vector<const Node*>& out, uint32_t& groups) {
+    if (n.kind == Node::kAnchor) return n.anchor != 'G';
+    if (n.kind == Node::kChar) return out.push_back(&n), true;
+    if (!n.transparent()) return false;
+    groups += n.capturing;
+    for (const Node& m : n.alternatives[0])
+      if (!flatOpener(m, out, groups)) return false;
+    return true;
+  }
+
+  // Whether the characters match in one way only wherever they match: each
+  // one repeated a varying number of times is followed by literal
+  // characters it cannot take, up to one that must be there, so it takes
+  // every character it can.
+  static bool oneWay(const std::vector<const Node*>& opener) {
+    for (std::size_t i = 0; i < opener.size(); ++i) {
+      if (opener[i]->min == opener[i]->max) continue;
+      const std::bitset<128>* members = opener[i]->Members();
+      if (!members) return false;
+      bool ends = false;
+      for (std::size_t k = i + 1; k < opener.size() && !ends; ++k) {
+        const Node& m = *opener[k];
+        if (!m.isLiteral || m.literal >= 128 || (*members)[m.literal] ||
+            (m.flags.caseless && std::isalpha(static_cast<int>(m.literal))))
+          return false;
+        ends = m.min > 0;
+      }
+      if (!ends) return false;
+    }
+    return true;
+  }
+
+  // Whether a part of the rest depends on nothing but the text and the
+  // first `groups` groups: its only opaque parts are references to them,
+  // and it holds no \G.
+  bool refersOnlyTo(const Node& n, uint32_t groups) const {
+    if (n.kind == Node::kAnchor) return n.anchor != 'G';
+    if (n.kind == Node::kOpaque) {
+      const std::string_view at = pattern_.substr(n.begin);
+      std::size_t k = 1;
+      uint32_t number = 0;
+      while (k < at.size() && k < 4 && std::isdigit(static_cast<unsigned char>(at[k])))
+        number = number * 10 + static_cast<uint32_t>(at[k++] - '0');
+      return at.size() > 1 && at[0] == '\\' && k > 1 && number >= 1 && number <= groups;
+    }
+    for (const Sequence& alt : n.alternatives)
+      for (const Node& m : alt)
+        if (!refersOnlyTo(m, groups)) return false;
+    return true;
   }
 
   // The shortest and longest text a node takes; false when unbounded.
@@ -914,6 +1007,7 @@ Facts Facts::Learn(std::string_view pattern, std::string_view flags) {
   read.lineStart();
   read.leadingRun();
   read.lazyBody();
+  read.keyedBody();
   read.escapeString();
   read.seconds();
   read.requiredText();
@@ -976,7 +1070,7 @@ bool Outlook::ruledOut(const Facts& f, Memo& memo, std::size_t pos) {
     memo.limit = requiredLimit(f);
     memo.known = true;
   }
-  if (pos < memo.limit && pos >= memo.skipEnd) return false;
+  if (pos < memo.limit && pos >= memo.skipEnd) return memo.keyed && keyedOut(f, pos);
   // Where only the body's failure rules a try out, the other alternative
   // may still match there.
   if (f.otherProbe_ && pos < requiredLimit(f))
@@ -1078,6 +1172,7 @@ bool Outlook::FollowsRun(const Facts& f, std::size_t pos, std::size_t& end) {
 }
 
 void Outlook::FailedAt(const Facts& f, Memo& memo, std::size_t pos, std::size_t end) {
+  if (f.keyProbe_) return failedKeyed(f, memo, pos);
   if (f.openerProbe_) return failedBody(f, memo, pos);
   if (!f.escapes_.empty()) return failedString(f, memo, pos);
   if (f.failsAlongRun_) NotFollowedAt(f, memo, pos, end);
@@ -1173,6 +1268,49 @@ bool Outlook::stringRulesOut(const Facts& f, Memo& memo, std::size_t pos) {
     memo.cursor = next;
   }
   return memo.cursor == e;
+}
+
+// The groups of the keyed body's opener at pos, as lengths and texts, in
+// key_; `end` where the opener ends. False where the opener does not match.
+bool Outlook::openerKey(const Facts& f, std::size_t pos, std::size_t& end) {
+  const Pattern* p = f.keyProbe_->compiled();
+  if (!p) return false;
+  if (!keyMatch_) keyMatch_ = std::make_unique<Matcher>(kKeyGroups);
+  if (!keyMatch_->Match(*p, text_, pos) || keyMatch_->Start(0) != pos) return false;
+  end = keyMatch_->End(0);
+  key_.clear();
+  for (uint32_t i = 1; i <= f.keyGroups_; ++i) {
+    const std::size_t from = keyMatch_->Start(i), to = keyMatch_->End(i);
+    if (from == Matcher::kUnset) {
+      key_.push_back(U'\xFFFFFFFF');  // no part in the match, unlike an empty text
+      continue;
+    }
+    key_.push_back(static_cast<char32_t>(to - from));
+    key_.append(text_.substr(from, to - from));
+  }
+  return true;
+}
+
+// Invariant: each kept key and end is one where the rest, with those
+// groups, matches at no position from that end on; one learnt at pos ends
+// at pos or later.
+void Outlook::failedKeyed(const Facts& f, Memo& memo, std::size_t pos) {
+  std::size_t end = 0;
+  if (!openerKey(f, pos, end)) return;
+  invariant(end >= pos, "an opener ends before it begins");
+  if (keptKeys_ + key_.size() > text_.size() + kKeptKeys) return;
+  if (keyed_[&f].emplace(key_, end).second) keptKeys_ += key_.size();
+  memo.keyed = true;
+}
+
+// A try whose opener does not match fails; one whose opener takes groups
+// that failed before, and ends no earlier than that opener did, too.
+bool Outlook::keyedOut(const Facts& f, std::size_t pos) {
+  std::size_t end = 0;
+  if (!openerKey(f, pos, end)) return true;
+  const auto& kept = keyed_[&f];
+  const auto at = kept.find(key_);
+  return at != kept.end() && end >= at->second;
 }
 
 bool Outlook::CannotStartAt(const Facts& f, std::size_t pos) {

@@ -32,6 +32,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -161,10 +162,22 @@ class Facts {
   // with, where the others cannot begin with what the try there begins with.
   bool EscapeString() const { return !escapes_.empty(); }
 
+  // A body closed by what its opener took: an opener that can match in one
+  // way only, a body of any character repeated without bound, and a rest
+  // that refers back to the opener's groups and to nothing else that
+  // depends on where the match began (`(\$)([^$]*)(\$)(.*?)(\$)(\2)(\$)`,
+  // `^( *#\+begin_)(\w+)( *\n)([\w\W]*?)(^ *#\+end_\2)( *$)`). Where the
+  // rule fails at p, whose opener ends at b with groups G, the rest with G
+  // matches at no position from b on; a later try whose opener takes the
+  // same G and ends at b or after would need the rest from there, so it
+  // fails too (Outlook::FailedAt keeps G and b).
+  bool KeyedBody() const { return keyProbe_ != nullptr; }
+
   // Whether a call keeps a memo for the rule (Outlook::Memo): it has a
   // required character or text, a leading run or a lazy body.
   bool Remembered() const {
-    return required_[0] || !requiredText_.empty() || hasRun_ || openerProbe_ || !escapes_.empty();
+    return required_[0] || !requiredText_.empty() || hasRun_ || openerProbe_ || !escapes_.empty() ||
+           keyProbe_;
   }
 
  private:
@@ -214,6 +227,10 @@ class Facts {
     std::bitset<128> starts;  // what a piece of the body may begin with
   };
   std::vector<EscapeForm> escapes_;
+  // The body closed by what its opener took: the opener, and how many
+  // groups it holds (the rest refers to no later one).
+  std::shared_ptr<const ClassProbe> keyProbe_;
+  uint32_t keyGroups_ = 0;
 };
 
 // Where one tokenising call's rules can still match in its text.
@@ -237,13 +254,13 @@ class Outlook {
     std::size_t cursor = 0;
     bool known = false;
     uint8_t form = 0;  // which string of escapes failed last
-
+    bool keyed = false;  // a failure of a keyed body is kept (Outlook::keyed_)
   };
   static constexpr std::size_t kUnknown = ~std::size_t{0} - 1;
 
   // Whether the rule's memo rules a match at pos out (the cheap look first).
   bool RulesOut(const Facts& f, Memo& memo, std::size_t pos) {
-    return (pos >= memo.limit || pos < memo.skipEnd) && ruledOut(f, memo, pos);
+    return (pos >= memo.limit || pos < memo.skipEnd || memo.keyed) && ruledOut(f, memo, pos);
   }
   // For a rule with a run follow set: whether the character after the run
   // that a match at pos would take lets it match; `end` is set to where the
@@ -274,6 +291,9 @@ class Outlook {
   void failedString(const Facts& f, Memo& memo, std::size_t pos);
   bool stringRulesOut(const Facts& f, Memo& memo, std::size_t pos);
   std::size_t stringOpenerEnd(const Facts::EscapeForm& form, std::size_t pos);
+  void failedKeyed(const Facts& f, Memo& memo, std::size_t pos);
+  bool keyedOut(const Facts& f, std::size_t pos);
+  bool openerKey(const Facts& f, std::size_t pos, std::size_t& end);
   std::size_t matchEnd(const ClassProbe& probe, std::size_t at);
   // Whether the class of the set and probe holds the character at `at`.
   bool holds(const std::bitset<128>& ascii, const ClassProbe* probe, std::size_t at,
@@ -296,6 +316,13 @@ class Outlook {
   };
   static constexpr std::size_t kMembers = 1024;
   std::unique_ptr<std::array<Member, kMembers>> members_;
+  // Per rule with a keyed body, the groups of each opener whose try failed
+  // (as lengths and texts), with where that opener ended; within a bound
+  // on the code points kept, past which a rule is simply tried.
+  std::unordered_map<const Facts*, std::unordered_map<std::u32string, std::size_t>> keyed_;
+  std::u32string key_;
+  std::size_t keptKeys_ = 0;
+  std::unique_ptr<Matcher> keyMatch_;
 };
 
 }  // namespace platform::regex

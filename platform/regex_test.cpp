@@ -507,6 +507,30 @@ TEST(RegexTest, LeadingRunsAreFoundOnlyWhereTheyHold) {
   }
 }
 
+TEST(RegexTest, KeyedBodiesAreFoundOnlyWhereTheyHold) {
+  const struct {
+    const char* pattern;
+    bool keyed;
+  } cases[] = {
+      {R"re((?s)(\$)([^$]*)(\$)(.*?)(\$)(\2)(\$)(\s+)(LANGUAGE)?)re", true},
+      {R"re((?i)^( *#\+begin_)(\w+)( *\n)([\w\W]*?)(^ *#\+end_\2)( *$))re", true},
+      {R"re(\[(=*)\[(?s:.*?)\]\1\])re", true},
+      {R"re((=)(x*)(x?)(=)(?s:.*?)\2=)re", false},      // the opener matches in two ways
+      {R"re((?i)(=)(x*)(X)(?s:.*?)\2=)re", false},      // "X" is one of x*'s
+      {R"re((x+)(?s:.*?)\1)re", false},                 // the body may take what x+ would
+      {R"re((=)(x*)(=)(?s:.*?)(=)\4)re", false},         // a group of the rest's own
+      {R"re((=)(x*)(=)((?s:.*?))\4)re", false},         // the body's group
+      {R"re((=)(x*)(=)(?s:.*?)\G\2)re", false},
+      {R"re((=)(x*)(=)(?s:.*?)(?1)\2)re", false},
+      {R"re(((=)(x*)(=)(?s:.*?)\3))re", false},         // its groups numbered from 2
+      {R"re((=)(x*)(=)(?:.*?)\2)re", false},             // a body without newlines
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Pattern::Compile(std::string("\\G(?:") + c.pattern + ")")) << c.pattern;
+    EXPECT_EQ(Facts::Learn(c.pattern, "m").KeyedBody(), c.keyed) << c.pattern;
+  }
+}
+
 // Calls f with every text of five characters over a small alphabet, which
 // holds "é", a word character outside ASCII, and U+212A KELVIN SIGN, which
 // a case-insensitive "k" matches.
@@ -677,12 +701,18 @@ TEST(RegexTest, ALazyBodyThatFailedFailsWhereItReachesNoFurther) {
       {R"re((?|(")(?:(\\?+).)*?"|(')(?:(\\?+).)*?'))re", U"\"'\\\n"},
       // no opener: the body begins the pattern
       {R"re(([^'\\]|\\.)*')re", U"'\\x\n"},
+      // bodies closed by what their opener took
+      {R"re((=)(x*)(=)(?s:.*?)(=)(\2)(=)(\s+)a)re", U"=xa "},
+      {R"re((=)([ax]*)(=)(?s:.*?)(\2)(=)\n)re", U"=ax\n"},
+      {R"re(^(=)(x+)( *\n)([\w\W]*?)(^=\2)( *$))re", U"=x \n"},
+      {R"re((?i)^(=)(x+)(\n)([\w\W]*?)(^=\2)$)re", U"=xX\n"},
+      {R"re(\[(=*)\[(?s:.*?)\]\1\])re", U"[]=x"},
   };
   for (const auto& [pattern, alphabet] : cases) {
     auto p = Pattern::Compile(std::string("\\G(?m)(?:") + pattern + ")");
     ASSERT_TRUE(p) << pattern;
     const Facts facts = Facts::Learn(pattern, "m");
-    ASSERT_TRUE(facts.LazyBody() || facts.EscapeString()) << pattern;
+    ASSERT_TRUE(facts.LazyBody() || facts.EscapeString() || facts.KeyedBody()) << pattern;
     SCOPED_TRACE(pattern);
     Matcher m((*p)->CaptureCount());
     std::size_t ruledOut = 0;

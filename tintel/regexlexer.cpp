@@ -305,7 +305,7 @@ void RegexLexer::prepare(LexerState::StateTable& table) const {
     const uint8_t checks = (facts.LineStart() ? Candidate::kLineStart : 0) |
                            (rule->memoSlot >= 0 ? Candidate::kMemo : 0) |
                            (facts.RunFollow() ? Candidate::kFollow : 0) |
-                           (facts.FailsAlongRun() || facts.LazyBody() || facts.EscapeString()
+                           (facts.FailsAlongRun() || facts.LazyBody() || facts.EscapeString() || facts.KeyedBody()
                                 ? Candidate::kRun
                                 : 0);
     for (std::size_t list = 0; list < table.byChar.size(); ++list) {
