@@ -415,14 +415,18 @@ class FactsReader {
       seq = &(*seq)[0].alternatives[0];
     }
     std::size_t j = 1;
-    while (j < seq->size() && !anyBody(single((*seq)[j]))) ++j;
+    while (j < seq->size() && !anyBody(single((*seq)[j])) && !linesBody(*seq, j)) ++j;
     if (j >= seq->size()) return;
     std::vector<const Node*> opener;
     uint32_t groups = 0;
     for (std::size_t k = 0; k < j; ++k)
       if (!flatOpener((*seq)[k], opener, groups)) return;
     if (groups > kKeyGroups || !oneWay(opener)) return;
-    for (std::size_t k = j + 1; k < seq->size(); ++k)
+    // Lines are walked from a line start only.
+    if (!anyBody(single((*seq)[j])) &&
+        (!opener.back()->isLiteral || opener.back()->literal != U'\n' || !opener.back()->once()))
+      return;
+    for (std::size_t k = j; k < seq->size(); ++k)
       if (!refersOnlyTo((*seq)[k], groups)) return;
     f_.keyGroups_ = groups;
     f_.keyProbe_ = std::make_shared<const ClassProbe>(
@@ -472,6 +476,58 @@ class FactsReader {
   }
   static bool anyBody(const Node& n) {
     return anything(n) == 2 && n.max == kMany && n.greed != Node::kPossessive;
+  }
+
+  // Whole lines, none of them the closing one, then that line to the end of
+  // the pattern: `(^(?!X).*$\n)*^X`. From a line start the first closing
+  // line met closes the match, so one from a later line start means one
+  // from an earlier (the lines between are no closing ones, or one is).
+  bool linesBody(const Sequence& seq, std::size_t j) const {
+    const Node& n = seq[j];
+    if (n.kind != Node::kGroup || n.atomic || n.max != kMany || n.greed == Node::kPossessive ||
+        n.alternatives.size() != 1 || n.alternatives[0].size() != 5 || j + 2 > seq.size())
+      return false;
+    const Sequence& line = n.alternatives[0];
+    const Node& look = line[1];
+    const bool shape = line[0].kind == Node::kAnchor && line[0].anchor == '^' &&
+                       look.kind == Node::kLook && look.negative && !look.behind &&
+                       look.alternatives.size() == 1 && anything(line[2]) == 1 &&
+                       line[2].min == 0 && line[2].max == kMany &&
+                       line[2].greed != Node::kPossessive && line[3].kind == Node::kAnchor &&
+                       line[3].anchor == '$' && line[4].isLiteral && line[4].literal == U'\n' &&
+                       line[4].once() && seq[j + 1].kind == Node::kAnchor &&
+                       seq[j + 1].anchor == '^' && seq[j + 1].once();
+    if (!shape) return false;
+    const Sequence& closing = look.alternatives[0];
+    if (seq.size() - (j + 2) != closing.size()) return false;
+    for (std::size_t k = 0; k < closing.size(); ++k)
+      if (!sameNode(closing[k], seq[j + 2 + k])) return false;
+    return true;
+  }
+
+  // Whether two nodes match alike: the same kind, item, bounds and flags,
+  // and the same parts inside.
+  bool sameNode(const Node& a, const Node& b) const {
+    const auto flags = [](const Flags& f) {
+      return std::array{f.caseless, f.dotAll, f.multiline};
+    };
+    if (a.kind != b.kind || a.greed != b.greed || a.min != b.min || a.max != b.max ||
+        flags(a.flags) != flags(b.flags) || a.item != b.item || a.isLiteral != b.isLiteral ||
+        a.literal != b.literal || a.anchor != b.anchor || a.capturing != b.capturing ||
+        a.atomic != b.atomic || a.behind != b.behind || a.negative != b.negative ||
+        a.alternatives.size() != b.alternatives.size())
+      return false;
+    if (a.kind == Node::kOpaque) {
+      if (pattern_[a.begin] != '\\' || pattern_[b.begin] != '\\') return false;
+      const std::size_t length = ReadEscape(pattern_, a.begin).length;
+      return pattern_.substr(a.begin, length) == pattern_.substr(b.begin, length);
+    }
+    for (std::size_t i = 0; i < a.alternatives.size(); ++i) {
+      if (a.alternatives[i].size() != b.alternatives[i].size()) return false;
+      for (std::size_t k = 0; k < a.alternatives[i].size(); ++k)
+        if (!sameNode(a.alternatives[i][k], b.alternatives[i][k])) return false;
+    }
+    return true;
   }
 
   // The characters of an opener in order, through the groups it passes

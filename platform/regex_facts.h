@@ -170,7 +170,11 @@ class Facts {
   // rule fails at p, whose opener ends at b with groups G, the rest with G
   // matches at no position from b on; a later try whose opener takes the
   // same G and ends at b or after would need the rest from there, so it
-  // fails too (Outlook::FailedAt keeps G and b).
+  // fails too (Outlook::FailedAt keeps G and b). The body may also be whole
+  // lines, none of them the closing line, before that line ends the pattern
+  // (`#<<(.+)\n(^(?!\1$).*$\n)*^\1$`, after an opener that ends a line):
+  // walking the lines from b, the first closing line met would close it, so
+  // the rest cannot match from a later line start either.
   bool KeyedBody() const { return keyProbe_ != nullptr; }
 
   // Whether a call keeps a memo for the rule (Outlook::Memo): it has a

@@ -524,6 +524,10 @@ TEST(RegexTest, KeyedBodiesAreFoundOnlyWhereTheyHold) {
       {R"re((=)(x*)(=)(?s:.*?)(?1)\2)re", false},
       {R"re(((=)(x*)(=)(?s:.*?)\3))re", false},         // its groups numbered from 2
       {R"re((=)(x*)(=)(?:.*?)\2)re", false},             // a body without newlines
+      {R"re(#<<(.+)\n(^(?!\1$).*$\n)*^\1$)re", true},     // whole lines up to the closing one
+      {R"re(#<<(.+) (^(?!\1$).*$\n)*^\1$)re", false},      // the lines walked from mid-line
+      {R"re(#<<(.+)\n(^(?!\1).*$\n)*^\1$)re", false},     // a closing line of another kind
+      {R"re(#<<(.+)\n(^(?!\1$).*$\n)*^\1$x)re", false},   // more after the closing line
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(Pattern::Compile(std::string("\\G(?:") + c.pattern + ")")) << c.pattern;
@@ -707,6 +711,7 @@ TEST(RegexTest, ALazyBodyThatFailedFailsWhereItReachesNoFurther) {
       {R"re(^(=)(x+)( *\n)([\w\W]*?)(^=\2)( *$))re", U"=x \n"},
       {R"re((?i)^(=)(x+)(\n)([\w\W]*?)(^=\2)$)re", U"=xX\n"},
       {R"re(\[(=*)\[(?s:.*?)\]\1\])re", U"[]=x"},
+      {R"re(=(x+)\n(^(?!\1$).*$\n)*^\1$)re", U"=x\na"},
   };
   for (const auto& [pattern, alphabet] : cases) {
     auto p = Pattern::Compile(std::string("\\G(?m)(?:") + pattern + ")");

@@ -319,7 +319,7 @@ async function main() {
 
     // A failed render clears the result that belonged to the text before.
     await page.selectOption("#language", "Racket");
-    await paste(page, "#<<x a = 1\n".repeat(20000));
+    await paste(page, Array.from({ length: 30000 }, (_, i) => "#<<" + i + "\n").join(""));
     await page.locator("#error:not([hidden])").waitFor({ timeout: 120000 });
     const failure = await page.textContent("#error");
     if (!/^Could not render: lexing "Racket" stopped: .*: choose another language, or shorten the text$/.test(failure))

@@ -205,10 +205,10 @@ TEST_F(Service, RenderOverItsWorkBudgetRepliesWithAnError) {
   loadPage();
   const tintel::WorkBudget before =
       tintel::SetWorkBudget({std::chrono::nanoseconds(0), std::chrono::nanoseconds(50)});
-  // Each line opens a here string that Racket looks for the close of in all
-  // the lines after it.
+  // Each line opens a here string of a name of its own, whose closing line
+  // Racket looks for in all the lines after it.
   std::string text;
-  while (text.size() < 20'000) text += "#<<x a = 1\n";
+  for (int i = 0; text.size() < 20'000; ++i) text += "#<<" + std::to_string(i) + "\n";
   const nlohmann::json body = {{"language", "racket"}, {"text", text}};
   auto stopped = renderJSON(body.dump());
   tintel::SetWorkBudget(before);
