@@ -50,18 +50,21 @@ int64_t threadCPUNanos() {
 
 // Texts on which one attempt of a rule reads the rest of the text at every
 // step it takes (the three-quote string that Factor once had, after a run
-// of blanks; Mako's text before its next "%" line): the call ends with the
-// budget error soon after its budget is used up, not when the attempt is over.
+// of blanks; the text before the next "%" line that Mako once had, over
+// blank lines): the call ends with the budget error soon after its budget
+// is used up, not when the attempt is over.
 TEST(BoundsTest, ALongAttemptEndsNearTheBudget) {
   const auto threeQuotes = MustNewLexer(
       {.Name = "Three quotes"},
       Rules{{"root", {{R"("""\s+(?:.|\n)*?\s+""")", String}, {R"(\s+|.)", Text}}}});
+  const auto blankLines = MustNewLexer(
+      {.Name = "Blank lines"}, Rules{{"root", {{R"((?s)(.+?)(?:(?<=\n)(?=\s*%)|\Z))", Text}}}});
   struct Case {
     const Lexer* lexer;
     std::string text;
   } cases[] = {
       {threeQuotes.get(), "\"\"\"" + std::string(1 << 20, ' ')},
-      {Get("Mako"), std::string(262'144, '\n')},
+      {blankLines.get(), std::string(262'144, '\n')},
   };
   constexpr auto kBudget = std::chrono::milliseconds(1500);
   struct Small {

@@ -48,6 +48,11 @@
 namespace platform::regex {
 namespace {
 
+// The most groups a keyed body's opener may hold, and the most code points
+// a call keeps of their texts (beyond the text's own length).
+constexpr uint32_t kKeyGroups = 16;
+constexpr std::size_t kKeptKeys = 4096;
+
 #ifdef TINTEL_CHECK_INVARIANTS
 constexpr bool kCheckInvariants = true;
 #else
@@ -206,7 +211,7 @@ class FactsReader {
   }
 
   void leadingRun() {
-    if (t_.refersBack || t_.alternatives.size() != 1) return;
+    if (t_.alternatives.size() != 1) return;
     Cursor at(t_.alternatives[0]);
     const Node* n = at.next(true);
     bool lineStart = false;
@@ -250,6 +255,19 @@ class FactsReader {
       f_.follow_ = follow;
       f_.hasFollow_ = true;
     }
+    if (t_.refersBack) runBeforeBackReference();
+  }
+
+  // A run whose rest may refer back to what it took: a failure at its start
+  // tells nothing of one further along, where the run takes less. What must
+  // follow it still holds, so the run is kept only with a follow set.
+  void runBeforeBackReference() {
+    f_.hasSecond_ = false;
+    f_.failsAlongRun_ = false;
+    if (f_.hasFollow_) return;
+    f_.hasRun_ = f_.hasRunFirst_ = f_.runAtLineStart_ = false;
+    f_.runProbe_.reset();
+    f_.runFirstProbe_.reset();
   }
 
   // Second characters by first, narrowed by those of a one-character start.
@@ -481,6 +499,36 @@ class FactsReader {
     }
   }
 
+  // The body closed by what its opener took (Facts::KeyedBody).
+  void keyedBody() {
+    if (!t_.refersBack || f_.FailsAlongRun() || f_.openerProbe_ || !f_.escapes_.empty() ||
+        t_.alternatives.size() != 1 || pattern_.find("(?|") != std::string_view::npos)
+      return;
+    const Sequence* seq = &t_.alternatives[0];
+    while (seq->size() == 1 && (*seq)[0].transparent()) {
+      if ((*seq)[0].capturing) return;  // it would number the opener's groups from 2
+      seq = &(*seq)[0].alternatives[0];
+    }
+    std::size_t j = 1;
+    while (j < seq->size() && !anyBody(single((*seq)[j])) && !linesBody(*seq, j)) ++j;
+    if (j >= seq->size()) return;
+    std::vector<const Node*> opener;
+    uint32_t groups = 0;
+    for (std::size_t k = 0; k < j; ++k)
+      if (!flatOpener((*seq)[k], opener, groups)) return;
+    if (groups > kKeyGroups || !oneWay(opener)) return;
+    // Lines are walked from a line start only.
+    if (!anyBody(single((*seq)[j])) &&
+        (!opener.back()->isLiteral || opener.back()->literal != U'\n' || !opener.back()->once()))
+      return;
+    for (std::size_t k = j; k < seq->size(); ++k)
+      if (!refersOnlyTo((*seq)[k], groups)) return;
+    f_.keyGroups_ = groups;
+    f_.keyProbe_ = std::make_shared<const ClassProbe>(
+        "\\G" + flagGroup((*seq)[0].flags) + "(?:" +
+        std::string(pattern_.substr((*seq)[0].begin, (*seq)[j].begin - (*seq)[0].begin)) + ")");
+  }
+
   void setPattern(std::string_view p) { pattern_ = p; }
 
   // The last run of two or more literal characters of the top sequence,
@@ -545,6 +593,120 @@ class FactsReader {
       for (const Node& m : alt)
         if (repeats(m)) return true;
     return false;
+  }
+
+  // The node a group passed once holds when it holds one alone: `(.*?)`.
+  static const Node& single(const Node& n) {
+    return n.transparent() && n.alternatives[0].size() == 1 ? single(n.alternatives[0][0]) : n;
+  }
+  static bool anyBody(const Node& n) {
+    return anything(n) == 2 && n.max == kMany && n.greed != Node::kPossessive;
+  }
+
+  // Whole lines, none of them the closing one, then that line to the end of
+  // the pattern: `(^(?!X).*$\n)*^X`. From a line start the first closing
+  // line met closes the match, so one from a later line start means one
+  // from an earlier (the lines between are no closing ones, or one is).
+  bool linesBody(const Sequence& seq, std::size_t j) const {
+    const Node& n = seq[j];
+    if (n.kind != Node::kGroup || n.atomic || n.max != kMany || n.greed == Node::kPossessive ||
+        n.alternatives.size() != 1 || n.alternatives[0].size() != 5 || j + 2 > seq.size())
+      return false;
+    const Sequence& line = n.alternatives[0];
+    const Node& look = line[1];
+    const bool shape = line[0].kind == Node::kAnchor && line[0].anchor == '^' &&
+                       look.kind == Node::kLook && look.negative && !look.behind &&
+                       look.alternatives.size() == 1 && anything(line[2]) == 1 &&
+                       line[2].min == 0 && line[2].max == kMany &&
+                       line[2].greed != Node::kPossessive && line[3].kind == Node::kAnchor &&
+                       line[3].anchor == '$' && line[4].isLiteral && line[4].literal == U'\n' &&
+                       line[4].once() && seq[j + 1].kind == Node::kAnchor &&
+                       seq[j + 1].anchor == '^' && seq[j + 1].once();
+    if (!shape) return false;
+    const Sequence& closing = look.alternatives[0];
+    if (seq.size() - (j + 2) != closing.size()) return false;
+    for (std::size_t k = 0; k < closing.size(); ++k)
+      if (!sameNode(closing[k], seq[j + 2 + k])) return false;
+    return true;
+  }
+
+  // Whether two nodes match alike: the same kind, item, bounds and flags,
+  // and the same parts inside.
+  bool sameNode(const Node& a, const Node& b) const {
+    const auto flags = [](const Flags& f) {
+      return std::array{f.caseless, f.dotAll, f.multiline};
+    };
+    if (a.kind != b.kind || a.greed != b.greed || a.min != b.min || a.max != b.max ||
+        flags(a.flags) != flags(b.flags) || a.item != b.item || a.isLiteral != b.isLiteral ||
+        a.literal != b.literal || a.anchor != b.anchor || a.capturing != b.capturing ||
+        a.atomic != b.atomic || a.behind != b.behind || a.negative != b.negative ||
+        a.alternatives.size() != b.alternatives.size())
+      return false;
+    if (a.kind == Node::kOpaque) {
+      if (pattern_[a.begin] != '\\' || pattern_[b.begin] != '\\') return false;
+      const std::size_t length = ReadEscape(pattern_, a.begin).length;
+      return pattern_.substr(a.begin, length) == pattern_.substr(b.begin, length);
+    }
+    for (std::size_t i = 0; i < a.alternatives.size(); ++i) {
+      if (a.alternatives[i].size() != b.alternatives[i].size()) return false;
+      for (std::size_t k = 0; k < a.alternatives[i].size(); ++k)
+        if (!sameNode(a.alternatives[i][k], b.alternatives[i][k])) return false;
+    }
+    return true;
+  }
+
+  // The characters of an opener in order, through the groups it passes
+  // once (counting those that capture); false for anything else but an
+  // anchor, which takes nothing and may only make it match less.
+  static bool flatOpener(const Node& n, std::vector<const Node*>& out, uint32_t& groups) {
+    if (n.kind == Node::kAnchor) return n.anchor != 'G';
+    if (n.kind == Node::kChar) return out.push_back(&n), true;
+    if (!n.transparent()) return false;
+    groups += n.capturing;
+    for (const Node& m : n.alternatives[0])
+      if (!flatOpener(m, out, groups)) return false;
+    return true;
+  }
+
+  // Whether the characters match in one way only wherever they match: each
+  // one repeated a varying number of times is followed by literal
+  // characters it cannot take, up to one that must be there, so it takes
+  // every character it can.
+  static bool oneWay(const std::vector<const Node*>& opener) {
+    for (std::size_t i = 0; i < opener.size(); ++i) {
+      if (opener[i]->min == opener[i]->max) continue;
+      const std::bitset<128>* members = opener[i]->Members();
+      if (!members) return false;
+      bool ends = false;
+      for (std::size_t k = i + 1; k < opener.size() && !ends; ++k) {
+        const Node& m = *opener[k];
+        if (!m.isLiteral || m.literal >= 128 || (*members)[m.literal] ||
+            (m.flags.caseless && std::isalpha(static_cast<int>(m.literal))))
+          return false;
+        ends = m.min > 0;
+      }
+      if (!ends) return false;
+    }
+    return true;
+  }
+
+  // Whether a part of the rest depends on nothing but the text and the
+  // first `groups` groups: its only opaque parts are references to them,
+  // and it holds no \G.
+  bool refersOnlyTo(const Node& n, uint32_t groups) const {
+    if (n.kind == Node::kAnchor) return n.anchor != 'G';
+    if (n.kind == Node::kOpaque) {
+      const std::string_view at = pattern_.substr(n.begin);
+      std::size_t k = 1;
+      uint32_t number = 0;
+      while (k < at.size() && k < 4 && std::isdigit(static_cast<unsigned char>(at[k])))
+        number = number * 10 + static_cast<uint32_t>(at[k++] - '0');
+      return at.size() > 1 && at[0] == '\\' && k > 1 && number >= 1 && number <= groups;
+    }
+    for (const Sequence& alt : n.alternatives)
+      for (const Node& m : alt)
+        if (!refersOnlyTo(m, groups)) return false;
+    return true;
   }
 
   // The shortest and longest text a node takes; false when unbounded.
@@ -1026,6 +1188,7 @@ Facts Facts::Learn(std::string_view pattern, std::string_view flags) {
   read.lineStart();
   read.leadingRun();
   read.lazyBody();
+  read.keyedBody();
   read.escapeString();
   read.classBody();
   read.prefixable();
@@ -1097,7 +1260,7 @@ bool Outlook::ruledOut(const Facts& f, Memo& memo, std::size_t pos) {
     memo.limit = requiredLimit(f);
     memo.known = true;
   }
-  if (pos < memo.limit && pos >= memo.skipEnd) return false;
+  if (pos < memo.limit && pos >= memo.skipEnd) return memo.keyed && keyedOut(f, pos);
   // Where only the body's failure rules a try out, the other alternative
   // may still match there.
   if (f.otherProbe_ && pos < requiredLimit(f))
@@ -1198,14 +1361,21 @@ bool Outlook::FollowsRun(const Facts& f, std::size_t pos, std::size_t& end) {
   return next >= 128 || f.follow_[next];
 }
 
-// The next failure the memo lets through lies past the run, so each
-// character is read at most once per rule and call.
 void Outlook::FailedAt(const Facts& f, Memo& memo, std::size_t pos, std::size_t end) {
+  if (f.keyProbe_) return failedKeyed(f, memo, pos);
   if (f.openerProbe_) return failedBody(f, memo, pos);
   if (!f.escapes_.empty()) return failedString(f, memo, pos);
   if (f.classProbe_) return failedClassBody(f, memo, pos);
   if (f.hasPrefix_) return failedPrefixable(f, memo, pos);
   if (!f.parts_.empty()) return failedParts(f, memo, pos);
+  if (f.FailsAlongRun()) NotFollowedAt(f, memo, pos, end);
+}
+
+// A try further along the run reads to the same end, so it fails as the one
+// at pos did: through the rest (a clean failure) or on the character after
+// the run. The next failure the memo lets through lies past the run, so
+// each character is read at most once per rule and call.
+void Outlook::NotFollowedAt(const Facts& f, Memo& memo, std::size_t pos, std::size_t end) {
   invariant(f.hasRun_, "a run's end is remembered for a rule without a run");
   if (f.runAtLineStart_ && pos != 0 && text_[pos - 1] != U'\n') return;
   if (f.hasRunFirst_ && !holds(f.runFirst_, f.runFirstProbe_.get(), pos, false)) return;
@@ -1291,6 +1461,49 @@ bool Outlook::stringRulesOut(const Facts& f, Memo& memo, std::size_t pos) {
     memo.cursor = next;
   }
   return memo.cursor == e;
+}
+
+// The groups of the keyed body's opener at pos, as lengths and texts, in
+// key_; `end` where the opener ends. False where the opener does not match.
+bool Outlook::openerKey(const Facts& f, std::size_t pos, std::size_t& end) {
+  const Pattern* p = f.keyProbe_->compiled();
+  if (!p) return false;
+  if (!keyMatch_) keyMatch_ = std::make_unique<Matcher>(kKeyGroups);
+  if (!keyMatch_->Match(*p, text_, pos) || keyMatch_->Start(0) != pos) return false;
+  end = keyMatch_->End(0);
+  key_.clear();
+  for (uint32_t i = 1; i <= f.keyGroups_; ++i) {
+    const std::size_t from = keyMatch_->Start(i), to = keyMatch_->End(i);
+    if (from == Matcher::kUnset) {
+      key_.push_back(U'\xFFFFFFFF');  // no part in the match, unlike an empty text
+      continue;
+    }
+    key_.push_back(static_cast<char32_t>(to - from));
+    key_.append(text_.substr(from, to - from));
+  }
+  return true;
+}
+
+// Invariant: each kept key and end is one where the rest, with those
+// groups, matches at no position from that end on; one learnt at pos ends
+// at pos or later.
+void Outlook::failedKeyed(const Facts& f, Memo& memo, std::size_t pos) {
+  std::size_t end = 0;
+  if (!openerKey(f, pos, end)) return;
+  invariant(end >= pos, "an opener ends before it begins");
+  if (keptKeys_ + key_.size() > text_.size() + kKeptKeys) return;
+  if (keyed_[&f].emplace(key_, end).second) keptKeys_ += key_.size();
+  memo.keyed = true;
+}
+
+// A try whose opener does not match fails; one whose opener takes groups
+// that failed before, and ends no earlier than that opener did, too.
+bool Outlook::keyedOut(const Facts& f, std::size_t pos) {
+  std::size_t end = 0;
+  if (!openerKey(f, pos, end)) return true;
+  const auto& kept = keyed_[&f];
+  const auto at = kept.find(key_);
+  return at != kept.end() && end >= at->second;
 }
 
 // After a failure at pos, whose opener ends at b and whose body's class

@@ -36,6 +36,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -128,6 +129,11 @@ class Facts {
   // them is a member of the run: a match then takes the whole run and needs
   // one of them right after it. Null when that is not known.
   const std::bitset<128>* RunFollow() const { return hasFollow_ ? &follow_ : nullptr; }
+  // A clean failure at the run's start is one along it (FailedAt learns
+  // from it). Not so where the rest refers back to what the run took
+  // (`^(\s*)-( .+\n(?:\1 .+\n)+)`): the run is then known for its follow
+  // set alone, which holds whatever the rest refers to.
+  bool FailsAlongRun() const { return hasRun_ && failsAlongRun_; }
   // For a pattern that begins with one character (of a class) and then
   // needs another, the ASCII characters that second one can be.
   const std::bitset<128>* SecondChars() const { return hasSecond_ ? &second_ : nullptr; }
@@ -193,17 +199,31 @@ class Facts {
   // compile. Outlook::TailFails tells where it holds.
   bool HasTail() const { return tail_ != nullptr; }
   const Pattern* WithoutTail() const;
+  // A body closed by what its opener took: an opener that can match in one
+  // way only, a body of any character repeated without bound, and a rest
+  // that refers back to the opener's groups and to nothing else that
+  // depends on where the match began (`(\$)([^$]*)(\$)(.*?)(\$)(\2)(\$)`,
+  // `^( *#\+begin_)(\w+)( *\n)([\w\W]*?)(^ *#\+end_\2)( *$)`). Where the
+  // rule fails at p, whose opener ends at b with groups G, the rest with G
+  // matches at no position from b on; a later try whose opener takes the
+  // same G and ends at b or after would need the rest from there, so it
+  // fails too (Outlook::FailedAt keeps G and b). The body may also be whole
+  // lines, none of them the closing line, before that line ends the pattern
+  // (`#<<(.+)\n(^(?!\1$).*$\n)*^\1$`, after an opener that ends a line):
+  // walking the lines from b, the first closing line met would close it, so
+  // the rest cannot match from a later line start either.
+  bool KeyedBody() const { return keyProbe_ != nullptr; }
 
   // Whether a call keeps a memo for the rule (Outlook::Memo): it has a
   // required character or text, a leading run or a lazy body.
   bool Remembered() const {
     return required_[0] || !requiredText_.empty() || hasRun_ || openerProbe_ ||
-           !escapes_.empty() || classProbe_ || hasPrefix_ || !parts_.empty();
+           !escapes_.empty() || classProbe_ || hasPrefix_ || !parts_.empty() || keyProbe_;
   }
   // Whether a clean failure teaches the memo something (Outlook::FailedAt).
   bool LearnsFromFailure() const {
-    return hasRun_ || openerProbe_ || !escapes_.empty() || classProbe_ || hasPrefix_ ||
-           !parts_.empty();
+    return FailsAlongRun() || openerProbe_ || !escapes_.empty() || classProbe_ || hasPrefix_ ||
+           !parts_.empty() || keyProbe_;
   }
 
  private:
@@ -224,7 +244,7 @@ class Facts {
   uint8_t requiredFrom_ = 0;
   std::u32string requiredText_;
   bool hasRun_ = false, hasRunFirst_ = false, runAtLineStart_ = false, hasFollow_ = false;
-  bool hasSecond_ = false;
+  bool hasSecond_ = false, failsAlongRun_ = true;
   std::bitset<128> run_, runFirst_, follow_, second_;
   std::shared_ptr<const ClassProbe> runProbe_, runFirstProbe_;
   std::shared_ptr<const ClassProbe> firstProbe_;  // an alternation of the first items
@@ -266,6 +286,10 @@ class Facts {
   // The optional part that ends the pattern, and the pattern without it.
   std::shared_ptr<const Facts> tail_;
   std::shared_ptr<const ClassProbe> withoutTail_;
+  // The body closed by what its opener took: the opener, and how many
+  // groups it holds (the rest refers to no later one).
+  std::shared_ptr<const ClassProbe> keyProbe_;
+  uint32_t keyGroups_ = 0;
 };
 
 // Where one tokenising call's rules can still match in its text.
@@ -293,13 +317,13 @@ class Outlook {
     // the least of theirs, and its skipEnd the greatest.
     uint32_t parts = 0;
     uint8_t form = 0;  // which string of escapes failed last
-
+    bool keyed = false;  // a failure of a keyed body is kept (Outlook::keyed_)
   };
   static constexpr std::size_t kUnknown = ~std::size_t{0} - 1;
 
   // Whether the rule's memo rules a match at pos out (the cheap look first).
   bool RulesOut(const Facts& f, Memo& memo, std::size_t pos) {
-    return (pos >= memo.limit || pos < memo.skipEnd) && ruledOut(f, memo, pos);
+    return (pos >= memo.limit || pos < memo.skipEnd || memo.keyed) && ruledOut(f, memo, pos);
   }
   // For a rule with a run follow set: whether the character after the run
   // that a match at pos would take lets it match; `end` is set to where the
@@ -319,6 +343,9 @@ class Outlook {
   // The answer is kept per call, probe and character, so a run of one
   // character costs one probe.
   bool MayStartAt(const Facts& f, std::size_t pos);
+  // Learns from FollowsRun's no at pos: the run from there is not followed
+  // by what must follow it, nor from anywhere further along it.
+  void NotFollowedAt(const Facts& f, Memo& memo, std::size_t pos, std::size_t end = kUnknown);
   // All of it: whether the facts alone (not a memo) rule a match at pos out.
   bool CannotStartAt(const Facts& f, std::size_t pos);
 
@@ -337,6 +364,9 @@ class Outlook {
   void failedParts(const Facts& f, Memo& memo, std::size_t pos);
   bool stringRulesOut(const Facts& f, Memo& memo, std::size_t pos);
   std::size_t stringOpenerEnd(const Facts::EscapeForm& form, std::size_t pos);
+  void failedKeyed(const Facts& f, Memo& memo, std::size_t pos);
+  bool keyedOut(const Facts& f, std::size_t pos);
+  bool openerKey(const Facts& f, std::size_t pos, std::size_t& end);
   std::size_t matchEnd(const ClassProbe& probe, std::size_t at);
   // Whether the class of the set and probe holds the character at `at`.
   bool holds(const std::bitset<128>& ascii, const ClassProbe* probe, std::size_t at,
@@ -360,6 +390,13 @@ class Outlook {
   };
   static constexpr std::size_t kMembers = 1024;
   std::unique_ptr<std::array<Member, kMembers>> members_;
+  // Per rule with a keyed body, the groups of each opener whose try failed
+  // (as lengths and texts), with where that opener ended; within a bound
+  // on the code points kept, past which a rule is simply tried.
+  std::unordered_map<const Facts*, std::unordered_map<std::u32string, std::size_t>> keyed_;
+  std::u32string key_;
+  std::size_t keptKeys_ = 0;
+  std::unique_ptr<Matcher> keyMatch_;
 };
 
 }  // namespace platform::regex

@@ -475,6 +475,7 @@ TEST(RegexTest, LeadingRunsAreFoundOnlyWhereTheyHold) {
       {"\\s{1,3}x", false, ""},
       {"\\s?x", false, ""},
       {"(\\s*)\\1x", false, ""},
+      {"^(\\s*)(-)( .+\\n(?:\\1 .+\\n)+)", true, " \n", true, "-"},
       {"\\s*x|y", false, ""},
       {"(\\s*x|y)z", false, ""},
       {"(\\s*)?x", false, ""},
@@ -503,6 +504,34 @@ TEST(RegexTest, LeadingRunsAreFoundOnlyWhereTheyHold) {
       EXPECT_TRUE((*follow & *run).none()) << c.pattern;
     }
     for (const char* f = c.follow; f && *f; ++f) EXPECT_TRUE(follow->test(*f)) << c.pattern;
+  }
+}
+
+TEST(RegexTest, KeyedBodiesAreFoundOnlyWhereTheyHold) {
+  const struct {
+    const char* pattern;
+    bool keyed;
+  } cases[] = {
+      {R"re((?s)(\$)([^$]*)(\$)(.*?)(\$)(\2)(\$)(\s+)(LANGUAGE)?)re", true},
+      {R"re((?i)^( *#\+begin_)(\w+)( *\n)([\w\W]*?)(^ *#\+end_\2)( *$))re", true},
+      {R"re(\[(=*)\[(?s:.*?)\]\1\])re", true},
+      {R"re((=)(x*)(x?)(=)(?s:.*?)\2=)re", false},      // the opener matches in two ways
+      {R"re((?i)(=)(x*)(X)(?s:.*?)\2=)re", false},      // "X" is one of x*'s
+      {R"re((x+)(?s:.*?)\1)re", false},                 // the body may take what x+ would
+      {R"re((=)(x*)(=)(?s:.*?)(=)\4)re", false},         // a group of the rest's own
+      {R"re((=)(x*)(=)((?s:.*?))\4)re", false},         // the body's group
+      {R"re((=)(x*)(=)(?s:.*?)\G\2)re", false},
+      {R"re((=)(x*)(=)(?s:.*?)(?1)\2)re", false},
+      {R"re(((=)(x*)(=)(?s:.*?)\3))re", false},         // its groups numbered from 2
+      {R"re((=)(x*)(=)(?:.*?)\2)re", false},             // a body without newlines
+      {R"re(#<<(.+)\n(^(?!\1$).*$\n)*^\1$)re", true},     // whole lines up to the closing one
+      {R"re(#<<(.+) (^(?!\1$).*$\n)*^\1$)re", false},      // the lines walked from mid-line
+      {R"re(#<<(.+)\n(^(?!\1).*$\n)*^\1$)re", false},     // a closing line of another kind
+      {R"re(#<<(.+)\n(^(?!\1$).*$\n)*^\1$x)re", false},   // more after the closing line
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Pattern::Compile(std::string("\\G(?:") + c.pattern + ")")) << c.pattern;
+    EXPECT_EQ(Facts::Learn(c.pattern, "m").KeyedBody(), c.keyed) << c.pattern;
   }
 }
 
@@ -562,16 +591,22 @@ void forEachLongerText(std::u32string_view alphabet, F&& f) {
   }
 }
 
-// After each clean failure in the text, the positions the memo then rules
-// out, each checked to be no match; gives how many there were.
+// After each failure in the text, learnt as the engine learns it (from the
+// character after a run, else from a clean failure), the positions the memo
+// then rules out, each checked to be no match; gives how many there were.
 std::size_t checkFailures(const Pattern& p, const Facts& facts, Matcher& m,
                           const std::u32string& text) {
   Outlook outlook(text);
   std::size_t ruledOut = 0;
   for (std::size_t pos = 0; pos + 1 < text.size(); ++pos) {
-    if (m.Match(p, text, pos) || m.EngineError()) continue;
     Outlook::Memo memo;
-    outlook.FailedAt(facts, memo, pos);
+    std::size_t end = Outlook::kUnknown;
+    if (facts.RunFollow() && !outlook.FollowsRun(facts, pos, end)) {
+      outlook.NotFollowedAt(facts, memo, pos, end);
+    } else {
+      if (m.Match(p, text, pos) || m.EngineError()) continue;
+      outlook.FailedAt(facts, memo, pos, end);
+    }
     for (std::size_t next = pos + 1; next < text.size(); ++next) {
       if (!outlook.RulesOut(facts, memo, next)) continue;
       ++ruledOut;
@@ -618,6 +653,8 @@ TEST(RegexTest, AFailureAtTheStartOfARunIsAFailureAlongIt) {
                             "\\w+(?=\\s)\\s", "(?i)^ *(?:X)",   "(?x) [a\\ ]* = # comment\n",
                             "(?i)([a-k]\\w*)(\\s+)", "[^\\s=]+(?=[\\s=])", "\\S+\\s+",
                             "(?i)[k%]+=",     "(é[^<]*)(<)",
+                            // runs before a back-reference
+                            "(\\s*)x\\1=",   "^(\\s*)(x|%)(=(?:\\1 =)+)", "([a%]\\s*)(=)\\1",
                             // lazy bodies after an opener
                             "x=.*?a",         "(?s)x%.*?(?:a|<)", "x(?:=)?%(?:.|\\n)*?<",
                             "%[x=][^\\n]*?a\\s", "(?i)(%)(x)[\\s\\S]*?(?<=a)=", "<(?:=|é)?(?:.|\\n)+?x$"};
@@ -679,12 +716,19 @@ TEST(RegexTest, ALazyBodyThatFailedFailsWhereItReachesNoFurther) {
       {R"re((?|(")(?:(\\?+).)*?"|(')(?:(\\?+).)*?'))re", U"\"'\\\n"},
       // no opener: the body begins the pattern
       {R"re(([^'\\]|\\.)*')re", U"'\\x\n"},
+      // bodies closed by what their opener took
+      {R"re((=)(x*)(=)(?s:.*?)(=)(\2)(=)(\s+)a)re", U"=xa "},
+      {R"re((=)([ax]*)(=)(?s:.*?)(\2)(=)\n)re", U"=ax\n"},
+      {R"re(^(=)(x+)( *\n)([\w\W]*?)(^=\2)( *$))re", U"=x \n"},
+      {R"re((?i)^(=)(x+)(\n)([\w\W]*?)(^=\2)$)re", U"=xX\n"},
+      {R"re(\[(=*)\[(?s:.*?)\]\1\])re", U"[]=x"},
+      {R"re(=(x+)\n(^(?!\1$).*$\n)*^\1$)re", U"=x\na"},
   };
   for (const auto& [pattern, alphabet] : cases) {
     auto p = Pattern::Compile(std::string("\\G(?m)(?:") + pattern + ")");
     ASSERT_TRUE(p) << pattern;
     const Facts facts = Facts::Learn(pattern, "m");
-    ASSERT_TRUE(facts.LazyBody() || facts.EscapeString()) << pattern;
+    ASSERT_TRUE(facts.LazyBody() || facts.EscapeString() || facts.KeyedBody()) << pattern;
     SCOPED_TRACE(pattern);
     Matcher m((*p)->CaptureCount());
     std::size_t ruledOut = 0;

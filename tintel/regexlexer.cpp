@@ -546,7 +546,7 @@ const CompiledRule* LexerState::matchRulesFast(const StateTable& table) {
         // A rule whose run must be followed by one of a few characters is
         // looked at before it is tried: most fail on what ends the run.
         if ((checks & Candidate::kFollow) && !outlook_.FollowsRun(rule->facts, Pos, end)) {
-          outlook_.FailedAt(rule->facts, *memo, Pos, end);
+          outlook_.NotFollowedAt(rule->facts, *memo, Pos, end);
           continue;
         }
       }

@@ -318,11 +318,11 @@ async function main() {
     await page.unroute("**/api/render");
 
     // A failed render clears the result that belonged to the text before.
-    await page.selectOption("#language", "reStructuredText");
-    await paste(page, "\n".repeat(200000));
+    await page.selectOption("#language", "Racket");
+    await paste(page, Array.from({ length: 30000 }, (_, i) => "#<<" + i + "\n").join(""));
     await page.locator("#error:not([hidden])").waitFor({ timeout: 120000 });
     const failure = await page.textContent("#error");
-    if (!/^Could not render: lexing "reStructuredText" stopped: .*: choose another language, or shorten the text$/.test(failure))
+    if (!/^Could not render: lexing "Racket" stopped: .*: choose another language, or shorten the text$/.test(failure))
       fail("the failure reads: " + failure);
     if ((await page.locator("#output *").count()) !== 0) fail("the result of the text before is still shown");
     if ((await note()) !== "") fail("the note after a failure is " + JSON.stringify(await note()));

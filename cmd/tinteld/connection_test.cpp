@@ -200,10 +200,11 @@ TEST(Connections, AbandonedRendersStop) {
   uint16_t port = freePort();
   Serving srv(args(port), port);
   Credentials creds = credentials(port);
-  // reStructuredText takes most of a second over these newlines.
+  // Racket takes most of a second over these here strings, each of a name
+  // of its own and none of them closed.
   std::string text;
-  for (int i = 0; i < 6000; ++i) text += "\\n";
-  const std::string costly = renderRequest(creds, R"({"language":"rst","text":")" + text + "\"}");
+  for (int i = 0; i < 4000; ++i) text += "#<<" + std::to_string(i) + "\\n";
+  const std::string costly = renderRequest(creds, R"({"language":"racket","text":")" + text + "\"}");
   waitUntilIdle(srv.pid());
   long before = cpuTicks(srv.pid());
   {

@@ -205,12 +205,15 @@ TEST_F(Service, RenderOverItsWorkBudgetRepliesWithAnError) {
   loadPage();
   const tintel::WorkBudget before =
       tintel::SetWorkBudget({std::chrono::nanoseconds(0), std::chrono::nanoseconds(50)});
-  // Each newline makes reStructuredText read all the newlines after it.
-  const nlohmann::json body = {{"language", "rst"}, {"text", std::string(20'000, '\n')}};
+  // Each line opens a here string of a name of its own, whose closing line
+  // Racket looks for in all the lines after it.
+  std::string text;
+  for (int i = 0; text.size() < 20'000; ++i) text += "#<<" + std::to_string(i) + "\n";
+  const nlohmann::json body = {{"language", "racket"}, {"text", text}};
   auto stopped = renderJSON(body.dump());
   tintel::SetWorkBudget(before);
   ASSERT_EQ(stopped.size(), 1u) << stopped.dump();
-  EXPECT_TRUE(std::string(stopped["error"]).starts_with("lexing \"reStructuredText\" stopped: "))
+  EXPECT_TRUE(std::string(stopped["error"]).starts_with("lexing \"Racket\" stopped: "))
       << stopped.dump();
   auto next = renderJSON(R"({"language":"rst","text":"Title\n=====\n"})");
   EXPECT_EQ(next["language"], "reStructuredText");

@@ -123,6 +123,27 @@ TEST(MakoTest, Lookups) {
   testing::ExpectRuleCounts(m::Mako, {{"root", 9}, {"tag", 3}});
 }
 
+// The template text as first written: the same, with the text taken a
+// character at a time.
+TEST(MakoTest, TextRuleMatchesAsWritten) {
+  constexpr std::string_view alphabet[] = {"\n", " ", "%", "x", "#", "\\", "<%", "${", "\t"};
+  std::vector<std::string> texts = testing::AllTexts(alphabet, 5);
+  for (std::string_view run : {"\n", "\n \t", " \n", "\n\n%"}) {
+    std::string repeated;
+    for (int i = 0; i < 30; ++i) repeated += run;
+    for (std::string_view end : {"", "\n", " ", "%", "x", "##", "\\\n", "\n%", " \n"})
+      texts.push_back(repeated + std::string(end));
+  }
+  const auto* rl = dynamic_cast<const RegexLexer*>(m::Mako);
+  ASSERT_NE(rl, nullptr);
+  std::string original = rl->compiledRules().at("root")[8]->Pattern;
+  constexpr std::string_view text = R"re(((?:\n(?>\s*)(?=[^\s%]) | \n\s*(?=\n\z) | \n\s*\z | .)+?))re";
+  const std::size_t at = original.find(text);
+  ASSERT_NE(at, std::string::npos) << original;
+  original.replace(at, text.size(), "(.+?)");
+  testing::ExpectSameMatches("Mako", "root", 8, original, texts);
+}
+
 TEST(MakoTest, Tokens) {
   const std::string mako = "Mako";
   const Case cases[] = {

@@ -10,8 +10,15 @@ namespace {
 
 // Template text up to the next construct, a backslash-newline or the end, in
 // free-spacing form; its indentation and comments are part of the pattern.
+// The text takes a run of blanks that begins with a newline in one step where
+// no end below can hold inside the run: where a character other than a blank
+// or "%" follows it, or where it runs to the end of the text (then up to the
+// text's final newline, where "\Z" holds, if it has one). Taken a character
+// at a time, such a run was read again to its end at each of its lines, by
+// the look for a line of blanks and "%".
 constexpr const char* makoText = R"re((?sx)
-                (.+?)                # anything, followed by:
+                ((?:\n(?>\s*)(?=[^\s%]) | \n\s*(?=\n\z) | \n\s*\z | .)+?)
+                                     # anything, followed by:
                 (?:
                  (?<=\n)(?=%|\#\#) | # an eval or comment line
                  (?=\#\*) |          # multiline comment
