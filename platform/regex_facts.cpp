@@ -1216,6 +1216,16 @@ const Pattern* ClassProbe::compiled() const {
 
 // --- the decision --------------------------------------------------------
 
+// The openers' groups of the keyed bodies that failed, by rule, with where
+// each opener ended; `key` the groups of the opener at hand (openerKey),
+// and `size` the length of the keys kept.
+struct Outlook::Keyed {
+  std::unordered_map<const Facts*, std::unordered_map<std::u32string, std::size_t>> kept;
+  std::u32string key;
+  std::size_t size = 0;
+  Matcher match{kKeyGroups};
+};
+
 Outlook::Outlook() = default;
 Outlook::Outlook(std::u32string_view text) : text_(text) {}
 Outlook::Outlook(Outlook&&) noexcept = default;
@@ -1464,22 +1474,24 @@ bool Outlook::stringRulesOut(const Facts& f, Memo& memo, std::size_t pos) {
 }
 
 // The groups of the keyed body's opener at pos, as lengths and texts, in
-// key_; `end` where the opener ends. False where the opener does not match.
+// keyed_->key; `end` where the opener ends. False where the opener does not match.
 bool Outlook::openerKey(const Facts& f, std::size_t pos, std::size_t& end) {
   const Pattern* p = f.keyProbe_->compiled();
   if (!p) return false;
-  if (!keyMatch_) keyMatch_ = std::make_unique<Matcher>(kKeyGroups);
-  if (!keyMatch_->Match(*p, text_, pos) || keyMatch_->Start(0) != pos) return false;
-  end = keyMatch_->End(0);
-  key_.clear();
+  if (!keyed_) keyed_ = std::make_unique<Keyed>();
+  Matcher& m = keyed_->match;
+  std::u32string& key = keyed_->key;
+  if (!m.Match(*p, text_, pos) || m.Start(0) != pos) return false;
+  end = m.End(0);
+  key.clear();
   for (uint32_t i = 1; i <= f.keyGroups_; ++i) {
-    const std::size_t from = keyMatch_->Start(i), to = keyMatch_->End(i);
+    const std::size_t from = m.Start(i), to = m.End(i);
     if (from == Matcher::kUnset) {
-      key_.push_back(U'\xFFFFFFFF');  // no part in the match, unlike an empty text
+      key.push_back(U'\xFFFFFFFF');  // no part in the match, unlike an empty text
       continue;
     }
-    key_.push_back(static_cast<char32_t>(to - from));
-    key_.append(text_.substr(from, to - from));
+    key.push_back(static_cast<char32_t>(to - from));
+    key.append(text_.substr(from, to - from));
   }
   return true;
 }
@@ -1491,8 +1503,9 @@ void Outlook::failedKeyed(const Facts& f, Memo& memo, std::size_t pos) {
   std::size_t end = 0;
   if (!openerKey(f, pos, end)) return;
   invariant(end >= pos, "an opener ends before it begins");
-  if (keptKeys_ + key_.size() > text_.size() + kKeptKeys) return;
-  if (keyed_[&f].emplace(key_, end).second) keptKeys_ += key_.size();
+  Keyed& k = *keyed_;
+  if (k.size + k.key.size() > text_.size() + kKeptKeys) return;
+  if (k.kept[&f].emplace(k.key, end).second) k.size += k.key.size();
   memo.keyed = true;
 }
 
@@ -1501,8 +1514,8 @@ void Outlook::failedKeyed(const Facts& f, Memo& memo, std::size_t pos) {
 bool Outlook::keyedOut(const Facts& f, std::size_t pos) {
   std::size_t end = 0;
   if (!openerKey(f, pos, end)) return true;
-  const auto& kept = keyed_[&f];
-  const auto at = kept.find(key_);
+  const auto& kept = keyed_->kept[&f];
+  const auto at = kept.find(keyed_->key);
   return at != kept.end() && end >= at->second;
 }
 

@@ -317,7 +317,7 @@ class Outlook {
     // the least of theirs, and its skipEnd the greatest.
     uint32_t parts = 0;
     uint8_t form = 0;  // which string of escapes failed last
-    bool keyed = false;  // a failure of a keyed body is kept (Outlook::keyed_)
+    bool keyed = false;  // a failure of a keyed body is kept (Outlook::Keyed)
   };
   static constexpr std::size_t kUnknown = ~std::size_t{0} - 1;
 
@@ -393,10 +393,10 @@ class Outlook {
   // Per rule with a keyed body, the groups of each opener whose try failed
   // (as lengths and texts), with where that opener ended; within a bound
   // on the code points kept, past which a rule is simply tried.
-  std::unordered_map<const Facts*, std::unordered_map<std::u32string, std::size_t>> keyed_;
-  std::u32string key_;
-  std::size_t keptKeys_ = 0;
-  std::unique_ptr<Matcher> keyMatch_;
+  // What the keyed bodies' failures taught, made on first need (openerKey),
+  // so that a call, a nested one too, pays for it only where a rule has one.
+  struct Keyed;
+  std::unique_ptr<Keyed> keyed_;
 };
 
 }  // namespace platform::regex
