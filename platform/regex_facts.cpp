@@ -40,6 +40,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <set>
 
 #include "platform/regex.h"
@@ -1142,6 +1143,58 @@ void addWideFirst(const Node& n, std::bitset<128>& wide) {
   }
 }
 
+// The fewest characters a node takes (0 for what the tree does not read).
+std::size_t leastLength(const Node& n) {
+  std::size_t inner = 0;
+  if (n.kind == Node::kChar) {
+    inner = 1;
+  } else if (n.kind == Node::kGroup) {
+    inner = std::numeric_limits<std::size_t>::max();
+    for (const Sequence& alt : n.alternatives) {
+      std::size_t sum = 0;
+      for (const Node& m : alt) sum = std::min<std::size_t>(sum + leastLength(m), 255);
+      inner = std::min(inner, sum);
+    }
+  }
+  return std::min<std::size_t>(std::size_t{n.min} * inner, 255);
+}
+
+// How far into every match of seq the character c lies at least, where seq
+// ends in c itself, through groups passed once (`:'(\\|\'|[^'])*'`: 2);
+// -1 where it does not.
+int requiredOffsetIn(const Sequence& seq, char32_t c) {
+  std::size_t j = seq.size();
+  while (j > 0 && seq[j - 1].min == 0) --j;
+  if (j == 0) return -1;
+  const Node& n = seq[j - 1];
+  std::size_t before = 0;
+  for (std::size_t k = 0; k + 1 < j; ++k) before = std::min<std::size_t>(before + leastLength(seq[k]), 255);
+  if (n.kind == Node::kChar) {
+    if (requirable(n) != c) return -1;
+    return static_cast<int>(std::min<std::size_t>(before + n.min - 1, 255));
+  }
+  if (n.kind != Node::kGroup || !n.once()) return -1;
+  int inner = 255;
+  for (const Sequence& alt : n.alternatives) {
+    const int o = requiredOffsetIn(alt, c);
+    if (o < 0) return -1;
+    inner = std::min(inner, o);
+  }
+  return static_cast<int>(std::min<std::size_t>(before + static_cast<std::size_t>(inner), 255));
+}
+
+// The offset for the required character c over the pattern's alternatives,
+// or `least` where that is all that is known.
+uint8_t requiredOffset(const std::vector<Sequence>& alternatives, char32_t c, uint8_t least) {
+  int offset = 255;
+  for (const Sequence& seq : alternatives) {
+    const int o = requiredOffsetIn(seq, c);
+    if (o < 0) return least;
+    offset = std::min(offset, o);
+  }
+  return static_cast<uint8_t>(std::max<int>(offset, least));
+}
+
 // The tree's reading of what StudyStart tells; false where the tree cannot
 // be read for it (a match may depend on where it began or on what it took).
 bool startOf(const Tree& t, StartStudy& out) {
@@ -1158,6 +1211,7 @@ bool startOf(const Tree& t, StartStudy& out) {
   const char32_t req = lastRequired(t.alternatives, after, maybe);
   out.required = maybe ? req : 0;
   out.requiredFrom = out.required && after ? 1 : 0;
+  if (out.required) out.requiredFrom = requiredOffset(t.alternatives, out.required, out.requiredFrom);
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <string>
 
@@ -394,15 +395,39 @@ TEST(RegexTest, RequiredCharIsOneEveryMatchHolds) {
       {"a[ux]", 0, 0},              // two letters are no required one
       {"(?:ab|cb)", U'b', 1},       // alternatives that agree
       {"(?:ab|cd)x?", 0, 0},
-      {"\\.{3}", U'.', 1},
+      {"\\.{3}", U'.', 2},
       {"xé", 0, 0},                 // the last literal is outside ASCII
       {"(a)\\1b", U'b', 1},
+      // How far into the match the last one lies, at least.
+      {R"(:'(\\\\|\\'|[^'])*')", U'\'', 2},
+      {R"((?:'a'|'bb'))", U'\'', 2},
+      {R"((?:ab|c)?x)", U'x', 0},
+      {R"((?:ab|c)x*\.)", U'.', 1},
   };
+  // Every match holds the character (either case) that far in or further.
+  const std::u32string alphabet = U"'\\:.abcx\n";
   for (const auto& c : cases) {
     const Facts facts = Facts::Learn(c.pattern, "");
     EXPECT_EQ(facts.RequiredChar(), c.required) << c.pattern;
-    if (c.required) {
-      EXPECT_EQ(facts.RequiredFrom(), c.from) << c.pattern;
+    if (!c.required) continue;
+    EXPECT_EQ(facts.RequiredFrom(), c.from) << c.pattern;
+    auto p = Pattern::Compile(std::string("\\G(?:") + c.pattern + ")");
+    ASSERT_TRUE(p) << c.pattern;
+    Matcher m((*p)->CaptureCount());
+    const char32_t other = std::isalpha(static_cast<int>(c.required))
+                               ? static_cast<char32_t>(c.required ^ 0x20)
+                               : c.required;
+    std::u32string text;
+    for (std::size_t code = 0; code < 10000; ++code) {
+      text.clear();
+      for (std::size_t k = code, i = 0; i < 4; ++i, k /= 10) text.push_back(alphabet[k % 10]);
+      for (std::size_t pos = 0; pos < text.size(); ++pos) {
+        if (!m.Match(**p, text, pos)) continue;
+        bool held = false;
+        for (std::size_t i = pos + facts.RequiredFrom(); i < text.size(); ++i)
+          held = held || text[i] == c.required || text[i] == other;
+        EXPECT_TRUE(held) << c.pattern << " in text " << code << " at " << pos;
+      }
     }
   }
 }
