@@ -38,6 +38,7 @@ struct StartStudy {
   std::bitset<128> first;
   std::bitset<128> firstWide;  // U+0080 + i; the last stands for U+00FF on
   char32_t required = 0;
+  char32_t requiredOther = 0;  // where the other of two will do (the tree's reading only)
   uint8_t requiredFrom = 0;
 };
 StartStudy StudyStart(std::string_view unanchored);

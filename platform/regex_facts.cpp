@@ -40,6 +40,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <set>
 
@@ -1162,7 +1163,8 @@ std::size_t leastLength(const Node& n) {
 // How far into every match of seq the character c lies at least, where seq
 // ends in c itself, through groups passed once (`:'(\\|\'|[^'])*'`: 2);
 // -1 where it does not.
-int requiredOffsetIn(const Sequence& seq, char32_t c) {
+template <class Ends>
+int requiredOffsetIn(const Sequence& seq, const Ends& ends) {
   std::size_t j = seq.size();
   while (j > 0 && seq[j - 1].min == 0) --j;
   if (j == 0) return -1;
@@ -1170,13 +1172,13 @@ int requiredOffsetIn(const Sequence& seq, char32_t c) {
   std::size_t before = 0;
   for (std::size_t k = 0; k + 1 < j; ++k) before = std::min<std::size_t>(before + leastLength(seq[k]), 255);
   if (n.kind == Node::kChar) {
-    if (requirable(n) != c) return -1;
+    if (!ends(n)) return -1;
     return static_cast<int>(std::min<std::size_t>(before + n.min - 1, 255));
   }
   if (n.kind != Node::kGroup || !n.once()) return -1;
   int inner = 255;
   for (const Sequence& alt : n.alternatives) {
-    const int o = requiredOffsetIn(alt, c);
+    const int o = requiredOffsetIn(alt, ends);
     if (o < 0) return -1;
     inner = std::min(inner, o);
   }
@@ -1185,14 +1187,63 @@ int requiredOffsetIn(const Sequence& seq, char32_t c) {
 
 // The offset for the required character c over the pattern's alternatives,
 // or `least` where that is all that is known.
-uint8_t requiredOffset(const std::vector<Sequence>& alternatives, char32_t c, uint8_t least) {
+template <class Ends>
+uint8_t requiredOffset(const std::vector<Sequence>& alternatives, const Ends& ends, uint8_t least) {
   int offset = 255;
   for (const Sequence& seq : alternatives) {
-    const int o = requiredOffsetIn(seq, c);
+    const int o = requiredOffsetIn(seq, ends);
     if (o < 0) return least;
     offset = std::min(offset, o);
   }
   return static_cast<uint8_t>(std::max<int>(offset, least));
+}
+
+// A bracket class of ASCII items and the control escapes only (`["\n]`),
+// which takes nothing outside ASCII.
+bool asciiClass(std::string_view item) {
+  if (item.size() < 3 || item.front() != '[' || item[1] == '^') return false;
+  for (std::size_t k = 1; k + 1 < item.size(); ++k) {
+    const auto b = static_cast<unsigned char>(item[k]);
+    if (b >= 128 || (b == '[' && item[k + 1] == ':')) return false;
+    if (b == '\\') {
+      const char e = item[k + 1];
+      if (k + 2 >= item.size() || (std::isalnum(static_cast<unsigned char>(e)) && !std::strchr("ntrfv", e)))
+        return false;
+      ++k;
+    }
+  }
+  return true;
+}
+
+// The two ASCII characters of the plain class that every alternative ends
+// with (through groups passed once), or null.
+const std::bitset<128>* closingPairIn(const Sequence& seq) {
+  std::size_t j = seq.size();
+  while (j > 0 && seq[j - 1].min == 0) --j;
+  if (j == 0) return nullptr;
+  const Node& n = seq[j - 1];
+  if (n.kind == Node::kChar) {
+    const std::bitset<128>* m = n.Members();
+    return m && m->count() == 2 && asciiClass(n.item) ? m : nullptr;
+  }
+  if (n.kind != Node::kGroup || !n.once()) return nullptr;
+  const std::bitset<128>* pair = nullptr;
+  for (const Sequence& alt : n.alternatives) {
+    const std::bitset<128>* p = closingPairIn(alt);
+    if (!p || (pair && *p != *pair)) return nullptr;
+    pair = p;
+  }
+  return pair;
+}
+
+const std::bitset<128>* closingPair(const std::vector<Sequence>& alternatives) {
+  const std::bitset<128>* pair = nullptr;
+  for (const Sequence& seq : alternatives) {
+    const std::bitset<128>* p = closingPairIn(seq);
+    if (!p || (pair && *p != *pair)) return nullptr;
+    pair = p;
+  }
+  return pair;
 }
 
 // The tree's reading of what StudyStart tells; false where the tree cannot
@@ -1211,7 +1262,19 @@ bool startOf(const Tree& t, StartStudy& out) {
   const char32_t req = lastRequired(t.alternatives, after, maybe);
   out.required = maybe ? req : 0;
   out.requiredFrom = out.required && after ? 1 : 0;
-  if (out.required) out.requiredFrom = requiredOffset(t.alternatives, out.required, out.requiredFrom);
+  if (out.required) {
+    const auto ends = [c = out.required](const Node& n) { return requirable(n) == c; };
+    out.requiredFrom = requiredOffset(t.alternatives, ends, out.requiredFrom);
+  } else if (const std::bitset<128>* pair = closingPair(t.alternatives)) {
+    // A closing class of two ASCII characters (`["\n]`) serves as well as
+    // one character in both its cases.
+    const auto ends = [pair](const Node& n) {
+      return asciiClass(n.item) && n.Members() && *n.Members() == *pair;
+    };
+    out.required = static_cast<char32_t>(pair->_Find_first());
+    out.requiredOther = static_cast<char32_t>(pair->_Find_next(out.required));
+    out.requiredFrom = requiredOffset(t.alternatives, ends, 0);
+  }
   return true;
 }
 
@@ -1234,6 +1297,7 @@ Facts Facts::Learn(std::string_view pattern, std::string_view flags) {
     f.required_[0] = f.required_[1] = c;
     if (c >= U'a' && c <= U'z') f.required_[1] = c - 32;
     if (c >= U'A' && c <= U'Z') f.required_[1] = c + 32;
+    if (study.requiredOther) f.required_[1] = study.requiredOther;
     f.requiredFrom_ = study.requiredFrom;
   }
   if (!tree) return f;

@@ -101,9 +101,10 @@ class Facts {
     return k == kNoSet ? nullptr : &after_[k];
   }
 
-  // An ASCII character every match holds at or after its start, or at or
-  // after its second character when RequiredFrom is 1; zero for none. A
-  // letter stands for both its cases (RequiredChars).
+  // An ASCII character every match holds RequiredFrom characters after its
+  // start or further; zero for none. A letter stands for both its cases, and
+  // where every match ends in a class of two ASCII characters (`["\n]`),
+  // either of the two will do.
   char32_t RequiredChar() const { return required_[0]; }
   std::size_t RequiredFrom() const { return requiredFrom_; }
   // A text of two or more characters that every match holds at or after its

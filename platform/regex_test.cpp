@@ -387,12 +387,13 @@ TEST(RegexTest, RequiredCharIsOneEveryMatchHolds) {
     const char* pattern;
     char32_t required;
     std::size_t from;
+    char32_t other = 0;  // the other of a closing pair
   } cases[] = {
       {"#.*\\n", U'\n', 1},  {"(\\s*)x", U'x', 0}, {"\"[^\"]*\"", U'"', 1},
       {"(?i)ab", U'b', 1},   {"a|b", 0, 0},        {"x(?i:k)", 0, 0},  // "k" has U+212A
       {"(?<=a)bc", U'c', 1}, {"\\d+", 0, 0},
       {"0[xX][0-9a-f]+", U'x', 1},  // a class of a letter's two cases
-      {"a[ux]", 0, 0},              // two letters are no required one
+      {"a[ux]", U'u', 1, U'x'},     // either of a closing pair
       {"(?:ab|cb)", U'b', 1},       // alternatives that agree
       {"(?:ab|cd)x?", 0, 0},
       {"\\.{3}", U'.', 2},
@@ -403,9 +404,13 @@ TEST(RegexTest, RequiredCharIsOneEveryMatchHolds) {
       {R"((?:'a'|'bb'))", U'\'', 2},
       {R"((?:ab|c)?x)", U'x', 0},
       {R"((?:ab|c)x*\.)", U'.', 1},
+      {R"("(\\\\|\\"|[^"\n])*["\n])", U'\n', 1, U'"'},
+      {R"(:(?:a|bc)[.:])", U'.', 2, U':'},
+      {R"(x[ux]|y[xu])", U'u', 1, U'x'},
+      {R"(x[ux]|y[xv])", 0, 0},  // pairs that differ
   };
   // Every match holds the character (either case) that far in or further.
-  const std::u32string alphabet = U"'\\:.abcx\n";
+  const std::u32string alphabet = U"'\\:.abux\n\"";
   for (const auto& c : cases) {
     const Facts facts = Facts::Learn(c.pattern, "");
     EXPECT_EQ(facts.RequiredChar(), c.required) << c.pattern;
@@ -414,9 +419,9 @@ TEST(RegexTest, RequiredCharIsOneEveryMatchHolds) {
     auto p = Pattern::Compile(std::string("\\G(?:") + c.pattern + ")");
     ASSERT_TRUE(p) << c.pattern;
     Matcher m((*p)->CaptureCount());
-    const char32_t other = std::isalpha(static_cast<int>(c.required))
-                               ? static_cast<char32_t>(c.required ^ 0x20)
-                               : c.required;
+    const char32_t other = c.other                                      ? c.other
+                           : std::isalpha(static_cast<int>(c.required)) ? c.required ^ 0x20
+                                                                        : c.required;
     std::u32string text;
     for (std::size_t code = 0; code < 10000; ++code) {
       text.clear();
