@@ -63,7 +63,9 @@ TEST(BoundsTest, ALongAttemptEndsNearTheBudget) {
     const Lexer* lexer;
     std::string text;
   } cases[] = {
-      {threeQuotes.get(), "\"\"\"" + std::string(1 << 20, ' ')},
+      // The closing quote lets the string be tried; without one it is ruled
+      // out before the attempt begins.
+      {threeQuotes.get(), "\"\"\"" + std::string(1 << 20, ' ') + "\""},
       {blankLines.get(), std::string(262'144, '\n')},
   };
   constexpr auto kBudget = std::chrono::milliseconds(1500);
