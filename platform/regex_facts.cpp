@@ -1084,16 +1084,22 @@ char32_t lastRequired(const Sequence& seq, bool& after, bool& maybe) {
 }
 
 // What a match can begin with outside ASCII, as StartStudy::firstWide holds
-// it, for the nodes FirstOf walks: ASCII literals and plain ASCII bracket
-// classes take nothing there but the case partners of "k" and "s" (U+212A
-// and U+017F, both from U+00FF on); every other item may take anything.
-bool plainAsciiClass(std::string_view item) {
+// it, for the nodes FirstOf walks: ASCII literals and bracket classes of
+// ASCII items and control escapes (`["\n]`, asciiClass) take nothing there
+// but the case partners of "k" and "s" (U+212A and U+017F, both from U+00FF
+// on); every other item may take anything.
+
+// A bracket class of ASCII items and the control escapes only, which takes
+// nothing outside ASCII.
+bool asciiClass(std::string_view item) {
   if (item.size() < 3 || item.front() != '[' || item[1] == '^') return false;
   for (std::size_t k = 1; k + 1 < item.size(); ++k) {
     const auto b = static_cast<unsigned char>(item[k]);
     if (b >= 128 || (b == '[' && item[k + 1] == ':')) return false;
     if (b == '\\') {
-      if (k + 2 >= item.size() || std::isalnum(static_cast<unsigned char>(item[k + 1]))) return false;
+      const char e = item[k + 1];
+      if (k + 2 >= item.size() || (std::isalnum(static_cast<unsigned char>(e)) && !std::strchr("ntrfv", e)))
+        return false;
       ++k;
     }
   }
@@ -1123,7 +1129,7 @@ void addWideFirst(const Node& n, std::bitset<128>& wide) {
         partners(m);
       } else if (n.isLiteral && !n.flags.caseless) {
         wide.set(std::min<std::size_t>(n.literal, 255) - 128);
-      } else if (const std::bitset<128>* m = n.Members(); m && plainAsciiClass(n.item)) {
+      } else if (const std::bitset<128>* m = n.Members(); m && asciiClass(n.item)) {
         partners(*m);
       } else {
         wide.set();
@@ -1196,23 +1202,6 @@ uint8_t requiredOffset(const std::vector<Sequence>& alternatives, const Ends& en
     offset = std::min(offset, o);
   }
   return static_cast<uint8_t>(std::max<int>(offset, least));
-}
-
-// A bracket class of ASCII items and the control escapes only (`["\n]`),
-// which takes nothing outside ASCII.
-bool asciiClass(std::string_view item) {
-  if (item.size() < 3 || item.front() != '[' || item[1] == '^') return false;
-  for (std::size_t k = 1; k + 1 < item.size(); ++k) {
-    const auto b = static_cast<unsigned char>(item[k]);
-    if (b >= 128 || (b == '[' && item[k + 1] == ':')) return false;
-    if (b == '\\') {
-      const char e = item[k + 1];
-      if (k + 2 >= item.size() || (std::isalnum(static_cast<unsigned char>(e)) && !std::strchr("ntrfv", e)))
-        return false;
-      ++k;
-    }
-  }
-  return true;
 }
 
 // The two ASCII characters of the plain class that every alternative ends
