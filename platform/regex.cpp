@@ -10,7 +10,9 @@
 #include <mutex>
 #include <thread>
 #include <cctype>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/budget.h"
 #include "platform/utf8.h"
@@ -107,14 +109,36 @@ bool isBoundHit(int rc) {
 
 std::atomic<uint64_t> boundHits{0};
 
+// Whether the repetition whose quantifier ends before p[at] is the last
+// thing a match does: only the closings of plain groups, none of them
+// repeated, follow it. Such a repetition runs once per attempt, since the
+// match is over when it ends, so it rescans nothing. `inLook` tells, for
+// each group open there, whether it is a look-around or a condition, whose
+// end is not the match's end.
+bool endsMatch(std::string_view p, std::size_t at, const std::vector<bool>& inLook) {
+  if (at < p.size() && (p[at] == '?' || p[at] == '+')) ++at;  // lazy or possessive
+  std::size_t open = inLook.size();
+  for (; at < p.size(); ++at) {
+    if (p[at] != ')' || open == 0 || inLook[--open]) return false;
+    if (at + 1 < p.size() && std::strchr("*+?{", p[at + 1])) return false;
+  }
+  return true;
+}
+
 // Whether one step of the match limit may cost more than a bounded amount
 // of work: the pattern has more than one unbounded repetition (a step of
 // one may rescan what the other takes), a back-reference (a step compares
-// a capture) or a recursion. Read from the PCRE2 form, over-counting where
-// unsure: a repetition bounded above 16 counts as unbounded, and text in
-// an extended-mode comment may count.
+// a capture) or a recursion. A repetition that ends the match counts for
+// none. Read from the PCRE2 form, over-counting where unsure: a repetition
+// bounded above 16 counts as unbounded, and text in an extended-mode
+// comment may count.
 bool mayScanPerStep(std::string_view p) {
   int repeats = 0;
+  // For each group open, whether it is a look-around; a verb may end a
+  // match anywhere, so with one no repetition is taken to end it.
+  std::vector<bool> inLook;
+  const bool verbs = p.find("(*") != std::string_view::npos;
+  auto counts = [&](std::size_t after) { return verbs || !endsMatch(p, after, inLook); };
   for (std::size_t i = 0; i < p.size(); ++i) {
     const char c = p[i];
     if (c == '\\') {
@@ -146,11 +170,18 @@ bool mayScanPerStep(std::string_view p) {
                (p[i + 2] == 'R' || std::isdigit(static_cast<unsigned char>(p[i + 2])) ||
                 p[i + 2] == '&' || p[i + 2] == 'P')) {
       return true;  // a recursion or a named reference
+    } else if (c == '(') {
+      const bool look = i + 2 < p.size() && p[i + 1] == '?' &&
+                        (p[i + 2] == '=' || p[i + 2] == '!' || p[i + 2] == '<' || p[i + 2] == '(');
+      inLook.push_back(look && !(p[i + 2] == '<' && i + 3 < p.size() && p[i + 3] != '=' &&
+                                 p[i + 3] != '!'));  // (?<name> is a group
+    } else if (c == ')') {
+      if (!inLook.empty()) inLook.pop_back();
     } else if (c == '*' || c == '+') {
       if (i > 0 && (p[i - 1] == '*' || p[i - 1] == '+' || p[i - 1] == '?' || p[i - 1] == '}') &&
           c == '+')
         continue;  // a possessive mark
-      if (++repeats > 1) return true;
+      if (counts(i + 1) && ++repeats > 1) return true;
     } else if (c == '{') {
       std::size_t k = i + 1, lo = 0, hi = 0;
       bool digits = false, comma = false, big = false;
@@ -166,7 +197,7 @@ bool mayScanPerStep(std::string_view p) {
       }
       if (!digits || k >= p.size() || p[k] != '}') continue;
       big = (comma && (hi == 0 || hi > 16)) || lo > 16;
-      if (big && ++repeats > 1) return true;
+      if (big && counts(k + 1) && ++repeats > 1) return true;
     }
   }
   return false;
@@ -383,7 +414,11 @@ bool Matcher::Match(const Pattern& p, std::u32string_view subject, std::size_t p
 
 // Tries again after the first try hit its step limit or the machine-code
 // stack: with the library's limit, then with one in proportion to the text
-// left, each bound raised once; with a deadline on the guarded form.
+// left, each bound raised once. With a deadline, a pattern whose steps may
+// scan far runs on the guarded form; one whose steps cost a bounded amount
+// keeps its own code, since the larger limit bounds its time to some
+// microseconds a code point, a few per cent of the budget, where the
+// callbacks would make it some ten times slower.
 int Matcher::retryWithLargerBounds(int rc, const Pattern& p, const void* subject,
                                    std::size_t length, std::size_t pos, uint32_t firstLimit,
                                    Deadline* deadline, bool& hit) {
@@ -396,7 +431,7 @@ int Matcher::retryWithLargerBounds(int rc, const Pattern& p, const void* subject
   void* code = p.code();
   bool jit = true;
   Guard guard{deadline};
-  if (void* guarded = deadline ? p.guardedCode() : nullptr) {
+  if (void* guarded = deadline && p.scansPerStep() ? p.guardedCode() : nullptr) {
     code = guarded;
     jit = p.guardedJit();
     pcre2_set_callout(thread.match, lookAtDeadline, &guard);

@@ -68,8 +68,10 @@ inline constexpr std::size_t kMaxJitStackBytes = std::size_t{1} << 30;
 // than the library's limit, is run again on a second compilation of its
 // pattern that calls back before every item and looks at the deadline at
 // every tick (below), which stops it within a millisecond or so of the
-// deadline. The callbacks make that form some two to three times slower,
-// which only long matches pay.
+// deadline. The callbacks make that form some two to ten times slower,
+// which only long matches of such patterns pay: a pattern whose steps cost
+// a bounded amount is tried again on its own code, its time bounded by the
+// larger step limit.
 class Deadline {
  public:
   virtual ~Deadline() = default;
