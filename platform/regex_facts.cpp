@@ -113,6 +113,13 @@ struct Cont {
   const Cont* next = nullptr;
 };
 
+// What a node, or the nodes of a sequence from `from` on (up to the first
+// that needs a character; true when none does), can begin with outside
+// ASCII, at Facts::WideSlot. Below, with the first characters.
+using WideSet = std::bitset<Facts::kWideSlots>;
+void addWideFirst(const Node& n, WideSet& wide);
+bool wideFirstOf(const Sequence& seq, WideSet& wide, std::size_t from = 0);
+
 // The second characters of matches by their first character, all learnt
 // in one walk over the ways a match can begin.
 class Seconds {
@@ -139,9 +146,9 @@ class Seconds {
   }
 
   bool gaveUp() const { return steps_ > kSteps; }
-  // After c: what the second character can be, unless a match may end
-  // after c.
-  const std::bitset<128>& after(char32_t c) const { return chars_[c]; }
+  // After c (128 for any character outside ASCII): what the second
+  // character can be (at Facts::SecondIndex), unless a match may end after c.
+  const Facts::SecondSet& after(char32_t c) const { return chars_[c]; }
   bool mayEndAfter(char32_t c) const { return endsAfter_.test(c); }
 
  private:
@@ -157,10 +164,14 @@ class Seconds {
     ++steps_;
     if (n.kind == Node::kChar) {
       bool end = false;
-      const std::bitset<128> next = first(k, end);
-      const std::bitset<128>& members = n.InnerFirst();
+      const Facts::SecondSet next = first(k, end);
+      std::bitset<129> members;
+      for (std::size_t c = 0; c < 128; ++c) members[c] = n.InnerFirst()[c];
+      WideSet wide;
+      addWideFirst(n, wide);
+      members[128] = wide.any();
       if (end) endsAfter_ |= members;
-      for (std::size_t c = members._Find_first(); c < 128; c = members._Find_next(c))
+      for (std::size_t c = members._Find_first(); c < 129; c = members._Find_next(c))
         chars_[c] |= next;
     } else if (n.kind == Node::kGroup && active_.size() < 64) {
       active_.push_back(&n);
@@ -176,23 +187,34 @@ class Seconds {
 
   // What can come first from k on; `end`: the end of the pattern can be
   // reached first.
-  std::bitset<128> first(const Cont* k, bool& end) {
-    std::bitset<128> out;
+  // (at Facts::SecondIndex).
+  Facts::SecondSet first(const Cont* k, bool& end) {
+    std::bitset<128> ascii;
+    WideSet wide;
+    const auto both = [&] {
+      Facts::SecondSet out;
+      for (std::size_t c = 0; c < 128; ++c) out[c] = ascii[c];
+      for (std::size_t c = 0; c < wide.size(); ++c) out[128 + c] = wide[c];
+      return out;
+    };
     for (; k; k = k->next) {
       ++steps_;
       if (k->seq) {
-        if (!FirstOf(*k->seq, k->at, out)) return out;
+        const bool passed = FirstOf(*k->seq, k->at, ascii);
+        wideFirstOf(*k->seq, wide, k->at);
+        if (!passed) return both();
       } else if (k->may) {
-        out |= k->again->InnerFirst();
-        if (k->must && !k->again->innerEmpty) return out;
+        ascii |= k->again->InnerFirst();
+        addWideFirst(*k->again, wide);
+        if (k->must && !k->again->innerEmpty) return both();
       }
     }
     end = true;
-    return out;
+    return both();
   }
 
-  std::array<std::bitset<128>, 128> chars_;
-  std::bitset<128> endsAfter_;
+  std::array<Facts::SecondSet, 129> chars_;
+  std::bitset<129> endsAfter_;
   std::size_t steps_ = 0;
   std::vector<const Node*> active_;
 };
@@ -274,7 +296,7 @@ class FactsReader {
 
   // Second characters by first, narrowed by those of a one-character start.
   void seconds() {
-    auto keep = [&](std::size_t at, const std::bitset<128>& set) {
+    auto keep = [&](std::size_t at, const Facts::SecondSet& set) {
       for (std::size_t k = 0; k < f_.after_.size(); ++k)
         if (f_.after_[k] == set) return void(f_.afterIndex_[at] = static_cast<uint8_t>(k));
       f_.afterIndex_[at] = static_cast<uint8_t>(f_.after_.size());
@@ -295,15 +317,18 @@ class FactsReader {
         }
       }
     }
+    // A one-character start's set tells nothing outside ASCII.
+    Facts::SecondSet start;
+    for (std::size_t c = 0; c < start.size(); ++c) start[c] = c >= 128 || f_.second_[c];
     for (char32_t c = 0; c < 129; ++c) {
-      std::bitset<128> set;
+      Facts::SecondSet set;
       bool known = false;
-      if (read && !emptyMatch && c < 128 && !seconds.gaveUp() && !seconds.mayEndAfter(c)) {
+      if (read && !emptyMatch && !seconds.gaveUp() && !seconds.mayEndAfter(c)) {
         set = seconds.after(c);
         known = true;
       }
       if (f_.hasSecond_) {
-        set = known ? set & f_.second_ : f_.second_;
+        set = known ? set & start : start;
         known = true;
       }
       if (known) keep(c, set);
@@ -1106,20 +1131,20 @@ bool asciiClass(std::string_view item) {
   return true;
 }
 
-void addWideFirst(const Node& n, std::bitset<128>& wide);
-
-bool wideFirstOf(const Sequence& seq, std::bitset<128>& wide) {
-  for (const Node& n : seq) {
+bool wideFirstOf(const Sequence& seq, WideSet& wide, std::size_t from) {
+  for (std::size_t j = from; j < seq.size(); ++j) {
+    const Node& n = seq[j];
     if (n.max > 0) addWideFirst(n, wide);
     if (n.needs) return false;
   }
   return true;
 }
 
-void addWideFirst(const Node& n, std::bitset<128>& wide) {
-  constexpr std::size_t kFromFF = 127;
+void addWideFirst(const Node& n, WideSet& wide) {
   const auto partners = [&](const std::bitset<128>& m) {
-    if (n.flags.caseless && (m['k'] || m['K'] || m['s'] || m['S'])) wide.set(kFromFF);
+    if (!n.flags.caseless) return;
+    if (m['k'] || m['K']) wide.set(Facts::WideSlot(U'\u212A'));
+    if (m['s'] || m['S']) wide.set(Facts::WideSlot(U'\u017F'));
   };
   switch (n.kind) {
     case Node::kChar:
@@ -1128,7 +1153,7 @@ void addWideFirst(const Node& n, std::bitset<128>& wide) {
         m.set(n.literal);
         partners(m);
       } else if (n.isLiteral && !n.flags.caseless) {
-        wide.set(std::min<std::size_t>(n.literal, 255) - 128);
+        wide.set(Facts::WideSlot(n.literal));
       } else if (const std::bitset<128>* m = n.Members(); m && asciiClass(n.item)) {
         partners(*m);
       } else {
@@ -1243,8 +1268,13 @@ bool startOf(const Tree& t, StartStudy& out) {
   for (const Sequence& alt : t.alternatives) empty = FirstOf(alt, 0, out.first) || empty;
   out.hasFirst = !empty && !out.first.all();
   if (!out.hasFirst) out.first.reset();
-  if (out.hasFirst)
-    for (const Sequence& alt : t.alternatives) wideFirstOf(alt, out.firstWide);
+  if (out.hasFirst) {
+    WideSet wide;
+    for (const Sequence& alt : t.alternatives) wideFirstOf(alt, wide);
+    // The study's form has one slot for every character from U+00FF on.
+    for (std::size_t c = 0; c < 128; ++c) out.firstWide[c] = wide[c];
+    for (std::size_t c = 128; c < wide.size(); ++c) out.firstWide[127] = out.firstWide[127] || wide[c];
+  }
   // A required character that may be the match's first is the engine's
   // first character, not a required one.
   bool after = false, maybe = false;
@@ -1682,9 +1712,8 @@ bool Outlook::beginsNot(const Facts& f, std::size_t pos) {
   const char32_t c = text_[pos];
   if (f.lineStart_ && pos != 0 && text_[pos - 1] != U'\n') return true;
   if (!f.MayStartWith(c) || !MayStartAt(f, pos)) return true;
-  if (const std::bitset<128>* second = f.SecondCharsAfter(c)) {
-    if (pos + 1 == text_.size() || (text_[pos + 1] < 128 && !(*second)[text_[pos + 1]]))
-      return true;
+  if (const Facts::SecondSet* second = f.SecondCharsAfter(c)) {
+    if (pos + 1 == text_.size() || !(*second)[Facts::SecondIndex(text_[pos + 1])]) return true;
   }
   return false;
 }

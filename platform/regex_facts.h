@@ -92,14 +92,24 @@ class Facts {
   // matches every character a match can begin with (of the look-arounds,
   // only a look-ahead that needs a character adds items).
   bool FirstProbed() const { return firstProbe_ != nullptr; }
+  // Characters outside ASCII in a few slots: U+0080 to U+00FE each its
+  // own, the caseless partners of "s" and "k" (U+017F, U+212A) each their
+  // own, and every other character from U+00FF on in one.
+  static constexpr std::size_t kWideSlots = 130;
+  static constexpr std::size_t WideSlot(char32_t c) {
+    return c < 255 ? c - 128 : c == U'\u017F' ? 128 : c == U'\u212A' ? 129 : 127;
+  }
   // For a match that begins with the ASCII character c (with 128 for any
-  // character outside ASCII), the ASCII characters its second character can
-  // be; null when a match may end after c or nothing is known. Non-null
-  // means a match that begins with c needs a second character.
-  const std::bitset<128>* SecondCharsAfter(char32_t c) const {
+  // character outside ASCII), the characters its second character can be,
+  // each at SecondIndex: ASCII as itself, the others at 128 + WideSlot;
+  // null when a match may end after c or nothing is known. Non-null means
+  // a match that begins with c needs a second character.
+  using SecondSet = std::bitset<128 + kWideSlots>;
+  const SecondSet* SecondCharsAfter(char32_t c) const {
     const uint8_t k = afterIndex_[c < 128 ? c : 128];
     return k == kNoSet ? nullptr : &after_[k];
   }
+  static constexpr std::size_t SecondIndex(char32_t c) { return c < 128 ? c : 128 + WideSlot(c); }
 
   // An ASCII character every match holds RequiredFrom characters after its
   // start or further; zero for none. A letter stands for both its cases, and
@@ -240,7 +250,7 @@ class Facts {
     a.fill(kNoSet);
     return a;
   }();
-  std::vector<std::bitset<128>> after_;  // the distinct sets afterIndex_ names
+  std::vector<SecondSet> after_;  // the distinct sets afterIndex_ names
   char32_t required_[2] = {0, 0};        // the character, and its other case
   uint8_t requiredFrom_ = 0;
   std::u32string requiredText_;

@@ -922,6 +922,7 @@ TEST(RegexTest, FollowersAndSecondCharactersNeverRuleOutAMatch) {
       "(?x) x \\  a | =  # comment\n",
       "(?i)(?:ka|x=)",   "[a-z]\\w|\\p{L}=",   "(?=\\w)[^a]|%x",   "(?:é|(?i:k))=",
       "(?!é)\\w=",       "(?:a?|(?=é))\\w<",
+      "(?i)(?:ak|xé|ka)", "é(?i:k)|<é",          "[xa]é|\\x{212a}a", "(?i)k\\w|é[^a]",
   };
   for (const char* pattern : patterns) {
     auto p = Pattern::Compile(std::string("\\G(?m)(?:") + pattern + ")");
@@ -938,6 +939,42 @@ TEST(RegexTest, FollowersAndSecondCharactersNeverRuleOutAMatch) {
       }
     });
     EXPECT_GT(ruledOut, 0u) << pattern;
+  }
+}
+
+// Outside ASCII, a second character of ASCII letters is ruled out, but for
+// the caseless partners of "k" and "s"; one of a class outside ASCII is not.
+TEST(RegexTest, SecondCharactersOutsideAsciiAreThoseTheItemsTake) {
+  struct Case {
+    const char* pattern;
+    char32_t first;  // 128: any character outside ASCII
+    char32_t second;
+    bool mayFollow;
+  } cases[] = {
+      {"(?i)(?:sa|ks)", U'k', U'\u017F', true},  // LONG S is a caseless "s"
+      {"(?i)(?:sa|ks)", U'k', U'中', false},       // which has a slot of its own
+      {"(?i)(?:sa|ks)", U'k', U'é', false},
+      {"(?i)(?:sa|ks)", U's', U'\u017F', false},
+      {"(?i)(?:sa|ks)", 128, U'a', true},         // after LONG S or KELVIN SIGN
+      {"(?i)(?:sa|ks)", 128, U'\u212A', false},
+      {"(?i)(?:sa|ks)", 128, U'\u017F', true},   // "ks" as KELVIN SIGN and LONG S
+      {"(?i)(?:sa|k\\w)", U'k', U'中', true},   // a class may take any later character
+      {"(?i)(?:sa|ks)", 128, U'è', false},
+      {"(?:sa|ks)", U'k', U'é', false},
+      {"xé|y", U'x', U'é', true},
+      {"xé|y", U'x', U'è', false},
+      {"x\\w", U'x', U'è', true},
+      {"x[ab]", U'x', U'è', false},
+      {"é[ab]", 128, U'è', false},
+      {"\\w[^a]", 128, U'è', true},
+  };
+  for (const auto& c : cases) {
+    const Facts facts = Facts::Learn(c.pattern, "");
+    const auto* second = facts.SecondCharsAfter(c.first);
+    ASSERT_NE(second, nullptr) << c.pattern;
+    EXPECT_EQ((*second)[Facts::SecondIndex(c.second)], c.mayFollow)
+        << c.pattern << " after U+" << std::hex << static_cast<uint32_t>(c.first) << " U+"
+        << static_cast<uint32_t>(c.second);
   }
 }
 
@@ -978,9 +1015,10 @@ TEST(RegexTest, SecondCharactersFollowTheFirst) {
     const auto* second = facts.SecondCharsAfter(static_cast<unsigned char>(c.first));
     ASSERT_EQ(second != nullptr, c.second != nullptr) << c.pattern << " after " << c.first;
     if (!second) continue;
-    std::bitset<128> want;
+    std::bitset<128> want, ascii;
     for (const char* k = c.second; *k; ++k) want.set(static_cast<unsigned char>(*k));
-    EXPECT_EQ(*second, want) << c.pattern << " after " << c.first;
+    for (std::size_t k = 0; k < 128; ++k) ascii[k] = (*second)[k];
+    EXPECT_EQ(ascii, want) << c.pattern << " after " << c.first;
   }
 }
 
