@@ -147,7 +147,7 @@ class Seconds {
 
   bool gaveUp() const { return steps_ > kSteps; }
   // After c (128 for any character outside ASCII): what the second
-  // character can be (at Facts::SecondIndex), unless a match may end after c.
+  // character can be, unless a match may end after c.
   const Facts::SecondSet& after(char32_t c) const { return chars_[c]; }
   bool mayEndAfter(char32_t c) const { return endsAfter_.test(c); }
 
@@ -165,14 +165,16 @@ class Seconds {
     if (n.kind == Node::kChar) {
       bool end = false;
       const Facts::SecondSet next = first(k, end);
-      std::bitset<129> members;
-      for (std::size_t c = 0; c < 128; ++c) members[c] = n.InnerFirst()[c];
+      const std::bitset<128>& members = n.InnerFirst();
       WideSet wide;
       addWideFirst(n, wide);
-      members[128] = wide.any();
-      if (end) endsAfter_ |= members;
-      for (std::size_t c = members._Find_first(); c < 129; c = members._Find_next(c))
-        chars_[c] |= next;
+      const auto add = [&](std::size_t c) {
+        if (end) endsAfter_.set(c);
+        chars_[c].ascii |= next.ascii;
+        chars_[c].wide |= next.wide;
+      };
+      for (std::size_t c = members._Find_first(); c < 128; c = members._Find_next(c)) add(c);
+      if (wide.any()) add(128);
     } else if (n.kind == Node::kGroup && active_.size() < 64) {
       active_.push_back(&n);
       for (const auto& alt : n.alternatives) {
@@ -187,30 +189,22 @@ class Seconds {
 
   // What can come first from k on; `end`: the end of the pattern can be
   // reached first.
-  // (at Facts::SecondIndex).
   Facts::SecondSet first(const Cont* k, bool& end) {
-    std::bitset<128> ascii;
-    WideSet wide;
-    const auto both = [&] {
-      Facts::SecondSet out;
-      for (std::size_t c = 0; c < 128; ++c) out[c] = ascii[c];
-      for (std::size_t c = 0; c < wide.size(); ++c) out[128 + c] = wide[c];
-      return out;
-    };
+    Facts::SecondSet out;
     for (; k; k = k->next) {
       ++steps_;
       if (k->seq) {
-        const bool passed = FirstOf(*k->seq, k->at, ascii);
-        wideFirstOf(*k->seq, wide, k->at);
-        if (!passed) return both();
+        const bool passed = FirstOf(*k->seq, k->at, out.ascii);
+        wideFirstOf(*k->seq, out.wide, k->at);
+        if (!passed) return out;
       } else if (k->may) {
-        ascii |= k->again->InnerFirst();
-        addWideFirst(*k->again, wide);
-        if (k->must && !k->again->innerEmpty) return both();
+        out.ascii |= k->again->InnerFirst();
+        addWideFirst(*k->again, out.wide);
+        if (k->must && !k->again->innerEmpty) return out;
       }
     }
     end = true;
-    return both();
+    return out;
   }
 
   std::array<Facts::SecondSet, 129> chars_;
@@ -318,8 +312,7 @@ class FactsReader {
       }
     }
     // A one-character start's set tells nothing outside ASCII.
-    Facts::SecondSet start;
-    for (std::size_t c = 0; c < start.size(); ++c) start[c] = c >= 128 || f_.second_[c];
+    Facts::SecondSet start{f_.second_, WideSet().set()};
     for (char32_t c = 0; c < 129; ++c) {
       Facts::SecondSet set;
       bool known = false;
@@ -328,7 +321,7 @@ class FactsReader {
         known = true;
       }
       if (f_.hasSecond_) {
-        set = known ? set & start : start;
+        set = known ? Facts::SecondSet{set.ascii & start.ascii, set.wide} : start;
         known = true;
       }
       if (known) keep(c, set);
@@ -1713,7 +1706,7 @@ bool Outlook::beginsNot(const Facts& f, std::size_t pos) {
   if (f.lineStart_ && pos != 0 && text_[pos - 1] != U'\n') return true;
   if (!f.MayStartWith(c) || !MayStartAt(f, pos)) return true;
   if (const Facts::SecondSet* second = f.SecondCharsAfter(c)) {
-    if (pos + 1 == text_.size() || !(*second)[Facts::SecondIndex(text_[pos + 1])]) return true;
+    if (pos + 1 == text_.size() || !second->Holds(text_[pos + 1])) return true;
   }
   return false;
 }

@@ -99,17 +99,27 @@ class Facts {
   static constexpr std::size_t WideSlot(char32_t c) {
     return c < 255 ? c - 128 : c == U'\u017F' ? 128 : c == U'\u212A' ? 129 : 127;
   }
+  // A set of characters: ASCII ones as themselves, the others by WideSlot.
+  struct SecondSet {
+    std::bitset<128> ascii;
+    std::bitset<kWideSlots> wide;
+    bool Holds(char32_t c) const { return c < 128 ? ascii[c] : wide[WideSlot(c)]; }
+    bool operator==(const SecondSet&) const = default;
+    struct Hash {
+      std::size_t operator()(const SecondSet& s) const {
+        return std::hash<std::bitset<128>>()(s.ascii) * 31 +
+               std::hash<std::bitset<kWideSlots>>()(s.wide);
+      }
+    };
+  };
   // For a match that begins with the ASCII character c (with 128 for any
-  // character outside ASCII), the characters its second character can be,
-  // each at SecondIndex: ASCII as itself, the others at 128 + WideSlot;
+  // character outside ASCII), the characters its second character can be;
   // null when a match may end after c or nothing is known. Non-null means
   // a match that begins with c needs a second character.
-  using SecondSet = std::bitset<128 + kWideSlots>;
   const SecondSet* SecondCharsAfter(char32_t c) const {
     const uint8_t k = afterIndex_[c < 128 ? c : 128];
     return k == kNoSet ? nullptr : &after_[k];
   }
-  static constexpr std::size_t SecondIndex(char32_t c) { return c < 128 ? c : 128 + WideSlot(c); }
 
   // An ASCII character every match holds RequiredFrom characters after its
   // start or further; zero for none. A letter stands for both its cases, and

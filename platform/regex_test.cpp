@@ -972,7 +972,7 @@ TEST(RegexTest, SecondCharactersOutsideAsciiAreThoseTheItemsTake) {
     const Facts facts = Facts::Learn(c.pattern, "");
     const auto* second = facts.SecondCharsAfter(c.first);
     ASSERT_NE(second, nullptr) << c.pattern;
-    EXPECT_EQ((*second)[Facts::SecondIndex(c.second)], c.mayFollow)
+    EXPECT_EQ(second->Holds(c.second), c.mayFollow)
         << c.pattern << " after U+" << std::hex << static_cast<uint32_t>(c.first) << " U+"
         << static_cast<uint32_t>(c.second);
   }
@@ -1015,10 +1015,9 @@ TEST(RegexTest, SecondCharactersFollowTheFirst) {
     const auto* second = facts.SecondCharsAfter(static_cast<unsigned char>(c.first));
     ASSERT_EQ(second != nullptr, c.second != nullptr) << c.pattern << " after " << c.first;
     if (!second) continue;
-    std::bitset<128> want, ascii;
+    std::bitset<128> want;
     for (const char* k = c.second; *k; ++k) want.set(static_cast<unsigned char>(*k));
-    for (std::size_t k = 0; k < 128; ++k) ascii[k] = (*second)[k];
-    EXPECT_EQ(ascii, want) << c.pattern << " after " << c.first;
+    EXPECT_EQ(second->ascii, want) << c.pattern << " after " << c.first;
   }
 }
 

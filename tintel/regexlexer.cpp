@@ -300,7 +300,8 @@ void RegexLexer::prepare(LexerState::StateTable& table) const {
   }
   for (const CompiledRule* rule : table.rules)
     table.memos = std::max(table.memos, static_cast<uint32_t>(rule->memoSlot + 1));
-  std::unordered_map<platform::regex::Facts::SecondSet, uint8_t> seconds;
+  using SecondSet = platform::regex::Facts::SecondSet;
+  std::unordered_map<SecondSet, uint8_t, SecondSet::Hash> seconds;
   for (uint32_t i = 0; i < table.rules.size(); ++i) {
     const CompiledRule* rule = table.rules[i];
     const platform::regex::Facts& facts = rule->facts;
@@ -317,7 +318,7 @@ void RegexLexer::prepare(LexerState::StateTable& table) const {
       // the rest.
       Candidate candidate{static_cast<uint16_t>(i), checks, 0};
       if (list >= 128 && facts.FirstProbed()) candidate.checks |= Candidate::kWide;
-      if (const platform::regex::Facts::SecondSet* second = facts.SecondCharsAfter(c)) {
+      if (const SecondSet* second = facts.SecondCharsAfter(c)) {
         auto at = seconds.find(*second);
         if (at == seconds.end() && table.seconds.size() < 256) {
           at = seconds.emplace(*second, static_cast<uint8_t>(table.seconds.size())).first;
@@ -538,7 +539,7 @@ const CompiledRule* LexerState::matchRulesFast(const StateTable& table) {
       if ((checks & Candidate::kWide) && !outlook_.MayStartAt(rule->facts, Pos)) continue;
       if ((checks & Candidate::kSecond) &&
           (Pos + 1 == Text.size() ||
-           !table.seconds[candidate.second][platform::regex::Facts::SecondIndex(Text[Pos + 1])]))
+           !table.seconds[candidate.second].Holds(Text[Pos + 1])))
         continue;
       if (checks & Candidate::kMemo) {
         memo = &memos_[rule->memoSlot];
