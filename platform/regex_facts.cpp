@@ -119,6 +119,8 @@ struct Cont {
 using WideSet = std::bitset<Facts::kWideSlots>;
 void addWideFirst(const Node& n, WideSet& wide);
 bool wideFirstOf(const Sequence& seq, WideSet& wide, std::size_t from = 0);
+// The fewest characters a node takes (0 for what the tree does not read).
+std::size_t leastLength(const Node& n);
 
 // The second characters of matches by their first character, all learnt
 // in one walk over the ways a match can begin.
@@ -148,7 +150,7 @@ class Seconds {
   bool gaveUp() const { return steps_ > kSteps; }
   // After c (128 for any character outside ASCII): what the second
   // character can be, unless a match may end after c.
-  const Facts::SecondSet& after(char32_t c) const { return chars_[c]; }
+  const Facts::CharSet& after(char32_t c) const { return chars_[c]; }
   bool mayEndAfter(char32_t c) const { return endsAfter_.test(c); }
 
  private:
@@ -164,7 +166,7 @@ class Seconds {
     ++steps_;
     if (n.kind == Node::kChar) {
       bool end = false;
-      const Facts::SecondSet next = first(k, end);
+      const Facts::CharSet next = first(k, end);
       const std::bitset<128>& members = n.InnerFirst();
       WideSet wide;
       addWideFirst(n, wide);
@@ -189,8 +191,8 @@ class Seconds {
 
   // What can come first from k on; `end`: the end of the pattern can be
   // reached first.
-  Facts::SecondSet first(const Cont* k, bool& end) {
-    Facts::SecondSet out;
+  Facts::CharSet first(const Cont* k, bool& end) {
+    Facts::CharSet out;
     for (; k; k = k->next) {
       ++steps_;
       if (k->seq) {
@@ -207,7 +209,7 @@ class Seconds {
     return out;
   }
 
-  std::array<Facts::SecondSet, 129> chars_;
+  std::array<Facts::CharSet, 129> chars_;
   std::bitset<129> endsAfter_;
   std::size_t steps_ = 0;
   std::vector<const Node*> active_;
@@ -290,7 +292,7 @@ class FactsReader {
 
   // Second characters by first, narrowed by those of a one-character start.
   void seconds() {
-    auto keep = [&](std::size_t at, const Facts::SecondSet& set) {
+    auto keep = [&](std::size_t at, const Facts::CharSet& set) {
       for (std::size_t k = 0; k < f_.after_.size(); ++k)
         if (f_.after_[k] == set) return void(f_.afterIndex_[at] = static_cast<uint8_t>(k));
       f_.afterIndex_[at] = static_cast<uint8_t>(f_.after_.size());
@@ -312,16 +314,16 @@ class FactsReader {
       }
     }
     // A one-character start's set tells nothing outside ASCII.
-    Facts::SecondSet start{f_.second_, WideSet().set()};
+    Facts::CharSet start{f_.second_, WideSet().set()};
     for (char32_t c = 0; c < 129; ++c) {
-      Facts::SecondSet set;
+      Facts::CharSet set;
       bool known = false;
       if (read && !emptyMatch && !seconds.gaveUp() && !seconds.mayEndAfter(c)) {
         set = seconds.after(c);
         known = true;
       }
       if (f_.hasSecond_) {
-        set = known ? Facts::SecondSet{set.ascii & start.ascii, set.wide} : start;
+        set = known ? Facts::CharSet{set.ascii & start.ascii, set.wide} : start;
         known = true;
       }
       if (known) keep(c, set);
@@ -551,6 +553,33 @@ class FactsReader {
 
   void setPattern(std::string_view p) { pattern_ = p; }
 
+  // The last class of the top sequence, read through transparent groups,
+  // that every match takes a character of (Facts::RequiredClass), kept
+  // only after two repetitions without bound, where one failing try may
+  // read the rest of the text many times over.
+  void requiredClass() {
+    if (t_.refersBack || t_.alternatives.size() != 1) return;
+    std::vector<const Node*> flat;
+    flatten(t_.alternatives[0], flat);
+    std::size_t j = flat.size();
+    while (j > 0 && !(flat[j - 1]->kind == Node::kChar && flat[j - 1]->min > 0 &&
+                      flat[j - 1]->Members() && !flat[j - 1]->Members()->all()))
+      --j;
+    if (j == 0) return;
+    std::size_t unbounded = 0, before = 0;
+    for (std::size_t k = 0; k + 1 < j; ++k) {
+      unbounded += unboundedIn(*flat[k]);
+      before = std::min<std::size_t>(before + leastLength(*flat[k]), 255);
+    }
+    const Node& n = *flat[j - 1];
+    // A literal is the required character's to tell.
+    if (unbounded < 2 || n.isLiteral) return;
+    f_.requiredClass_.ascii = *n.Members();
+    addWideFirst(n, f_.requiredClass_.wide);
+    f_.requiredClassFrom_ = before;
+    f_.hasRequiredClass_ = true;
+  }
+
   // The last run of two or more literal characters of the top sequence,
   // read through transparent groups; anything else ends a run. A
   // back-reference leaves the runs around it required, but a verb such as
@@ -564,6 +593,21 @@ class FactsReader {
   }
 
  private:
+  static void flatten(const Sequence& seq, std::vector<const Node*>& out) {
+    for (const Node& n : seq) {
+      if (n.transparent()) flatten(n.alternatives[0], out);
+      else out.push_back(&n);
+    }
+  }
+  // How many repetitions without bound a node is or holds (a look-around's
+  // count too: it reads as far).
+  static std::size_t unboundedIn(const Node& n) {
+    std::size_t count = n.max == kMany ? 1 : 0;
+    for (const Sequence& alt : n.alternatives)
+      for (const Node& m : alt) count += unboundedIn(m);
+    return count;
+  }
+
   // 2 where one repetition of the node takes any character, 1 any but a
   // newline, 0 otherwise.
   static int anything(const Node& n) {
@@ -1326,6 +1370,7 @@ Facts Facts::Learn(std::string_view pattern, std::string_view flags) {
   read.tail();
   read.seconds();
   read.requiredText();
+  read.requiredClass();
   read.firstOutsideAscii();
   return f;
 }
@@ -1358,6 +1403,8 @@ struct Outlook::Keyed {
 
 Outlook::Outlook() = default;
 Outlook::Outlook(std::u32string_view text) : text_(text) {}
+Outlook::Outlook(std::u32string_view text, std::size_t classesFrom)
+    : text_(text), classesFrom_(classesFrom) {}
 Outlook::Outlook(Outlook&&) noexcept = default;
 Outlook& Outlook::operator=(Outlook&&) noexcept = default;
 Outlook::~Outlook() = default;
@@ -1453,9 +1500,20 @@ std::size_t Outlook::lastOccurrence(std::u32string_view needle) {
   return at;
 }
 
+// Where a character of the class last occurs, once per class and call,
+// read from the end: ordinary text holds one near its end.
+std::size_t Outlook::lastOccurrence(const Facts::CharSet& set) {
+  for (const auto& [seen, at] : lastClasses_)
+    if (*seen == set) return at;
+  std::size_t at = text_.size();
+  while (at > 0 && !set.Holds(text_[at - 1])) --at;
+  lastClasses_.emplace_back(&set, at == 0 ? std::u32string::npos : at - 1);
+  return lastClasses_.back().second;
+}
+
 // The first position from which the rule's required character (in either
-// case) or its closing text no longer follows where a match would need it;
-// npos without either.
+// case), class or closing text no longer follows where a match would need
+// it; npos without any.
 std::size_t Outlook::requiredLimit(const Facts& f) {
   std::size_t limit = std::u32string::npos;
   if (f.required_[0]) {
@@ -1465,6 +1523,11 @@ std::size_t Outlook::requiredLimit(const Facts& f) {
       if (at != std::u32string::npos && at >= f.requiredFrom_)
         limit = std::max(limit, at - f.requiredFrom_ + 1);
     }
+  }
+  if (f.hasRequiredClass_ && text_.size() >= classesFrom_) {
+    const std::size_t at = lastOccurrence(f.requiredClass_);
+    const std::size_t from = f.requiredClassFrom_;
+    limit = std::min(limit, at == std::u32string::npos || at < from ? 0 : at - from + 1);
   }
   // A match from pos holds its closing text at pos or later.
   if (!f.requiredText_.empty()) {
@@ -1705,7 +1768,7 @@ bool Outlook::beginsNot(const Facts& f, std::size_t pos) {
   const char32_t c = text_[pos];
   if (f.lineStart_ && pos != 0 && text_[pos - 1] != U'\n') return true;
   if (!f.MayStartWith(c) || !MayStartAt(f, pos)) return true;
-  if (const Facts::SecondSet* second = f.SecondCharsAfter(c)) {
+  if (const Facts::CharSet* second = f.SecondCharsAfter(c)) {
     if (pos + 1 == text_.size() || !second->Holds(text_[pos + 1])) return true;
   }
   return false;

@@ -100,13 +100,13 @@ class Facts {
     return c < 255 ? c - 128 : c == U'\u017F' ? 128 : c == U'\u212A' ? 129 : 127;
   }
   // A set of characters: ASCII ones as themselves, the others by WideSlot.
-  struct SecondSet {
+  struct CharSet {
     std::bitset<128> ascii;
     std::bitset<kWideSlots> wide;
     bool Holds(char32_t c) const { return c < 128 ? ascii[c] : wide[WideSlot(c)]; }
-    bool operator==(const SecondSet&) const = default;
+    bool operator==(const CharSet&) const = default;
     struct Hash {
-      std::size_t operator()(const SecondSet& s) const {
+      std::size_t operator()(const CharSet& s) const {
         return std::hash<std::bitset<128>>()(s.ascii) * 31 +
                std::hash<std::bitset<kWideSlots>>()(s.wide);
       }
@@ -116,7 +116,7 @@ class Facts {
   // character outside ASCII), the characters its second character can be;
   // null when a match may end after c or nothing is known. Non-null means
   // a match that begins with c needs a second character.
-  const SecondSet* SecondCharsAfter(char32_t c) const {
+  const CharSet* SecondCharsAfter(char32_t c) const {
     const uint8_t k = afterIndex_[c < 128 ? c : 128];
     return k == kNoSet ? nullptr : &after_[k];
   }
@@ -127,6 +127,13 @@ class Facts {
   // either of the two will do.
   char32_t RequiredChar() const { return required_[0]; }
   std::size_t RequiredFrom() const { return requiredFrom_; }
+  // A class that every match takes a character of, RequiredClassFrom
+  // characters after its start or further, where one try may cost more than
+  // a read of the text: two repetitions without bound come before it
+  // (`^([-+])(\s*)(\(.*?\))?(\s*)([a-zA-Z$_][\w$]*:?)`, 1 in). Members
+  // outside ASCII are over-counted by slot. Null for none.
+  const CharSet* RequiredClass() const { return hasRequiredClass_ ? &requiredClass_ : nullptr; }
+  std::size_t RequiredClassFrom() const { return requiredClassFrom_; }
   // A text of two or more characters that every match holds at or after its
   // start, such as "*/": the last run of literal characters of the top-level
   // sequence, read through the groups a match passes through exactly once.
@@ -238,7 +245,7 @@ class Facts {
   // Whether a call keeps a memo for the rule (Outlook::Memo): it has a
   // required character or text, a leading run or a lazy body.
   bool Remembered() const {
-    return required_[0] || !requiredText_.empty() || hasRun_ || openerProbe_ ||
+    return required_[0] || !requiredText_.empty() || hasRequiredClass_ || hasRun_ || openerProbe_ ||
            !escapes_.empty() || classProbe_ || hasPrefix_ || !parts_.empty() || keyProbe_;
   }
   // Whether a clean failure teaches the memo something (Outlook::FailedAt).
@@ -260,10 +267,13 @@ class Facts {
     a.fill(kNoSet);
     return a;
   }();
-  std::vector<SecondSet> after_;  // the distinct sets afterIndex_ names
+  std::vector<CharSet> after_;  // the distinct sets afterIndex_ names
   char32_t required_[2] = {0, 0};        // the character, and its other case
   uint8_t requiredFrom_ = 0;
   std::u32string requiredText_;
+  bool hasRequiredClass_ = false;
+  CharSet requiredClass_;
+  std::size_t requiredClassFrom_ = 0;
   bool hasRun_ = false, hasRunFirst_ = false, runAtLineStart_ = false, hasFollow_ = false;
   bool hasSecond_ = false, failsAlongRun_ = true;
   std::bitset<128> run_, runFirst_, follow_, second_;
@@ -318,6 +328,11 @@ class Outlook {
  public:
   Outlook();
   explicit Outlook(std::u32string_view text);
+  // A required class (Facts::RequiredClass) is read only in a text of at
+  // least classesFrom characters: a try on a short one costs little however
+  // it backtracks, and nested calls on short texts are many. Tests read
+  // classes in short texts too.
+  Outlook(std::u32string_view text, std::size_t classesFrom);
   Outlook(Outlook&&) noexcept;
   Outlook& operator=(Outlook&&) noexcept;
   ~Outlook();
@@ -375,6 +390,7 @@ class Outlook {
   std::size_t requiredLimit(const Facts& f);
   std::size_t lastOccurrence(char32_t c);
   std::size_t lastOccurrence(std::u32string_view text);
+  std::size_t lastOccurrence(const Facts::CharSet& set);
   std::size_t runEnd(const Facts& f, std::size_t pos);
   void failedBody(const Facts& f, Memo& memo, std::size_t pos);
   void failedString(const Facts& f, Memo& memo, std::size_t pos);
@@ -400,6 +416,8 @@ class Outlook {
   // attempt that reads to its end at every position.
   std::unique_ptr<std::array<std::size_t, 128>> lastChar_;
   std::vector<std::pair<std::u32string_view, std::size_t>> lastTexts_;
+  std::vector<std::pair<const Facts::CharSet*, std::size_t>> lastClasses_;
+  std::size_t classesFrom_ = 4096;
   std::unique_ptr<Matcher> probe_;  // for ClassProbe, made on first need
   std::vector<Memo> partMemos_;      // Memo::parts
   // What the probes said of characters outside ASCII, by probe and

@@ -703,6 +703,46 @@ TEST(RegexTest, AClosingTextThatDoesNotFollowRulesOutNoMatch) {
   }
 }
 
+// A class every match takes a character of, after the repetitions that
+// make one try costly: where none follows far enough, the rule is out.
+TEST(RegexTest, ARequiredClassThatDoesNotFollowRulesOutNoMatch) {
+  struct Case {
+    const char* pattern;
+    std::size_t from;
+  } cases[] = {
+      {"^(%)(\\s*)(<.*?>)?(\\s*)([ax]\\w*:?)", 1},
+      {"(\\s*)(=?)(\\s*)[xa]", 0},
+      {"(?i)(\\s*)(%)(\\s*)[k=]", 1},  // and KELVIN SIGN
+      {"(.*)(=*)<[é<]", 1},
+      {"(?:x|=)(?:a*)=*(?=%)[^ \\n=]", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    auto p = Pattern::Compile(std::string("\\G(?m)(?:") + c.pattern + ")");
+    ASSERT_TRUE(p);
+    const Facts facts = Facts::Learn(c.pattern, "m");
+    ASSERT_NE(facts.RequiredClass(), nullptr);
+    EXPECT_EQ(facts.RequiredClassFrom(), c.from);
+    Matcher m((*p)->CaptureCount());
+    std::size_t ruledOut = 0;
+    forEachShortText([&](const std::u32string& text) {
+      Outlook outlook(text, 0);
+      Outlook::Memo memo;
+      for (std::size_t pos = 0; pos < text.size(); ++pos) {
+        if (!outlook.RulesOut(facts, memo, pos)) continue;
+        ++ruledOut;
+        EXPECT_FALSE(m.Match(**p, text, pos)) << " at " << pos;
+      }
+    });
+    EXPECT_GT(ruledOut, 0u);
+  }
+  // One repetition without bound makes no try costly; a class of all ASCII
+  // rules out little; a literal is the required character's.
+  for (const char* pattern :
+       {"(\\s*)=[xa]", "(\\s*)(=*)[\\s\\S]", "(a)\\1\\s*=*[xa]", "(\\s*)(=*)x"})
+    EXPECT_EQ(Facts::Learn(pattern, "").RequiredClass(), nullptr) << pattern;
+}
+
 // What the engine concludes from a clean failure of a pattern with a
 // leading run or a lazy body, checked on every text of a small alphabet:
 // wherever the call's memo then rules the pattern out, it does not match.

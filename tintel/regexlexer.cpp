@@ -120,7 +120,7 @@ struct LexerState::StateTable {
   std::vector<Candidate> all;
   std::array<std::vector<Candidate>, 130> byChar;
   // The sets of second characters the candidates name, each once.
-  std::vector<platform::regex::Facts::SecondSet> seconds;
+  std::vector<platform::regex::Facts::CharSet> seconds;
   uint32_t memos = 0;  // one more than the highest memo slot of its rules
   // Machine code and first characters are made when a call first enters the
   // state; a text seldom enters every state of a lexer.
@@ -300,8 +300,8 @@ void RegexLexer::prepare(LexerState::StateTable& table) const {
   }
   for (const CompiledRule* rule : table.rules)
     table.memos = std::max(table.memos, static_cast<uint32_t>(rule->memoSlot + 1));
-  using SecondSet = platform::regex::Facts::SecondSet;
-  std::unordered_map<SecondSet, uint8_t, SecondSet::Hash> seconds;
+  using CharSet = platform::regex::Facts::CharSet;
+  std::unordered_map<CharSet, uint8_t, CharSet::Hash> seconds;
   for (uint32_t i = 0; i < table.rules.size(); ++i) {
     const CompiledRule* rule = table.rules[i];
     const platform::regex::Facts& facts = rule->facts;
@@ -318,7 +318,7 @@ void RegexLexer::prepare(LexerState::StateTable& table) const {
       // the rest.
       Candidate candidate{static_cast<uint16_t>(i), checks, 0};
       if (list >= 128 && facts.FirstProbed()) candidate.checks |= Candidate::kWide;
-      if (const SecondSet* second = facts.SecondCharsAfter(c)) {
+      if (const CharSet* second = facts.SecondCharsAfter(c)) {
         auto at = seconds.find(*second);
         if (at == seconds.end() && table.seconds.size() < 256) {
           at = seconds.emplace(*second, static_cast<uint8_t>(table.seconds.size())).first;
