@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <time.h>
 
+#include <algorithm>
 #include <atomic>
 #include <bitset>
 #include <cstdio>
@@ -191,8 +192,14 @@ RegexLexer::RegexLexer(tintel::Config config, tintel::Rules rules)
   std::call_once(built_, [&] { take(std::move(rules)); });
 }
 
+namespace {
+std::atomic<uint64_t> lexersMade{0};
+}  // namespace
+
 RegexLexer::RegexLexer(tintel::Config config, RulesBuilder builder)
-    : config_(std::move(config)), builder_(std::move(builder)) {
+    : config_(std::move(config)),
+      builder_(std::move(builder)),
+      serial_(lexersMade.fetch_add(1, std::memory_order_relaxed)) {
   if (!config_.NotMultiline) flags_ += "m";
   if (config_.CaseInsensitive) flags_ += "i";
   if (config_.DotAll) flags_ += "s";
@@ -361,8 +368,7 @@ std::expected<Iterator, Err> RegexLexer::TokeniseCodePoints(const TokeniseOption
     return Tokenise(&opts, utf8);
   }
   if (auto st = compile(); !st) return std::unexpected(st.error());
-  auto state = std::make_unique<LexerState>(*this, text, opts);
-  return Iterator([s = std::move(state)]() { return s->Next(); });
+  return Iterator([s = LexerState::nested(*this, text, opts)]() { return s->Next(); });
 }
 
 // --- one tokenising call ----------------------------------------------------
@@ -432,13 +438,18 @@ LexerState::LexerState(const RegexLexer& lexer, std::u32string_view text,
 
 LexerState::LexerState(const RegexLexer& lexer, CodePoints own, std::u32string_view text,
                        const TokeniseOptions& opts)
-    : Lexer(&lexer), Rules(&lexer.rules_), options(opts), own_(std::move(own)) {
+    : Lexer(&lexer), Rules(&lexer.rules_), own_(std::move(own)), lexerSerial_(lexer.serial_) {
   Text = own_.empty() ? text : std::u32string_view(own_);
-  outlook_ = platform::regex::Outlook(Text);
-  Stack.push_back(options.State);
   uint32_t room = 0;
   platform::regex::Matcher* m = takeMatcher(lexer.maxCaptures_, Text.size(), room);
   matcher_ = decltype(matcher_)(m, MatcherRelease{room, Text.size() < kSpareTextSize});
+  begin(opts);
+}
+
+void LexerState::begin(const TokeniseOptions& opts) {
+  options = opts;
+  outlook_ = platform::regex::Outlook(Text);
+  Stack.push_back(options.State);
   shortcuts_ = firstCharFilter.load(std::memory_order_relaxed);
   budget_ = budgetBase.load(std::memory_order_relaxed) +
             budgetPerCodePoint.load(std::memory_order_relaxed) * static_cast<int64_t>(Text.size());
@@ -450,6 +461,7 @@ LexerState::LexerState(const RegexLexer& lexer, CodePoints own, std::u32string_v
   // lexer's rules, would count against it.
   firstTryWork = static_cast<uint64_t>(budget_ / platform::regex::kNanosPerFirstTryWork);
   platform::regex::TickerEnter();
+  entered_ = true;
   outer_ = steppingCall;
   seenTick_ = clockTick_ = platform::regex::Tick();
   if (!outer_ || Text.size() >= kClockAtStart) {
@@ -458,7 +470,84 @@ LexerState::LexerState(const RegexLexer& lexer, CodePoints own, std::u32string_v
   }
 }
 
-LexerState::~LexerState() { platform::regex::TickerLeave(); }
+void LexerState::leave() {
+  if (entered_) platform::regex::TickerLeave();
+  entered_ = false;
+}
+
+LexerState::~LexerState() { leave(); }
+
+namespace {
+
+// Spare states of nested calls on this thread, as for match data (the
+// flag outlives the list).
+constexpr std::size_t kSpareStates = 8;
+thread_local bool statesGone = false;
+struct SpareStates {
+  std::vector<LexerState*> list;
+  ~SpareStates() {
+    statesGone = true;
+    for (LexerState* s : list) delete s;
+  }
+};
+thread_local SpareStates spareStates;
+
+}  // namespace
+
+LexerState::Recycled LexerState::nested(const RegexLexer& lexer, std::u32string_view text,
+                                        const TokeniseOptions& opts) {
+  if (text.size() < kSpareTextSize && !statesGone) {
+    auto& list = spareStates.list;
+    for (std::size_t i = list.size(); i-- > 0;) {
+      // A spare of a lexer gone since is never taken, and goes when the
+      // list is full.
+      if (list[i]->Lexer != &lexer || list[i]->lexerSerial_ != lexer.serial_) continue;
+      LexerState* s = list[i];
+      list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+      s->renew(text, opts);
+      return Recycled(s);
+    }
+  }
+  return Recycled(new LexerState(lexer, text, opts));
+}
+
+void LexerState::Recycle::operator()(LexerState* s) const {
+  s->leave();
+  // What the call still held goes now: its nested calls' states among it,
+  // which go to the spares before this one.
+  s->iteratorStack.clear();
+  s->MutatorContext.clear();
+  if (s->Text.size() >= kSpareTextSize || statesGone) {
+    delete s;
+    return;
+  }
+  auto& list = spareStates.list;
+  if (list.size() == kSpareStates) {
+    delete list.front();
+    list.erase(list.begin());
+  }
+  list.push_back(s);
+}
+
+// Everything a call learnt of its text goes; what it learnt of its lexer
+// (the tables of the states it entered last, their memo room, its match
+// data) stays.
+void LexerState::renew(std::u32string_view text, const TokeniseOptions& opts) {
+  Text = text;
+  Pos = 0;
+  Stack.clear();
+  Rule = 0;
+  ready_.clear();
+  readyNext_ = 0;
+  current_ = nullptr;
+  std::fill(memos_.begin(), memos_.end(), platform::regex::Outlook::Memo{});
+  stackMoved_ = true;
+  lastStep_ = checkedSteps_ = stuckSteps_ = 0;
+  stuckPos_ = ~std::size_t{0};
+  spent_ = lastClock_ = 0;
+  clockThread_ = nullptr;
+  begin(opts);
+}
 
 std::string LexerState::Slice(std::size_t from, std::size_t to) const {
   std::string out;
