@@ -78,22 +78,9 @@ void TokenList::AppendAll(Iterator& it) {
   for (Token t = it(); !t.IsEOF(); t = it()) Append(t.Type, t.Value);
 }
 
-void TokenList::writeHeld() {
-  held_ = false;
+void TokenList::writeHeldLong() {
   if (!(put_ < end_)) addBlock();
   write(slot(heldType_), heldType_, heldSize_, !heldApart_);
-}
-
-void TokenList::hold(TokenType type, std::string_view value) {
-  if (held_) writeHeld();
-  held_ = true;
-  heldType_ = type;
-  heldSize_ = value.size();
-  heldApart_ = !inTurn(value);
-  if (heldApart_)
-    apart_.append(value);
-  else
-    matched_ += value.size();
 }
 
 void TokenList::joinApart(std::string_view value) {

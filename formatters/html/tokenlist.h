@@ -146,9 +146,33 @@ class TokenList {
   void appendLong(TokenType type, std::string_view value);
   // Writes a token's bytes at put_.
   void write(std::uint8_t slot, TokenType type, std::size_t n, bool found);
-  void hold(TokenType type, std::string_view value);
+  void hold(TokenType type, std::string_view value) {
+    if (held_) writeHeld();
+    held_ = true;
+    heldType_ = type;
+    heldSize_ = value.size();
+    heldApart_ = !inTurn(value);
+    if (heldApart_)
+      apart_.append(value);
+    else
+      matched_ += value.size();
+  }
   void joinApart(std::string_view value);
-  void writeHeld();
+  // Most tokens are short, found in turn, and of a type met already: one
+  // byte.
+  void writeHeld() {
+    held_ = false;
+    if (put_ < end_ && !heldApart_ && heldSize_ < kShortLength) {
+      const std::uint64_t at = indexOf(heldType_);
+      const std::uint8_t s = at < kIndexed ? index_[at] : 0;
+      if (s != 0 && s <= kShortSlots) {
+        *put_++ = static_cast<std::uint8_t>((s - 1) * kShortLength + heldSize_);
+        return;
+      }
+    }
+    writeHeldLong();
+  }
+  void writeHeldLong();
   std::uint8_t slot(TokenType type);
   void addBlock();
 
