@@ -703,8 +703,11 @@ void LexerState::takeGroups(const CompiledRule& rule) {
   const uint32_t n = rule.Regexp->CaptureCount() + 1;
   if (!rule.textsKnown.load(std::memory_order_acquire)) {
     // Every thread learns the same; the first to finish tells the others.
-    rule.textsRead.store(rule.Mutator ? ~uint64_t{0} : rule.Type.TextsRead(n),
-                         std::memory_order_relaxed);
+    // A plain type's token is made by Next from the code points at once.
+    const uint64_t read = rule.Mutator      ? ~uint64_t{0}
+                          : rule.Type.Type() ? 0
+                                             : rule.Type.TextsRead(n);
+    rule.textsRead.store(read, std::memory_order_relaxed);
     rule.textsKnown.store(true, std::memory_order_release);
   }
   // A group that is lexed again is read where it lies (Next, spans_), so
@@ -757,13 +760,19 @@ Token LexerState::Next() {
         throw Fault(fmt::format("lexer {} makes no progress in state {} at position {}",
                                 platform::Quote(Lexer->Config().Name), State, Pos));
     }
+    const std::size_t start = Pos;
     Pos = end;
     if (rule->Mutator) {
       stackMoved_ = true;
       if (auto st = rule->Mutator.Mutate(*this); !st) throw Fault(st.error().Message);
     }
     if (!rule->Type) continue;
-    if (const TokenType* type = rule->Type.Type()) return Token{*type, std::move(Groups[0])};
+    if (const TokenType* type = rule->Type.Type()) {
+      // Without a mutator its text was not made (takeGroups): it is made in
+      // the token's place, not moved there.
+      if (!rule->Mutator) return Token{*type, Slice(start, end)};
+      return Token{*type, std::move(Groups[0])};
+    }
     ready_.clear();
     readyNext_ = 0;
     if (rule->Type.EmitNow(Groups, ready_)) continue;
