@@ -770,8 +770,12 @@ Token LexerState::Next() {
     if (const TokenType* type = rule->Type.Type()) {
       // Without a mutator its text was not made (takeGroups): it is made in
       // the token's place, not moved there.
-      if (!rule->Mutator) return Token{*type, Slice(start, end)};
-      return Token{*type, std::move(Groups[0])};
+      out.Type = *type;
+      if (rule->Mutator)
+        out.Value = std::move(Groups[0]);
+      else
+        platform::utf8::AppendUTF8(out.Value.erase(), Text.substr(start, end - start));
+      return out;
     }
     ready_.clear();
     readyNext_ = 0;
@@ -795,7 +799,9 @@ Token LexerState::Next() {
     Pos = Text.size();
     return out;
   }
-  return EOFToken;
+  // Every return gives `out`, which is then made in the caller's place.
+  out = EOFToken;
+  return out;
 }
 
 // --- lexer lists ------------------------------------------------------------
