@@ -791,6 +791,9 @@ Token LexerState::Next() {
       spans_[i] = s == platform::regex::Matcher::kUnset ? std::u32string_view()
                                                          : Text.substr(s, matcher_->End(i) - s);
     }
+    if (const EmitterImpl* impl = rule->Type.impl();
+        impl && impl->EmitInto(Groups, spans_, *Lexer, ready_, iteratorStack))
+      continue;
     iteratorStack.push_back(rule->Type.EmitFrom(Groups, spans_, *Lexer));
   }
   if (pending(out)) return out;

@@ -60,6 +60,15 @@ class EmitterImpl {
   // building an iterator, and may take the group texts (the engine does not
   // read them again); false when the emitter must run lazily.
   virtual bool EmitNow(Groups&, std::vector<Token>&) const { return false; }
+  // EmitFrom for a call that has handed out every token it held: puts the
+  // tokens known at once on `ready`, and the iterators of the rest on
+  // `stack`, whose last is pulled first, so that no iterator strings them
+  // together. False, with nothing put, where the emitter does not.
+  virtual bool EmitInto(Groups&, GroupSpans, const Lexer&, std::vector<Token>& ready,
+                        std::vector<Iterator>& stack) const {
+    (void)ready, (void)stack;
+    return false;
+  }
 };
 
 // What a rule emits: a token type (one token of the whole match), an
