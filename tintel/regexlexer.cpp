@@ -749,7 +749,8 @@ Token LexerState::Next() {
         stackMoved_ = true;
         continue;
       }
-      out = Token{Error, Slice(Pos, Pos + 1)};
+      out.Type = Error;
+      platform::utf8::AppendUTF8(out.Value.erase(), Text.substr(Pos, 1));
       ++Pos;
       return out;
     }
