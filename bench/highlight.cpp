@@ -13,7 +13,6 @@
 #include "lexers/lexers.h"
 #include "styles/styles.h"
 #include "tintel/err.h"
-#include "tintel/wrappers.h"
 
 int main(int argc, char** argv) {
   using namespace tintel;
@@ -38,12 +37,13 @@ int main(int argc, char** argv) {
   // output; then written a piece at a time as it is made.
   html::TokenList tokens(std::move(text));
   try {
-    auto it = Coalesce(lexer)->Tokenise(nullptr, tokens.Text());
+    // Joined as the list takes them, as the service does.
+    auto it = lexer->Tokenise(nullptr, tokens.Text());
     if (!it) {
       std::fprintf(stderr, "%s\n", it.error().Message.c_str());
       return 1;
     }
-    tokens.AppendAll(*it);
+    tokens.JoinAll(*it);
   } catch (const Fault& e) {
     // A text over the work budget, or a lexer that faults: reported, so that
     // a comparison shows the failed cell instead of a crash or nothing.

@@ -37,6 +37,10 @@ class ByGroupsEmitter : public EmitterImpl {
   explicit ByGroupsEmitter(std::vector<Emitter> emitters) : emitters_(std::move(emitters)) {
     allTypes_ = true;
     for (const Emitter& e : emitters_) allTypes_ &= e.Type() != nullptr;
+    std::size_t lexed = 0;
+    for (std::size_t i = 0; i < emitters_.size(); ++i)
+      if (emitters_[i] && !emitters_[i].Type()) lexed_ = i, ++lexed;
+    if (lexed != 1) lexed_ = kNone;
   }
 
   Iterator Emit(const Groups& groups, const Lexer& lexer) const override {
@@ -56,6 +60,24 @@ class ByGroupsEmitter : public EmitterImpl {
   }
 
   const std::vector<Emitter>& emitters() const { return emitters_; }
+
+  // The usual shape, plain types around one group lexed again (a shell
+  // line in a makefile): the types before it are ready at once, and those
+  // after it wait below its iterator.
+  bool EmitInto(Groups& groups, GroupSpans spans, const Lexer& lexer, std::vector<Token>& ready,
+                std::vector<Iterator>& stack) const override {
+    if (lexed_ == kNone || emitters_.size() != groups.size() - 1) return false;
+    for (std::size_t i = 0; i < lexed_; ++i)
+      if (emitters_[i]) ready.push_back(Token{*emitters_[i].Type(), std::move(groups[i + 1])});
+    std::vector<Token> after;
+    for (std::size_t i = lexed_ + 1; i < emitters_.size(); ++i)
+      if (emitters_[i]) after.push_back(Token{*emitters_[i].Type(), std::move(groups[i + 1])});
+    Groups group{std::move(groups[lexed_ + 1])};
+    Iterator it = emitters_[lexed_].EmitFrom(group, spans.subspan(lexed_ + 1, 1), lexer);
+    if (!after.empty()) stack.push_back(Literator(std::move(after)));
+    stack.push_back(std::move(it));
+    return true;
+  }
 
   bool EmitNow(Groups& groups, std::vector<Token>& out) const override {
     if (emitters_.size() != groups.size() - 1) {
@@ -95,6 +117,9 @@ class ByGroupsEmitter : public EmitterImpl {
 
   std::vector<Emitter> emitters_;
   bool allTypes_;
+  // The one emitter that is not a plain type, if only one is.
+  static constexpr std::size_t kNone = ~std::size_t{0};
+  std::size_t lexed_ = kNone;
 };
 
 bool readsCodePoints(const Lexer& lexer) { return dynamic_cast<const RegexLexer*>(&lexer); }

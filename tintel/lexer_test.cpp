@@ -524,6 +524,31 @@ TEST(UsingTest, NestedCallSeesOnlyItsOwnText) {
   }
 }
 
+TEST(UsingTest, EachNestedCallStartsAfresh) {
+  // Nested calls of one lexer share what the thread keeps for them, and none
+  // sees what an earlier one left: the state it ended in, or what it learnt
+  // of where a rule can no longer match in its own text.
+  auto inner = MustNewLexer(
+      {}, Rules{{"root", {{R"(a[^;]*z)", Keyword}, {R"(")", LiteralString, Push("string")},
+                          {R"(\))", Punctuation, Pop(1)}, {".", Text}}},
+                {"string", {{R"([^"]+)", LiteralString}, {R"(")", LiteralString, Pop(1)}}}});
+  auto outer = MustNewLexer(
+      {}, Rules{{"root", {{R"(\[([^\]]*)\])", ByGroups(Using(inner.get()))}, {".", Punctuation}}}});
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(lex(*outer, R"([aa][az]["q][q"][)q])"),
+              (Tokens{{Text, "a"},
+                      {Text, "a"},
+                      {Keyword, "az"},
+                      {LiteralString, "\""},
+                      {LiteralString, "q"},
+                      {Text, "q"},
+                      {LiteralString, "\""},
+                      {Punctuation, ")"},  // the call's own root popped: the rest is an error
+                      {Error, "q"}}))
+        << round;
+  }
+}
+
 TEST(UsingByGroupTest, LooksTheLexerUpByAGroup) {
   auto code = MustNewLexer({.Name = "digits", .EnsureNL = true},
                            Rules{{"root", {{R"(\d)", Number}, {"\n", Whitespace}, {".", Text}}}});

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <time.h>
 
+#include <algorithm>
 #include <atomic>
 #include <bitset>
 #include <cstdio>
@@ -191,8 +192,14 @@ RegexLexer::RegexLexer(tintel::Config config, tintel::Rules rules)
   std::call_once(built_, [&] { take(std::move(rules)); });
 }
 
+namespace {
+std::atomic<uint64_t> lexersMade{0};
+}  // namespace
+
 RegexLexer::RegexLexer(tintel::Config config, RulesBuilder builder)
-    : config_(std::move(config)), builder_(std::move(builder)) {
+    : config_(std::move(config)),
+      builder_(std::move(builder)),
+      serial_(lexersMade.fetch_add(1, std::memory_order_relaxed)) {
   if (!config_.NotMultiline) flags_ += "m";
   if (config_.CaseInsensitive) flags_ += "i";
   if (config_.DotAll) flags_ += "s";
@@ -362,8 +369,7 @@ std::expected<Iterator, Err> RegexLexer::TokeniseCodePoints(const TokeniseOption
     return Tokenise(&opts, utf8);
   }
   if (auto st = compile(); !st) return std::unexpected(st.error());
-  auto state = std::make_unique<LexerState>(*this, text, opts);
-  return Iterator([s = std::move(state)]() { return s->Next(); });
+  return Iterator([s = LexerState::nested(*this, text, opts)]() { return s->Next(); });
 }
 
 // --- one tokenising call ----------------------------------------------------
@@ -433,13 +439,18 @@ LexerState::LexerState(const RegexLexer& lexer, std::u32string_view text,
 
 LexerState::LexerState(const RegexLexer& lexer, CodePoints own, std::u32string_view text,
                        const TokeniseOptions& opts)
-    : Lexer(&lexer), Rules(&lexer.rules_), options(opts), own_(std::move(own)) {
+    : Lexer(&lexer), Rules(&lexer.rules_), own_(std::move(own)), lexerSerial_(lexer.serial_) {
   Text = own_.empty() ? text : std::u32string_view(own_);
-  outlook_ = platform::regex::Outlook(Text);
-  Stack.push_back(options.State);
   uint32_t room = 0;
   platform::regex::Matcher* m = takeMatcher(lexer.maxCaptures_, Text.size(), room);
   matcher_ = decltype(matcher_)(m, MatcherRelease{room, Text.size() < kSpareTextSize});
+  begin(opts);
+}
+
+void LexerState::begin(const TokeniseOptions& opts) {
+  options = opts;
+  outlook_ = platform::regex::Outlook(Text);
+  Stack.push_back(options.State);
   shortcuts_ = firstCharFilter.load(std::memory_order_relaxed);
   budget_ = budgetBase.load(std::memory_order_relaxed) +
             budgetPerCodePoint.load(std::memory_order_relaxed) * static_cast<int64_t>(Text.size());
@@ -451,6 +462,7 @@ LexerState::LexerState(const RegexLexer& lexer, CodePoints own, std::u32string_v
   // lexer's rules, would count against it.
   firstTryWork = static_cast<uint64_t>(budget_ / platform::regex::kNanosPerFirstTryWork);
   platform::regex::TickerEnter();
+  entered_ = true;
   outer_ = steppingCall;
   seenTick_ = clockTick_ = platform::regex::Tick();
   if (!outer_ || Text.size() >= kClockAtStart) {
@@ -459,7 +471,84 @@ LexerState::LexerState(const RegexLexer& lexer, CodePoints own, std::u32string_v
   }
 }
 
-LexerState::~LexerState() { platform::regex::TickerLeave(); }
+void LexerState::leave() {
+  if (entered_) platform::regex::TickerLeave();
+  entered_ = false;
+}
+
+LexerState::~LexerState() { leave(); }
+
+namespace {
+
+// Spare states of nested calls on this thread, as for match data (the
+// flag outlives the list).
+constexpr std::size_t kSpareStates = 8;
+thread_local bool statesGone = false;
+struct SpareStates {
+  std::vector<LexerState*> list;
+  ~SpareStates() {
+    statesGone = true;
+    for (LexerState* s : list) delete s;
+  }
+};
+thread_local SpareStates spareStates;
+
+}  // namespace
+
+LexerState::Recycled LexerState::nested(const RegexLexer& lexer, std::u32string_view text,
+                                        const TokeniseOptions& opts) {
+  if (text.size() < kSpareTextSize && !statesGone) {
+    auto& list = spareStates.list;
+    for (std::size_t i = list.size(); i-- > 0;) {
+      // A spare of a lexer gone since is never taken, and goes when the
+      // list is full.
+      if (list[i]->Lexer != &lexer || list[i]->lexerSerial_ != lexer.serial_) continue;
+      LexerState* s = list[i];
+      list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+      s->renew(text, opts);
+      return Recycled(s);
+    }
+  }
+  return Recycled(new LexerState(lexer, text, opts));
+}
+
+void LexerState::Recycle::operator()(LexerState* s) const {
+  s->leave();
+  // What the call still held goes now: its nested calls' states among it,
+  // which go to the spares before this one.
+  s->iteratorStack.clear();
+  s->MutatorContext.clear();
+  if (s->Text.size() >= kSpareTextSize || statesGone) {
+    delete s;
+    return;
+  }
+  auto& list = spareStates.list;
+  if (list.size() == kSpareStates) {
+    delete list.front();
+    list.erase(list.begin());
+  }
+  list.push_back(s);
+}
+
+// Everything a call learnt of its text goes; what it learnt of its lexer
+// (the tables of the states it entered last, their memo room, its match
+// data) stays.
+void LexerState::renew(std::u32string_view text, const TokeniseOptions& opts) {
+  Text = text;
+  Pos = 0;
+  Stack.clear();
+  Rule = 0;
+  ready_.clear();
+  readyNext_ = 0;
+  current_ = nullptr;
+  std::fill(memos_.begin(), memos_.end(), platform::regex::Outlook::Memo{});
+  stackMoved_ = true;
+  lastStep_ = checkedSteps_ = stuckSteps_ = 0;
+  stuckPos_ = ~std::size_t{0};
+  spent_ = lastClock_ = 0;
+  clockThread_ = nullptr;
+  begin(opts);
+}
 
 std::string LexerState::Slice(std::size_t from, std::size_t to) const {
   std::string out;
@@ -615,8 +704,11 @@ void LexerState::takeGroups(const CompiledRule& rule) {
   const uint32_t n = rule.Regexp->CaptureCount() + 1;
   if (!rule.textsKnown.load(std::memory_order_acquire)) {
     // Every thread learns the same; the first to finish tells the others.
-    rule.textsRead.store(rule.Mutator ? ~uint64_t{0} : rule.Type.TextsRead(n),
-                         std::memory_order_relaxed);
+    // A plain type's token is made by Next from the code points at once.
+    const uint64_t read = rule.Mutator      ? ~uint64_t{0}
+                          : rule.Type.Type() ? 0
+                                             : rule.Type.TextsRead(n);
+    rule.textsRead.store(read, std::memory_order_relaxed);
     rule.textsKnown.store(true, std::memory_order_release);
   }
   // A group that is lexed again is read where it lies (Next, spans_), so
@@ -658,7 +750,8 @@ Token LexerState::Next() {
         stackMoved_ = true;
         continue;
       }
-      out = Token{Error, Slice(Pos, Pos + 1)};
+      out.Type = Error;
+      platform::utf8::AppendUTF8(out.Value.erase(), Text.substr(Pos, 1));
       ++Pos;
       return out;
     }
@@ -669,13 +762,23 @@ Token LexerState::Next() {
         throw Fault(fmt::format("lexer {} makes no progress in state {} at position {}",
                                 platform::Quote(Lexer->Config().Name), State, Pos));
     }
+    const std::size_t start = Pos;
     Pos = end;
     if (rule->Mutator) {
       stackMoved_ = true;
       if (auto st = rule->Mutator.Mutate(*this); !st) throw Fault(st.error().Message);
     }
     if (!rule->Type) continue;
-    if (const TokenType* type = rule->Type.Type()) return Token{*type, std::move(Groups[0])};
+    if (const TokenType* type = rule->Type.Type()) {
+      // Without a mutator its text was not made (takeGroups): it is made in
+      // the token's place, not moved there.
+      out.Type = *type;
+      if (rule->Mutator)
+        out.Value = std::move(Groups[0]);
+      else
+        platform::utf8::AppendUTF8(out.Value.erase(), Text.substr(start, end - start));
+      return out;
+    }
     ready_.clear();
     readyNext_ = 0;
     if (rule->Type.EmitNow(Groups, ready_)) continue;
@@ -690,6 +793,9 @@ Token LexerState::Next() {
       spans_[i] = s == platform::regex::Matcher::kUnset ? std::u32string_view()
                                                          : Text.substr(s, matcher_->End(i) - s);
     }
+    if (const EmitterImpl* impl = rule->Type.impl();
+        impl && impl->EmitInto(Groups, spans_, *Lexer, ready_, iteratorStack))
+      continue;
     iteratorStack.push_back(rule->Type.EmitFrom(Groups, spans_, *Lexer));
   }
   if (pending(out)) return out;
@@ -698,7 +804,9 @@ Token LexerState::Next() {
     Pos = Text.size();
     return out;
   }
-  return EOFToken;
+  // Every return gives `out`, which is then made in the caller's place.
+  out = EOFToken;
+  return out;
 }
 
 // --- lexer lists ------------------------------------------------------------

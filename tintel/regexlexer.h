@@ -60,6 +60,15 @@ class EmitterImpl {
   // building an iterator, and may take the group texts (the engine does not
   // read them again); false when the emitter must run lazily.
   virtual bool EmitNow(Groups&, std::vector<Token>&) const { return false; }
+  // EmitFrom for a call that has handed out every token it held: puts the
+  // tokens known at once on `ready`, and the iterators of the rest on
+  // `stack`, whose last is pulled first, so that no iterator strings them
+  // together. False, with nothing put, where the emitter does not.
+  virtual bool EmitInto(Groups&, GroupSpans, const Lexer&, std::vector<Token>& ready,
+                        std::vector<Iterator>& stack) const {
+    (void)ready, (void)stack;
+    return false;
+  }
 };
 
 // What a rule emits: a token type (one token of the whole match), an
@@ -206,6 +215,23 @@ class LexerState : private platform::regex::Deadline {
  private:
   LexerState(const RegexLexer& lexer, CodePoints own, std::u32string_view text,
              const TokeniseOptions& opts);
+  // A nested call's state. Texts lexed with nested calls (a makefile's
+  // recipes through the shell lexer) make thousands of short ones, each of
+  // which would build and free a state with its stack, memos and tables of
+  // recent states: a short one takes a spare of the same lexer from the
+  // thread's, made new by renew, and goes back to them when its iterator
+  // ends.
+  struct Recycle {
+    void operator()(LexerState* s) const;
+  };
+  using Recycled = std::unique_ptr<LexerState, Recycle>;
+  static Recycled nested(const RegexLexer& lexer, std::u32string_view text,
+                         const TokeniseOptions& opts);
+  void renew(std::u32string_view text, const TokeniseOptions& opts);
+  // What a call sets up at its start over Text, a new one or a renewed one.
+  void begin(const TokeniseOptions& opts);
+  // The call is over: it no longer keeps the engine's ticker running.
+  void leave();
   struct StateTable;
   friend class RegexLexer;
   // The next token of the last match or of a nested call, if any.
@@ -270,6 +296,8 @@ class LexerState : private platform::regex::Deadline {
   // The call whose step made this one, which it lives inside; null for a
   // call of its own.
   LexerState* outer_ = nullptr;
+  bool entered_ = false;  // the ticker counts the call (TickerEnter)
+  uint64_t lexerSerial_ = 0;  // RegexLexer::serial_
 };
 
 // Makes a lexer's rule table; run once, when the lexer is first used.
@@ -344,6 +372,9 @@ class RegexLexer : public Lexer, public Analyser {
   mutable std::unordered_map<std::string, std::unique_ptr<LexerState::StateTable>> tables_;
   mutable uint32_t maxCaptures_ = 0;
   mutable int32_t memoSlots_ = 0;  // rules with a memo slot prepared so far
+  // Tells this lexer from one made later at its address: a spare nested
+  // state (LexerState::nested) serves only the lexer it was made for.
+  const uint64_t serial_;
 };
 
 // Whether matching skips the rules that cannot start with the character at

@@ -7,8 +7,6 @@
 namespace tintel {
 namespace {
 
-constexpr std::size_t kCoalesceLimit = 8192;
-
 class Coalescer : public Lexer {
  public:
   explicit Coalescer(LexerRef lexer) : lexer_(std::move(lexer)) {}

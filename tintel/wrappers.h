@@ -1,6 +1,7 @@
 #pragma once
 // Lexers that wrap other lexers. Each gives the wrapped (for the delegating
 // lexer: the language) lexer's Config and offers no content scorer.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,7 +12,8 @@
 namespace tintel {
 
 // Joins adjacent tokens of one type while the held text is shorter than
-// 8192 bytes, and drops empty tokens.
+// kCoalesceLimit bytes, and drops empty tokens.
+inline constexpr std::size_t kCoalesceLimit = 8192;
 std::unique_ptr<Lexer> Coalesce(LexerRef lexer);
 
 // Lexes the text with `language` and hands the text it leaves as Other to

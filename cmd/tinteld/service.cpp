@@ -24,7 +24,6 @@
 #include "stowa/file.h"
 #include "styles/styles.h"
 #include "tintel/regexlexer.h"
-#include "tintel/wrappers.h"
 
 namespace tinteld {
 
@@ -115,14 +114,14 @@ struct Lexed {
   renderResponse res;  // Language and Background
 };
 
-// Appends the tokens of `it`. Within a memory lease (memory::CurrentLease)
+// Joins the tokens of `it` into the list. Within a memory lease (memory::CurrentLease)
 // the list grows beyond the `room` admitted for it only as far as the lease
 // can.
 void collect(tintel::Iterator& it, html::TokenList& tokens, std::size_t room) {
   memory::Lease* lease = memory::CurrentLease();
   std::size_t read = 0;
   for (tintel::Token t = it(); !t.IsEOF(); t = it()) {
-    tokens.Append(t.Type, t.Value);
+    tokens.Join(t.Type, t.Value);
     read += t.Value.size();
     if (!lease || tokens.Bytes() <= room) continue;
     const std::size_t more = std::max(tokens.Bytes() - room, room / 2);
@@ -153,8 +152,8 @@ std::expected<Lexed, tintel::Err> lex(renderRequest req, std::size_t room) {
   if (!lexer) lexer = tintel::lexers::Fallback();
   html::TokenList tokens(std::move(req.Text));
   try {
-    auto coalesced = tintel::Coalesce(lexer);
-    auto it = coalesced->Tokenise(nullptr, tokens.Text());
+    // Runs of one type are joined as the list takes them (TokenList::Join).
+    auto it = lexer->Tokenise(nullptr, tokens.Text());
     if (!it) return std::unexpected(it.error());
     collect(*it, tokens, room);
   } catch (const tintel::BudgetExceeded& e) {

@@ -52,9 +52,12 @@ void TokenList::appendLong(TokenType type, std::string_view value) {
   } else {
     apart_.append(value);
   }
-  const std::uint8_t s = slot(type);
-  if (found && s < kShortSlots && value.size() < kShortLength) {
-    *put_++ = static_cast<std::uint8_t>(s * kShortLength + value.size());
+  write(slot(type), type, value.size(), found);
+}
+
+void TokenList::write(std::uint8_t s, TokenType type, std::size_t size, bool found) {
+  if (found && s < kShortSlots && size < kShortLength) {
+    *put_++ = static_cast<std::uint8_t>(s * kShortLength + size);
     return;
   }
   *put_++ = static_cast<std::uint8_t>(kLong + s);
@@ -62,7 +65,7 @@ void TokenList::appendLong(TokenType type, std::string_view value) {
     std::memcpy(put_, &type.value, 8);
     put_ += 8;
   }
-  for (std::size_t n = value.size() * 2 + (found ? 0 : 1);; n >>= 7) {
+  for (std::size_t n = size * 2 + (found ? 0 : 1);; n >>= 7) {
     if (n < 0x80) {
       *put_++ = static_cast<std::uint8_t>(n);
       break;
@@ -73,6 +76,27 @@ void TokenList::appendLong(TokenType type, std::string_view value) {
 
 void TokenList::AppendAll(Iterator& it) {
   for (Token t = it(); !t.IsEOF(); t = it()) Append(t.Type, t.Value);
+}
+
+void TokenList::writeHeldLong() {
+  if (!(put_ < end_)) addBlock();
+  write(slot(heldType_), heldType_, heldSize_, !heldApart_);
+}
+
+void TokenList::joinApart(std::string_view value) {
+  if (!heldApart_) {
+    // The joined value is then not the text in turn either: it is kept
+    // apart whole, as it would be had it come as one token.
+    matched_ -= heldSize_;
+    apart_.append(text_, matched_, heldSize_);
+    heldApart_ = true;
+  }
+  apart_.append(value);
+  heldSize_ += value.size();
+}
+
+void TokenList::JoinAll(Iterator& it) {
+  for (Token t = it(); !t.IsEOF(); t = it()) Join(t.Type, t.Value);
 }
 
 void TokenList::Fit() {
@@ -101,7 +125,14 @@ std::size_t TokenList::Bytes() const {
 bool TokenList::Reader::nextLong(TokenType& type, std::string_view& value) {
   const std::vector<Block>& blocks = list_->blocks_;
   while (p_ == end_) {
-    if (block_ == blocks.size()) return false;
+    if (block_ == blocks.size()) {
+      if (!list_->held_ || heldTaken_) return false;
+      heldTaken_ = true;
+      type = list_->heldType_;
+      const std::string& from = list_->heldApart_ ? list_->apart_ : list_->text_;
+      value = std::string_view(from).substr(list_->heldApart_ ? apart_ : text_, list_->heldSize_);
+      return true;
+    }
     const Block& b = blocks[block_++];
     p_ = b.bytes.get();
     end_ = block_ == blocks.size() ? list_->put_ : p_ + b.used;

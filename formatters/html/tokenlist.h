@@ -13,6 +13,7 @@
 
 #include "tintel/iterator.h"
 #include "tintel/types.h"
+#include "tintel/wrappers.h"
 
 namespace tintel::html {
 
@@ -31,6 +32,7 @@ class TokenList {
   // Every token asks: a short one found in turn, of one of the first types
   // met, takes one byte and no call.
   void Append(TokenType type, std::string_view value) {
+    if (held_) writeHeld();
     const std::size_t n = value.size();
     if (n < kShortLength && put_ < end_ && inTurn(value)) {
       const std::uint64_t at = indexOf(type);
@@ -45,6 +47,24 @@ class TokenList {
   }
   // Appends every token of the stream; a fault of the lexer passes through.
   void AppendAll(Iterator& it);
+
+  // Appends the tokens as Coalesce hands them on: a token of the type of
+  // the one before joins it while that holds fewer than kCoalesceLimit
+  // bytes, and an empty one is dropped. The last token is held, not
+  // written, until another comes (a reader takes it as it is), so a run
+  // found in turn costs a comparison and a sum per value.
+  void Join(TokenType type, std::string_view value) {
+    const std::size_t n = value.size();
+    if (n == 0) return;
+    if (held_ && type == heldType_ && heldSize_ < kCoalesceLimit) {
+      if (heldApart_ || !inTurn(value)) return joinApart(value);
+      matched_ += n;
+      heldSize_ += n;
+      return;
+    }
+    hold(type, value);
+  }
+  void JoinAll(Iterator& it);
 
   // Gives back the room beyond what the list holds (the text's buffer may
   // have been reserved for more, the last block is seldom full): for a list
@@ -64,6 +84,7 @@ class TokenList {
    public:
     // The next token; false after the last.
     bool Next(TokenType& type, std::string_view& value) {
+      // (The token Join holds comes after the last block's.)
       if (p_ != end_ && *p_ < kLong) {
         const std::uint8_t first = *p_++;
         type = list_->types_[first / kShortLength];
@@ -82,6 +103,7 @@ class TokenList {
     std::size_t block_ = 0;  // the one after p_'s
     const std::uint8_t *p_ = nullptr, *end_ = nullptr;
     std::size_t text_ = 0, apart_ = 0;
+    bool heldTaken_ = false;
   };
   Reader Read() const { return Reader(*this); }
 
@@ -122,6 +144,35 @@ class TokenList {
     return true;
   }
   void appendLong(TokenType type, std::string_view value);
+  // Writes a token's bytes at put_.
+  void write(std::uint8_t slot, TokenType type, std::size_t n, bool found);
+  void hold(TokenType type, std::string_view value) {
+    if (held_) writeHeld();
+    held_ = true;
+    heldType_ = type;
+    heldSize_ = value.size();
+    heldApart_ = !inTurn(value);
+    if (heldApart_)
+      apart_.append(value);
+    else
+      matched_ += value.size();
+  }
+  void joinApart(std::string_view value);
+  // Most tokens are short, found in turn, and of a type met already: one
+  // byte.
+  void writeHeld() {
+    held_ = false;
+    if (put_ < end_ && !heldApart_ && heldSize_ < kShortLength) {
+      const std::uint64_t at = indexOf(heldType_);
+      const std::uint8_t s = at < kIndexed ? index_[at] : 0;
+      if (s != 0 && s <= kShortSlots) {
+        *put_++ = static_cast<std::uint8_t>((s - 1) * kShortLength + heldSize_);
+        return;
+      }
+    }
+    writeHeldLong();
+  }
+  void writeHeldLong();
   std::uint8_t slot(TokenType type);
   void addBlock();
 
@@ -135,6 +186,12 @@ class TokenList {
   // take no more short ones (kMostBytes before its end, so that a long one
   // always fits before it).
   std::uint8_t *put_ = nullptr, *end_ = nullptr;
+  // The token Join holds, its value taken from the text or kept apart
+  // already: its type, its length, and where its value is.
+  bool held_ = false;
+  bool heldApart_ = false;
+  TokenType heldType_;
+  std::size_t heldSize_ = 0;
 };
 
 }  // namespace tintel::html

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
+
+#include "tintel/wrappers.h"
 
 namespace tintel::html {
 namespace {
@@ -70,6 +73,64 @@ TEST(TokenList, HoldsTheTextOnceAndAFewBytesPerToken) {
   EXPECT_EQ(read(list).size(), text.size() / 2);
   EXPECT_EQ(list.TakeText(), text);
   EXPECT_TRUE(read(list).empty());
+}
+
+// A lexer that yields fixed tokens, whatever the text.
+class Fixed : public Lexer {
+ public:
+  explicit Fixed(std::vector<Token> tokens) : tokens_(std::move(tokens)) {}
+  const tintel::Config& Config() const override { return config_; }
+  std::expected<Iterator, Err> Tokenise(const TokeniseOptions*, std::string_view) const override {
+    return Literator(tokens_);
+  }
+
+ private:
+  tintel::Config config_{.Name = "fixed"};
+  std::vector<Token> tokens_;
+};
+
+// Joined as they are taken, the tokens read back as Coalesce hands them on:
+// runs in turn, runs that leave the text in turn partway (a repaired or an
+// added character, at a run's start, middle or end), runs that reach the
+// join limit, empty tokens, and more types than have short slots.
+TEST(TokenList, JoinsAsCoalesceDoes) {
+  std::mt19937 random(7);
+  auto below = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    const std::size_t size = 1 + below(round % 10 == 0 ? 40000 : 400);
+    while (text.size() < size)
+      text += "ab\n<x>&\xc3\xa9"[below(9)];
+    std::vector<Token> tokens;
+    for (std::size_t at = 0; at < text.size();) {
+      // From 1: an empty token of type 0 would end the stream.
+      const TokenType type(static_cast<int64_t>(1 + below(round % 10 == 0 ? 1 : round % 2 ? 3 : 12)));
+      switch (below(12)) {
+        case 0:
+          tokens.push_back({type, ""});
+          break;
+        case 1:
+          tokens.push_back({type, "\n"});  // not the text in turn, or by chance
+          break;
+        default: {
+          // Halves of the limit make runs that reach it exactly.
+          const std::size_t n =
+              std::min(text.size() - at, round % 10 == 0 ? kCoalesceLimit / 2
+                                         : below(8)      ? 1 + below(20)
+                                                         : 3000);
+          tokens.push_back({type, text.substr(at, n)});
+          at += n;
+        }
+      }
+    }
+    std::vector<Token> want;
+    Fixed fixed(tokens);
+    auto it = Coalesce(&fixed)->Tokenise(nullptr, text);
+    for (Token t = (*it)(); !t.IsEOF(); t = (*it)()) want.push_back(t);
+    TokenList list(text);
+    for (const Token& t : tokens) list.Join(t.Type, t.Value);
+    ASSERT_EQ(read(list), want) << "round " << round;
+  }
 }
 
 }  // namespace
