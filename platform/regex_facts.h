@@ -10,11 +10,12 @@
 // first characters, only where one of the second characters that first
 // character allows follows, only where its leading run ends at a character
 // that may follow it. Others say what a match must hold, and so rule out
-// every position from some point of the text on: a character, or a closing
-// text such as "*/", that occurs no later. A rule that is an alternation
-// has the facts of each alternative as well, each alternative with a memo of
-// its own; and a rule that ends with an optional part is matched in a
-// second form, without that part, where the part can no longer match.
+// every position from some point of the text on: a character, a class
+// after costly repetitions, or a closing text such as "*/", that occurs no
+// later. A rule that is an alternation has the facts of each alternative
+// as well, each alternative with a memo of its own; and a rule that ends
+// with an optional part is matched in a second form, without that part,
+// where the part can no longer match.
 // Each fact states its invariant where it is kept; every one of them may
 // only rule out positions at which the pattern cannot match (or, for the
 // second form, where it matches as the rule does), so that the tokens are
