@@ -124,6 +124,18 @@ int main() {
   const unsigned threads = platform::httpserver::UsableCPUs();
   // Connection threads and as many render workers.
   platform::memory::Budget budget(tinteld::RenderBudget(2 * threads));
+  // Under a tight limit the threads' stacks can leave nothing for requests,
+  // and a service started so would answer no one: it says so instead.
+  constexpr std::size_t kLeastBudget = std::size_t{1} << 20;
+  if (budget.Total() < kLeastBudget) {
+    platform::log::Flush();
+    std::fprintf(stderr,
+                 "tinteld: its limits leave %zu KiB of memory for requests once the stacks of its "
+                 "%u threads are counted, and it needs at least %zu KiB: raise the limit on its "
+                 "address space or memory, or run it on fewer CPUs\n",
+                 budget.Total() >> 10, 2 * threads, kLeastBudget >> 10);
+    return 2;
+  }
   auto chain = tinteld::NewHandler({.CSRFKey = cli.CSRFKey, .Budget = &budget});
   if (!chain) {
     platform::log::Flush();

@@ -58,6 +58,32 @@ std::string render(uint16_t port, const std::string& request, std::chrono::secon
   return body == std::string::npos ? head : head.substr(body + 4);
 }
 
+// Under 256 MiB of address space the stacks of the threads left no memory
+// for requests: the service started, logged "Starting" and closed every
+// connection without a reply. It now says why and does not start.
+TEST(RequestMemory, LimitsThatLeaveNothingForRequestsStopTheStart) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than any limit";
+  Child c = spawn(args(freePort()), both(maxAddressSpace(kGiB / 4), onCPUs(1)));
+  // One that starts all the same is stopped, and fails below.
+  std::atomic<bool> ended{false};
+  std::thread stopper([&] {
+    for (int i = 0; i < 100 && !ended; ++i) std::this_thread::sleep_for(100ms);
+    if (!ended) kill(c.pid, SIGKILL);
+  });
+  std::string err;
+  std::thread errReader([&] { err = drain(c.err); });
+  drain(c.out);
+  errReader.join();
+  int st = 0;
+  waitpid(c.pid, &st, 0);
+  ended = true;
+  stopper.join();
+  ASSERT_TRUE(WIFEXITED(st)) << err;
+  EXPECT_EQ(WEXITSTATUS(st), 2) << err;
+  EXPECT_NE(err.find("leave 0 KiB of memory for requests"), std::string::npos) << err;
+  EXPECT_NE(err.find("raise the limit on its address space"), std::string::npos) << err;
+}
+
 // 1,500 half-sent heads of 1 MB held when the first render came fixed the
 // budget at what was left then, for good: a later render of 12 MB was told
 // "the service has 0 MB for highlighting" after the heads had gone. The
