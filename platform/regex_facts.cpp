@@ -472,7 +472,7 @@ class FactsReader {
     bool unbounded = false;
     for (const Sequence& alt : group.alternatives) {
       if (alt.empty()) return;
-      for (const Node& n : alt) unbounded = unbounded || repeats(n);
+      for (const Node& n : alt) unbounded = unbounded || unboundedIn(n) != 0;
     }
     if (!unbounded) return;
     std::vector<Facts> parts;
@@ -505,7 +505,7 @@ class FactsReader {
       seq = &last.alternatives[0];
       if (last.once()) continue;
       if (last.min != 0 || (last.max != 1 && last.max != kMany) || seq->empty() ||
-          !std::any_of(seq->begin(), seq->end(), repeats))
+          std::none_of(seq->begin(), seq->end(), [](const Node& n) { return unboundedIn(n) != 0; }))
         return;
       Facts part = Facts::Learn(
           flagGroup(seq->front().flags) + "(?:" +
@@ -560,7 +560,8 @@ class FactsReader {
   void requiredClass() {
     if (t_.refersBack || t_.alternatives.size() != 1) return;
     std::vector<const Node*> flat;
-    flatten(t_.alternatives[0], flat);
+    Cursor at(t_.alternatives[0]);
+    for (const Node* n; (n = at.next(true)); at.skip()) flat.push_back(n);
     std::size_t j = flat.size();
     while (j > 0 && !(flat[j - 1]->kind == Node::kChar && flat[j - 1]->min > 0 &&
                       flat[j - 1]->Members() && !flat[j - 1]->Members()->all()))
@@ -593,12 +594,6 @@ class FactsReader {
   }
 
  private:
-  static void flatten(const Sequence& seq, std::vector<const Node*>& out) {
-    for (const Node& n : seq) {
-      if (n.transparent()) flatten(n.alternatives[0], out);
-      else out.push_back(&n);
-    }
-  }
   // How many repetitions without bound a node is or holds (a look-around's
   // count too: it reads as far).
   static std::size_t unboundedIn(const Node& n) {
@@ -649,14 +644,6 @@ class FactsReader {
         n.max == 1 && !n.innerEmpty)
       return prefixOf(seq, from + 1) & ~n.InnerFirst();
     return {};
-  }
-
-  static bool repeats(const Node& n) {
-    if (n.max == kMany) return true;
-    for (const Sequence& alt : n.alternatives)
-      for (const Node& m : alt)
-        if (repeats(m)) return true;
-    return false;
   }
 
   // The node a group passed once holds when it holds one alone: `(.*?)`.

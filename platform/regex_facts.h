@@ -268,8 +268,8 @@ class Facts {
     a.fill(kNoSet);
     return a;
   }();
-  std::vector<CharSet> after_;  // the distinct sets afterIndex_ names
-  char32_t required_[2] = {0, 0};        // the character, and its other case
+  std::vector<CharSet> after_;     // the distinct sets afterIndex_ names
+  char32_t required_[2] = {0, 0};  // the character, and its other case
   uint8_t requiredFrom_ = 0;
   std::u32string requiredText_;
   bool hasRequiredClass_ = false;
@@ -432,9 +432,9 @@ class Outlook {
   std::unique_ptr<std::array<Member, kMembers>> members_;
   // Per rule with a keyed body, the groups of each opener whose try failed
   // (as lengths and texts), with where that opener ended; within a bound
-  // on the code points kept, past which a rule is simply tried.
-  // What the keyed bodies' failures taught, made on first need (openerKey),
-  // so that a call, a nested one too, pays for it only where a rule has one.
+  // on the code points kept, past which a rule is simply tried. Made on
+  // first need (openerKey), so that a call, a nested one too, pays for it
+  // only where a rule has one.
   struct Keyed;
   std::unique_ptr<Keyed> keyed_;
 };

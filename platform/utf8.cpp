@@ -91,9 +91,19 @@ void AppendCodePoints(std::u32string& out, std::string_view s) {
 
 namespace {
 
+// Copies the eight code points at s to p as bytes where all eight are
+// ASCII, in loops the compiler vectorises; false, copying nothing, where not.
+inline bool copyEightAscii(const char32_t* s, char* p) {
+  char32_t any = 0;
+  for (int k = 0; k < 8; ++k) any |= s[k];
+  if (any >= 0x80) return false;
+  for (int k = 0; k < 8; ++k) p[k] = static_cast<char>(s[k]);
+  return true;
+}
+
 // The UTF-8 form of code points that hold at least one beyond ASCII. Both
 // loops are mostly ASCII work: the count is branch-free and the copy takes
-// eight ASCII code points at a time, which the compiler vectorises.
+// eight ASCII code points at a time.
 void appendMixed(std::string& out, std::u32string_view cps) {
   const char32_t* s = cps.data();
   const std::size_t n = cps.size();
@@ -104,14 +114,9 @@ void appendMixed(std::string& out, std::u32string_view cps) {
     char* p = d + old;
     std::size_t i = 0;
     while (i < n) {
-      if (i + 8 <= n) {
-        char32_t any = 0;
-        for (int k = 0; k < 8; ++k) any |= s[i + k];
-        if (any < 0x80) {
-          for (int k = 0; k < 8; ++k) p[k] = static_cast<char>(s[i + k]);
-          p += 8, i += 8;
-          continue;
-        }
+      if (i + 8 <= n && copyEightAscii(s + i, p)) {
+        p += 8, i += 8;
+        continue;
       }
       p = Encode(p, s[i++]);
     }
@@ -132,13 +137,7 @@ void AppendUTF8(std::string& out, std::u32string_view cps) {
     char* p = d + old;
     const char32_t* s = cps.data();
     const std::size_t n = cps.size();
-    // Eight at a time while all eight are ASCII, as appendMixed copies.
-    for (; ascii + 8 <= n; ascii += 8, p += 8) {
-      char32_t any = 0;
-      for (int k = 0; k < 8; ++k) any |= s[ascii + k];
-      if (any >= 0x80) break;
-      for (int k = 0; k < 8; ++k) p[k] = static_cast<char>(s[ascii + k]);
-    }
+    for (; ascii + 8 <= n && copyEightAscii(s + ascii, p); ascii += 8) p += 8;
     while (ascii < n && s[ascii] < 0x80) *p++ = static_cast<char>(s[ascii++]);
     return static_cast<std::size_t>(p - d);
   });
