@@ -152,11 +152,18 @@ StyleEntry StyleBuilder::Get(TokenType type) const {
 }
 
 std::expected<std::unique_ptr<Style>, Err> StyleBuilder::Build() const {
-  std::unique_ptr<Style> style(new Style(name_, parent_));
-  for (const auto& [type, text] : entries_) {
+  return build(name_, parent_, entries_);
+}
+
+std::expected<std::unique_ptr<Style>, Err> StyleBuilder::build(std::string name,
+                                                               const Style* parent,
+                                                               const StyleEntries& entries) {
+  std::unique_ptr<Style> style(new Style(std::move(name), parent));
+  for (const auto& [type, text] : entries) {
     auto entry = ParseStyleEntry(text);
     if (!entry) return Fail("invalid entry for " + type.String() + ": " + entry.error().Message);
-    style->entries_.emplace(type, *entry);
+    // In order of type, as the map holds them: each goes at the end.
+    style->entries_.emplace_hint(style->entries_.end(), type, *entry);
   }
   return style;
 }
@@ -201,7 +208,9 @@ std::vector<TokenType> Style::Types() const {
 }
 
 std::expected<std::unique_ptr<Style>, Err> NewStyle(std::string name, const StyleEntries& entries) {
-  return StyleBuilder(std::move(name)).AddAll(entries).Build();
+  // Parsed from the declared texts: a builder would copy them all first, and
+  // every process builds the 36 styles at start-up.
+  return StyleBuilder::build(std::move(name), nullptr, entries);
 }
 
 std::unique_ptr<Style> MustNewStyle(std::string name, const StyleEntries& entries) {

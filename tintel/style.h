@@ -90,7 +90,12 @@ class StyleBuilder {
   std::expected<std::unique_ptr<Style>, Err> Build() const;
 
  private:
-  std::map<TokenType, std::string> entries_;
+  friend std::expected<std::unique_ptr<Style>, Err> NewStyle(std::string name,
+                                                             const StyleEntries& entries);
+  static std::expected<std::unique_ptr<Style>, Err> build(std::string name, const Style* parent,
+                                                          const StyleEntries& entries);
+
+  StyleEntries entries_;
   std::string name_;
   const Style* parent_;
 };

@@ -161,7 +161,7 @@ std::unique_ptr<Lexer> RemappingLexer(LexerRef lexer, TokenMapper mapper) {
   return std::make_unique<Remapping>(std::move(lexer), std::move(mapper));
 }
 
-std::unique_ptr<Lexer> TypeRemappingLexer(LexerRef lexer, const TypeMapping& mapping) {
+std::unique_ptr<Lexer> TypeRemappingLexer(LexerRef lexer, TypeMapping mapping) {
   using Table = std::unordered_map<std::string, TokenType>;
   // The word tables are filled when the lexer is first used: registering a
   // catalogue should not pay for thousands of words it may never look up.
@@ -185,7 +185,7 @@ std::unique_ptr<Lexer> TypeRemappingLexer(LexerRef lexer, const TypeMapping& map
     }
   };
   auto lookup = std::make_shared<Lookup>();
-  lookup->mapping = mapping;
+  lookup->mapping = std::move(mapping);
   return RemappingLexer(std::move(lexer), [lookup](const Token& t) -> std::vector<Token> {
     const auto& byType = lookup->get();
     auto found = byType.find(t.Type);

@@ -33,6 +33,6 @@ using TypeMapping = std::vector<TypeMappingEntry>;
 
 // Retypes tokens of type From whose whole text is one of Words (any text
 // when Words is empty) to To; case-sensitive.
-std::unique_ptr<Lexer> TypeRemappingLexer(LexerRef lexer, const TypeMapping& mapping);
+std::unique_ptr<Lexer> TypeRemappingLexer(LexerRef lexer, TypeMapping mapping);
 
 }  // namespace tintel

@@ -256,16 +256,16 @@ void initCommonLisp(internal::Registry& r) {
               {R"(\))", Punctuation, Pop(1)},
           }},
       }; });
-  CommonLisp = r.Register(TypeRemappingLexer(
-      std::move(inner), TypeMapping{
-                            {NameVariable, NameFunction, list(clBuiltinFunctions)},
-                            {NameVariable, Keyword, list(clSpecialForms)},
-                            {NameVariable, NameBuiltin, list(clMacros)},
-                            {NameVariable, Keyword, list(clLambdaListKeywords)},
-                            {NameVariable, Keyword, list(clDeclarations)},
-                            {NameVariable, KeywordType, list(clBuiltinTypes)},
-                            {NameVariable, NameClass, list(clBuiltinClasses)},
-                        }));
+  // Moved in entry by entry: a braced list would copy every word once more.
+  TypeMapping mapping;
+  mapping.push_back({NameVariable, NameFunction, list(clBuiltinFunctions)});
+  mapping.push_back({NameVariable, Keyword, list(clSpecialForms)});
+  mapping.push_back({NameVariable, NameBuiltin, list(clMacros)});
+  mapping.push_back({NameVariable, Keyword, list(clLambdaListKeywords)});
+  mapping.push_back({NameVariable, Keyword, list(clDeclarations)});
+  mapping.push_back({NameVariable, KeywordType, list(clBuiltinTypes)});
+  mapping.push_back({NameVariable, NameClass, list(clBuiltinClasses)});
+  CommonLisp = r.Register(TypeRemappingLexer(std::move(inner), std::move(mapping)));
 }
 
 }  // namespace tintel::lexers::c

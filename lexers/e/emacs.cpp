@@ -444,14 +444,14 @@ void initEmacsLisp(internal::Registry& r) {
   // The highlighted built-ins and the macros share one entry.
   std::vector<std::string> builtins = list(emacsBuiltinFunctionHighlighted);
   builtins.insert(builtins.end(), std::begin(emacsMacros), std::end(emacsMacros));
-  EmacsLisp = r.Register(TypeRemappingLexer(
-      std::move(inner), TypeMapping{
-                            {NameVariable, NameFunction, list(emacsBuiltinFunction)},
-                            {NameVariable, NameBuiltin, list(emacsSpecialForms)},
-                            {NameVariable, NameException, list(emacsErrorKeywords)},
-                            {NameVariable, NameBuiltin, std::move(builtins)},
-                            {NameVariable, KeywordPseudo, list(emacsLambdaListKeywords)},
-                        }));
+  // Moved in entry by entry: a braced list would copy every word once more.
+  TypeMapping mapping;
+  mapping.push_back({NameVariable, NameFunction, list(emacsBuiltinFunction)});
+  mapping.push_back({NameVariable, NameBuiltin, list(emacsSpecialForms)});
+  mapping.push_back({NameVariable, NameException, list(emacsErrorKeywords)});
+  mapping.push_back({NameVariable, NameBuiltin, std::move(builtins)});
+  mapping.push_back({NameVariable, KeywordPseudo, list(emacsLambdaListKeywords)});
+  EmacsLisp = r.Register(TypeRemappingLexer(std::move(inner), std::move(mapping)));
 }
 
 }  // namespace tintel::lexers::e
