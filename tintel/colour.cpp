@@ -39,6 +39,17 @@ const std::map<std::string, std::string, std::less<>>& ANSI2RGB() {
 }
 
 Colour ParseColour(std::string_view text) {
+  // "#rrggbb" and "#rgb", the forms of every built-in style, are read
+  // without a lookup or a copy: no colour name is made of hex digits alone.
+  if ((text.size() == 7 || text.size() == 4) && text[0] == '#' &&
+      text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string_view::npos) {
+    uint32_t n = 0;
+    for (const char c : text.substr(1)) {
+      const uint32_t d = c <= '9' ? uint32_t(c - '0') : uint32_t((c | 0x20) - 'a' + 10);
+      n = text.size() == 7 ? n << 4 | d : n << 8 | d << 4 | d;
+    }
+    return Colour(static_cast<int32_t>(n + 1u));
+  }
   std::string digits;
   if (auto it = ANSI2RGB().find(text); it != ANSI2RGB().end()) {
     digits = it->second;
