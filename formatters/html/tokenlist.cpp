@@ -40,6 +40,7 @@ void TokenList::addBlock() {
   const std::size_t size =
       blocks_.empty() ? kFirstBlock : std::min(2 * blocks_.back().size, kLargestBlock);
   blocks_.push_back({std::make_unique_for_overwrite<std::uint8_t[]>(size), size, 0});
+  blockBytes_ += size;
   put_ = blocks_.back().bytes.get();
   end_ = put_ + size - kMostBytes;
 }
@@ -108,19 +109,13 @@ void TokenList::Fit() {
   auto fitted = std::make_unique_for_overwrite<std::uint8_t[]>(last.used + kMostBytes);
   std::memcpy(fitted.get(), last.bytes.get(), last.used);
   last.bytes = std::move(fitted);
+  blockBytes_ = blockBytes_ - last.size + (last.used + kMostBytes);
   last.size = last.used + kMostBytes;
   put_ = last.bytes.get() + last.used;
   end_ = put_;  // the next token takes a block of its own
 }
 
 std::size_t TokenList::RoomFor(std::size_t n) { return n + std::min(n, kLargestBlock); }
-
-std::size_t TokenList::Bytes() const {
-  std::size_t n = text_.capacity() + apart_.capacity() + index_.capacity() +
-                  types_.capacity() * sizeof(TokenType) + blocks_.capacity() * sizeof(Block);
-  for (const Block& b : blocks_) n += b.size;
-  return n;
-}
 
 bool TokenList::Reader::nextLong(TokenType& type, std::string_view& value) {
   const std::vector<Block>& blocks = list_->blocks_;

@@ -71,8 +71,12 @@ class TokenList {
   // that is complete and kept while it is written out.
   void Fit();
 
-  // The memory the list holds.
-  std::size_t Bytes() const;
+  // The memory the list holds; cheap enough to ask after every token.
+  std::size_t Bytes() const {
+    return text_.capacity() + apart_.capacity() + index_.capacity() +
+           types_.capacity() * sizeof(TokenType) + blocks_.capacity() * sizeof(Block) +
+           blockBytes_;
+  }
   // What a list may hold beside a text of n bytes whose tokens take a byte
   // of it each, as in dense text: blocks grow by doubling, so that up to the
   // largest block as much again may be unused.
@@ -182,6 +186,7 @@ class TokenList {
   std::vector<TokenType> types_;
   std::vector<std::uint8_t> index_;  // 1 + slot, by type; 0 when none yet
   std::vector<Block> blocks_;        // the tokens
+  std::size_t blockBytes_ = 0;       // their sizes' sum, which Bytes asks for every token
   // Where the next token goes in the last block, and where that block may
   // take no more short ones (kMostBytes before its end, so that a long one
   // always fits before it).

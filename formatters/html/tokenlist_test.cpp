@@ -70,6 +70,10 @@ TEST(TokenList, HoldsTheTextOnceAndAFewBytesPerToken) {
                 std::string_view(text).substr(at, 2));
   // A token a byte, and at most a block unused.
   EXPECT_LT(list.Bytes(), text.size() + text.size() / 2 + (2 << 20));
+  // Fitted, what is unused goes, and the list counts what it then holds.
+  list.Fit();
+  EXPECT_GE(list.Bytes(), text.size() + text.size() / 2);
+  EXPECT_LT(list.Bytes(), text.size() + text.size() / 2 + (64 << 10));
   EXPECT_EQ(read(list).size(), text.size() / 2);
   EXPECT_EQ(list.TakeText(), text);
   EXPECT_TRUE(read(list).empty());
