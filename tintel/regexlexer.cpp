@@ -714,6 +714,9 @@ void LexerState::takeGroups(const CompiledRule& rule) {
   // A group that is lexed again is read where it lies (Next, spans_), so
   // its text, often the longest of the match, is not made.
   const uint64_t read = rule.textsRead.load(std::memory_order_relaxed);
+  // A plain type without a mutator hands its groups to no one: they are not
+  // made at all, which most matches of most lexers are.
+  if (!rule.Mutator && rule.Type.Type()) return;
   Groups.resize(n);
   for (uint32_t i = 0; i < n; ++i) {
     Groups[i].clear();
