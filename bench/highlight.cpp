@@ -38,12 +38,11 @@ int main(int argc, char** argv) {
   html::TokenList tokens(std::move(text));
   try {
     // Joined as the list takes them, as the service does.
-    auto it = lexer->Tokenise(nullptr, tokens.Text());
-    if (!it) {
-      std::fprintf(stderr, "%s\n", it.error().Message.c_str());
+    html::TokenList::Joiner join(tokens);
+    if (auto done = TokeniseInto(*lexer, nullptr, tokens.Text(), join); !done) {
+      std::fprintf(stderr, "%s\n", done.error().Message.c_str());
       return 1;
     }
-    tokens.JoinAll(*it);
   } catch (const Fault& e) {
     // A text over the work budget, or a lexer that faults: reported, so that
     // a comparison shows the failed cell instead of a crash or nothing.

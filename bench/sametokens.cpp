@@ -1,6 +1,7 @@
 // Token streams of the engine with its shortcuts (first characters, line
 // starts, required characters, remembered matches) and without them, where
-// every rule is tried at every position: they must be the same, byte for
+// every rule is tried at every position, and those a sink is handed
+// (TokeniseInto, the formatter's path): they must be the same, byte for
 // byte, on any text. Not part of the tests (the old path is slow on long
 // texts); run over the corpus, source trees and the fuzz corpora.
 //
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "lexers/lexers.h"
+#include "platform/utf8.h"
 #include "tintel/tintel.h"
 
 namespace {
@@ -37,6 +39,35 @@ std::string lexAll(const Lexer& l, std::string_view text, bool shortcuts, std::v
     auto tokens = Tokenise(l, nullptr, text);
     if (!tokens) return "error: " + tokens.error().Message;
     out = std::move(*tokens);
+  } catch (const Fault& f) {
+    return std::string("fault: ") + f.what();
+  }
+  return {};
+}
+
+// Records what TokeniseInto hands on, as the tokens it stands for.
+class Recorder : public TokenSink {
+ public:
+  explicit Recorder(std::vector<Token>& out) : out_(out) {}
+  void Take(TokenType type, std::string_view value) override {
+    out_.push_back({type, std::string(value)});
+  }
+  void TakeCodePoints(TokenType type, std::u32string_view value) override {
+    std::string utf8;
+    platform::utf8::AppendUTF8(utf8, value);
+    out_.push_back({type, std::move(utf8)});
+  }
+
+ private:
+  std::vector<Token>& out_;
+};
+
+std::string lexInto(const Lexer& l, std::string_view text, std::vector<Token>& out) {
+  out.clear();
+  Recorder record(out);
+  try {
+    if (auto done = TokeniseInto(l, nullptr, text, record); !done)
+      return "error: " + done.error().Message;
   } catch (const Fault& f) {
     return std::string("fault: ") + f.what();
   }
@@ -70,7 +101,7 @@ int main(int argc, char** argv) {
   SetWorkBudget({std::chrono::hours(1), std::chrono::nanoseconds(0)});
   const auto& all = lexers::Registry().Lexers();
   std::size_t compared = 0, differ = 0, bytes = 0;
-  std::vector<Token> plain, fast;
+  std::vector<Token> plain, fast, sunk;
   for (const auto& path : files) {
     std::string text = readFile(path);
     const Lexer* l = forced;
@@ -87,8 +118,19 @@ int main(int argc, char** argv) {
     if (!l) continue;
     const std::string plainFault = lexAll(*l, text, false, plain);
     const std::string fastFault = lexAll(*l, text, true, fast);
+    const std::string sunkFault = lexInto(*l, text, sunk);
     ++compared;
     bytes += text.size();
+    if (sunkFault != fastFault || sunk != fast) {
+      ++differ;
+      std::size_t at = 0;
+      while (at < sunk.size() && at < fast.size() && sunk[at] == fast[at]) ++at;
+      std::printf("DIFFER %s (%s) at token %zu: handed on %s%s, iterated %s%s\n", path.c_str(),
+                  l->Config().Name.c_str(), at,
+                  at < sunk.size() ? sunk[at].GoString().c_str() : "end", sunkFault.c_str(),
+                  at < fast.size() ? fast[at].GoString().c_str() : "end", fastFault.c_str());
+      continue;
+    }
     if (plainFault == fastFault && plain == fast) continue;
     ++differ;
     std::size_t at = 0;

@@ -42,6 +42,17 @@ class Lexer {
                                                 std::string_view text) const = 0;
 };
 
+// Takes a tokenising call's tokens as they are made, for a consumer that
+// keeps the text itself (the HTML formatter's token list): a token that is
+// a run of the call's code points comes as that run, and its UTF-8 is made
+// only where the consumer cannot find it in its own copy of the text.
+class TokenSink {
+ public:
+  virtual ~TokenSink() = default;
+  virtual void Take(TokenType type, std::string_view value) = 0;
+  virtual void TakeCodePoints(TokenType type, std::u32string_view value) = 0;
+};
+
 // A lexer that scores how well a text fits its language (0: no fit).
 class Analyser {
  public:
@@ -53,6 +64,11 @@ class Analyser {
 std::expected<std::vector<Token>, Err> Tokenise(const Lexer& lexer,
                                                 const TokeniseOptions* options,
                                                 std::string_view text);
+// Runs a lexer with every token handed to the sink in order: a regular-
+// expression lexer hands its plain tokens as code points
+// (RegexLexer::TokeniseInto), any other lexer each token as its value.
+std::expected<void, Err> TokeniseInto(const Lexer& lexer, const TokeniseOptions* options,
+                                      std::string_view text, TokenSink& sink);
 
 // A lexer that a wrapper or emitter uses: either borrowed (registry lexers
 // live as long as the process) or owned by the holder.

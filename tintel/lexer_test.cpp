@@ -132,6 +132,47 @@ TEST(StateMachineTest, EnsureNL) {
   EXPECT_TRUE(lex(*off, "").empty());
 }
 
+// What a sink is handed (the formatter's path) is the iterator's stream,
+// token for token: plain tokens as code points, the rest as values, with the
+// appended newline, an unmatched character, a byte that is no UTF-8, a
+// mutator's retyped text, groups and a nested call among them.
+TEST(StateMachineTest, ASinkIsHandedTheIteratorsTokens) {
+  struct Recorder : TokenSink {
+    Tokens got;
+    void Take(TokenType type, std::string_view value) override {
+      got.push_back({type, std::string(value)});
+    }
+    void TakeCodePoints(TokenType type, std::u32string_view value) override {
+      std::string utf8;
+      platform::utf8::AppendUTF8(utf8, value);
+      got.push_back({type, std::move(utf8)});
+    }
+  };
+  auto inner = MustNewLexer({}, Rules{{"root", {{R"(\d+)", Number}, {".", Text}}}});
+  auto l = MustNewLexer(
+      {.EnsureNL = true},
+      Rules{{"root",
+             {{R"(\[([^\]]*)\])", ByGroups(Using(inner.get()))},
+              {R"((if)( +)(\w+))", ByGroups(Keyword, Text, NameFunction)},
+              {"é+", Keyword, MutatorFunc([](LexerState& s) -> Status {
+                 s.Groups[0] = "é!";
+                 return {};
+               })},
+              {R"([a-z\x{FFFD}]+)", Name},
+              {R"(\s+)", Whitespace}}}});
+  for (const std::string_view text :
+       {"", "if  x [a1] ab?éé cd", "\xff\xfeab \xc3", "[9]", "x\n\n"}) {
+    Recorder sink;
+    ASSERT_TRUE(TokeniseInto(*l, nullptr, text, sink));
+    EXPECT_EQ(sink.got, lex(*l, text)) << text;
+  }
+  // Another lexer's tokens come as values.
+  auto coalesced = Coalesce(l.get());
+  Recorder sink;
+  ASSERT_TRUE(TokeniseInto(*coalesced, nullptr, "ab cd", sink));
+  EXPECT_EQ(sink.got, lex(*coalesced, "ab cd"));
+}
+
 TEST(StateMachineTest, UnmatchedTextAndNewlines) {
   auto l = MustNewLexer({}, Rules{{"root", {{"a", Keyword}, {"\"", String, Push("string")}}},
                                   {"string", {{"[^\"\n]+", String}, {"\"", String, Pop(1)}}}});

@@ -353,10 +353,22 @@ std::expected<Iterator, Err> RegexLexer::Tokenise(const TokeniseOptions* options
                                                   std::string_view text) const {
   if (auto st = compile(); !st) return std::unexpected(st.error());
   const TokeniseOptions& opts = options ? *options : DefaultOptions();
-  const bool appendNewline =
-      !opts.Nested && config_.EnsureNL && (text.empty() || text.back() != '\n');
-  auto state = std::make_unique<LexerState>(*this, text, appendNewline, opts);
+  auto state = std::make_unique<LexerState>(*this, text, appendsNewline(opts, text), opts);
   return Iterator([s = std::move(state)]() { return s->Next(); });
+}
+
+std::expected<void, Err> RegexLexer::TokeniseInto(const TokeniseOptions* options,
+                                                  std::string_view text, TokenSink& sink) const {
+  if (auto st = compile(); !st) return std::unexpected(st.error());
+  const TokeniseOptions& opts = options ? *options : DefaultOptions();
+  LexerState state(*this, text, appendsNewline(opts, text), opts);
+  state.sink_ = &sink;
+  for (Token t = state.Next(); !t.IsEOF(); t = state.Next()) sink.Take(t.Type, t.Value);
+  return {};
+}
+
+bool RegexLexer::appendsNewline(const TokeniseOptions& opts, std::string_view text) const {
+  return !opts.Nested && config_.EnsureNL && (text.empty() || text.back() != '\n');
 }
 
 std::expected<Iterator, Err> RegexLexer::TokeniseCodePoints(const TokeniseOptions* options,
@@ -753,6 +765,11 @@ Token LexerState::Next() {
         stackMoved_ = true;
         continue;
       }
+      if (sink_) {
+        sink_->TakeCodePoints(Error, Text.substr(Pos, 1));
+        ++Pos;
+        continue;
+      }
       out.Type = Error;
       platform::utf8::AppendUTF8(out.Value.erase(), Text.substr(Pos, 1));
       ++Pos;
@@ -775,6 +792,10 @@ Token LexerState::Next() {
     if (const TokenType* type = rule->Type.Type()) {
       // Without a mutator its text was not made (takeGroups): it is made in
       // the token's place, not moved there.
+      if (sink_ && !rule->Mutator) {
+        sink_->TakeCodePoints(*type, Text.substr(start, end - start));
+        continue;
+      }
       out.Type = *type;
       if (rule->Mutator)
         out.Value = std::move(Groups[0]);
@@ -819,6 +840,16 @@ std::expected<std::vector<Token>, Err> Tokenise(const Lexer& lexer, const Tokeni
   auto it = lexer.Tokenise(options, text);
   if (!it) return std::unexpected(it.error());
   return it->Tokens();
+}
+
+std::expected<void, Err> TokeniseInto(const Lexer& lexer, const TokeniseOptions* options,
+                                      std::string_view text, TokenSink& sink) {
+  if (const auto* regex = dynamic_cast<const RegexLexer*>(&lexer))
+    return regex->TokeniseInto(options, text, sink);
+  auto it = lexer.Tokenise(options, text);
+  if (!it) return std::unexpected(it.error());
+  for (Token t = (*it)(); !t.IsEOF(); t = (*it)()) sink.Take(t.Type, t.Value);
+  return {};
 }
 
 void SortLexers(std::vector<const Lexer*>& lexers) {

@@ -298,6 +298,9 @@ class LexerState : private platform::regex::Deadline {
   LexerState* outer_ = nullptr;
   bool entered_ = false;  // the ticker counts the call (TickerEnter)
   uint64_t lexerSerial_ = 0;  // RegexLexer::serial_
+  // Where a plain token goes as code points, for RegexLexer::TokeniseInto;
+  // null: every token is returned by Next.
+  TokenSink* sink_ = nullptr;
 };
 
 // Makes a lexer's rule table; run once, when the lexer is first used.
@@ -318,6 +321,11 @@ class RegexLexer : public Lexer, public Analyser {
   // (a group of its own call's text).
   std::expected<Iterator, Err> TokeniseCodePoints(const TokeniseOptions* options,
                                                   std::u32string_view text) const;
+  // Tokenise, with every token handed to the sink in order: the tokens of
+  // plain types as code points, the others as values. A fault of the lexer
+  // passes through, as from the iterator.
+  std::expected<void, Err> TokeniseInto(const TokeniseOptions* options, std::string_view text,
+                                        TokenSink& sink) const;
   float AnalyseText(std::string_view text) const override {
     return analyser_ ? analyser_(text) : 0.0f;
   }
@@ -353,6 +361,8 @@ class RegexLexer : public Lexer, public Analyser {
   void build() const;
   void take(tintel::Rules rules) const;
   Status compile() const;
+  // Whether a call on the text lexes it with a newline after it (EnsureNL).
+  bool appendsNewline(const TokeniseOptions& opts, std::string_view text) const;
   Status expand() const;
   void buildTables() const;
   void prepare(LexerState::StateTable& table) const;

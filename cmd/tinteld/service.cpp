@@ -114,34 +114,40 @@ struct Lexed {
   renderResponse res;  // Language and Background
 };
 
-// Joins the tokens of `it` into the list. Within a memory lease (memory::CurrentLease)
-// the list grows beyond the `room` admitted for it only as far as the lease
-// can.
-void collect(tintel::Iterator& it, html::TokenList& tokens, std::size_t room) {
-  memory::Lease* lease = memory::CurrentLease();
-  std::size_t read = 0;
-  for (tintel::Token t = it(); !t.IsEOF(); t = it()) {
-    tokens.Join(t.Type, t.Value);
-    read += t.Value.size();
-    if (!lease || tokens.Bytes() <= room) continue;
-    const std::size_t more = std::max(tokens.Bytes() - room, room / 2);
-    if (!lease->Grow(more)) {
+// Joins the tokens the lexer hands it into the list. Within a memory lease
+// (memory::CurrentLease) the list grows beyond the `room` admitted for it
+// only as far as the lease can.
+class Collector : public html::TokenList::Joiner {
+ public:
+  Collector(html::TokenList& tokens, std::size_t room)
+      : Joiner(tokens), lease_(memory::CurrentLease()), room_(room) {}
+
+ private:
+  void taken(std::size_t bytes) override {
+    read_ += bytes;
+    if (!lease_ || list_.Bytes() <= room_) return;
+    const std::size_t more = std::max(list_.Bytes() - room_, room_ / 2);
+    if (!lease_->Grow(more)) {
       // The text, and as much again per byte of it for the rest of the
       // tokens as for those read, and half as much again should the rest be
       // denser. The text is held whole from the start: counted in the
       // tokens per byte, it would make a list that ran out early ask for
       // many times what it needs.
-      const std::size_t text = tokens.Text().size();
-      const double perByte = static_cast<double>(tokens.Bytes() - std::min(tokens.Bytes(), text)) /
-                             static_cast<double>(std::max<std::size_t>(read, 1));
+      const std::size_t text = list_.Text().size();
+      const double perByte = static_cast<double>(list_.Bytes() - std::min(list_.Bytes(), text)) /
+                             static_cast<double>(std::max<std::size_t>(read_, 1));
       throw OutOfRoom{
-          std::max(room + more,
+          std::max(room_ + more,
                    text + static_cast<std::size_t>(perByte * 1.5 * double(text)) + 4096),
           {}};
     }
-    room += more;
+    room_ += more;
   }
-}
+
+  memory::Lease* lease_;
+  std::size_t room_;
+  std::size_t read_ = 0;
+};
 
 // Chooses the lexer and the style and lexes the text whole, so that a text
 // the lexer refuses, or one over its budget, is an error before any of its
@@ -153,9 +159,9 @@ std::expected<Lexed, tintel::Err> lex(renderRequest req, std::size_t room) {
   html::TokenList tokens(std::move(req.Text));
   try {
     // Runs of one type are joined as the list takes them (TokenList::Join).
-    auto it = lexer->Tokenise(nullptr, tokens.Text());
-    if (!it) return std::unexpected(it.error());
-    collect(*it, tokens, room);
+    Collector collect(tokens, room);
+    if (auto done = tintel::TokeniseInto(*lexer, nullptr, tokens.Text(), collect); !done)
+      return std::unexpected(done.error());
   } catch (const tintel::BudgetExceeded& e) {
     // The text costs too much; the service and the lexer are fine.
     return tintel::Fail(e.what());

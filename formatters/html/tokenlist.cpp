@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/utf8.h"
+
 namespace tintel::html {
 
 namespace {
@@ -94,6 +96,13 @@ void TokenList::joinApart(std::string_view value) {
   }
   apart_.append(value);
   heldSize_ += value.size();
+}
+
+std::size_t TokenList::joinMade(TokenType type, std::u32string_view value) {
+  std::string utf8;
+  platform::utf8::AppendUTF8(utf8, value);
+  Join(type, utf8);
+  return utf8.size();
 }
 
 void TokenList::JoinAll(Iterator& it) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tintel/iterator.h"
+#include "tintel/lexer.h"
 #include "tintel/types.h"
 #include "tintel/wrappers.h"
 
@@ -65,6 +66,43 @@ class TokenList {
     hold(type, value);
   }
   void JoinAll(Iterator& it);
+  // Join of the UTF-8 of the code points, which is found in turn in the text
+  // without being made when they are ASCII, as most tokens are. Gives the
+  // value's bytes.
+  std::size_t JoinCodePoints(TokenType type, std::u32string_view value) {
+    const std::size_t n = value.size();
+    if (n == 0) return 0;
+    if (asciiInTurn(value)) {
+      if (!held_ || type != heldType_ || heldSize_ >= kCoalesceLimit) {
+        holdInTurn(type, n);
+        return n;
+      }
+      if (!heldApart_) {
+        matched_ += n;
+        heldSize_ += n;
+        return n;
+      }
+    }
+    return joinMade(type, value);
+  }
+
+  // Joins what a lexer hands it (TokeniseInto), and counts the bytes.
+  class Joiner : public TokenSink {
+   public:
+    explicit Joiner(TokenList& list) : list_(list) {}
+    void Take(TokenType type, std::string_view value) override {
+      list_.Join(type, value);
+      taken(value.size());
+    }
+    void TakeCodePoints(TokenType type, std::u32string_view value) override {
+      taken(list_.JoinCodePoints(type, value));
+    }
+
+   protected:
+    // After each token, with its value's bytes.
+    virtual void taken(std::size_t) {}
+    TokenList& list_;
+  };
 
   // Gives back the room beyond what the list holds (the text's buffer may
   // have been reserved for more, the last block is seldom full): for a list
@@ -162,6 +200,24 @@ class TokenList {
       matched_ += value.size();
   }
   void joinApart(std::string_view value);
+  // Whether the code points are ASCII and the text where the last value
+  // ended, as inTurn for their UTF-8.
+  bool asciiInTurn(std::u32string_view value) const {
+    if (value.size() > text_.size() - matched_) return false;
+    const char* at = text_.data() + matched_;
+    for (const char32_t c : value)
+      if (c >= 0x80 || static_cast<unsigned char>(*at++) != c) return false;
+    return true;
+  }
+  void holdInTurn(TokenType type, std::size_t n) {
+    if (held_) writeHeld();
+    held_ = true;
+    heldType_ = type;
+    heldSize_ = n;
+    heldApart_ = false;
+    matched_ += n;
+  }
+  std::size_t joinMade(TokenType type, std::u32string_view value);
   // Most tokens are short, found in turn, and of a type met already: one
   // byte.
   void writeHeld() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/utf8.h"
 #include "tintel/wrappers.h"
 
 namespace tintel::html {
@@ -94,7 +95,7 @@ class Fixed : public Lexer {
 };
 
 // Joined as they are taken, the tokens read back as Coalesce hands them on:
-// runs in turn, runs that leave the text in turn partway (a repaired or an
+// runs in turn (with bytes that are no UTF-8 among them), runs that leave the text in turn partway (a repaired or an
 // added character, at a run's start, middle or end), runs that reach the
 // join limit, empty tokens, and more types than have short slots.
 TEST(TokenList, JoinsAsCoalesceDoes) {
@@ -104,7 +105,7 @@ TEST(TokenList, JoinsAsCoalesceDoes) {
     std::string text;
     const std::size_t size = 1 + below(round % 10 == 0 ? 40000 : 400);
     while (text.size() < size)
-      text += "ab\n<x>&\xc3\xa9"[below(9)];
+      text += "ab\n<x>&\xc3\xa9\xfd"[below(10)];
     std::vector<Token> tokens;
     for (std::size_t at = 0; at < text.size();) {
       // From 1: an empty token of type 0 would end the stream.
@@ -134,6 +135,21 @@ TEST(TokenList, JoinsAsCoalesceDoes) {
     TokenList list(text);
     for (const Token& t : tokens) list.Join(t.Type, t.Value);
     ASSERT_EQ(read(list), want) << "round " << round;
+    // Given as code points, as a lexer hands them, a value joins as its
+    // UTF-8 does (a byte that is no UTF-8 comes as U+FFFD, whose UTF-8 is
+    // not the text in turn).
+    TokenList fromCodePoints(text), fromUTF8(text);
+    for (const Token& t : tokens) {
+      std::u32string codePoints;
+      for (std::size_t i = 0, len; i < t.Value.size(); i += len)
+        codePoints += platform::utf8::Decode(t.Value, i, len);
+      std::string utf8;
+      platform::utf8::AppendUTF8(utf8, codePoints);
+      EXPECT_EQ(fromCodePoints.JoinCodePoints(t.Type, codePoints), utf8.size());
+      fromUTF8.Join(t.Type, utf8);
+    }
+    ASSERT_EQ(read(fromCodePoints), read(fromUTF8)) << "round " << round;
+    ASSERT_EQ(fromCodePoints.Bytes(), fromUTF8.Bytes()) << "round " << round;
   }
 }
 
