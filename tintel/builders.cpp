@@ -90,6 +90,14 @@ class ByGroupsEmitter : public EmitterImpl {
     return true;
   }
 
+  // EmitNow's tokens, as the groups' code points.
+  bool HandsSpans() const override { return allTypes_; }
+  void EmitSpans(GroupSpans spans, TokenSink& sink) const override {
+    if (emitters_.size() != spans.size() - 1) return sink.TakeCodePoints(Error, spans[0]);
+    for (std::size_t i = 0; i < emitters_.size(); ++i)
+      sink.TakeCodePoints(*emitters_[i].Type(), spans[i + 1]);
+  }
+
  private:
   // The texts are taken when the caller gives them up (Groups&), else copied.
   template <class G>

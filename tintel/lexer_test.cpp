@@ -149,10 +149,13 @@ TEST(StateMachineTest, ASinkIsHandedTheIteratorsTokens) {
     }
   };
   auto inner = MustNewLexer({}, Rules{{"root", {{R"(\d+)", Number}, {".", Text}}}});
+  // A wrapper's tokens are its own: the call inside it hands nothing on.
+  auto remapped = TypeRemappingLexer(inner.get(), {{Number, NumberHex, {}}});
   auto l = MustNewLexer(
       {.EnsureNL = true},
       Rules{{"root",
              {{R"(\[([^\]]*)\])", ByGroups(Using(inner.get()))},
+              {R"(\{([^}]*)\})", ByGroups(Using(remapped.get()))},
               {R"((if)( +)(\w+))", ByGroups(Keyword, Text, NameFunction)},
               {"é+", Keyword, MutatorFunc([](LexerState& s) -> Status {
                  s.Groups[0] = "é!";
@@ -161,7 +164,7 @@ TEST(StateMachineTest, ASinkIsHandedTheIteratorsTokens) {
               {R"([a-z\x{FFFD}]+)", Name},
               {R"(\s+)", Whitespace}}}});
   for (const std::string_view text :
-       {"", "if  x [a1] ab?éé cd", "\xff\xfeab \xc3", "[9]", "x\n\n"}) {
+       {"", "if  x [a1] ab?éé cd", "\xff\xfe" "ab \xc3", "[9]{7a}", "x\n\n"}) {
     Recorder sink;
     ASSERT_TRUE(TokeniseInto(*l, nullptr, text, sink));
     EXPECT_EQ(sink.got, lex(*l, text)) << text;

@@ -19,6 +19,15 @@ namespace tintel {
 
 namespace {
 
+bool handsSpans(const CompiledRule& rule) {
+  const EmitterImpl* impl = rule.Type.impl();
+  return impl && impl->HandsSpans();
+}
+
+}  // namespace
+
+namespace {
+
 // A rule that matches the empty text must change the stack; a definition
 // that keeps matching nothing at one position would spin forever. After this
 // many consecutive empty matches at one position the call ends with a fault.
@@ -518,10 +527,16 @@ LexerState::Recycled LexerState::nested(const RegexLexer& lexer, std::u32string_
       LexerState* s = list[i];
       list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
       s->renew(text, opts);
+      s->sink_ = s->outer_ ? s->outer_->sink_ : nullptr;
       return Recycled(s);
     }
   }
-  return Recycled(new LexerState(lexer, text, opts));
+  Recycled s(new LexerState(lexer, text, opts));
+  // Its tokens reach the stream of the call whose step made it unchanged
+  // (EmitterImpl::EmitFrom), so its plain ones may go to that call's sink
+  // as it makes them, in their place.
+  s->sink_ = s->outer_ ? s->outer_->sink_ : nullptr;
+  return s;
 }
 
 void LexerState::Recycle::operator()(LexerState* s) const {
@@ -726,15 +741,25 @@ void LexerState::takeGroups(const CompiledRule& rule) {
   // A group that is lexed again is read where it lies (Next, spans_), so
   // its text, often the longest of the match, is not made.
   const uint64_t read = rule.textsRead.load(std::memory_order_relaxed);
-  // A plain type without a mutator hands its groups to no one: they are not
-  // made at all, which most matches of most lexers are.
-  if (!rule.Mutator && rule.Type.Type()) return;
+  // A plain type without a mutator hands its groups to no one, and neither
+  // does an emitter that hands a sink their code points: they are not made
+  // at all, which most matches of most lexers are.
+  if (!rule.Mutator && (rule.Type.Type() || (sink_ && handsSpans(rule)))) return;
   Groups.resize(n);
   for (uint32_t i = 0; i < n; ++i) {
     Groups[i].clear();
     const std::size_t s = matcher_->Start(i);
     if (s == platform::regex::Matcher::kUnset || (i < 64 && !(read >> i & 1))) continue;
     platform::utf8::AppendUTF8(Groups[i], Text.substr(s, matcher_->End(i) - s));
+  }
+}
+
+void LexerState::takeSpans(const CompiledRule& rule) {
+  spans_.resize(rule.Regexp->CaptureCount() + 1);
+  for (uint32_t i = 0; i < spans_.size(); ++i) {
+    const std::size_t s = matcher_->Start(i);
+    spans_[i] = s == platform::regex::Matcher::kUnset ? std::u32string_view()
+                                                       : Text.substr(s, matcher_->End(i) - s);
   }
 }
 
@@ -803,6 +828,11 @@ Token LexerState::Next() {
         platform::utf8::AppendUTF8(out.Value.erase(), Text.substr(start, end - start));
       return out;
     }
+    if (sink_ && !rule->Mutator && handsSpans(*rule)) {
+      takeSpans(*rule);
+      rule->Type.impl()->EmitSpans(spans_, *sink_);
+      continue;
+    }
     ready_.clear();
     readyNext_ = 0;
     if (rule->Type.EmitNow(Groups, ready_)) continue;
@@ -811,12 +841,7 @@ Token LexerState::Next() {
       iteratorStack.push_back(rule->Type.Emit(Groups, *Lexer));
       continue;
     }
-    spans_.resize(Groups.size());
-    for (uint32_t i = 0; i < spans_.size(); ++i) {
-      const std::size_t s = matcher_->Start(i);
-      spans_[i] = s == platform::regex::Matcher::kUnset ? std::u32string_view()
-                                                         : Text.substr(s, matcher_->End(i) - s);
-    }
+    takeSpans(*rule);
     if (const EmitterImpl* impl = rule->Type.impl();
         impl && impl->EmitInto(Groups, spans_, *Lexer, ready_, iteratorStack))
       continue;

@@ -44,7 +44,9 @@ class EmitterImpl {
   // `spans`: an emitter that lexes a group again reads them in place rather
   // than decoding the group's text. It may take the group texts (the engine
   // does not read them again), and only the texts of TextsRead are made.
-  // The tokens are pulled while the call's text lives.
+  // The tokens are pulled while the call's text lives, and must reach the
+  // call's stream as they are, in order: a nested call made here hands its
+  // plain tokens to the running call's sink (RegexLexer::TokeniseInto).
   virtual Iterator EmitFrom(Groups& groups, GroupSpans spans, const Lexer& lexer) const {
     (void)spans;
     return Emit(groups, lexer);
@@ -69,6 +71,11 @@ class EmitterImpl {
     (void)ready, (void)stack;
     return false;
   }
+  // Whether every match's tokens are of plain types, each of a group's code
+  // points, as EmitSpans hands them to a sink (RegexLexer::TokeniseInto);
+  // the group texts are then not made.
+  virtual bool HandsSpans() const { return false; }
+  virtual void EmitSpans(GroupSpans spans, TokenSink& sink) const { (void)spans, (void)sink; }
 };
 
 // What a rule emits: a token type (one token of the whole match), an
@@ -245,6 +252,8 @@ class LexerState : private platform::regex::Deadline {
   const CompiledRule* matchRulesFast(const StateTable& table);
   std::size_t firstMatchingRule(const StateTable& table);
   void takeGroups(const CompiledRule& rule);
+  // The code points of each group of the rule's last match, in spans_.
+  void takeSpans(const CompiledRule& rule);
   // Looks at the budget (at a new tick); throws once it is used up.
   void checkBudget();
   void readClock();
