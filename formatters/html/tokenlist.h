@@ -203,10 +203,20 @@ class TokenList {
   // Whether the code points are ASCII and the text where the last value
   // ended, as inTurn for their UTF-8.
   bool asciiInTurn(std::u32string_view value) const {
-    if (value.size() > text_.size() - matched_) return false;
-    const char* at = text_.data() + matched_;
-    for (const char32_t c : value)
-      if (c >= 0x80 || static_cast<unsigned char>(*at++) != c) return false;
+    const std::size_t n = value.size();
+    if (n > text_.size() - matched_) return false;
+    const auto* at = reinterpret_cast<const unsigned char*>(text_.data() + matched_);
+    const char32_t* c = value.data();
+    // Eight at a time, which the compiler does in vector registers: a code
+    // point differs from its byte, or is not ASCII, where any bit is left.
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      char32_t off = 0;
+      for (std::size_t k = 0; k < 8; ++k) off |= (c[i + k] ^ at[i + k]) | (c[i + k] & ~char32_t{0x7f});
+      if (off) return false;
+    }
+    for (; i < n; ++i)
+      if (c[i] >= 0x80 || at[i] != c[i]) return false;
     return true;
   }
   void holdInTurn(TokenType type, std::size_t n) {
