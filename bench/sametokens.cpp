@@ -74,6 +74,27 @@ std::string lexInto(const Lexer& l, std::string_view text, std::vector<Token>& o
   return {};
 }
 
+// A stream of tokens by the name of the path that made it, with its fault.
+struct Stream {
+  const char* name;
+  const std::vector<Token>& tokens;
+  const std::string& fault;
+};
+
+// Whether the two are the same; else says where they part.
+bool same(const Stream& a, const Stream& b, const std::filesystem::path& path, const Lexer& l) {
+  if (a.fault == b.fault && a.tokens == b.tokens) return true;
+  std::size_t at = 0;
+  while (at < a.tokens.size() && at < b.tokens.size() && a.tokens[at] == b.tokens[at]) ++at;
+  const auto token = [at](const Stream& s) {
+    return at < s.tokens.size() ? s.tokens[at].GoString() : std::string("end");
+  };
+  std::printf("DIFFER %s (%s) at token %zu: %s %s%s, %s %s%s\n", path.c_str(),
+              l.Config().Name.c_str(), at, a.name, token(a).c_str(), a.fault.c_str(), b.name,
+              token(b).c_str(), b.fault.c_str());
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -121,24 +142,11 @@ int main(int argc, char** argv) {
     const std::string sunkFault = lexInto(*l, text, sunk);
     ++compared;
     bytes += text.size();
-    if (sunkFault != fastFault || sunk != fast) {
+    // One difference is told per text, the path the formatter takes first.
+    const Stream shortcuts{"shortcuts", fast, fastFault};
+    if (!same({"handed on", sunk, sunkFault}, {"iterated", fast, fastFault}, path, *l) ||
+        !same({"plain", plain, plainFault}, shortcuts, path, *l))
       ++differ;
-      std::size_t at = 0;
-      while (at < sunk.size() && at < fast.size() && sunk[at] == fast[at]) ++at;
-      std::printf("DIFFER %s (%s) at token %zu: handed on %s%s, iterated %s%s\n", path.c_str(),
-                  l->Config().Name.c_str(), at,
-                  at < sunk.size() ? sunk[at].GoString().c_str() : "end", sunkFault.c_str(),
-                  at < fast.size() ? fast[at].GoString().c_str() : "end", fastFault.c_str());
-      continue;
-    }
-    if (plainFault == fastFault && plain == fast) continue;
-    ++differ;
-    std::size_t at = 0;
-    while (at < plain.size() && at < fast.size() && plain[at] == fast[at]) ++at;
-    std::printf("DIFFER %s (%s) at token %zu: plain %s%s, shortcuts %s%s\n", path.c_str(),
-                l->Config().Name.c_str(), at,
-                at < plain.size() ? plain[at].GoString().c_str() : "end", plainFault.c_str(),
-                at < fast.size() ? fast[at].GoString().c_str() : "end", fastFault.c_str());
   }
   SetFirstCharFilter(true);
   std::printf("%zu texts (%zu bytes) compared, %zu differ\n", compared, bytes, differ);
