@@ -13,15 +13,6 @@
 namespace tintel::html {
 namespace {
 
-// Where the first line break of a token's text is. Most tokens are a few
-// bytes, where a loop costs less than a call of memchr.
-std::size_t newline(std::string_view s) {
-  if (s.size() > 32) return s.find('\n');
-  for (std::size_t i = 0; i < s.size(); ++i)
-    if (s[i] == '\n') return i;
-  return std::string_view::npos;
-}
-
 // The two outputs: HTML as it is, and HTML as the contents of a JSON
 // string. Markup is written as `form` makes it (once per tag); a line piece
 // of a token as its open tag, its text escaped and its close tag, by
@@ -252,7 +243,7 @@ void Pieces::State::run(Cursor& at, Sink& out) {
     }
     const std::string& close = closeOf(*c.open);
     if (!c.inPiece) {
-      const std::size_t nl = newline(c.rest);
+      const std::size_t nl = c.rest.find('\n');
       if (nl == std::string_view::npos && c.rest.empty() && (c.cut || c.first)) {
         c.waiting = c.open;
         endToken();
