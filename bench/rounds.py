@@ -16,12 +16,19 @@ class Cell:
     def __init__(self):
         self.times = []
         self.errors = []
+        # (the partner's seconds, this one's) of each round, where both ran
+        self.pairs = []
 
     def ok(self):
         return bool(self.times) and not self.errors
 
     def median(self):
         return statistics.median(self.times)
+
+    def paired(self):
+        """The median over the rounds of this one's seconds over its
+        partner's, or None without pairs."""
+        return statistics.median(t / p for p, t in self.pairs) if self.pairs else None
 
     def error(self):
         """The first failure, with how many runs failed, or None."""
@@ -31,18 +38,43 @@ class Cell:
         return f"{len(self.errors)} of {runs} runs failed: {self.errors[0]}"
 
 
-def interleave(runners, runs, rng=random):
+def interleave(runners, runs, rng=random, partner=None):
     """runners: name -> callable giving seconds or raising RunError.
-    Returns name -> Cell, in the runners' order."""
+    Returns name -> Cell, in the runners' order. With a partner (one of the
+    names), every other runner's run comes right before or right after one
+    of the partner's, each way in turn, and its cell keeps the pair: the
+    machine's speed, which on a virtual machine can change by half within a
+    round, is then the same for both, and their ratio holds where each one's
+    median swings."""
     cells = {name: Cell() for name in runners}
-    names = list(runners)
-    for _ in range(runs):
+    names = [name for name in runners if name != partner]
+    if partner and not names:
+        names = [partner]
+
+    def run(name):
+        try:
+            t = runners[name]()
+            cells[name].times.append(t)
+            return t
+        except RunError as e:
+            cells[name].errors.append(str(e))
+            return None
+
+    for r in range(runs):
         rng.shuffle(names)
         for name in names:
-            try:
-                cells[name].times.append(runners[name]())
-            except RunError as e:
-                cells[name].errors.append(str(e))
+            if not partner or name == partner:
+                run(name)
+                continue
+            # Whichever runs second finds the caches as the first left them.
+            if r % 2 == 0:
+                p = run(partner)
+                t = run(name)
+            else:
+                t = run(name)
+                p = run(partner)
+            if p is not None and t is not None:
+                cells[name].pairs.append((p, t))
     return {name: cells[name] for name in runners}
 
 
