@@ -412,6 +412,14 @@ bool Matcher::Match(const Pattern& p, std::u32string_view subject, std::size_t p
   return rc > 0;
 }
 
+void Matcher::SetMatch(std::size_t start, std::size_t end) {
+  // The match data's own offsets, which Start and End read.
+  auto* ovector = const_cast<std::size_t*>(ovector_);
+  ovector[0] = start;
+  ovector[1] = end;
+  last_ = 1;
+}
+
 // Tries again after the first try hit its step limit or the machine-code
 // stack: with the library's limit, then with one in proportion to the text
 // left, each bound raised once. With a deadline, a pattern whose steps may

@@ -166,6 +166,9 @@ class Matcher {
              Deadline* deadline = nullptr);
   // The last match was stopped by its deadline.
   bool TimedOut() const { return last_ == kTimedOut; }
+  // Makes [start, end) the last match, for a pattern without groups whose
+  // match was found without the engine (Outlook::WholeRunEnd).
+  void SetMatch(std::size_t start, std::size_t end);
 
   static constexpr std::size_t kUnset = ~std::size_t{0};
   // Start and end of group i of the last match, kUnset when it took no part.

@@ -290,6 +290,34 @@ class FactsReader {
     f_.runFirstProbe_.reset();
   }
 
+  // Through the plain groups around the whole (Learn's own among them), a
+  // set of alternatives of one class node each: one that may repeat, or
+  // several taken once. No capture, no lazy repetition that may stop short.
+  void wholeRun() {
+    if (t_.refersBack) return;
+    const std::vector<Sequence>* alts = &t_.alternatives;
+    while (alts->size() == 1 && (*alts)[0].size() == 1 && (*alts)[0][0].kind == Node::kGroup &&
+           !(*alts)[0][0].capturing && !(*alts)[0][0].atomic && (*alts)[0][0].once())
+      alts = &(*alts)[0][0].alternatives;
+    std::bitset<128> members;
+    std::vector<std::shared_ptr<const ClassProbe>> probes;
+    for (const Sequence& alt : *alts) {
+      if (alt.size() != 1 || alt[0].kind != Node::kChar) return;
+      const Node& n = alt[0];
+      const std::bitset<128>* m = n.Members();
+      if (!m || (alts->size() > 1 && !n.once()) || (n.greed == Node::kLazy && n.min != n.max))
+        return;
+      members |= *m;
+      probes.push_back(probe(n));
+    }
+    if (probes.empty()) return;
+    f_.wholeRun_ = true;
+    f_.whole_ = members;
+    f_.wholeProbes_ = std::move(probes);
+    f_.wholeMin_ = (*alts)[0][0].min;
+    f_.wholeMax_ = (*alts)[0][0].max;
+  }
+
   // Second characters by first, narrowed by those of a one-character start.
   void seconds() {
     auto keep = [&](std::size_t at, const Facts::CharSet& set) {
@@ -1347,6 +1375,7 @@ Facts Facts::Learn(std::string_view pattern, std::string_view flags) {
   FactsReader read(f, *tree);
   read.setPattern(unanchored);
   read.lineStart();
+  read.wholeRun();
   read.leadingRun();
   read.lazyBody();
   read.keyedBody();
@@ -1535,6 +1564,27 @@ std::size_t Outlook::runEnd(const Facts& f, std::size_t pos) {
     if (c < 128 ? !f.run_[c] : !holds(f.run_, f.runProbe_.get(), end, false)) break;
   }
   return end;
+}
+
+std::size_t Outlook::WholeRunEnd(const Facts& f, std::size_t pos) {
+  const std::size_t size = text_.size();
+  const std::size_t most =
+      f.wholeMax_ == kMany || f.wholeMax_ >= size - pos ? size : pos + f.wholeMax_;
+  std::size_t end = pos;
+  for (; end < most; ++end) {
+    const char32_t c = text_[end];
+    if (c < 128) {
+      if (!f.whole_[c]) break;
+      continue;
+    }
+    bool in = false;
+    for (const auto& probe : f.wholeProbes_) {
+      if (!probe->compiled()) return kUnknown;
+      if ((in = holds(f.whole_, probe.get(), end, false))) break;
+    }
+    if (!in) break;
+  }
+  return end - pos >= f.wholeMin_ ? end : kNone;
 }
 
 // A match takes the whole run (none of the characters that may follow it is

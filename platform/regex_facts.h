@@ -163,6 +163,13 @@ class Facts {
   // (`^(\s*)-( .+\n(?:\1 .+\n)+)`): the run is then known for its follow
   // set alone, which holds whatever the rest refers to.
   bool FailsAlongRun() const { return hasRun_ && failsAlongRun_; }
+  // The whole pattern is one class taken a number of times (`\s+`,
+  // `[^"\\]*`, `.`) or one character of one of a few classes (`.|\n`),
+  // greedily and without groups: a match is the longest run of the class
+  // from the position, up to the most it may take, when that run has the
+  // least. Outlook::WholeRunEnd reads it without the engine.
+  bool WholeRun() const { return wholeRun_; }
+
   // For a pattern that begins with one character (of a class) and then
   // needs another, the ASCII characters that second one can be.
   const std::bitset<128>* SecondChars() const { return hasSecond_ ? &second_ : nullptr; }
@@ -260,6 +267,10 @@ class Facts {
   friend class FactsReader;
 
   bool lineStart_ = false;
+  bool wholeRun_ = false;
+  std::bitset<128> whole_;                                    // its ASCII members
+  std::vector<std::shared_ptr<const ClassProbe>> wholeProbes_;  // one per class, outside ASCII
+  uint32_t wholeMin_ = 0, wholeMax_ = 0;
   bool hasFirst_ = false;
   std::bitset<128> first_, firstWide_;  // firstWide_ as in StartStudy
   static constexpr uint8_t kNoSet = 0xFF;
@@ -362,6 +373,11 @@ class Outlook {
   bool RulesOut(const Facts& f, Memo& memo, std::size_t pos) {
     return (pos >= memo.limit || pos < memo.skipEnd || memo.keyed) && ruledOut(f, memo, pos);
   }
+  // For a rule with Facts::WholeRun, where its match at pos ends; kNone
+  // where it does not match, kUnknown where a character outside ASCII is
+  // not known to be of the class (its probe does not compile).
+  static constexpr std::size_t kNone = ~std::size_t{0};
+  std::size_t WholeRunEnd(const Facts& f, std::size_t pos);
   // For a rule with a run follow set: whether the character after the run
   // that a match at pos would take lets it match; `end` is set to where the
   // run ends when it was read.

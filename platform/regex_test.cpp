@@ -913,6 +913,41 @@ TEST(RegexTest, WhatFailuresTeachTogetherRulesOutNoMatch) {
 
 // Where the optional part that ends a pattern can no longer match, the form
 // without it gives the same match, group by group.
+// A pattern that is one class repeated, or one character of a few classes,
+// is read without the engine; over every short text (with é and KELVIN SIGN,
+// which caseless classes take) its run ends where the engine's match does.
+TEST(RegexTest, AWholeRunEndsWhereTheEnginesMatchDoes) {
+  const struct {
+    const char* pattern;
+    bool whole;
+  } cases[] = {
+      {"\\s+", true},         {"[^\\\\\\s]+", true}, {".", true},
+      {".|\\n", true},        {"(?i)[k]+", true},     {"[a-z]{2,3}", true},
+      {"(?s).*", true},        {"\\w*", true},         {"(?:[%<]+)", true},
+      {"(?i)é|=", true},       {"[^a]++", true},       {"x", true},
+      {"a+?", false},          {"(a)+", false},        {"a+b", false},
+      {"\\s+|ab", false},      {"(?:a|b)+", false},    {"\\bx+", false},
+      {"^\\s+", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    const Facts facts = Facts::Learn(c.pattern, "m");
+    ASSERT_EQ(facts.WholeRun(), c.whole);
+    if (!c.whole) continue;
+    auto p = Pattern::Compile(std::string("\\G(?m)(?:") + c.pattern + ")");
+    ASSERT_TRUE(p);
+    Matcher m((*p)->CaptureCount());
+    forEachShortText([&](const std::u32string& text) {
+      Outlook outlook(text);
+      for (std::size_t pos = 0; pos < text.size(); ++pos) {
+        const bool matched = m.Match(**p, text, pos) && m.Start(0) == pos;
+        ASSERT_EQ(outlook.WholeRunEnd(facts, pos), matched ? m.End(0) : Outlook::kNone)
+            << " at " << pos;
+      }
+    });
+  }
+}
+
 TEST(RegexTest, APatternWithoutItsTailMatchesAsItDoesWhereTheTailCannot) {
   const char* patterns[] = {"%\\s*(x\\w*)(\\s*<[^=]*=)?", "(x|a)((?:\\s*%?\\w+=\\w+)*)",
                             "(?i)x(?:a+|%)(?:k\\s*<+)?",   "a(?:(%)\\s*<.*?=)*?",

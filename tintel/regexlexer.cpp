@@ -630,9 +630,12 @@ const CompiledRule* LexerState::matchRules(const StateTable& table) {
     if (shortcuts_ && checkedSteps_ < kCheckedSteps) {
       ++checkedSteps_;
       const std::size_t want = firstMatchingRule(table);
+      const std::size_t wantEnd = want < table.rules.size() ? matcher_->End(0) : 0;
       const CompiledRule* got = matchRulesFast(table);
       invariant((got ? Rule : table.rules.size()) == want,
                 "the shortcuts chose another rule than trying every rule does");
+      invariant(!got || matcher_->End(0) == wantEnd,
+                "the shortcuts ended a match elsewhere than the engine does");
       return got;
     }
   }
@@ -671,6 +674,18 @@ const CompiledRule* LexerState::matchRulesFast(const StateTable& table) {
       // form without it gives the same match, without reading for it.
       if ((checks & Candidate::kTail) && outlook_.TailFails(rule->facts, Pos))
         if (const platform::regex::Pattern* without = rule->facts.WithoutTail()) regexp = without;
+    }
+    // A run of one class is read here: a call of the engine costs more than
+    // most such runs (a word, a blank, one character).
+    if (rule->facts.WholeRun() && regexp == rule->Regexp.get() && rule->Regexp->CaptureCount() == 0) {
+      const std::size_t end = outlook_.WholeRunEnd(rule->facts, Pos);
+      if (end == platform::regex::Outlook::kNone) continue;
+      if (end != platform::regex::Outlook::kUnknown) {
+        matcher_->SetMatch(Pos, end);
+        Rule = candidate.index;
+        takeGroups(*rule);
+        return rule;
+      }
     }
     if (platform::regex::Tick() != seenTick_) checkBudget();
     if (!rule->jitReady.load(std::memory_order_acquire)) Lexer->jitCompile(*rule);
