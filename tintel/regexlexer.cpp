@@ -675,6 +675,7 @@ const CompiledRule* LexerState::matchRulesFast(const StateTable& table) {
       if ((checks & Candidate::kTail) && outlook_.TailFails(rule->facts, Pos))
         if (const platform::regex::Pattern* without = rule->facts.WithoutTail()) regexp = without;
     }
+    if (platform::regex::Tick() != seenTick_) checkBudget();
     // A run of one class is read here: a call of the engine costs more than
     // most such runs (a word, a blank, one character).
     if (rule->facts.WholeRun() && regexp == rule->Regexp.get() && rule->Regexp->CaptureCount() == 0) {
@@ -687,7 +688,6 @@ const CompiledRule* LexerState::matchRulesFast(const StateTable& table) {
         return rule;
       }
     }
-    if (platform::regex::Tick() != seenTick_) checkBudget();
     if (!rule->jitReady.load(std::memory_order_acquire)) Lexer->jitCompile(*rule);
     // An engine error (a work bound hit) counts as no match.
     if (matcher_->Match(*regexp, Text, Pos, this) && matcher_->Start(0) == Pos) {
