@@ -24,10 +24,6 @@ bool handsSpans(const CompiledRule& rule) {
   return impl && impl->HandsSpans();
 }
 
-}  // namespace
-
-namespace {
-
 // A rule that matches the empty text must change the stack; a definition
 // that keeps matching nothing at one position would spin forever. After this
 // many consecutive empty matches at one position the call ends with a fault.
@@ -518,25 +514,24 @@ thread_local SpareStates spareStates;
 
 LexerState::Recycled LexerState::nested(const RegexLexer& lexer, std::u32string_view text,
                                         const TokeniseOptions& opts) {
+  LexerState* s = nullptr;
   if (text.size() < kSpareTextSize && !statesGone) {
     auto& list = spareStates.list;
-    for (std::size_t i = list.size(); i-- > 0;) {
+    for (std::size_t i = list.size(); i-- > 0 && !s;) {
       // A spare of a lexer gone since is never taken, and goes when the
       // list is full.
       if (list[i]->Lexer != &lexer || list[i]->lexerSerial_ != lexer.serial_) continue;
-      LexerState* s = list[i];
+      s = list[i];
       list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
       s->renew(text, opts);
-      s->sink_ = s->outer_ ? s->outer_->sink_ : nullptr;
-      return Recycled(s);
     }
   }
-  Recycled s(new LexerState(lexer, text, opts));
+  if (!s) s = new LexerState(lexer, text, opts);
   // Its tokens reach the stream of the call whose step made it unchanged
   // (EmitterImpl::EmitFrom), so its plain ones may go to that call's sink
   // as it makes them, in their place.
   s->sink_ = s->outer_ ? s->outer_->sink_ : nullptr;
-  return s;
+  return Recycled(s);
 }
 
 void LexerState::Recycle::operator()(LexerState* s) const {
