@@ -153,6 +153,40 @@ TEST(CatalogueTest, ShortcutsNeverChangeTokensOnRuns) {
   }
 }
 
+// Decimals in ordinary code, after text outside ASCII or beside words that
+// other rules of the state look for: each is one number, with the shortcuts
+// as without them.
+TEST(CatalogueTest, DecimalsAreNumbersWhateverComesBefore) {
+  // Some facts are read only in texts of a few thousand characters.
+  std::string filler;
+  while (filler.size() < 6000) filler += "int count = total + 1; // a comment\n";
+  struct Case {
+    const char* lexer;
+    std::string text;
+    const char* number;
+  } cases[] = {
+      {"C#", "double \u00e1rea = 3.14 * r;\n", "3.14"},
+      {"C#", "double half = 0.5;\n" + filler + "extern alias Foo;\n", "0.5"},
+      {"C#", "var ex = 3.0;\n" + filler + "var alias = 1;\n", "3.0"},
+      {"Handlebars", "x{{1.5}}", "1.5"},
+      {"Handlebars", "<p>{{x 1.5}}</p>\n" + filler, "1.5"},
+      {"Django/Jinja", "{{\u00e91.5}}", "1.5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.lexer) + " on " + c.text.substr(0, 30));
+    const Lexer* l = Registry().Get(c.lexer);
+    ASSERT_NE(l, nullptr);
+    auto tokens = Tokenise(*l, nullptr, c.text);
+    ASSERT_TRUE(tokens);
+    const auto number = std::find_if(tokens->begin(), tokens->end(), [&](const Token& t) {
+      return t.Value == c.number;
+    });
+    EXPECT_TRUE(number != tokens->end() && number->Type.InSubCategory(LiteralNumber))
+        << "no number " << c.number;
+    expectSameTokens(*l, c.text);
+  }
+}
+
 // For each capturing group of a pattern (from 1, in the order of their
 // opening parentheses), the capturing group that encloses it (0 for none).
 std::vector<std::size_t> groupParents(std::string_view p) {

@@ -325,9 +325,15 @@ StartStudy StudyStart(std::string_view unanchored) {
 }
 
 Matcher::Matcher(uint32_t maxCaptures, std::size_t subjectSize)
-    : pairs_(maxCaptures + 1), longSubject_(subjectSize >= kLongSubject) {
-  data_ = pcre2_match_data_create(pairs_, nullptr);
+    : longSubject_(subjectSize >= kLongSubject) {
   static_assert(sizeof(PCRE2_SIZE) == sizeof(std::size_t) && PCRE2_UNSET == Matcher::kUnset);
+  grow(maxCaptures + 1);
+}
+
+void Matcher::grow(uint32_t pairs) {
+  pcre2_match_data_free(static_cast<pcre2_match_data*>(data_));
+  pairs_ = pairs;
+  data_ = pcre2_match_data_create(pairs_, nullptr);
   ovector_ = pcre2_get_ovector_pointer(static_cast<pcre2_match_data*>(data_));
 }
 
@@ -376,6 +382,10 @@ int lookAtDeadline(pcre2_callout_block*, void* data) {
 
 bool Matcher::Match(const Pattern& p, std::u32string_view subject, std::size_t pos,
                     Deadline* deadline) {
+  // A pattern with more groups than the match data holds would have its
+  // match reported as too large for it (0), which reads as no match: the
+  // data grows to it instead, so every caller may share one matcher.
+  if (p.CaptureCount() >= pairs_) grow(p.CaptureCount() + 1);
   auto* code = static_cast<pcre2_code*>(p.code());
   auto* md = static_cast<pcre2_match_data*>(data_);
   const auto* s = reinterpret_cast<PCRE2_SPTR>(subject.data());

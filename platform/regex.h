@@ -154,6 +154,7 @@ class Matcher {
  public:
   // `subjectSize`: the length of the longest subject it will match, when
   // known, so that a long one's traces on the thread's stack go with it.
+  // Its groups grow to those of a pattern with more than `maxCaptures`.
   explicit Matcher(uint32_t maxCaptures, std::size_t subjectSize = 0);
   ~Matcher();
   Matcher(const Matcher&) = delete;
@@ -184,6 +185,7 @@ class Matcher {
   static constexpr int kTimedOut = -37;  // the code a deadline's callout ends a match with
 
  private:
+  void grow(uint32_t pairs);
   int retryWithLargerBounds(int rc, const Pattern& p, const void* subject, std::size_t length,
                             std::size_t pos, uint32_t firstLimit, Deadline* deadline, bool& hit);
 

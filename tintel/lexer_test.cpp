@@ -417,6 +417,28 @@ TEST(ShortcutsTest, GeneratedPatternsOnEveryShortTextKeepTheirTokens) {
   }
 }
 
+// A rule that fails before a character outside ASCII is tried again after
+// it: a number after "á" is a number, whatever the rule's alternatives.
+TEST(ShortcutsTest, ARuleFailingOnAWideCharacterIsTriedAfterIt) {
+  struct Case {
+    const char* number;
+    const char* text;
+  } cases[] = {
+      {R"(0x[0-9a-f]+|[0-9](\.[0-9]*)?)", "\u00e11.5"},
+      {R"(0x[0-9a-f]+|[0-9](\.[0-9]*)?)", "\u00e1 1.5 \u4e2d2.0"},
+      {R"([0-9](\.[0-9]*)?)", "\u00e11.5"},
+      {R"(0x[0-9a-f]+|[0-9]\.[0-9]*)", "\u00e11.5"},
+  };
+  for (const Case& c : cases) {
+    auto l = MustNewLexer({}, Rules{{"root", {{R"([^\S\n]+)", Text}, {c.number, Number}}}});
+    const Tokens fast = lex(*l, c.text);
+    SetFirstCharFilter(false);
+    const Tokens plain = lex(*l, c.text);
+    SetFirstCharFilter(true);
+    EXPECT_EQ(fast, plain) << c.number << " on " << c.text;
+  }
+}
+
 // --- builders ----------------------------------------------------------------
 
 TEST(ByGroupsTest, OneEmitterPerGroupOrOneErrorToken) {
