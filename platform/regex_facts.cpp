@@ -1388,6 +1388,10 @@ Facts Facts::Learn(std::string_view pattern, std::string_view flags) {
   read.requiredText();
   read.requiredClass();
   read.firstOutsideAscii();
+  for (std::size_t c = 0; c < 128; ++c) {
+    f.runIn_[c] = f.hasRun_ && f.run_[c];
+    f.wholeIn_[c] = f.wholeRun_ && f.whole_[c];
+  }
   return f;
 }
 
@@ -1441,6 +1445,15 @@ bool Outlook::holds(const std::bitset<128>& ascii, const ClassProbe* probe, std:
   if (m.probe != probe || m.c != c)
     m = {probe, c, matchEnd(*probe, at) != std::u32string_view::npos};
   return m.holds;
+}
+
+// Where the run of ASCII characters that `in` holds ends, from `from` and
+// before `to`. A loop this tight reads a run as fast as the engine's own
+// code for the class does; a bit set's test costs twice its work.
+std::size_t Outlook::asciiRunEnd(const char32_t* text, std::size_t from, std::size_t to,
+                                 const std::array<bool, 128>& in) {
+  while (from < to && text[from] < 128 && in[text[from]]) ++from;
+  return from;
 }
 
 bool Outlook::MayStartAt(const Facts& f, std::size_t pos) {
@@ -1559,30 +1572,26 @@ std::size_t Outlook::runEnd(const Facts& f, std::size_t pos) {
   const char32_t* text = text_.data();
   const std::size_t size = text_.size();
   std::size_t end = f.hasRunFirst_ ? pos + 1 : pos;
-  for (; end < size; ++end) {
-    const char32_t c = text[end];
-    if (c < 128 ? !f.run_[c] : !holds(f.run_, f.runProbe_.get(), end, false)) break;
-  }
+  while ((end = asciiRunEnd(text, end, size, f.runIn_)) < size &&
+         holds(f.run_, f.runProbe_.get(), end, false))
+    ++end;
   return end;
 }
 
 std::size_t Outlook::WholeRunEnd(const Facts& f, std::size_t pos) {
+  const char32_t* text = text_.data();
   const std::size_t size = text_.size();
   const std::size_t most =
       f.wholeMax_ == kMany || f.wholeMax_ >= size - pos ? size : pos + f.wholeMax_;
   std::size_t end = pos;
-  for (; end < most; ++end) {
-    const char32_t c = text_[end];
-    if (c < 128) {
-      if (!f.whole_[c]) break;
-      continue;
-    }
+  while ((end = asciiRunEnd(text, end, most, f.wholeIn_)) < most && text[end] >= 128) {
     bool in = false;
     for (const auto& probe : f.wholeProbes_) {
       if (!probe->compiled()) return kUnknown;
       if ((in = holds(f.whole_, probe.get(), end, false))) break;
     }
     if (!in) break;
+    ++end;
   }
   return end - pos >= f.wholeMin_ ? end : kNone;
 }

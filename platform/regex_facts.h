@@ -290,6 +290,7 @@ class Facts {
   bool hasSecond_ = false, failsAlongRun_ = true;
   std::bitset<128> run_, runFirst_, follow_, second_;
   std::shared_ptr<const ClassProbe> runProbe_, runFirstProbe_;
+  std::array<bool, 128> runIn_{}, wholeIn_{};  // run_ and whole_ as tables, for the reading loop
   std::shared_ptr<const ClassProbe> firstProbe_;  // an alternation of the first items
   // The lazy body: its opener as a pattern of its own, the opener's shortest
   // and longest match, and whether the body takes newlines too.
@@ -409,6 +410,8 @@ class Outlook {
   std::size_t lastOccurrence(std::u32string_view text);
   std::size_t lastOccurrence(const Facts::CharSet& set);
   std::size_t runEnd(const Facts& f, std::size_t pos);
+  static std::size_t asciiRunEnd(const char32_t* text, std::size_t from, std::size_t to,
+                                 const std::array<bool, 128>& in);
   void failedBody(const Facts& f, Memo& memo, std::size_t pos);
   void failedString(const Facts& f, Memo& memo, std::size_t pos);
   void failedClassBody(const Facts& f, Memo& memo, std::size_t pos);
