@@ -433,15 +433,12 @@ void Matcher::SetMatch(std::size_t start, std::size_t end) {
 // Tries again after the first try hit its step limit or the machine-code
 // stack: with the library's limit, then with one in proportion to the text
 // left, each bound raised once. A try on a larger stack alone keeps the step
-// limit, and so the bound on work, of the try before it. With a deadline, a
-// pattern whose steps may scan far is first tried again on its own code with
-// kUnguardedRaise times the first try's limit, its work bounded as a few
-// first tries are, which is all that an ordinary long match (a block of
-// documentation, a long string) needs; only past that does it run on the
-// guarded form, which the callbacks make some two to ten times slower. A
-// pattern whose steps cost a bounded amount keeps its own code throughout,
-// since the larger limit bounds its time to some microseconds a code point,
-// a few per cent of the budget.
+// limit, and so the bound on work, of the try before it, and its code. With
+// a deadline, a pattern whose steps may scan far runs on the guarded form
+// once its step limit is raised; one whose steps cost a bounded amount keeps
+// its own code, since the larger limit bounds its time to some microseconds
+// a code point, a few per cent of the budget, where the callbacks would make
+// it some ten times slower.
 int Matcher::retryWithLargerBounds(int rc, const Pattern& p, const void* subject,
                                    std::size_t length, std::size_t pos, uint32_t firstLimit,
                                    Deadline* deadline, bool& hit) {
@@ -452,8 +449,6 @@ int Matcher::retryWithLargerBounds(int rc, const Pattern& p, const void* subject
   const std::size_t stackBytes =
       std::clamp(kJitStackBytesPerCodePoint * left, kJitStackBytes, kMaxJitStackBytes);
   const bool mayGuard = deadline && p.scansPerStep();
-  const uint32_t unguardedLimit = static_cast<uint32_t>(
-      std::min<uint64_t>(uint64_t{firstLimit} * kUnguardedRaise, kMatchLimit));
   void* code = p.code();
   bool jit = true;
   Guard guard{deadline};
@@ -463,21 +458,11 @@ int Matcher::retryWithLargerBounds(int rc, const Pattern& p, const void* subject
     if (rc == PCRE2_ERROR_MATCHLIMIT && limit < finalLimit) {
       // Past the library's limit a match is no ordinary one.
       if (limit >= kMatchLimit) hit = true;
-      if (mayGuard && limit < unguardedLimit) {
-        // The time spent so far may already be the budget's.
-        if (deadline->Passed()) {
-          rc = kTimedOut;
-          break;
-        }
-        limit = unguardedLimit;
-      } else {
-        limit = limit < kMatchLimit ? kMatchLimit : finalLimit;
-        void* guarded = mayGuard && code == p.code() ? p.guardedCode() : nullptr;
-        if (guarded) {
-          code = guarded;
-          jit = p.guardedJit();
-          pcre2_set_callout(thread.match, lookAtDeadline, &guard);
-        }
+      limit = limit < kMatchLimit ? kMatchLimit : finalLimit;
+      if (void* guarded = mayGuard && code == p.code() ? p.guardedCode() : nullptr) {
+        code = guarded;
+        jit = p.guardedJit();
+        pcre2_set_callout(thread.match, lookAtDeadline, &guard);
       }
     } else if (rc == PCRE2_ERROR_JIT_STACKLIMIT && !ownStack && stackBytes > kJitStackBytes) {
       hit = true;

@@ -83,9 +83,6 @@ class Deadline {
   uint64_t firstTryWork = uint64_t{1} << 26;
 };
 inline constexpr uint32_t kMinFirstTryLimit = 128;
-// How many times the first try's step limit a second try of a pattern whose
-// steps may scan far gets on its own code, before the guarded form serves.
-inline constexpr uint32_t kUnguardedRaise = 4;
 inline constexpr int64_t kNanosPerFirstTryWork = 8;
 
 // A count that a thread of its own advances every millisecond while some
