@@ -1,5 +1,5 @@
 #include "platform/regex.h"
-#include "platform/regex_facts.h"
+#include "platform/regex_outlook.h"
 #include "platform/regex_tree.h"
 
 #include <gtest/gtest.h>

@@ -108,11 +108,8 @@ const std::atomic<bool>* SetStopFlag(const std::atomic<bool>* flag) {
 // reads first: which shortcuts can rule it out before it is tried. Four
 // bytes, as a state holds up to 130 lists of its rules.
 struct Candidate {
-  enum : uint8_t {
-    kLineStart = 1, kSecond = 2, kMemo = 4, kFollow = 8, kRun = 16, kWide = 32, kTail = 64
-  };
   uint16_t index;
-  uint8_t checks;
+  uint8_t checks;  // Outlook::Check bits
   uint8_t second;  // with kSecond: its state's set of second characters after this list's
 };
 static_assert(sizeof(Candidate) == 4 && kMaxStateRules <= 65536);
@@ -317,11 +314,8 @@ void RegexLexer::prepare(LexerState::StateTable& table) const {
   for (uint32_t i = 0; i < table.rules.size(); ++i) {
     const CompiledRule* rule = table.rules[i];
     const platform::regex::Facts& facts = rule->facts;
-    const uint8_t checks = (facts.LineStart() ? Candidate::kLineStart : 0) |
-                           (rule->memoSlot >= 0 ? Candidate::kMemo : 0) |
-                           (facts.RunFollow() ? Candidate::kFollow : 0) |
-                           (facts.LearnsFromFailure() ? Candidate::kRun : 0) |
-                           (facts.HasTail() ? Candidate::kTail : 0);
+    using Outlook = platform::regex::Outlook;
+    const uint8_t checks = Outlook::ChecksOf(facts, rule->Regexp->CaptureCount() != 0);
     for (std::size_t list = 0; list < table.byChar.size(); ++list) {
       if (!mayStartInList(facts, list)) continue;
       const char32_t c = static_cast<char32_t>(std::min<std::size_t>(list, 128));
@@ -329,7 +323,7 @@ void RegexLexer::prepare(LexerState::StateTable& table) const {
       // distinct sets than a byte names (none has come near) goes without
       // the rest.
       Candidate candidate{static_cast<uint16_t>(i), checks, 0};
-      if (list >= 128 && facts.FirstProbed()) candidate.checks |= Candidate::kWide;
+      if (list >= 128 && facts.FirstProbed()) candidate.checks |= Outlook::kWide;
       if (const CharSet* second = facts.SecondCharsAfter(c)) {
         auto at = seconds.find(*second);
         if (at == seconds.end() && table.seconds.size() < 256) {
@@ -337,7 +331,7 @@ void RegexLexer::prepare(LexerState::StateTable& table) const {
           table.seconds.push_back(*second);
         }
         if (at != seconds.end()) {
-          candidate.checks |= Candidate::kSecond;
+          candidate.checks |= Outlook::kSecond;
           candidate.second = at->second;
         }
       }
@@ -638,62 +632,38 @@ const CompiledRule* LexerState::matchRules(const StateTable& table) {
 }
 
 const CompiledRule* LexerState::matchRulesFast(const StateTable& table) {
+  using Outlook = platform::regex::Outlook;
   const char32_t c = Text[Pos];
   const std::vector<Candidate>& candidates =
       shortcuts_ ? table.byChar[listOf(c)] : table.all;
   for (const Candidate& candidate : candidates) {
     const CompiledRule* rule = table.rules[candidate.index];
-    platform::regex::Outlook::Memo* memo = nullptr;
-    std::size_t end = platform::regex::Outlook::kUnknown;  // of the rule's leading run, once read
-    const platform::regex::Pattern* regexp = rule->Regexp.get();
-    if (const uint8_t checks = candidate.checks) {
-      if ((checks & Candidate::kLineStart) && Pos != 0 && Text[Pos - 1] != U'\n') continue;
-      // Outside ASCII the lists tell little (listOf); the rule's own first
-      // characters are asked, once per character and call.
-      if ((checks & Candidate::kWide) && !outlook_.MayStartAt(rule->facts, Pos)) continue;
-      if ((checks & Candidate::kSecond) &&
-          (Pos + 1 == Text.size() ||
-           !table.seconds[candidate.second].Holds(Text[Pos + 1])))
-        continue;
-      if (checks & Candidate::kMemo) {
-        memo = &memos_[rule->memoSlot];
-        if (outlook_.RulesOut(rule->facts, *memo, Pos)) continue;
-        // A rule whose run must be followed by one of a few characters is
-        // looked at before it is tried: most fail on what ends the run.
-        if ((checks & Candidate::kFollow) && !outlook_.FollowsRun(rule->facts, Pos, end)) {
-          outlook_.NotFollowedAt(rule->facts, *memo, Pos, end);
-          continue;
-        }
-      }
-      // Where the optional part that ends the rule can no longer match, the
-      // form without it gives the same match, without reading for it.
-      if ((checks & Candidate::kTail) && outlook_.TailFails(rule->facts, Pos))
-        if (const platform::regex::Pattern* without = rule->facts.WithoutTail()) regexp = without;
-    }
     if (platform::regex::Tick() != seenTick_) checkBudget();
-    // A run of one class is read here: a call of the engine costs more than
-    // most such runs (a word, a blank, one character).
-    if (rule->facts.WholeRun() && regexp == rule->Regexp.get() && rule->Regexp->CaptureCount() == 0) {
-      const std::size_t end = outlook_.WholeRunEnd(rule->facts, Pos);
-      if (end == platform::regex::Outlook::kNone) continue;
-      if (end != platform::regex::Outlook::kUnknown) {
-        matcher_->SetMatch(Pos, end);
-        Rule = candidate.index;
-        takeGroups(*rule);
-        return rule;
-      }
+    Outlook::Memo* memo = rule->memoSlot >= 0 ? &memos_[rule->memoSlot] : nullptr;
+    const Outlook::Verdict verdict =
+        outlook_.Decide(rule->facts, candidate.checks,
+                        candidate.checks & Outlook::kSecond ? &table.seconds[candidate.second]
+                                                            : nullptr,
+                        memo, Pos);
+    if (verdict.kind == Outlook::Verdict::kSkip) continue;
+    if (verdict.kind == Outlook::Verdict::kMatched) {
+      matcher_->SetMatch(Pos, verdict.end);
+      Rule = candidate.index;
+      takeGroups(*rule);
+      return rule;
     }
     if (!rule->jitReady.load(std::memory_order_acquire)) Lexer->jitCompile(*rule);
+    const platform::regex::Pattern& regexp = verdict.pattern ? *verdict.pattern : *rule->Regexp;
     // An engine error (a work bound hit) counts as no match.
-    if (matcher_->Match(*regexp, Text, Pos, this) && matcher_->Start(0) == Pos) {
+    if (matcher_->Match(regexp, Text, Pos, this) && matcher_->Start(0) == Pos) {
       Rule = candidate.index;
       takeGroups(*rule);
       return rule;
     }
     if (matcher_->EngineError()) {
       if (matcher_->TimedOut()) throw budgetExceeded();
-    } else if (candidate.checks & Candidate::kRun) {
-      outlook_.FailedAt(rule->facts, *memo, Pos, end);
+    } else {
+      outlook_.Failed(rule->facts, candidate.checks, memo, Pos, verdict);
     }
   }
   return nullptr;
@@ -713,6 +683,7 @@ bool LexerState::Passed() {
   readClock();
   return spent_ > budget_ || (outer_ && outer_->Passed());
 }
+
 
 BudgetExceeded LexerState::budgetExceeded() const {
   // The outer call's budget may be the one used up; its text is the one

@@ -23,7 +23,7 @@
 
 #include "platform/memory.h"
 #include "platform/regex.h"
-#include "platform/regex_facts.h"
+#include "platform/regex_outlook.h"
 
 namespace tintel {
 
