@@ -22,12 +22,13 @@
 // those of trying every rule everywhere (SetFirstCharFilter(false) in
 // tintel, which the tests and the fuzz target compare with).
 //
-// The decision lives in Outlook, one per tokenising call: it holds the text
-// and, per rule, what the call has learnt (positions only grow, so a
-// position ruled out once stays ruled out). The engine asks it before each
-// attempt and tells it of each clean failure, and the property tests ask it
-// the same questions, so the decision is written once. The engine's own
-// tables by first character are an index built from these facts, not a
+// The decision lives in Outlook (regex_outlook.h), one per tokenising call:
+// it holds the text and, per rule, what the call has learnt (positions only
+// grow, so a position ruled out once stays ruled out). The engine calls
+// Outlook::Decide before each attempt and Outlook::Failed after each clean
+// failure, and the property tests walk texts through the same two calls, so
+// the decision is written once. The engine's tables by first character are
+// an index the outlook builds from these facts (Outlook::ChecksIn), not a
 // second reading of the patterns.
 #include <algorithm>
 #include <array>

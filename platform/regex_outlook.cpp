@@ -32,6 +32,25 @@ uint8_t Outlook::ChecksOf(const Facts& f, bool captures) {
          (f.HasTail() ? kTail : 0) | (f.WholeRun() && !captures ? kWhole : 0);
 }
 
+bool Outlook::MayStartInList(const Facts& f, std::size_t list) {
+  if (list < 128) return f.MayStartWith(static_cast<char32_t>(list));
+  if (list == 129) return f.MayStartWith(255);
+  for (char32_t c = 128; c < 255; ++c)
+    if (f.MayStartWith(c)) return true;
+  return false;
+}
+
+uint8_t Outlook::ChecksIn(const Facts& f, bool captures, std::size_t list,
+                          const Facts::CharSet*& second) {
+  uint8_t checks = ChecksOf(f, captures);
+  // Outside ASCII the lists tell little: the first items are asked.
+  if (list >= 128 && f.FirstProbed()) checks |= kWide;
+  // The second characters differ with the first.
+  second = f.SecondCharsAfter(static_cast<char32_t>(std::min<std::size_t>(list, 128)));
+  if (second) checks |= kSecond;
+  return checks;
+}
+
 Outlook::Outlook() = default;
 Outlook::Outlook(std::u32string_view text) : text_(text) {}
 Outlook::Outlook(std::u32string_view text, std::size_t classesFrom)

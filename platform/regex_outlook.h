@@ -64,6 +64,16 @@ class Outlook {
   };
   // `captures`: the rule's pattern has groups, so its match cannot be read.
   static uint8_t ChecksOf(const Facts& f, bool captures);
+  // The engine's index of a state's rules by the character at the position:
+  // one list per ASCII character, one for U+0080 to U+00FE and one for every
+  // later character. A rule is in a list where a match may begin with one
+  // of its characters, with the checks ChecksIn gives for it there and the
+  // set of second characters kSecond then names.
+  static constexpr std::size_t kLists = 130;
+  static constexpr std::size_t ListOf(char32_t c) { return c < 128 ? c : c < 255 ? 128 : 129; }
+  static bool MayStartInList(const Facts& f, std::size_t list);
+  static uint8_t ChecksIn(const Facts& f, bool captures, std::size_t list,
+                          const Facts::CharSet*& second);
 
   // What to do with a rule at a position: pass over it, try a pattern (the
   // rule's own, or the form without its optional end), or take a match the

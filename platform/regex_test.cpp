@@ -840,20 +840,32 @@ TEST(RegexTest, ALazyBodyThatFailedFailsWhereItReachesNoFurther) {
   }
 }
 
-// The engine's own walk over a text: positions only grow, a pattern the
-// memo rules out is not tried (and is checked to be no match), and each
-// clean failure is told to the memo. Gives how many tries were ruled out.
+// The engine's own walk over a text, with its decision: positions only
+// grow, the index passes over a rule that cannot begin with the character,
+// the decision passes over more, takes a run it read or gives the form to
+// try, and each clean failure is told to it. A rule passed over is checked
+// to be no match, a run read to end where the engine's match does. Gives
+// how many tries were passed over.
 std::size_t walkAsTheEngine(const Pattern& p, const Facts& facts, Matcher& m,
                             const std::u32string& text) {
   Outlook outlook(text);
   Outlook::Memo memo;
   std::size_t ruledOut = 0;
   for (std::size_t pos = 0; pos < text.size(); ++pos) {
-    if (outlook.RulesOut(facts, memo, pos)) {
+    const std::size_t list = Outlook::ListOf(text[pos]);
+    const Facts::CharSet* second = nullptr;
+    const uint8_t checks = Outlook::ChecksIn(facts, p.CaptureCount() != 0, list, second);
+    const Outlook::Verdict v = Outlook::MayStartInList(facts, list)
+                                   ? outlook.Decide(facts, checks, second, &memo, pos)
+                                   : Outlook::Verdict{Outlook::Verdict::kSkip};
+    const bool matched = m.Match(p, text, pos) && m.Start(0) == pos;
+    if (v.kind == Outlook::Verdict::kSkip) {
       ++ruledOut;
-      EXPECT_FALSE(m.Match(p, text, pos)) << " at " << pos;
-    } else if (!m.Match(p, text, pos) && !m.EngineError()) {
-      outlook.FailedAt(facts, memo, pos);
+      EXPECT_FALSE(matched) << " at " << pos;
+    } else if (v.kind == Outlook::Verdict::kMatched) {
+      EXPECT_TRUE(matched && m.End(0) == v.end) << " at " << pos;
+    } else if (!(v.pattern ? m.Match(*v.pattern, text, pos) : matched) && !m.EngineError()) {
+      outlook.Failed(facts, checks, &memo, pos, v);
     }
   }
   return ruledOut;

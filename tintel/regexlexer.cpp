@@ -121,7 +121,7 @@ static_assert(sizeof(Candidate) == 4 && kMaxStateRules <= 65536);
 struct LexerState::StateTable {
   std::vector<CompiledRule*> rules;
   std::vector<Candidate> all;
-  std::array<std::vector<Candidate>, 130> byChar;
+  std::array<std::vector<Candidate>, platform::regex::Outlook::kLists> byChar;
   // The sets of second characters the candidates name, each once.
   std::vector<platform::regex::Facts::CharSet> seconds;
   uint32_t memos = 0;  // one more than the highest memo slot of its rules
@@ -134,18 +134,6 @@ struct LexerState::StateTable {
 // U+00FE and one after, as the facts tell starts apart (MayStartWith): a
 // run of 中 or of emoji then tries only the rules that can begin with them,
 // not every rule of the state.
-constexpr std::size_t listOf(char32_t c) { return c < 128 ? c : c < 255 ? 128 : 129; }
-
-// Whether a rule goes in a candidate list: it may start with one of the
-// list's characters.
-bool mayStartInList(const platform::regex::Facts& facts, std::size_t list) {
-  if (list < 128) return facts.MayStartWith(static_cast<char32_t>(list));
-  if (list == 129) return facts.MayStartWith(255);
-  for (char32_t c = 128; c < 255; ++c)
-    if (facts.MayStartWith(c)) return true;
-  return false;
-}
-
 // The pattern as matched, without the "\G" that anchors it at the position.
 std::string unanchoredPattern(const CompiledRule& rule) {
   const std::string flagGroup = rule.flags.empty() ? "" : "(?" + rule.flags + ")";
@@ -315,24 +303,24 @@ void RegexLexer::prepare(LexerState::StateTable& table) const {
     const CompiledRule* rule = table.rules[i];
     const platform::regex::Facts& facts = rule->facts;
     using Outlook = platform::regex::Outlook;
-    const uint8_t checks = Outlook::ChecksOf(facts, rule->Regexp->CaptureCount() != 0);
     for (std::size_t list = 0; list < table.byChar.size(); ++list) {
-      if (!mayStartInList(facts, list)) continue;
-      const char32_t c = static_cast<char32_t>(std::min<std::size_t>(list, 128));
-      // The second characters differ with the first. A state with more
-      // distinct sets than a byte names (none has come near) goes without
-      // the rest.
-      Candidate candidate{static_cast<uint16_t>(i), checks, 0};
-      if (list >= 128 && facts.FirstProbed()) candidate.checks |= Outlook::kWide;
-      if (const CharSet* second = facts.SecondCharsAfter(c)) {
+      if (!Outlook::MayStartInList(facts, list)) continue;
+      const CharSet* second = nullptr;
+      Candidate candidate{static_cast<uint16_t>(i),
+                          Outlook::ChecksIn(facts, rule->Regexp->CaptureCount() != 0, list, second),
+                          0};
+      // Each distinct set is kept once. A state with more distinct sets than
+      // a byte names (none has come near) goes without the rest.
+      if (second) {
         auto at = seconds.find(*second);
         if (at == seconds.end() && table.seconds.size() < 256) {
           at = seconds.emplace(*second, static_cast<uint8_t>(table.seconds.size())).first;
           table.seconds.push_back(*second);
         }
         if (at != seconds.end()) {
-          candidate.checks |= Outlook::kSecond;
           candidate.second = at->second;
+        } else {
+          candidate.checks &= ~Outlook::kSecond;
         }
       }
       table.byChar[list].push_back(candidate);
@@ -635,7 +623,7 @@ const CompiledRule* LexerState::matchRulesFast(const StateTable& table) {
   using Outlook = platform::regex::Outlook;
   const char32_t c = Text[Pos];
   const std::vector<Candidate>& candidates =
-      shortcuts_ ? table.byChar[listOf(c)] : table.all;
+      shortcuts_ ? table.byChar[platform::regex::Outlook::ListOf(c)] : table.all;
   for (const Candidate& candidate : candidates) {
     const CompiledRule* rule = table.rules[candidate.index];
     if (platform::regex::Tick() != seenTick_) checkBudget();
