@@ -79,6 +79,8 @@ class Cursor {
       if (!FirstOf(*f->seq, f->at, first)) return false;
     return true;
   }
+  // The same outside ASCII, by slot.
+  bool wideFirstOfRest(std::bitset<Facts::kWideSlots>& wide) const;
 
  private:
   struct Frame {
@@ -106,6 +108,13 @@ void addWideFirst(const Node& n, WideSet& wide);
 bool wideFirstOf(const Sequence& seq, WideSet& wide, std::size_t from = 0);
 // The fewest characters a node takes (0 for what the tree does not read).
 std::size_t leastLength(const Node& n);
+
+bool Cursor::wideFirstOfRest(WideSet& wide) const {
+  for (auto f = frames_.rbegin(); f != frames_.rend(); ++f)
+    if (!wideFirstOf(*f->seq, wide, f->at)) return false;
+  return true;
+}
+
 
 // The second characters of matches by their first character, all learnt
 // in one walk over the ways a match can begin.
@@ -254,9 +263,14 @@ class FactsReader {
     }
     f_.runAtLineStart_ = lineStart;
     // What may follow the run is what the rest of the pattern can start with.
+    // The run is taken whole only if none of that is of the run, outside
+    // ASCII too (`\s*[^\x00-\x7f]` gives U+00A0 to the class).
     at.skip();
     std::bitset<128> follow;
-    if (!at.firstOfRest(follow) && (follow & f_.run_).none()) {
+    WideSet runWide, restWide;
+    addWideFirst(*n, runWide);
+    if (!at.firstOfRest(follow) && (follow & f_.run_).none() &&
+        (at.wideFirstOfRest(restWide), (runWide & restWide).none())) {
       f_.follow_ = follow;
       f_.hasFollow_ = true;
     }

@@ -417,25 +417,33 @@ TEST(ShortcutsTest, GeneratedPatternsOnEveryShortTextKeepTheirTokens) {
   }
 }
 
-// A rule that fails before a character outside ASCII is tried again after
-// it: a number after "á" is a number, whatever the rule's alternatives.
-TEST(ShortcutsTest, ARuleFailingOnAWideCharacterIsTriedAfterIt) {
+// Characters outside ASCII: a rule that fails before one is tried again
+// after it (a number after "á" is a number, whatever the rule's
+// alternatives), and a run that a later class shares them with is not
+// taken whole (U+00A0 is a blank and not ASCII).
+TEST(ShortcutsTest, CharactersOutsideAsciiKeepTheirTokens) {
+  const std::string blanks = R"([^\S\n]+)";
+  const std::string number = R"(0x[0-9a-f]+|[0-9](\.[0-9]*)?)";
   struct Case {
-    const char* number;
+    std::vector<std::string> rules;
     const char* text;
   } cases[] = {
-      {R"(0x[0-9a-f]+|[0-9](\.[0-9]*)?)", "\u00e11.5"},
-      {R"(0x[0-9a-f]+|[0-9](\.[0-9]*)?)", "\u00e1 1.5 \u4e2d2.0"},
-      {R"([0-9](\.[0-9]*)?)", "\u00e11.5"},
-      {R"(0x[0-9a-f]+|[0-9]\.[0-9]*)", "\u00e11.5"},
+      {{blanks, number}, "\u00e11.5"},
+      {{blanks, number}, "\u00e1 1.5 \u4e2d2.0"},
+      {{blanks, R"([0-9](\.[0-9]*)?)"}, "\u00e11.5"},
+      {{blanks, R"(0x[0-9a-f]+|[0-9]\.[0-9]*)"}, "\u00e11.5"},
+      {{R"(\s*[^\x00-\x7f])", "."}, "\u00a0"},
+      {{R"((\|)(\s*)((?:[\\_a-z]|[^\x00-\x7f])+))", R"(\s+|.)"}, "|\u00a0 |\u3000x"},
   };
   for (const Case& c : cases) {
-    auto l = MustNewLexer({}, Rules{{"root", {{R"([^\S\n]+)", Text}, {c.number, Number}}}});
+    std::vector<Rule> rules;
+    for (std::size_t i = 0; i < c.rules.size(); ++i) rules.push_back({c.rules[i], i ? Text : Number});
+    auto l = MustNewLexer({}, Rules{{"root", rules}});
     const Tokens fast = lex(*l, c.text);
     SetFirstCharFilter(false);
     const Tokens plain = lex(*l, c.text);
     SetFirstCharFilter(true);
-    EXPECT_EQ(fast, plain) << c.number << " on " << c.text;
+    EXPECT_EQ(fast, plain) << c.rules[0] << " on " << c.text;
   }
 }
 
