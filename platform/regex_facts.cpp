@@ -263,16 +263,17 @@ class FactsReader {
     }
     f_.runAtLineStart_ = lineStart;
     // What may follow the run is what the rest of the pattern can start with.
-    // The run is taken whole only if none of that is of the run, outside
-    // ASCII too (`\s*[^\x00-\x7f]` gives U+00A0 to the class).
+    // Outside ASCII the two may share characters (`\s*[^\x00-\x7f]` gives
+    // U+00A0 to the class), which only the run read tells.
     at.skip();
     std::bitset<128> follow;
-    WideSet runWide, restWide;
-    addWideFirst(*n, runWide);
-    if (!at.firstOfRest(follow) && (follow & f_.run_).none() &&
-        (at.wideFirstOfRest(restWide), (runWide & restWide).none())) {
+    if (!at.firstOfRest(follow) && (follow & f_.run_).none()) {
       f_.follow_ = follow;
       f_.hasFollow_ = true;
+      WideSet runWide, restWide;
+      addWideFirst(*n, runWide);
+      at.wideFirstOfRest(restWide);
+      f_.followShared_ = (runWide & restWide).any();
     }
     if (t_.refersBack) runBeforeBackReference();
   }

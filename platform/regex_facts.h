@@ -157,7 +157,9 @@ class Facts {
   bool RunAtLineStart() const { return runAtLineStart_; }
   // The ASCII characters that can follow the run in a match, when none of
   // them is a member of the run: a match then takes the whole run and needs
-  // one of them right after it. Null when that is not known.
+  // one of them right after it, unless the run took a character outside
+  // ASCII that what follows may take too (Outlook::FollowsRun reads that).
+  // Null when that is not known.
   const std::bitset<128>* RunFollow() const { return hasFollow_ ? &follow_ : nullptr; }
   // A clean failure at the run's start is one along it (FailedAt learns
   // from it). Not so where the rest refers back to what the run took
@@ -289,6 +291,7 @@ class Facts {
   std::size_t requiredClassFrom_ = 0;
   bool hasRun_ = false, hasRunFirst_ = false, runAtLineStart_ = false, hasFollow_ = false;
   bool hasSecond_ = false, failsAlongRun_ = true;
+  bool followShared_ = false;  // the rest may begin with a character of the run outside ASCII
   std::bitset<128> run_, runFirst_, follow_, second_;
   std::shared_ptr<const ClassProbe> runProbe_, runFirstProbe_;
   std::array<bool, 128> runIn_{}, wholeIn_{};  // run_ and whole_ as tables, for the reading loop

@@ -198,13 +198,15 @@ std::size_t Outlook::requiredLimit(const Facts& f) {
 
 // Where the leading run of a rule tried at pos ends (after its first
 // character, for a run that follows one).
-std::size_t Outlook::runEnd(const Facts& f, std::size_t pos) {
+std::size_t Outlook::runEnd(const Facts& f, std::size_t pos, bool* wide) {
   const char32_t* text = text_.data();
   const std::size_t size = text_.size();
   std::size_t end = f.hasRunFirst_ ? pos + 1 : pos;
   while ((end = asciiRunEnd(text, end, size, f.runIn_)) < size &&
-         holds(f.run_, f.runProbe_.get(), end, false))
+         holds(f.run_, f.runProbe_.get(), end, false)) {
+    if (wide) *wide = true;
     ++end;
+  }
   return end;
 }
 
@@ -234,7 +236,11 @@ bool Outlook::FollowsRun(const Facts& f, std::size_t pos, std::size_t& end) {
   // rule; those are known without reading the run.
   if (f.runAtLineStart_ && pos != 0 && text_[pos - 1] != U'\n') return false;
   if (f.hasRunFirst_ && !holds(f.runFirst_, f.runFirstProbe_.get(), pos, true)) return false;
-  end = runEnd(f, pos);
+  // A run that took a character outside ASCII which what follows may take
+  // too may end before it in a match.
+  bool wide = false;
+  end = runEnd(f, pos, f.followShared_ ? &wide : nullptr);
+  if (wide) return true;
   if (end >= text_.size()) return false;
   const char32_t next = text_[end];
   return next >= 128 || f.follow_[next];

@@ -165,7 +165,8 @@ class Outlook {
   std::size_t lastOccurrence(char32_t c);
   std::size_t lastOccurrence(std::u32string_view text);
   std::size_t lastOccurrence(const Facts::CharSet& set);
-  std::size_t runEnd(const Facts& f, std::size_t pos);
+  // `wide`, where given, is set when the run takes a character outside ASCII.
+  std::size_t runEnd(const Facts& f, std::size_t pos, bool* wide = nullptr);
   static std::size_t asciiRunEnd(const char32_t* text, std::size_t from, std::size_t to,
                                  const std::array<bool, 128>& in);
   void failedBody(const Facts& f, Memo& memo, std::size_t pos);
