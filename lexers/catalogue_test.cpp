@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 
 #include "lexers/lexers.h"
 #include "lexers/testing/lexertest.h"
+#include "lexers/testing/ruletexts.h"
 #include "platform/regex.h"
 #include "platform/utf8.h"
 
@@ -184,6 +186,60 @@ TEST(CatalogueTest, DecimalsAreNumbersWhateverComesBefore) {
     EXPECT_TRUE(number != tokens->end() && number->Type.InSubCategory(LiteralNumber))
         << "no number " << c.number;
     expectSameTokens(*l, c.text);
+  }
+}
+
+// Texts made from each lexer's own rules (a sample of every part of every
+// rule, joined as the rules lead from state to state, with digits, letters
+// outside ASCII, blanks and line ends between them), some started in
+// another state as a nested call starts: the shortcuts keep their tokens.
+// `make fuzz` goes on with other seeds (fuzz/ruletexts_fuzz.cpp).
+#ifdef TINTEL_CHECK_INVARIANTS
+constexpr bool kInvariantsChecked = true;
+constexpr std::size_t kRuleTexts = 12;  // the sanitizers' build is slower
+#else
+constexpr bool kInvariantsChecked = false;
+constexpr std::size_t kRuleTexts = 60;
+#endif
+
+// A text that costs more than this with every rule tried is passed over.
+class SmallBudget {
+ public:
+  SmallBudget()
+      : before_(SetWorkBudget({std::chrono::milliseconds(250), std::chrono::nanoseconds(0)})) {}
+  ~SmallBudget() { SetWorkBudget(before_); }
+
+ private:
+  WorkBudget before_;
+};
+
+TEST(CatalogueTest, ShortcutsKeepTheTokensOfTextsMadeFromTheRules) {
+  SmallBudget budget;
+  testing::ShortcutCheck all;
+  for (const Lexer* l : Registry().Lexers()) {
+    if (testing::HasKnownShortcutDifference(*l)) continue;
+    SCOPED_TRACE(l->Config().Name);
+    ASSERT_FALSE(testing::RegexLexersOf(*l).empty()) << "no rules to make texts of";
+    testing::ShortcutCheck check;
+    testing::CheckShortcuts(*l, /*seed=*/1, kRuleTexts, check);
+    for (const auto& d : check.differences) ADD_FAILURE() << d.Describe();
+    all.texts += check.texts;
+    all.overBudget += check.overBudget;
+  }
+  // Skipping is for the odd costly text, not the rule.
+  EXPECT_LT(all.overBudget * 100, all.texts) << all.overBudget << " of " << all.texts;
+}
+
+// Each known difference still shows (a mended one is to leave the table).
+TEST(CatalogueTest, KnownShortcutDifferencesStillDiffer) {
+  if (kInvariantsChecked) GTEST_SKIP() << "the invariant check stops the process on them";
+  for (const testing::KnownDifference& k : testing::KnownShortcutDifferences()) {
+    SCOPED_TRACE(std::string(k.lexer) + ": " + std::string(k.why));
+    const Lexer* l = Registry().Get(k.lexer);
+    ASSERT_NE(l, nullptr);
+    const testing::RuleText text{std::string(k.text), std::string(k.state)};
+    EXPECT_EQ(testing::CompareShortcuts(*l, text, nullptr), testing::Verdict::kDiffer)
+        << "no longer differs: remove the row";
   }
 }
 
