@@ -9,7 +9,7 @@ build=$1 seconds=$2
 shift 2
 here=$(cd "$(dirname "$0")" && pwd)
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(lexer render hcl vorka template colour path filepattern http)
+[ ${#targets[@]} -gt 0 ] || targets=(lexer ruletexts render hcl vorka template colour path filepattern http)
 mkdir -p "$build/fuzz/crashes"
 # Stack traces with names, and undefined behaviour stops the run.
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

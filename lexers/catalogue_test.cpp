@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 
 #include "lexers/lexers.h"
 #include "lexers/testing/lexertest.h"
+#include "lexers/testing/ruletexts.h"
 #include "platform/regex.h"
 #include "platform/utf8.h"
 
@@ -155,8 +157,9 @@ TEST(CatalogueTest, ShortcutsNeverChangeTokensOnRuns) {
 
 // Decimals in ordinary code, after text outside ASCII or beside words that
 // other rules of the state look for: each is one number, with the shortcuts
-// as without them.
-TEST(CatalogueTest, DecimalsAreNumbersWhateverComesBefore) {
+// as without them; and a blank outside ASCII goes where every rule tried
+// puts it.
+TEST(CatalogueTest, TextsOutsideAsciiKeepTheirTokens) {
   // Some facts are read only in texts of a few thousand characters.
   std::string filler;
   while (filler.size() < 6000) filler += "int count = total + 1; // a comment\n";
@@ -171,6 +174,8 @@ TEST(CatalogueTest, DecimalsAreNumbersWhateverComesBefore) {
       {"Handlebars", "x{{1.5}}", "1.5"},
       {"Handlebars", "<p>{{x 1.5}}</p>\n" + filler, "1.5"},
       {"Django/Jinja", "{{\u00e91.5}}", "1.5"},
+      // A blank outside ASCII after a filter's bar is the filter's name.
+      {"Twig", "{{|\u00a0x}}", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.lexer) + " on " + c.text.substr(0, 30));
@@ -178,13 +183,53 @@ TEST(CatalogueTest, DecimalsAreNumbersWhateverComesBefore) {
     ASSERT_NE(l, nullptr);
     auto tokens = Tokenise(*l, nullptr, c.text);
     ASSERT_TRUE(tokens);
-    const auto number = std::find_if(tokens->begin(), tokens->end(), [&](const Token& t) {
-      return t.Value == c.number;
-    });
-    EXPECT_TRUE(number != tokens->end() && number->Type.InSubCategory(LiteralNumber))
-        << "no number " << c.number;
+    if (c.number) {
+      const auto number = std::find_if(tokens->begin(), tokens->end(), [&](const Token& t) {
+        return t.Value == c.number;
+      });
+      EXPECT_TRUE(number != tokens->end() && number->Type.InSubCategory(LiteralNumber))
+          << "no number " << c.number;
+    }
     expectSameTokens(*l, c.text);
   }
+}
+
+// Texts made from each lexer's own rules (a sample of every part of every
+// rule, joined as the rules lead from state to state, with digits, letters
+// outside ASCII, blanks and line ends between them), some started in
+// another state as a nested call starts: the shortcuts keep their tokens.
+// `make fuzz` goes on with other seeds (fuzz/ruletexts_fuzz.cpp).
+#ifdef TINTEL_CHECK_INVARIANTS
+constexpr std::size_t kRuleTexts = 12;  // the sanitizers' build is slower
+#else
+constexpr std::size_t kRuleTexts = 60;
+#endif
+
+// A text that costs more than this with every rule tried is passed over.
+class SmallBudget {
+ public:
+  SmallBudget()
+      : before_(SetWorkBudget({std::chrono::milliseconds(250), std::chrono::nanoseconds(0)})) {}
+  ~SmallBudget() { SetWorkBudget(before_); }
+
+ private:
+  WorkBudget before_;
+};
+
+TEST(CatalogueTest, ShortcutsKeepTheTokensOfTextsMadeFromTheRules) {
+  SmallBudget budget;
+  testing::ShortcutCheck all;
+  for (const Lexer* l : Registry().Lexers()) {
+    SCOPED_TRACE(l->Config().Name);
+    ASSERT_FALSE(testing::RegexLexersOf(*l).empty()) << "no rules to make texts of";
+    testing::ShortcutCheck check;
+    testing::CheckShortcuts(*l, /*seed=*/1, kRuleTexts, check);
+    for (const auto& d : check.differences) ADD_FAILURE() << d.Describe();
+    all.texts += check.texts;
+    all.overBudget += check.overBudget;
+  }
+  // Skipping is for the odd costly text, not the rule.
+  EXPECT_LT(all.overBudget * 100, all.texts) << all.overBudget << " of " << all.texts;
 }
 
 // For each capturing group of a pattern (from 1, in the order of their

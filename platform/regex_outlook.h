@@ -89,8 +89,11 @@ class Outlook {
   // The decision, for a rule with the given checks; `second` is the set
   // kSecond names, `memo` the rule's own (kMemo). The engine calls it
   // before every try, and the property tests call it as the engine does.
-  Verdict Decide(const Facts& f, uint8_t checks, const Facts::CharSet* second, Memo* memo,
-                 std::size_t pos) {
+  // Inlined into the engine's loop over a state's rules, where a call for
+  // every rule at every position cost more than the checks themselves.
+  [[gnu::always_inline]] Verdict Decide(const Facts& f, uint8_t checks,
+                                        const Facts::CharSet* second, Memo* memo,
+                                        std::size_t pos) {
     Verdict v;
     if (!checks) return v;
     constexpr Verdict skip{Verdict::kSkip};

@@ -11,6 +11,7 @@ class Coalescer : public Lexer {
  public:
   explicit Coalescer(LexerRef lexer) : lexer_(std::move(lexer)) {}
   const tintel::Config& Config() const override { return lexer_->Config(); }
+  const Lexer* wrapped() const { return lexer_.get(); }
 
   std::expected<Iterator, Err> Tokenise(const TokeniseOptions* options,
                                         std::string_view text) const override {
@@ -54,6 +55,7 @@ class Delegating : public Lexer {
   Delegating(LexerRef root, LexerRef language)
       : root_(std::move(root)), language_(std::move(language)) {}
   const tintel::Config& Config() const override { return language_->Config(); }
+  std::vector<const Lexer*> wrapped() const { return {root_.get(), language_.get()}; }
 
   std::expected<Iterator, Err> Tokenise(const TokeniseOptions* options,
                                         std::string_view text) const override {
@@ -125,6 +127,7 @@ class Remapping : public Lexer {
   Remapping(LexerRef lexer, TokenMapper mapper)
       : lexer_(std::move(lexer)), mapper_(std::move(mapper)) {}
   const tintel::Config& Config() const override { return lexer_->Config(); }
+  const Lexer* wrapped() const { return lexer_.get(); }
 
   std::expected<Iterator, Err> Tokenise(const TokeniseOptions* options,
                                         std::string_view text) const override {
@@ -159,6 +162,13 @@ std::unique_ptr<Lexer> DelegatingLexer(LexerRef root, LexerRef language) {
 
 std::unique_ptr<Lexer> RemappingLexer(LexerRef lexer, TokenMapper mapper) {
   return std::make_unique<Remapping>(std::move(lexer), std::move(mapper));
+}
+
+std::vector<const Lexer*> WrappedLexers(const Lexer& lexer) {
+  if (const auto* c = dynamic_cast<const Coalescer*>(&lexer)) return {c->wrapped()};
+  if (const auto* d = dynamic_cast<const Delegating*>(&lexer)) return d->wrapped();
+  if (const auto* r = dynamic_cast<const Remapping*>(&lexer)) return {r->wrapped()};
+  return {};
 }
 
 std::unique_ptr<Lexer> TypeRemappingLexer(LexerRef lexer, TypeMapping mapping) {

@@ -35,4 +35,8 @@ using TypeMapping = std::vector<TypeMappingEntry>;
 // when Words is empty) to To; case-sensitive.
 std::unique_ptr<Lexer> TypeRemappingLexer(LexerRef lexer, TypeMapping mapping);
 
+// The lexers a wrapper made here lexes with (a delegating lexer's root
+// first); none for any other lexer. For the checks that walk every rule.
+std::vector<const Lexer*> WrappedLexers(const Lexer& lexer);
+
 }  // namespace tintel
