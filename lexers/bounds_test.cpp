@@ -109,14 +109,25 @@ std::string repeat(std::string_view unit, std::size_t n) {
 
 // Texts on which a rule once took far more than its budget: Lua's look-ahead
 // for a "." after a function's name, which cut a run of blanks into
-// repetitions in every way (twice the time for each blank more). Each now
-// lexes within a tenth of its budget, with no bound hit.
+// repetitions in every way (twice the time for each blank more), and
+// Genshi's script and style bodies, closed by what their opener took, which
+// each opener without a closer read to the end of the text from every ">"
+// after it. Each now lexes within a tenth of its budget, and Lua's text
+// with no work bound hit. (A build that checks its invariants tries every
+// rule at a call's first steps, Genshi's script rule too, which on these
+// texts hits a bound once.)
 TEST(BoundsTest, RulesThatBacktrackedWithoutEndStayWellWithinTheBudget) {
+  const std::string markup = "<p class=\"note\">Some text here, and <b>more</b> text.</p>\n";
   struct Case {
     const char* lexer;
     std::string text;
+    bool noBoundHit = false;
   } cases[] = {
-      {"lua", repeat("local function f\n" + std::string(40, ' ') + "return 1 end\n", 50)},
+      {"lua", repeat("local function f\n" + std::string(40, ' ') + "return 1 end\n", 50), true},
+      // A script opened every 20 lines, never closed.
+      {"genshi", repeat("<script type=\"text/javascript\">\n" + repeat(markup, 19), 56)},
+      // A hundred self-closed scripts in 256 KiB.
+      {"genshi", repeat("<script src=\"/static/app.js\" />\n" + repeat(markup, 43), 100)},
   };
   for (const Case& c : cases) {
     const Lexer* lexer = Get(c.lexer);
@@ -134,7 +145,9 @@ TEST(BoundsTest, RulesThatBacktrackedWithoutEndStayWellWithinTheBudget) {
     } catch (const BudgetExceeded& e) {
       ADD_FAILURE() << e.what();
     }
-    EXPECT_EQ(platform::regex::BoundHits(), hits);
+    if (c.noBoundHit) {
+      EXPECT_EQ(platform::regex::BoundHits(), hits);
+    }
   }
 }
 

@@ -116,6 +116,48 @@ const std::vector<Case>& cases() {
       {R"((?:-x|\s+){0,3}a)", nullptr, chars(U"-x a"), 5},
       {R"((?:-x|\s+){2,}a)", nullptr, chars(U"-x a"), 5},
       {R"((?:-x|\s+?)*a)", nullptr, chars(U"-x a"), 5},
+      // A reference to a group of a few texts, closing a body of anything,
+      // is written as each text.
+      {R"((?s)<\s*(script|style)\s*.*?>.*?<\s*/\1\s*>)",
+       R"((?s)(?|(?:<\s*(script)\s*.*?>.*?<\s*/(?:script)\s*>)|(?:<\s*(style)\s*.*?>.*?<\s*/(?:style)\s*>)))",
+       {U"<", U"/", U">", U" ", U"script", U"style", U"\n"},
+       5},
+      {R"((["'])([\s\S]*?)\1)",
+       R"((?|(?:(\x{22})([\s\S]*?)(?:\x{22}))|(?:(\x{27})([\s\S]*?)(?:\x{27}))))", chars(U"\"'a\n"),
+       6},
+      {R"(x(a??)[\s\S]*?b\1)", R"((?|(?:x()[\s\S]*?b(?:))|(?:x(a)[\s\S]*?b(?:a))))",
+       chars(U"xab\n"), 6},
+      {R"((a|b)(?:.|\n)*?(?:x|\1)+)",
+       R"((?|(?:(a)(?:.|\n)*?(?:x|(?:a))+)|(?:(b)(?:.|\n)*?(?:x|(?:b))+)))", chars(U"abx\n"), 5},
+      // Through the groups that capture, out to where the reference is and
+      // beyond.
+      {R"((?s)(\s)((\*\*|__).*?)\3((?=\W|\n)))",
+       R"((?s)(?|(?:(\s)((\x{2a}\x{2a}).*?)(?:\x{2a}\x{2a})((?=\W|\n)))|(?:(\s)((__).*?)(?:__)((?=\W|\n)))))",
+       {U" ", U"**", U"*", U"__", U"a", U"\n"},
+       5},
+      // After a choice of words that one character after them tells apart.
+      {R"((?is)(java|javascript)(\s+)(AS)(\s+)('|\$\$)(.*?)(\5))",
+       R"((?is)(?|(?:(java|javascript)(\s+)(AS)(\s+)(\x{27})(.*?)((?:\x{27})))|(?:(java|javascript)(\s+)(AS)(\s+)(\x{24}\x{24})(.*?)((?:\x{24}\x{24})))))",
+       {U"java", U"script", U"Script", U" ", U"as", U"'", U"$$", U"x"},
+       5},
+      {R"((a|ab)x(c|bc)[\s\S]*?\2?)",
+       R"((?|(?:(a|ab)x(c)[\s\S]*?(?:c)?)|(?:(a|ab)x(bc)[\s\S]*?(?:bc)?)))", chars(U"abcx"), 6},
+      // Where the body stays on its line, or there is none: a try costs little.
+      {R"((\*\*|__).*?\1)", nullptr, {U"**", U"__", U"a", U"\n"}, 5},
+      {R"(:(['"]?)[a-z]\w*\b\1)", nullptr, chars(U":'\"ab "), 5},
+      {R"((<<-?)("|')()(\2)(.*?\n))", nullptr, {U"<<", U"-", U"'", U"\"", U"a", U"\n"}, 5},
+      {R"((["'])((?:\\.|[^\\])*?)\1)", nullptr, chars(U"\"'\\a\n"), 5},
+      // Where it would not be exact (see the next test), or cannot be read.
+      {R"(\w*(ab|cd)[\s\S]*?\1)", nullptr, {U"ab", U"cd", U"x"}, 5},
+      {R"((a|ab)(c|bc)[\s\S]*?\2?)", nullptr, chars(U"abc"), 5},
+      {R"((?:(a|b)(?i)x[\s\S]*?\1|y))", nullptr, chars(U"abxXyY"), 4},
+      {R"((?i:(ab|cd))[\s\S]*?\1)", nullptr, {U"ab", U"AB", U"cd", U"Cd"}, 3},
+      {R"((a|b)+[\s\S]*?\1)", nullptr, chars(U"ab"), 5},
+      {R"((a|b)(c+)[\s\S]*?\1\2)", nullptr, chars(U"abc"), 5},
+      {R"((?:(a|b)x|y)[\s\S]*?\1)", nullptr, chars(U"abxy"), 4},
+      {R"((?<n>a|b)[\s\S]*?\1)", nullptr, chars(U"ab"), 4},
+      {R"((?|(a)|(b))[\s\S]*?\1)", nullptr, chars(U"ab"), 4},
+      {R"((a|b)[\s\S]*?\g{-1})", nullptr, chars(U"ab"), 4},
   };
   return all;
 }
@@ -149,6 +191,14 @@ TEST(RewriteTest, WithoutItsConditionsARewriteWouldChangeMatches) {
       {R"((?:x?|\s+)*(\s?)a)", R"((?:x?|\s)*(\s?)a)", U"  a"},     // another may be empty
       {R"((?:\x{a0}x|\s+)*)", R"((?:\x{a0}x|\s)*)", U" \u00a0x"},  // ... outside ASCII
       {R"((?:-x|\s+){0,3}a)", R"((?:-x|\s){0,3}a)", U"    a"},     // the repeat is bounded
+      {R"(\w*(ab|cd)[\s\S]*?\1)", R"((?|\w*(ab)[\s\S]*?ab|\w*(cd)[\s\S]*?cd))",
+       U"ababcdcd"},  // the run before may take a text
+      {R"((a|ab)(c|bc)[\s\S]*?\2?)", R"((?|(a|ab)(c)[\s\S]*?c?|(a|ab)(bc)[\s\S]*?(?:bc)?))",
+       U"abc"},  // a choice before that a text may follow either way
+      {R"((?:(a|b)(?i)x[\s\S]*?\1|y))", R"((?:(?|(?:(a)(?i)x[\s\S]*?a)|(?:(b)(?i)x[\s\S]*?b))|y))",
+       U"Y"},  // the flag reaches y
+      {R"((?i:(ab|cd))[\s\S]*?\1)", R"((?|(?i:(ab))[\s\S]*?ab|(?i:(cd))[\s\S]*?cd))",
+       U"ABAB"},  // the group is case-blind, the reference is not
   };
   for (const Naive& c : cases) {
     const auto original = asWritten(c.pattern), naive = asWritten(c.naive);
