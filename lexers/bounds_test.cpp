@@ -94,6 +94,63 @@ TEST(BoundsTest, ALongAttemptEndsNearTheBudget) {
   }
 }
 
+// Calls that start while it lives have a tenth of the default budget.
+struct TenthOfTheBudget {
+  WorkBudget before =
+      SetWorkBudget({kDefaultWorkBudget.Base / 10, kDefaultWorkBudget.PerCodePoint / 10});
+  ~TenthOfTheBudget() { SetWorkBudget(before); }
+};
+
+std::string repeat(std::string_view unit, std::size_t n) {
+  std::string out;
+  for (std::size_t i = 0; i < n; ++i) out += unit;
+  return out;
+}
+
+// Texts on which a rule once took far more than its budget: Lua's look-ahead
+// for a "." after a function's name, which cut a run of blanks into
+// repetitions in every way (twice the time for each blank more), and
+// Genshi's script and style bodies, closed by what their opener took, which
+// each opener without a closer read to the end of the text from every ">"
+// after it. Each now lexes within a tenth of its budget, and Lua's text
+// with no work bound hit. (A build that checks its invariants tries every
+// rule at a call's first steps, Genshi's script rule too, which on these
+// texts hits a bound once.)
+TEST(BoundsTest, RulesThatBacktrackedWithoutEndStayWellWithinTheBudget) {
+  const std::string markup = "<p class=\"note\">Some text here, and <b>more</b> text.</p>\n";
+  struct Case {
+    const char* lexer;
+    std::string text;
+    bool noBoundHit = false;
+  } cases[] = {
+      {"lua", repeat("local function f\n" + std::string(40, ' ') + "return 1 end\n", 50), true},
+      // A script opened every 20 lines, never closed.
+      {"genshi", repeat("<script type=\"text/javascript\">\n" + repeat(markup, 19), 56)},
+      // A hundred self-closed scripts in 256 KiB.
+      {"genshi", repeat("<script src=\"/static/app.js\" />\n" + repeat(markup, 43), 100)},
+  };
+  for (const Case& c : cases) {
+    const Lexer* lexer = Get(c.lexer);
+    ASSERT_NE(lexer, nullptr);
+    SCOPED_TRACE(std::string(c.lexer) + ", " + std::to_string(c.text.size()) + " bytes");
+    ASSERT_TRUE(Tokenise(*lexer, nullptr, "x\n"));  // compiled outside the budget
+    TenthOfTheBudget tenth;
+    const uint64_t hits = platform::regex::BoundHits();
+    try {
+      auto tokens = Tokenise(*lexer, nullptr, c.text);
+      ASSERT_TRUE(tokens);
+      std::string covered;
+      for (const Token& t : *tokens) covered += t.Value;
+      EXPECT_EQ(covered, c.text);
+    } catch (const BudgetExceeded& e) {
+      ADD_FAILURE() << e.what();
+    }
+    if (c.noBoundHit) {
+      EXPECT_EQ(platform::regex::BoundHits(), hits);
+    }
+  }
+}
+
 std::string readFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
@@ -110,11 +167,7 @@ TEST(BoundsTest, TheCorpusComesNearNoBound) {
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) files.push_back(entry.path());
   std::sort(files.begin(), files.end());
-  struct Tenth {
-    WorkBudget before =
-        SetWorkBudget({kDefaultWorkBudget.Base / 10, kDefaultWorkBudget.PerCodePoint / 10});
-    ~Tenth() { SetWorkBudget(before); }
-  } tenth;
+  TenthOfTheBudget tenth;
   for (const auto& path : files) {
     const Lexer* lexer = Registry().Match(path.filename().string());
     if (!lexer) continue;

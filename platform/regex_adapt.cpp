@@ -1,6 +1,7 @@
 // Pattern adapter: the system's regex syntax is Perl-like and PCRE2 reads
 // almost all of it the same way. The exceptions, rewritten here once per
-// pattern before it is compiled:
+// pattern before it is compiled (after the rewrites that keep its meaning
+// and save backtracking, regex_rewrite.h):
 //   \v        only U+000B (PCRE2: all vertical white space)     -> \x0b
 //   \uXXXX    one code point (PCRE2: an error)                   -> \x{XXXX}
 //   \w \W     letters, non-spacing marks, decimal digits, connector
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "platform/regex.h"
+#include "platform/regex_rewrite.h"
 #include "platform/regex_tree.h"
 
 namespace platform::regex {
@@ -464,7 +466,11 @@ class Adapter {
 
 }  // namespace
 
-std::string Adapt(std::string_view pattern) { return Adapter(pattern, false).Run(); }
+std::string Adapt(std::string_view pattern) {
+  const std::string rewritten = Rewrite(pattern);
+  return Adapter(rewritten, false).Run();
+}
+std::string AdaptAsWritten(std::string_view pattern) { return Adapter(pattern, false).Run(); }
 std::string AdaptForStudy(std::string_view pattern) { return Adapter(pattern, true).Run(); }
 
 }  // namespace platform::regex

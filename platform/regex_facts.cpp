@@ -46,6 +46,7 @@
 #include <set>
 
 #include "platform/regex.h"
+#include "platform/regex_rewrite.h"
 #include "platform/regex_tree.h"
 
 namespace platform::regex {
@@ -1357,6 +1358,7 @@ Facts Facts::Learn(std::string_view pattern, std::string_view flags) {
   unanchored += "(?:";
   unanchored += pattern;
   unanchored += ")";
+  unanchored = Rewrite(unanchored);  // as Adapt compiles it
   Facts f;
   const std::optional<Tree> tree = Parse(unanchored);
   StartStudy study;

@@ -739,7 +739,7 @@ TEST(RegexTest, ARequiredClassThatDoesNotFollowRulesOutNoMatch) {
   // One repetition without bound makes no try costly; a class of all ASCII
   // rules out little; a literal is the required character's.
   for (const char* pattern :
-       {"(\\s*)=[xa]", "(\\s*)(=*)[\\s\\S]", "(a)\\1\\s*=*[xa]", "(\\s*)(=*)x"})
+       {"(\\s*)=[xa]", "(\\s*)(=*)[\\s\\S]", "(a+)\\1\\s*=*[xa]", "(\\s*)(=*)x"})
     EXPECT_EQ(Facts::Learn(pattern, "").RequiredClass(), nullptr) << pattern;
 }
 
