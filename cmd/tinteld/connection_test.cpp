@@ -180,7 +180,7 @@ TEST(Connections, Framing) {
 
 // The service's threads follow the CPUs it may run on, not the machine's.
 TEST(Connections, ThreadsFollowTheAffinityMask) {
-  if (std::thread::hardware_concurrency() < 4) GTEST_SKIP() << "too few CPUs";
+  if (platform::UsableCPUs() < 4) GTEST_SKIP() << "too few CPUs";
   uint16_t port = freePort();
   Serving srv(args(port), port, onCPUs(2));
   ASSERT_TRUE(srv.alive());

@@ -81,6 +81,8 @@ TEST(RequestMemory, LimitsThatLeaveNothingForRequestsStopTheStart) {
   ASSERT_TRUE(WIFEXITED(st)) << err;
   EXPECT_EQ(WEXITSTATUS(st), 2) << err;
   EXPECT_NE(err.find("leave 0 KiB of memory for requests"), std::string::npos) << err;
+  // Two for connections and renders, and one for small renders.
+  EXPECT_NE(err.find("the stacks of its 3 threads"), std::string::npos) << err;
   EXPECT_NE(err.find("raise the limit on its address space"), std::string::npos) << err;
 }
 

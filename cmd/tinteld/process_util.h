@@ -24,7 +24,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/cpus.h"
 #include "platform/httpserver/client.h"
+#include "platform/httpserver/server.h"
 
 namespace tinteld::proc {
 

@@ -139,10 +139,11 @@ TEST_F(Resources, MemoryGoesBackAtRest) {
 
 // A limited address space stands for a machine without the memory that
 // renders at once would take. Each thread of the server reserves 64 MiB for
-// its JIT stack, and the server has two per core.
+// its JIT stack, and the server counts its threads from the CPUs it may use,
+// as this process may.
 constexpr rlim_t kGiB = rlim_t{1} << 30;
 rlim_t addressSpace(rlim_t beyondStacks) {
-  return beyondStacks + 2 * std::max(1u, std::thread::hardware_concurrency()) * (kGiB / 16);
+  return beyondStacks + platform::httpserver::Server::Threads() * (kGiB / 16);
 }
 
 // One 16 M-character string takes some 900 MB to highlight; four at once
@@ -239,7 +240,7 @@ std::size_t budgetOf(uint16_t port, const Credentials& creds, std::size_t addres
 // waits, whether the large ones wait for memory or hold every worker.
 void expectASmallRenderToGoPastLargeOnes(std::size_t divisor) {
   if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than any limit";
-  if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "too few CPUs";
+  if (platform::UsableCPUs() < 2) GTEST_SKIP() << "too few CPUs";
   constexpr rlim_t kAddressSpace = 3 * kGiB / 2;
   uint16_t port = freePort();
   Serving srv({TINTELD_BIN, "--bind", "127.0.0.1:" + std::to_string(port)}, port,

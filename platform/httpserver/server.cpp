@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/cpus.h"
 #include "platform/httpserver/log.h"
 
 namespace platform::httpserver {
@@ -971,8 +972,13 @@ uint16_t Server::Port() const {
   return s_->acceptor.local_endpoint(ec).port();
 }
 
+unsigned Server::Threads(unsigned threads) {
+  if (threads == 0) threads = platform::UsableCPUs();
+  return 2 * threads + 1;
+}
+
 platform::Err Server::Serve(unsigned threads) {
-  if (threads == 0) threads = UsableCPUs();
+  if (threads == 0) threads = platform::UsableCPUs();
   if (s_->hooks.Offload) {
     s_->workers.emplace(threads);
     if (s_->budget) s_->quick.emplace(1);
