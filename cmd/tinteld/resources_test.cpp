@@ -218,23 +218,6 @@ TEST(Budget, RepliesWaitingForSlowReadersCountInTheBudget) {
   EXPECT_EQ(srv.stopAndReadLog().find("bad_alloc"), std::string::npos);
 }
 
-// What the server has for highlighting, as it tells a render that could
-// never fit in `addressSpace` bytes (its body is read and dropped).
-std::size_t budgetOf(uint16_t port, const Credentials& creds, std::size_t addressSpace) {
-  const std::size_t n = addressSpace / 12;
-  Conn c(port);
-  c.send("POST /api/render HTTP/1.1\r\nHost: t\r\nContent-Type: application/json\r\n" +
-         creds.headers() + "Content-Length: " + std::to_string(n) + "\r\n\r\n");
-  const std::string piece(1 << 20, ' ');
-  for (std::size_t sent = 0; sent < n; sent += piece.size())
-    c.send(std::string_view(piece).substr(0, std::min(piece.size(), n - sent)));
-  const std::string reply = c.readReply(60s);
-  const std::string has = "the service has ";
-  const auto at = reply.find(has);
-  EXPECT_NE(at, std::string::npos) << reply.substr(0, 300);
-  return at == std::string::npos ? 0 : std::stoul(reply.substr(at + has.size())) * 1000000;
-}
-
 // Four large renders of a text of budget/`divisor` each and, once they are
 // under way, a 10-line render: no large reply may come while the small one
 // waits, whether the large ones wait for memory or hold every worker.

@@ -391,6 +391,10 @@ std::expected<Chain, tintel::Err> NewHandler(const Settings& settings) {
     w.Header.Set("Content-Type", "application/json");
     w.Write(encodeRenderResponse({.Error = notEnoughMemory(n, renderPeak(n, tokensRoom(n)))}));
   };
+  chain.Hooks.Unavailable = [](Response& w, const Request&, std::string_view why) {
+    w.Header.Set("Content-Type", "application/json");
+    w.Write(encodeRenderResponse({.Error = std::string(why)}));
+  };
   sharedBudget = settings.Budget;
   chain.Serve =
       platform::cors::New({}, platform::csrf::Protect(std::move(csrf), std::move(routed)));
