@@ -207,6 +207,26 @@ TEST(RequestMemory, ConnectionsThatEndGiveBackTheirShareAtOnce) {
   EXPECT_TRUE(srv.alive());
 }
 
+// A length of 2^63 or more made the cost of its render wrap around to a few
+// megabytes, so the body was kept as it came instead of dropped, up to the
+// connections' share. Such a render could never fit: its body is dropped.
+TEST(RequestMemory, LengthsBeyondAnyMachineAreDropped) {
+  uint16_t port = freePort();
+  Serving srv(args(port), port);
+  Credentials creds = credentials(port);
+  const std::string filler(1 << 20, 'a');
+  for (const char* length : {"9223372036854775808", "18446744073709551615"}) {
+    const double before = statusMB(srv.pid(), "VmRSS");
+    Conn c(port);
+    ASSERT_TRUE(c.send(renderHead(creds, length) + R"({"language":"plaintext","text":")"));
+    for (int i = 0; i < 200 && c.sendWithin(filler, 5s) == filler.size(); ++i) {
+    }
+    std::this_thread::sleep_for(200ms);
+    EXPECT_LT(statusMB(srv.pid(), "VmRSS") - before, 50) << "MB more for a body of " << length;
+  }
+  EXPECT_TRUE(srv.alive());
+}
+
 // While the connections' share was spent, a render whose body could not be
 // read waited a time-out long and was closed with nothing sent; and a body
 // stayed charged to its connection until the connection's next read, so
