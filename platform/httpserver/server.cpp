@@ -767,6 +767,7 @@ class Session : public std::enable_shared_from_this<Session> {
     stream_.expires_never();
     written_ = 0;
     taken_ = 0;
+    lastTaken_ = std::chrono::steady_clock::now();
     sending_ = true;
     watchSending();
     writeHead(msg, head, keepAlive);
@@ -776,16 +777,28 @@ class Session : public std::enable_shared_from_this<Session> {
   // (and the memory it holds); one that reads a little at a time keeps it.
   // What it takes is what was written less what the socket still queues:
   // the socket tells a writer it has room only once much of it is free.
+  // Looked at every sixtieth of the time-out (at most a second), the bytes
+  // taken since the last look date the last progress: the client's kernel
+  // takes a window's worth at the start without its reader taking any, and
+  // a reply then is closed that long after it, not a whole time-out later.
   void watchSending() {
-    sendWatch_.expires_after(state_.timeouts.Send);
+    using namespace std::chrono;
+    const auto every = std::clamp(duration_cast<milliseconds>(state_.timeouts.Send) / 60,
+                                  milliseconds(10), milliseconds(1000));
+    sendWatch_.expires_after(every);
     sendWatch_.async_wait([self = shared_from_this()](beast::error_code ec) {
       self->guard([&] {
         if (ec || !self->sending_) return;
         int queued = 0;
         if (::ioctl(self->stream_.socket().native_handle(), SIOCOUTQ, &queued) != 0) queued = 0;
         const std::size_t taken = self->written_ - std::min<std::size_t>(self->written_, queued);
-        if (taken == self->taken_) return self->close();
-        self->taken_ = taken;
+        const auto now = steady_clock::now();
+        if (taken != self->taken_) {
+          self->taken_ = taken;
+          self->lastTaken_ = now;
+        } else if (now - self->lastTaken_ >= self->state_.timeouts.Send) {
+          return self->close();
+        }
         self->watchSending();
       });
     });
@@ -901,6 +914,7 @@ class Session : public std::enable_shared_from_this<Session> {
   memory::Lease held_;                   // what holding() counts, and what growth() may add
   bool sending_ = false;                 // a reply is being written
   std::size_t written_ = 0, taken_ = 0;  // of it, and of that what the client took
+  std::chrono::steady_clock::time_point lastTaken_;  // when it last took some
   std::optional<std::size_t> unfit_;  // the announced length of a request that never fits
   bool watching_ = false;
   bool closed_ = false;
