@@ -9,6 +9,8 @@
 #include <limits>
 #include <string>
 
+#include "platform/memory.h"
+
 namespace platform::memory {
 
 Lease::Lease(Lease&& o) noexcept : budget_(o.budget_), bytes_(o.bytes_), kind_(o.kind_) {
@@ -190,14 +192,25 @@ void Budget::run(std::vector<std::pair<Then, Lease>> admitted) {
 }
 
 void Budget::give(std::size_t bytes, Kind kind) {
+  // Less than this given back is not worth a look at the allocator's heaps.
+  constexpr std::size_t kWorthTrimming = std::size_t{1} << 20;
   std::vector<std::pair<Then, Lease>> admitted;
+  bool trim = false;
   {
     std::lock_guard lock(mu_);
     used_ -= bytes;
     usedBy_[static_cast<int>(kind)] -= bytes;
+    freed_ += bytes;
+    if (freed_ >= kWorthTrimming) {
+      freed_ = 0;
+      trim = true;
+    }
     admitted = admitWaiting();
   }
   run(std::move(admitted));
+  // Whatever gave it back (a reply sent, a connection closed), the memory
+  // goes back to the system once the process rests, as after a render.
+  if (trim) Freed();
 }
 
 namespace {

@@ -113,6 +113,8 @@ class Budget {
   std::size_t used_ = 0, usedBy_[3] = {};
   std::deque<Waiter> waiting_[3];
   Ticket lastTicket_ = 0;
+  // Given back since the allocator was last told (memory::Freed).
+  std::size_t freed_ = 0;
   bool closed_ = false;
 };
 

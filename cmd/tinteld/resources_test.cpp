@@ -137,6 +137,35 @@ TEST_F(Resources, MemoryGoesBackAtRest) {
   EXPECT_LT(statusMB(pid, "VmRSS") - rss, 10) << "MB more after a rest";
 }
 
+// Replies whose clients read none of them, cut at the send time-out
+// (shortened here), left what they held with an idle service until the next
+// render: the memory went back half a second after the last lexing ended,
+// and the replies gave back their tokens after it. It now goes back once
+// the replies have ended too.
+TEST(MemoryAtRest, GoesBackOnceRepliesEnd) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers hold freed memory back on purpose";
+  uint16_t port = freePort();
+  Serving srv({TINTELD_BIN, "--bind", "127.0.0.1:" + std::to_string(port)}, port, timeoutsOf(2s));
+  Credentials creds = credentials(port);
+  std::string text;
+  while (text.size() < 3'000'000) text += "def f(a, b=[1, 2.5]):\\n    return a + b  # sum\\n";
+  const std::string request =
+      renderRequest(creds, R"({"language":"python","text":")" + text + "\"}");
+  const double rss = statusMB(srv.pid(), "VmRSS");
+  {
+    std::vector<std::unique_ptr<Conn>> unread;
+    for (int i = 0; i < 20; ++i) {
+      unread.push_back(std::make_unique<Conn>(port));
+      unread.back()->send(request);
+    }
+    for (auto& c : unread) c->readUntil([](const std::string& got) { return !got.empty(); }, 60s);
+    // The time-out, and then a rest.
+    std::this_thread::sleep_for(2s + platform::memory::kIdleTrim * 4);
+    EXPECT_LT(statusMB(srv.pid(), "VmRSS") - rss, 20) << "MB more after a rest";
+  }
+  EXPECT_TRUE(srv.alive());
+}
+
 // A limited address space stands for a machine without the memory that
 // renders at once would take. Each thread of the server reserves 64 MiB for
 // its JIT stack, and the server counts its threads from the CPUs it may use,
