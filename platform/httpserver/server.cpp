@@ -310,12 +310,18 @@ class Session : public std::enable_shared_from_this<Session> {
            parser_->req.Body.capacity() + current_.Body.capacity();
   }
 
-  // The most one read of `size` bytes can add: a larger buffer (the old one
-  // is counted already), the fields copied out of a head that completes, or
-  // a larger body.
+  // A larger buffer for a read of `size` bytes, as the buffer grows (the
+  // old one is counted already); 0 when it has the room.
+  std::size_t bufferGrowth(std::size_t size) const {
+    const std::size_t b = buffer_.size();
+    return buffer_.capacity() - b >= size ? 0 : std::max(2 * b, b + size);
+  }
+
+  // The most one read of `size` bytes can add: a larger buffer, the fields
+  // copied out of a head that completes, or a larger body.
   std::size_t growth(std::size_t size) const {
     const std::size_t b = buffer_.size();
-    std::size_t n = buffer_.capacity() - b >= size ? 0 : std::max(2 * b, b + size);
+    std::size_t n = bufferGrowth(size);
     const std::string& body = parser_->req.Body;
     if (!headerSeen_)
       n += b + size;
@@ -670,9 +676,11 @@ class Session : public std::enable_shared_from_this<Session> {
 
   // While an offloaded request runs, the socket is watched: a client that
   // has closed (or ended its side: nothing tells the two apart) will read no
-  // reply. Bytes it sends meanwhile (a next request, a stray CRLF) are taken
-  // into the buffer for later, so that a close behind them still shows;
-  // once a read's worth waits there the socket is looked at now and then.
+  // reply. Bytes it sends meanwhile (next requests, a stray CRLF) are taken
+  // into the buffer for later, counted in the budget as any request is, so
+  // that a close behind them still shows: it comes after them, and while
+  // they wait in the sockets it may not reach this end at all. While the
+  // budget has no room for them, the socket is looked at now and then.
   void watchClient() {
     watching_ = true;
     stream_.socket().async_wait(tcp::socket::wait_read,
@@ -685,14 +693,16 @@ class Session : public std::enable_shared_from_this<Session> {
     if (!watching_ || ec) return;
     const int fd = stream_.socket().native_handle();
     if (peerClosed(fd)) return clientGone();
-    if (buffer_.size() >= kReadSize) {
+    // (Without a budget, only as much as the buffer has room for.)
+    if (const std::size_t more = bufferGrowth(kReadSize);
+        more > 0 && (!state_.budget || !held_.Grow(more))) {
       clientCheck_.expires_after(std::chrono::milliseconds(100));
       clientCheck_.async_wait([self = shared_from_this()](beast::error_code waited) {
         self->guard([&] { self->onReadable(waited); });
       });
       return;
     }
-    auto room = buffer_.prepare(kReadSize - buffer_.size());
+    auto room = buffer_.prepare(kReadSize);
     ssize_t n = ::recv(fd, room.data(), room.size(), MSG_DONTWAIT);
     if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
       return clientGone();
