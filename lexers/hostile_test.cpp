@@ -14,6 +14,7 @@
 
 #include "lexers/lexers.h"
 #include "lexers/testing/lexertest.h"
+#include "platform/cpus.h"
 
 namespace tintel::lexers {
 namespace {
@@ -128,7 +129,7 @@ TEST(HostileTest, EveryLexerFinishesAndCoversItsInput) {
   auto worker = [&] {
     for (std::size_t i; (i = next++) < lexers.size();) outcomes[i] = run(*lexers[i], inputs);
   };
-  const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+  const unsigned n = std::min(platform::UsableCPUs(), 4u);
   std::vector<std::thread> threads;
   for (unsigned i = 0; i < n; ++i) threads.emplace_back(worker);
   for (auto& t : threads) t.join();

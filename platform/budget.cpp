@@ -9,6 +9,8 @@
 #include <limits>
 #include <string>
 
+#include "platform/memory.h"
+
 namespace platform::memory {
 
 Lease::Lease(Lease&& o) noexcept : budget_(o.budget_), bytes_(o.bytes_), kind_(o.kind_) {
@@ -93,19 +95,48 @@ void Budget::take(std::size_t bytes, Kind kind) {
   usedBy_[static_cast<int>(kind)] += bytes;
 }
 
-void Budget::AdmitLater(std::size_t bytes, Kind kind, Then then) {
+Budget::Ticket Budget::AdmitLater(std::size_t bytes, Kind kind, Then then) {
   std::unique_lock lock(mu_);
   if (closed_ || bytes > most(kind)) {
     lock.unlock();
-    return then(std::nullopt);
+    then(std::nullopt);
+    return 0;
   }
   auto& queue = waiting_[static_cast<int>(kind)];
   if (queue.empty() && room(bytes, kind)) {
     take(bytes, kind);
     lock.unlock();
-    return then(Lease(this, bytes, kind));
+    then(Lease(this, bytes, kind));
+    return 0;
   }
-  queue.push_back({bytes, std::move(then)});
+  queue.push_back({bytes, std::move(then), ++lastTicket_});
+  return lastTicket_;
+}
+
+bool Budget::Withdraw(Ticket ticket) {
+  if (ticket == 0) return false;
+  Then withdrawn;
+  std::vector<std::pair<Then, Lease>> admitted;
+  {
+    std::lock_guard lock(mu_);
+    for (auto& queue : waiting_) {
+      auto it = std::find_if(queue.begin(), queue.end(),
+                             [&](const Waiter& w) { return w.ticket == ticket; });
+      if (it == queue.end()) continue;
+      withdrawn = std::move(it->then);
+      queue.erase(it);
+      // One that waited ahead may have held others back (a large one keeps
+      // small ones to their slice, the first waiter its kind's turn).
+      admitted = admitWaiting();
+      break;
+    }
+  }
+  if (!withdrawn) return false;
+  // What the callback holds is let go of outside the lock: it may hold a
+  // lease of this budget.
+  withdrawn = nullptr;
+  run(std::move(admitted));
+  return true;
 }
 
 std::optional<Lease> Budget::Admit(std::size_t bytes) {
@@ -161,14 +192,25 @@ void Budget::run(std::vector<std::pair<Then, Lease>> admitted) {
 }
 
 void Budget::give(std::size_t bytes, Kind kind) {
+  // Less than this given back is not worth a look at the allocator's heaps.
+  constexpr std::size_t kWorthTrimming = std::size_t{1} << 20;
   std::vector<std::pair<Then, Lease>> admitted;
+  bool trim = false;
   {
     std::lock_guard lock(mu_);
     used_ -= bytes;
     usedBy_[static_cast<int>(kind)] -= bytes;
+    freed_ += bytes;
+    if (freed_ >= kWorthTrimming) {
+      freed_ = 0;
+      trim = true;
+    }
     admitted = admitWaiting();
   }
   run(std::move(admitted));
+  // Whatever gave it back (a reply sent, a connection closed), the memory
+  // goes back to the system once the process rests, as after a render.
+  if (trim) Freed();
 }
 
 namespace {

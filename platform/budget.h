@@ -68,11 +68,19 @@ class Budget {
   bool Fits(std::size_t bytes) const { return bytes <= most(kindOf(bytes)); }
 
   using Then = std::move_only_function<void(std::optional<Lease>)>;
+  // Names an admission that waits, to withdraw it; 0 for one answered at once.
+  using Ticket = std::uint64_t;
   // Calls `then` with the lease once `bytes` are free, at once (on this
   // thread) when they are free now, else on the thread that frees them;
   // with nothing when they could never fit or the budget is closed.
-  void AdmitLater(std::size_t bytes, Then then) { AdmitLater(bytes, kindOf(bytes), std::move(then)); }
-  void AdmitLater(std::size_t bytes, Kind kind, Then then);
+  Ticket AdmitLater(std::size_t bytes, Then then) {
+    return AdmitLater(bytes, kindOf(bytes), std::move(then));
+  }
+  Ticket AdmitLater(std::size_t bytes, Kind kind, Then then);
+  // Withdraws an admission that still waits: its `then` is never called but
+  // destroyed here, and those behind it may go on. False when it has been
+  // answered (its `then` may be running now).
+  bool Withdraw(Ticket ticket);
   // The same, waiting on this thread.
   std::optional<Lease> Admit(std::size_t bytes);
   // A lease of nothing, to grow, for what a connection holds.
@@ -85,6 +93,7 @@ class Budget {
   struct Waiter {
     std::size_t bytes;
     Then then;
+    Ticket ticket;
   };
   Kind kindOf(std::size_t bytes) const { return bytes < total_ / 100 ? Kind::Small : Kind::Large; }
   std::size_t slice() const { return total_ / 10; }
@@ -103,6 +112,9 @@ class Budget {
   mutable std::mutex mu_;
   std::size_t used_ = 0, usedBy_[3] = {};
   std::deque<Waiter> waiting_[3];
+  Ticket lastTicket_ = 0;
+  // Given back since the allocator was last told (memory::Freed).
+  std::size_t freed_ = 0;
   bool closed_ = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -64,6 +65,36 @@ TEST(Budget, SmallAdmissionsPassALargeOneThatWaits) {
   EXPECT_EQ(order.front(), 2);
   EXPECT_EQ(smalls.size(), 20u);
   EXPECT_EQ(b.Used(), 5000u + 20 * 99);
+}
+
+// A waiter withdrawn is never answered, and what its callback held goes with
+// it; a large one withdrawn no longer keeps small ones to their slice.
+TEST(Budget, AWithdrawnWaiterIsNeverAnsweredAndLetsOthersGo) {
+  Budget b(10000);
+  auto held = b.Admit(5000);
+  std::vector<Lease> smalls;
+  auto small = [&](std::optional<Lease> l) { smalls.push_back(std::move(*l)); };
+  for (int i = 0; i < 10; ++i) b.AdmitLater(99, small);
+  auto token = std::make_shared<int>(0);
+  bool answered = false;
+  const Budget::Ticket large =
+      b.AdmitLater(5000, [&, token](std::optional<Lease>) { answered = true; });
+  ASSERT_NE(large, 0u);
+  EXPECT_EQ(token.use_count(), 2);
+  // The small ones hold their slice, 1,000, while the large one waits.
+  b.AdmitLater(99, small);
+  EXPECT_EQ(smalls.size(), 10u);
+  EXPECT_TRUE(b.Withdraw(large));
+  EXPECT_EQ(token.use_count(), 1);
+  EXPECT_EQ(smalls.size(), 11u);
+  EXPECT_FALSE(b.Withdraw(large));
+  held.reset();
+  EXPECT_FALSE(answered);
+  EXPECT_EQ(b.Used(), 11u * 99);
+  // One answered at once has nothing to withdraw.
+  const Budget::Ticket now = b.AdmitLater(10, [](std::optional<Lease>) {});
+  EXPECT_EQ(now, 0u);
+  EXPECT_FALSE(b.Withdraw(now));
 }
 
 TEST(Budget, ClosingAnswersEveryWaiter) {

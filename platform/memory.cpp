@@ -50,13 +50,13 @@ void TrimNow() { malloc_trim(0); }
 namespace {
 
 // Waits for the busy count to fall to zero and stay there for kIdleTrim,
-// then trims once; again after the next busy spell.
+// then trims once; again after the next busy spell or memory freed.
 struct Trimmer {
   std::mutex mu;
   std::condition_variable changed;
   int busy = 0;
-  bool freed = false;      // busy work ended since the last trim
-  std::uint64_t ends = 0;  // busy spells ended, to tell a new one from a spurious wake
+  bool freed = false;      // busy work ended, or memory was freed, since the last trim
+  std::uint64_t ends = 0;  // of those, to tell a new one from a spurious wake
 
   [[noreturn]] void run() {
     std::unique_lock lock(mu);
@@ -82,6 +82,18 @@ Trimmer& trimmer() {
   return *t;
 }
 
+// A busy spell ended, or memory was freed outside one.
+void rested(int busyEnded) {
+  Trimmer& t = trimmer();
+  {
+    std::lock_guard lock(t.mu);
+    t.busy -= busyEnded;
+    t.freed = true;
+    ++t.ends;
+  }
+  t.changed.notify_one();
+}
+
 }  // namespace
 
 void StartTrimming() { trimmer(); }
@@ -92,15 +104,8 @@ Busy::Busy() {
   ++t.busy;
 }
 
-Busy::~Busy() {
-  Trimmer& t = trimmer();
-  {
-    std::lock_guard lock(t.mu);
-    --t.busy;
-    t.freed = true;
-    ++t.ends;
-  }
-  t.changed.notify_one();
-}
+Busy::~Busy() { rested(1); }
+
+void Freed() { rested(0); }
 
 }  // namespace platform::memory

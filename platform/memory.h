@@ -80,4 +80,9 @@ class Busy {
   Busy& operator=(const Busy&) = delete;
 };
 
+// Memory was freed outside a busy spell (a reply's tokens once it has been
+// sent, a connection's buffers): it goes back once work has rested for
+// kIdleTrim, as after a busy spell.
+void Freed();
+
 }  // namespace platform::memory

@@ -180,7 +180,7 @@ TEST(Connections, Framing) {
 
 // The service's threads follow the CPUs it may run on, not the machine's.
 TEST(Connections, ThreadsFollowTheAffinityMask) {
-  if (std::thread::hardware_concurrency() < 4) GTEST_SKIP() << "too few CPUs";
+  if (platform::UsableCPUs() < 4) GTEST_SKIP() << "too few CPUs";
   uint16_t port = freePort();
   Serving srv(args(port), port, onCPUs(2));
   ASSERT_TRUE(srv.alive());
@@ -195,7 +195,9 @@ TEST(Connections, ThreadsFollowTheAffinityMask) {
 
 // Renders whose clients hang up at once are dropped from the queue or
 // stopped: they cost a fraction of what the same renders cost when read,
-// whatever the clients sent after the request before they left.
+// whatever the clients sent after the request before they left. A megabyte
+// of requests behind it kept the client's close from the server, which read
+// no more of them than 64 KiB while it rendered, and the render ran on.
 TEST(Connections, AbandonedRendersStop) {
   uint16_t port = freePort();
   Serving srv(args(port), port);
@@ -204,7 +206,8 @@ TEST(Connections, AbandonedRendersStop) {
   // of its own and none of them closed.
   std::string text;
   for (int i = 0; i < 4000; ++i) text += "#<<" + std::to_string(i) + "\\n";
-  const std::string costly = renderRequest(creds, R"({"language":"racket","text":")" + text + "\"}");
+  const std::string costly =
+      renderRequest(creds, R"({"language":"racket","text":")" + text + "\"}");
   waitUntilIdle(srv.pid());
   long before = cpuTicks(srv.pid());
   {
@@ -213,22 +216,34 @@ TEST(Connections, AbandonedRendersStop) {
     ASSERT_EQ(statusOf(c.readReply(120s)), 200);
   }
   long one = cpuTicks(srv.pid()) - before;
-  constexpr int kAbandoned = 40;
-  waitUntilIdle(srv.pid());
-  before = cpuTicks(srv.pid());
-  const std::string after[] = {"", "\r\n", "x", "GET /static/tinteld.css HTTP/1.1\r\nHost: t\r\n\r\n"};
-  for (int i = 0; i < kAbandoned; ++i) {
-    Conn c(port);
-    c.send(costly + after[i % std::size(after)]);
+  const std::string get = "GET /static/tinteld.css HTTP/1.1\r\nHost: t\r\n\r\n";
+  std::string pipelined;
+  while (pipelined.size() < 1000000) pipelined += get;
+  const std::pair<const char*, std::string> after[] = {
+      {"nothing", ""},
+      {"a CRLF", "\r\n"},
+      {"a byte", "x"},
+      {"a request", get},
+      {"a megabyte of requests", pipelined},
+  };
+  constexpr int kAbandoned = 10;
+  for (const auto& [what, bytes] : after) {
+    waitUntilIdle(srv.pid());
+    before = cpuTicks(srv.pid());
+    for (int i = 0; i < kAbandoned; ++i) {
+      Conn c(port);
+      c.sendWithin(costly + bytes, 5s);
+    }
+    Conn small(port);
+    small.send(renderRequest(creds, R"({"language":"python","text":"x = 1"})"));
+    std::string reply = small.readReply(120s);
+    EXPECT_NE(reply.find("\"language\":\"Python\""), std::string::npos) << what << ": " << reply;
+    waitUntilIdle(srv.pid());
+    long abandoned = cpuTicks(srv.pid()) - before;
+    EXPECT_LT(abandoned, std::max(10L, kAbandoned * one / 4))
+        << what << ": ticks: one render read " << one << ", " << kAbandoned << " abandoned "
+        << abandoned;
   }
-  Conn small(port);
-  small.send(renderRequest(creds, R"({"language":"python","text":"x = 1"})"));
-  std::string reply = small.readReply(120s);
-  EXPECT_NE(reply.find("\"language\":\"Python\""), std::string::npos) << reply;
-  waitUntilIdle(srv.pid());
-  long abandoned = cpuTicks(srv.pid()) - before;
-  EXPECT_LT(abandoned, std::max(10L, kAbandoned * one / 4))
-      << "ticks: one render read " << one << ", " << kAbandoned << " abandoned " << abandoned;
   EXPECT_TRUE(srv.alive());
 }
 

@@ -47,7 +47,7 @@ TEST(BodyTimeout, ABodyThatStopsIsClosedAndOneThatTricklesIsNot) {
   constexpr auto kTimeout = 1500ms;
   uint16_t port = freePort();
   Serving srv({TINTELD_BIN, "--bind", "127.0.0.1:" + std::to_string(port)}, port,
-              [] { setenv("TINTELD_TIMEOUT_MS", "1500", 1); });
+              timeoutsOf(1500ms));
   Credentials creds = credentials(port);
   const std::string json = R"({"language":"python","text":"pass"})";
   const std::string request = renderRequest(creds, json);
@@ -70,21 +70,40 @@ TEST(BodyTimeout, ABodyThatStopsIsClosedAndOneThatTricklesIsNot) {
   EXPECT_NE(reply.find("\"language\":\"Python\""), std::string::npos) << reply;
 }
 
-// With the time-outs shortened: a reply whose client reads nothing is
-// closed once a write has taken nothing for that long, while one read a
-// little at a time goes on to its end.
+// With the time-outs shortened: a reply whose client takes nothing for the
+// time-out is closed then, while one read a little at a time goes on to its
+// end, and so does one whose client pauses for less. The first look counted
+// what the client's kernel took at the start as taken, so a reply read no
+// further was closed only at the second, a time-out later.
 TEST(SendTimeout, AReaderThatStopsIsClosedAndASlowOneIsNot) {
+  constexpr auto kTimeout = 2000ms;
   uint16_t port = freePort();
   Serving srv({TINTELD_BIN, "--bind", "127.0.0.1:" + std::to_string(port)}, port,
-              [] { setenv("TINTELD_TIMEOUT_MS", "1500", 1); });
+              timeoutsOf(kTimeout));
   Credentials creds = credentials(port);
   std::string css;
   while (css.size() < 400000) css += "a.b > c:hover { color: #fff; margin: 0 1px 2em 3%; }\\n";
   const std::string request = renderRequest(creds, R"({"language":"css","text":")" + css + "\"}");
-  Conn stopped(port), slow(port);
-  stopped.send(request);
+  // Clients that take the first piece and then nothing for a while: the
+  // reply of some megabytes is whole only where the pause was shorter.
+  struct Pause {
+    std::chrono::milliseconds pause;
+    bool whole;
+  };
+  const Pause pauses[] = {{kTimeout * 6 / 10, true}, {kTimeout * 16 / 10, false}};
+  std::vector<std::string> replies(std::size(pauses));
+  std::vector<std::thread> paused;
+  for (std::size_t i = 0; i < std::size(pauses); ++i)
+    paused.emplace_back([&, i] {
+      Conn c(port);
+      c.send(request);
+      c.readUntil([](const std::string& got) { return !got.empty(); }, 60s);
+      std::this_thread::sleep_for(pauses[i].pause);
+      replies[i] = c.readReply(60s);
+    });
+  Conn slow(port);
   slow.send(request);
-  // 64 KiB every 100 ms: the reply of some megabytes takes many time-outs.
+  // 64 KiB every 100 ms: the reply takes many time-outs.
   std::size_t total = 0, want = 0;
   std::string head;
   const auto start = std::chrono::steady_clock::now();
@@ -99,13 +118,19 @@ TEST(SendTimeout, AReaderThatStopsIsClosedAndASlowOneIsNot) {
     if (want == 0 && end != std::string::npos && cl < end)
       want = end + 4 + std::stoul(head.substr(cl + 16, 20));
   }
-  EXPECT_GT(std::chrono::steady_clock::now() - start, 3s) << "the reply was read too fast to show";
+  EXPECT_GT(std::chrono::steady_clock::now() - start, 3 * kTimeout)
+      << "the reply was read too fast to show";
   EXPECT_EQ(statusOf(head), 200) << head.substr(0, 300);
   EXPECT_EQ(total, want);
-  // The one that read nothing was closed long ago: what the socket held
-  // comes, then the end.
-  stopped.readAll(10s);
-  EXPECT_TRUE(stopped.closed());
+  for (auto& t : paused) t.join();
+  for (std::size_t i = 0; i < std::size(pauses); ++i) {
+    const std::string& r = replies[i];
+    const auto end = r.find("\r\n\r\n"), cl = r.find("Content-Length: ");
+    ASSERT_LT(cl, end) << r.substr(0, 300);
+    const bool whole = r.size() == end + 4 + std::stoul(r.substr(cl + 16, 20));
+    EXPECT_EQ(whole, pauses[i].whole)
+        << "a pause of " << pauses[i].pause.count() << " ms: " << r.size() << " bytes";
+  }
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/httpserver/server.h"
+#include "platform/cpus.h"
 #include "process_util.h"
 
 namespace {
@@ -258,7 +258,7 @@ TEST_F(Hostile, StaticFileServedWhileRendersRun) {
       renderRequest(creds, R"({"language":"python","text":")" + text + "\"}");
   // More than the server's connection threads, which it counts as it is
   // allowed to run: on its usable CPUs.
-  const int threads = static_cast<int>(platform::httpserver::UsableCPUs());
+  const int threads = static_cast<int>(platform::UsableCPUs());
   const int kRenders = threads + 8;
   std::vector<std::chrono::steady_clock::time_point> answered(kRenders);
   std::vector<int> status(kRenders);

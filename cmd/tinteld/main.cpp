@@ -50,8 +50,7 @@ platform::httpserver::Timeouts timeouts() {
   return t;
 }
 
-tintel::Err serve(const std::string& bind, tinteld::Chain chain,
-                  platform::memory::Budget& budget) {
+tintel::Err serve(const std::string& bind, tinteld::Chain chain, platform::memory::Budget& budget) {
   auto server =
       platform::httpserver::Server::Listen(bind, std::move(chain.Serve), std::move(chain.Hooks));
   if (!server) return server.error();
@@ -121,9 +120,9 @@ int main() {
   } catch (const std::exception& e) {
     startupFault(e);
   }
-  const unsigned threads = platform::httpserver::UsableCPUs();
-  // Connection threads and as many render workers.
-  platform::memory::Budget budget(tinteld::RenderBudget(2 * threads));
+  // Connection threads, as many render workers, and the small renders' own.
+  const unsigned threads = platform::httpserver::Server::Threads();
+  platform::memory::Budget budget(tinteld::RenderBudget(threads));
   // Under a tight limit the threads' stacks can leave nothing for requests,
   // and a service started so would answer no one: it says so instead.
   constexpr std::size_t kLeastBudget = std::size_t{1} << 20;
@@ -133,7 +132,7 @@ int main() {
                  "tinteld: its limits leave %zu KiB of memory for requests once the stacks of its "
                  "%u threads are counted, and it needs at least %zu KiB: raise the limit on its "
                  "address space or memory, or run it on fewer CPUs\n",
-                 budget.Total() >> 10, 2 * threads, kLeastBudget >> 10);
+                 budget.Total() >> 10, threads, kLeastBudget >> 10);
     return 2;
   }
   auto chain = tinteld::NewHandler({.CSRFKey = cli.CSRFKey, .Budget = &budget});

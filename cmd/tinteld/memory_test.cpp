@@ -31,10 +31,11 @@ void moreDescriptors() {
 }
 
 // `n` connections that each send up to `bytes` of `start` followed by
-// filler, as far as the server takes them within a moment, from a few
-// threads at once.
+// filler, as far as the server takes them within `wait`, from a few threads
+// at once.
 std::vector<std::unique_ptr<Conn>> holding(uint16_t port, int n, const std::string& start,
-                                           std::size_t bytes) {
+                                           std::size_t bytes,
+                                           std::chrono::milliseconds wait = 300ms) {
   const std::string payload = start + std::string(bytes - start.size(), 'a');
   std::vector<std::unique_ptr<Conn>> conns(n);
   std::vector<std::thread> ts;
@@ -43,7 +44,7 @@ std::vector<std::unique_ptr<Conn>> holding(uint16_t port, int n, const std::stri
     ts.emplace_back([&, t] {
       for (int i = t; i < n; i += kThreads) {
         conns[i] = std::make_unique<Conn>(port);
-        conns[i]->sendWithin(payload, 300ms);
+        conns[i]->sendWithin(payload, wait);
       }
     });
   for (auto& t : ts) t.join();
@@ -81,6 +82,8 @@ TEST(RequestMemory, LimitsThatLeaveNothingForRequestsStopTheStart) {
   ASSERT_TRUE(WIFEXITED(st)) << err;
   EXPECT_EQ(WEXITSTATUS(st), 2) << err;
   EXPECT_NE(err.find("leave 0 KiB of memory for requests"), std::string::npos) << err;
+  // Two for connections and renders, and one for small renders.
+  EXPECT_NE(err.find("the stacks of its 3 threads"), std::string::npos) << err;
   EXPECT_NE(err.find("raise the limit on its address space"), std::string::npos) << err;
 }
 
@@ -114,6 +117,17 @@ TEST(RequestMemory, HeadsHeldAtTheFirstRenderLeaveTheBudgetAlone) {
   EXPECT_EQ(srv.stopAndReadLog().find("bad_alloc"), std::string::npos);
 }
 
+// The head of a render request whose body is announced by `contentLength`.
+std::string renderHead(const Credentials& creds, std::string_view contentLength) {
+  return "POST /api/render HTTP/1.1\r\nHost: t\r\nContent-Type: application/json\r\n" +
+         creds.headers() + "Content-Length: " + std::string(contentLength) + "\r\n\r\n";
+}
+
+// A render of `n` bytes of plain text.
+std::string plaintext(const Credentials& creds, std::size_t n) {
+  return renderRequest(creds, R"({"language":"plaintext","text":")" + std::string(n, 'a') + "\"}");
+}
+
 // 40 bodies of 50 MB each sent but for their last kilobyte were held whole,
 // 2 GB, until their clients left; more of them ended in std::bad_alloc.
 // Bodies now count in the budget, half of which (some 450 MB here) is all
@@ -144,6 +158,145 @@ TEST(RequestMemory, BodiesThatWaitForMemoryStayWithTheirClients) {
   }
   EXPECT_TRUE(srv.alive());
   EXPECT_EQ(srv.stopAndReadLog().find("bad_alloc"), std::string::npos);
+}
+
+// How many descriptors a process has open.
+long descriptors(pid_t pid) {
+  return std::distance(fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd"),
+                       fs::directory_iterator{});
+}
+
+// 40 bodies of 50 MB that stopped a kilobyte short, whose clients then
+// closed, left the connections' share spent for good: a connection waiting
+// for memory neither gave back what it held nor withdrew its wait when it
+// ended, so once all that held the share waited none went on, and every
+// later render of more than a read's worth was closed with no reply. A
+// connection now gives back all it holds as it ends, and the memory goes
+// back to the system. One whose client is seen to have gone ends while it
+// waits; these clients' closes wait behind the megabytes they still had to
+// send, so their connections end at the time-out (shortened here).
+TEST(RequestMemory, ConnectionsThatEndGiveBackTheirShareAtOnce) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than any limit";
+  moreDescriptors();
+  constexpr auto kTimeout = 8s;
+  uint16_t port = freePort();
+  Serving srv(args(port), port, both(maxAddressSpace(4 * kGiB), timeoutsOf(kTimeout)));
+  Credentials creds = credentials(port);
+  const double idle = statusMB(srv.pid(), "VmRSS");
+  constexpr std::size_t kBody = 50 << 20;
+  const std::string start = R"({"language":"plaintext","text":")";
+  auto bodies =
+      holding(port, 40, renderHead(creds, std::to_string(kBody)) + start, kBody - 1024, 1s);
+  EXPECT_GT(statusMB(srv.pid(), "VmRSS") - idle, 200) << "MB held for the bodies";
+  // Bodies that wait for memory with the rest of what their clients sent
+  // in the socket: their clients' closes are seen.
+  const long before = descriptors(srv.pid());
+  {
+    auto small = holding(port, 50, renderHead(creds, "1000000") + start, 16 << 10);
+    std::this_thread::sleep_for(200ms);
+    EXPECT_GE(descriptors(srv.pid()), before + 50);
+  }
+  std::this_thread::sleep_for(1s);
+  EXPECT_LE(descriptors(srv.pid()), before) << "descriptors a second after 50 clients left";
+  bodies.clear();
+  std::this_thread::sleep_for(kTimeout + 1s);
+  std::string reply = render(port, plaintext(creds, 1 << 20), 5s);
+  EXPECT_TRUE(reply.starts_with(R"({"html":)")) << reply.substr(0, 300);
+  std::this_thread::sleep_for(1s);
+  EXPECT_LT(statusMB(srv.pid(), "VmRSS") - idle, 50) << "MB more after the clients left";
+  EXPECT_TRUE(srv.alive());
+}
+
+// A length of 2^63 or more made the cost of its render wrap around to a few
+// megabytes, so the body was kept as it came instead of dropped, up to the
+// connections' share. Such a render could never fit: its body is dropped.
+TEST(RequestMemory, LengthsBeyondAnyMachineAreDropped) {
+  uint16_t port = freePort();
+  Serving srv(args(port), port);
+  Credentials creds = credentials(port);
+  const std::string filler(1 << 20, 'a');
+  for (const char* length : {"9223372036854775808", "18446744073709551615"}) {
+    const double before = statusMB(srv.pid(), "VmRSS");
+    Conn c(port);
+    ASSERT_TRUE(c.send(renderHead(creds, length) + R"({"language":"plaintext","text":")"));
+    for (int i = 0; i < 200 && c.sendWithin(filler, 5s) == filler.size(); ++i) {
+    }
+    std::this_thread::sleep_for(200ms);
+    EXPECT_LT(statusMB(srv.pid(), "VmRSS") - before, 50) << "MB more for a body of " << length;
+  }
+  EXPECT_TRUE(srv.alive());
+}
+
+// While the connections' share was spent, a render whose body could not be
+// read waited a time-out long and was closed with nothing sent; and a body
+// stayed charged to its connection until the connection's next read, so
+// replies waiting for their readers kept the share spent. A body's share now
+// goes back once its request is served, and a read that waits a time-out
+// long for memory is told so: 503, when to try again, and why in JSON.
+TEST(RequestMemory, ARenderWhoseBodyCannotGetMemoryIsToldSo) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than any limit";
+  if (platform::UsableCPUs() < 2) GTEST_SKIP() << "too few CPUs";
+  constexpr rlim_t kAddressSpace = 3 * kGiB / 2;
+  uint16_t port = freePort();
+  Serving srv(args(port), port,
+              both(onCPUs(2), both(maxAddressSpace(kAddressSpace), timeoutsOf(3s))));
+  Credentials creds = credentials(port);
+  const std::size_t budget = budgetOf(port, creds, kAddressSpace);
+  ASSERT_GT(budget, 200'000'000u);
+  // A render of t takes some 6 t at its peak and holds t until its reply
+  // has been read; the renders take 0.9 of the budget, 22.5 t. Thirteen
+  // replies read a little at a time hold 13 t: a render of 2 t no longer
+  // fits beside them, and waits, its body read. Five such bodies, 10 t,
+  // leave the connections' half of the budget, 12.5 t, with less than a
+  // body of 3 t needs.
+  const std::size_t t = budget / 25;
+  constexpr int kReaders = 13;
+  std::vector<std::unique_ptr<Conn>> readers(kReaders);
+  std::atomic<int> ready = 0;
+  std::atomic<bool> stop = false;
+  std::thread taking([&] {
+    while (!stop) {
+      for (int i = 0; i < ready; ++i) {
+        readers[i]->readUntil([](const std::string& got) { return got.size() >= 65536; }, 1s);
+        readers[i]->clear();
+      }
+      std::this_thread::sleep_for(250ms);
+    }
+  });
+  const std::string small = plaintext(creds, t);
+  for (int i = 0; i < kReaders; ++i) {
+    auto reader = std::make_unique<Conn>(port);
+    reader->send(small);
+    const std::string head =
+        reader->readUntil([](const std::string& got) { return !got.empty(); }, 60s);
+    EXPECT_EQ(statusOf(head), 200) << "reader " << i << ": " << head.substr(0, 300);
+    readers[i] = std::move(reader);
+    ready = i + 1;
+  }
+  std::vector<std::unique_ptr<Conn>> waiting;
+  const std::string middle = plaintext(creds, 2 * t);
+  for (int i = 0; i < 5; ++i) {
+    waiting.push_back(std::make_unique<Conn>(port));
+    EXPECT_EQ(waiting.back()->sendWithin(middle, 10s), middle.size()) << "waiting render " << i;
+  }
+  std::this_thread::sleep_for(500ms);
+  Conn last(port);
+  const std::string large = plaintext(creds, 3 * t);
+  std::thread sending([&] { last.sendWithin(large, 20s); });
+  const std::string reply = last.readReply(20s);
+  sending.join();
+  stop = true;
+  taking.join();
+  EXPECT_EQ(statusOf(reply), 503) << reply.substr(0, 300);
+  EXPECT_NE(reply.find("\r\nRetry-After: 10\r\n"), std::string::npos) << reply.substr(0, 300);
+  EXPECT_NE(reply.find("\r\nContent-Type: application/json\r\n"), std::string::npos)
+      << reply.substr(0, 300);
+  EXPECT_NE(reply.find("\r\n\r\n{\"error\":\"not enough memory: other requests hold all the "
+                       "memory the service has for reading requests; try again in 10 s\"}\n"),
+            std::string::npos)
+      << reply.substr(0, 300);
+  for (int i = 0; i < kReaders; ++i) EXPECT_FALSE(readers[i]->closed()) << "reader " << i;
+  EXPECT_TRUE(srv.alive());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -24,7 +25,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/cpus.h"
 #include "platform/httpserver/client.h"
+#include "platform/httpserver/server.h"
 
 namespace tinteld::proc {
 
@@ -69,6 +72,11 @@ inline Prepare onCPUs(int n) {
       }
     sched_setaffinity(0, sizeof set, &set);
   };
+}
+
+// Sets the child's connection time-outs (TINTELD_TIMEOUT_MS) to `each`.
+inline Prepare timeoutsOf(std::chrono::milliseconds each) {
+  return [ms = std::to_string(each.count())] { setenv("TINTELD_TIMEOUT_MS", ms.c_str(), 1); };
 }
 
 // Both preparations, in turn.
@@ -276,7 +284,8 @@ class Conn {
           deadline - std::chrono::steady_clock::now());
       pollfd p{fd_, POLLOUT, 0};
       if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
-      ssize_t n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+      ssize_t n =
+          ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
       if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) continue;
       if (n <= 0) break;
       sent += static_cast<std::size_t>(n);
@@ -401,6 +410,23 @@ inline std::string renderRequest(const Credentials& c, std::string_view json) {
   return "POST /api/render HTTP/1.1\r\nHost: t\r\nContent-Type: application/json\r\n" +
          c.headers() + "Content-Length: " + std::to_string(json.size()) + "\r\n\r\n" +
          std::string(json);
+}
+
+// What the server has for highlighting, as it tells a render that could
+// never fit in `addressSpace` bytes (its body is read and dropped).
+inline std::size_t budgetOf(uint16_t port, const Credentials& creds, std::size_t addressSpace) {
+  const std::size_t n = addressSpace / 12;
+  Conn c(port);
+  c.send("POST /api/render HTTP/1.1\r\nHost: t\r\nContent-Type: application/json\r\n" +
+         creds.headers() + "Content-Length: " + std::to_string(n) + "\r\n\r\n");
+  const std::string piece(1 << 20, ' ');
+  for (std::size_t sent = 0; sent < n; sent += piece.size())
+    c.send(std::string_view(piece).substr(0, std::min(piece.size(), n - sent)));
+  const std::string reply = c.readReply(60s);
+  const std::string has = "the service has ";
+  const auto at = reply.find(has);
+  EXPECT_NE(at, std::string::npos) << reply.substr(0, 300);
+  return at == std::string::npos ? 0 : std::stoul(reply.substr(at + has.size())) * 1000000;
 }
 
 }  // namespace tinteld::proc

@@ -137,12 +137,42 @@ TEST_F(Resources, MemoryGoesBackAtRest) {
   EXPECT_LT(statusMB(pid, "VmRSS") - rss, 10) << "MB more after a rest";
 }
 
+// Replies whose clients read none of them, cut at the send time-out
+// (shortened here), left what they held with an idle service until the next
+// render: the memory went back half a second after the last lexing ended,
+// and the replies gave back their tokens after it. It now goes back once
+// the replies have ended too.
+TEST(MemoryAtRest, GoesBackOnceRepliesEnd) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers hold freed memory back on purpose";
+  uint16_t port = freePort();
+  Serving srv({TINTELD_BIN, "--bind", "127.0.0.1:" + std::to_string(port)}, port, timeoutsOf(2s));
+  Credentials creds = credentials(port);
+  std::string text;
+  while (text.size() < 3'000'000) text += "def f(a, b=[1, 2.5]):\\n    return a + b  # sum\\n";
+  const std::string request =
+      renderRequest(creds, R"({"language":"python","text":")" + text + "\"}");
+  const double rss = statusMB(srv.pid(), "VmRSS");
+  {
+    std::vector<std::unique_ptr<Conn>> unread;
+    for (int i = 0; i < 20; ++i) {
+      unread.push_back(std::make_unique<Conn>(port));
+      unread.back()->send(request);
+    }
+    for (auto& c : unread) c->readUntil([](const std::string& got) { return !got.empty(); }, 60s);
+    // The time-out, and then a rest.
+    std::this_thread::sleep_for(2s + platform::memory::kIdleTrim * 4);
+    EXPECT_LT(statusMB(srv.pid(), "VmRSS") - rss, 20) << "MB more after a rest";
+  }
+  EXPECT_TRUE(srv.alive());
+}
+
 // A limited address space stands for a machine without the memory that
 // renders at once would take. Each thread of the server reserves 64 MiB for
-// its JIT stack, and the server has two per core.
+// its JIT stack, and the server counts its threads from the CPUs it may use,
+// as this process may.
 constexpr rlim_t kGiB = rlim_t{1} << 30;
 rlim_t addressSpace(rlim_t beyondStacks) {
-  return beyondStacks + 2 * std::max(1u, std::thread::hardware_concurrency()) * (kGiB / 16);
+  return beyondStacks + platform::httpserver::Server::Threads() * (kGiB / 16);
 }
 
 // One 16 M-character string takes some 900 MB to highlight; four at once
@@ -217,29 +247,12 @@ TEST(Budget, RepliesWaitingForSlowReadersCountInTheBudget) {
   EXPECT_EQ(srv.stopAndReadLog().find("bad_alloc"), std::string::npos);
 }
 
-// What the server has for highlighting, as it tells a render that could
-// never fit in `addressSpace` bytes (its body is read and dropped).
-std::size_t budgetOf(uint16_t port, const Credentials& creds, std::size_t addressSpace) {
-  const std::size_t n = addressSpace / 12;
-  Conn c(port);
-  c.send("POST /api/render HTTP/1.1\r\nHost: t\r\nContent-Type: application/json\r\n" +
-         creds.headers() + "Content-Length: " + std::to_string(n) + "\r\n\r\n");
-  const std::string piece(1 << 20, ' ');
-  for (std::size_t sent = 0; sent < n; sent += piece.size())
-    c.send(std::string_view(piece).substr(0, std::min(piece.size(), n - sent)));
-  const std::string reply = c.readReply(60s);
-  const std::string has = "the service has ";
-  const auto at = reply.find(has);
-  EXPECT_NE(at, std::string::npos) << reply.substr(0, 300);
-  return at == std::string::npos ? 0 : std::stoul(reply.substr(at + has.size())) * 1000000;
-}
-
 // Four large renders of a text of budget/`divisor` each and, once they are
 // under way, a 10-line render: no large reply may come while the small one
 // waits, whether the large ones wait for memory or hold every worker.
 void expectASmallRenderToGoPastLargeOnes(std::size_t divisor) {
   if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than any limit";
-  if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "too few CPUs";
+  if (platform::UsableCPUs() < 2) GTEST_SKIP() << "too few CPUs";
   constexpr rlim_t kAddressSpace = 3 * kGiB / 2;
   uint16_t port = freePort();
   Serving srv({TINTELD_BIN, "--bind", "127.0.0.1:" + std::to_string(port)}, port,

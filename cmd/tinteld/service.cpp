@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <optional>
@@ -44,6 +45,11 @@ std::string backgroundCSS(const tintel::Style& style) {
 namespace memory = platform::memory;
 namespace html = tintel::html;
 
+// A length announced by a client can be any 64-bit number: from this one
+// on, what a render of it takes is more than any machine has, and the sums
+// below stay clear of wrapping around.
+constexpr std::size_t kBeyondAnyMachine = SIZE_MAX / 16;
+
 // The room set aside for the tokens of a text of n bytes, the text among
 // them (as the request decoder reserves it): a short token takes a byte of
 // the list, and source text takes a fifth of its size in tokens, dense CSS
@@ -52,6 +58,7 @@ namespace html = tintel::html;
 // budget has none then, the text is lexed once more: so the room is that of
 // the densest text met.
 std::size_t tokensRoom(std::size_t n) {
+  if (n >= kBeyondAnyMachine) return SIZE_MAX;
   return memory::ReservedFor(n) + html::TokenList::RoomFor(n);
 }
 
@@ -67,6 +74,7 @@ constexpr std::size_t kSmallBytes = 256 * 1024 + 2 * html::Pieces::kBytes;
 // asks the budget for as it goes. Once lexed, it holds its tokens and one
 // piece of the reply until the reply has been sent.
 std::size_t renderPeak(std::size_t n, std::size_t room) {
+  if (n >= kBeyondAnyMachine || room >= kBeyondAnyMachine) return SIZE_MAX;
   return std::max(n + memory::ReservedFor(n), room + memory::ReservedFor(4 * (n + 1))) +
          kSmallBytes;
 }
@@ -87,15 +95,16 @@ memory::Budget& renderBudget() {
 }
 
 std::string megabytes(std::size_t bytes) {
-  return fmt::format("{} MB", (bytes + 999999) / 1000000);
+  return fmt::format("{} MB", bytes / 1000000 + (bytes % 1000000 != 0));
 }
 
 // Why a render of a body of n bytes that takes up to `peak` is not made.
 std::string notEnoughMemory(std::size_t n, std::size_t peak) {
   return fmt::format(
-      "not enough memory: highlighting a request of {} takes up to {}, and the service has {} "
-      "for highlighting",
-      megabytes(n), megabytes(peak), megabytes(renderBudget().Total()));
+      "not enough memory: highlighting a request of {} takes {}, and the service has {} for "
+      "highlighting",
+      megabytes(n), peak == SIZE_MAX ? "more than any machine has" : "up to " + megabytes(peak),
+      megabytes(renderBudget().Total()));
 }
 
 // The tokens of a text outgrew their room while the budget had no more;
@@ -390,6 +399,10 @@ std::expected<Chain, tintel::Err> NewHandler(const Settings& settings) {
   chain.Hooks.Unfit = [](Response& w, const Request&, std::size_t n) {
     w.Header.Set("Content-Type", "application/json");
     w.Write(encodeRenderResponse({.Error = notEnoughMemory(n, renderPeak(n, tokensRoom(n)))}));
+  };
+  chain.Hooks.Unavailable = [](Response& w, const Request&, std::string_view why) {
+    w.Header.Set("Content-Type", "application/json");
+    w.Write(encodeRenderResponse({.Error = std::string(why)}));
   };
   sharedBudget = settings.Budget;
   chain.Serve =

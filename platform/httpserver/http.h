@@ -132,6 +132,10 @@ struct Hooks {
   // The reply to an offloaded request whose announced length gives a cost
   // that could never fit: its body is read and dropped, and this answers.
   std::function<void(Response&, const Request&, std::size_t bodyBytes)> Unfit;
+  // The body of the reply to an offloaded request whose reading cannot get
+  // memory now, given why in words; the server sets the status, 503, and
+  // Retry-After. Without it, and for other requests, the reply is plain text.
+  std::function<void(Response&, const Request&, std::string_view why)> Unavailable;
 };
 
 // Builds a request from a target; false when the target does not parse

@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/cpus.h"
 #include "platform/httpserver/log.h"
 
 namespace platform::httpserver {
@@ -105,7 +106,7 @@ class RequestParser : public bhttp::basic_parser<true> {
   bool transferEncoding = false;
   int hosts = 0;
   bool expectContinue = false;
-  bool discard = false;  // the reply went out before the body: drop its bytes
+  bool discard = false;        // the reply went out before the body: drop its bytes
   std::size_t fieldBytes = 0;  // what the header fields hold, copied out of the head
 
   // The capacity the body grows to when it must hold `need` bytes.
@@ -175,11 +176,28 @@ struct Reply : bhttp::response<bhttp::string_body> {
   std::size_t sent = 0;  // bytes of rest written
 };
 
+// What a request that cannot get the memory its reading needs is told, and
+// when to try again: memory comes back as bodies arrive, replies are taken
+// and connections end.
+constexpr std::chrono::seconds kRetryAfter{10};
+const std::string kNoMemory =
+    "not enough memory: other requests hold all the memory the service has for reading "
+    "requests; try again in " +
+    std::to_string(kRetryAfter.count()) + " s";
+
 // A plain-text reply such as "431 Request Header Fields Too Large".
 Response plainError(int status) {
   Response w;
   Error(w, std::to_string(status) + " " + std::string(StatusText(status)), status);
   return w;
+}
+
+// Whether the peer of a socket has closed it or ended its side, as far as
+// this end has been told: bytes it sent and this end has not read yet may
+// stand before that.
+bool peerClosed(int fd) {
+  pollfd p{fd, POLLRDHUP, 0};
+  return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
 }
 
 // One connection: read a request, run the handler chain, write the reply,
@@ -189,8 +207,7 @@ Response plainError(int status) {
 // stream's timer, the hand-back from a worker) never run at once.
 class Session : public std::enable_shared_from_this<Session> {
  public:
-  Session(tcp::socket socket, Server::State& state)
-      : stream_(std::move(socket)), state_(state) {
+  Session(tcp::socket socket, Server::State& state) : stream_(std::move(socket)), state_(state) {
     if (state_.budget) held_ = state_.budget->Empty();
   }
 
@@ -252,6 +269,8 @@ class Session : public std::enable_shared_from_this<Session> {
 
   // Parses what has arrived and acts on it; reads more when that is not enough.
   void advance() {
+    // A read that completed as the connection was closed.
+    if (closed_) return;
     for (;;) {
       if (parser_->is_header_done() && !headerSeen_) {
         headerSeen_ = true;
@@ -291,12 +310,18 @@ class Session : public std::enable_shared_from_this<Session> {
            parser_->req.Body.capacity() + current_.Body.capacity();
   }
 
-  // The most one read of `size` bytes can add: a larger buffer (the old one
-  // is counted already), the fields copied out of a head that completes, or
-  // a larger body.
+  // A larger buffer for a read of `size` bytes, as the buffer grows (the
+  // old one is counted already); 0 when it has the room.
+  std::size_t bufferGrowth(std::size_t size) const {
+    const std::size_t b = buffer_.size();
+    return buffer_.capacity() - b >= size ? 0 : std::max(2 * b, b + size);
+  }
+
+  // The most one read of `size` bytes can add: a larger buffer, the fields
+  // copied out of a head that completes, or a larger body.
   std::size_t growth(std::size_t size) const {
     const std::size_t b = buffer_.size();
-    std::size_t n = buffer_.capacity() - b >= size ? 0 : std::max(2 * b, b + size);
+    std::size_t n = bufferGrowth(size);
     const std::string& body = parser_->req.Body;
     if (!headerSeen_)
       n += b + size;
@@ -316,40 +341,99 @@ class Session : public std::enable_shared_from_this<Session> {
     // A head that has begun gives way: waiting with what it holds, it would
     // keep others from completing theirs, as they would it.
     if (!headerSeen_ && buffer_.size() > 0) {
-      refuse(bhttp::error::header_limit);
+      unavailable();
       return false;
     }
-    // One that waits a time-out long for memory ends.
-    recheck_.expires_after(state_.timeouts.Body);
-    recheck_.async_wait([self = shared_from_this()](beast::error_code ec) {
-      if (!ec) self->close();
-    });
     // The first read of a head may take from the whole budget, as a small
     // piece of work: bodies that wait cannot keep new requests out.
-    const auto kind = headerSeen_ ? memory::Kind::Connection : memory::Kind::Small;
-    admit(need - have, kind, [this] {
-      recheck_.cancel();
-      readSome();
-    });
+    waitForMemory(need - have, headerSeen_ ? memory::Kind::Connection : memory::Kind::Small);
     return false;
   }
 
   // Waits, holding no thread, until the budget gives `bytes` more to what
-  // the connection holds, then runs `then` on its strand. A closed budget
-  // (a stop) ends the connection.
-  void admit(std::size_t bytes, memory::Kind kind, std::function<void()> then) {
-    auto admitted = [self = shared_from_this(),
-                     then = std::move(then)](std::optional<memory::Lease> l) mutable {
+  // the connection holds, then reads on. One that waits a time-out long is
+  // told that there is no memory for it now; a closed budget (a stop) ends
+  // the connection. Each wait has a number of its own, so that an answer
+  // or a check that comes once it has ended does nothing.
+  void waitForMemory(std::size_t bytes, memory::Kind kind) {
+    const std::uint64_t wait = wait_ = ++waits_;
+    checkWaiting(wait, std::chrono::steady_clock::now() + state_.timeouts.Body);
+    auto admitted = [self = shared_from_this(), wait](std::optional<memory::Lease> l) mutable {
       auto lease = l ? std::make_shared<memory::Lease>(std::move(*l)) : nullptr;
-      asio::post(self->stream_.get_executor(), [self, lease, then = std::move(then)]() mutable {
+      asio::post(self->stream_.get_executor(), [self, wait, lease]() mutable {
         self->guard([&] {
+          // Too late: the lease goes back as it ends here.
+          if (wait != self->wait_) return;
+          self->ticket_ = 0;
+          self->endWait();
           if (!lease) return self->close();
           self->held_.Join(std::move(*lease));
-          then();
+          self->readSome();
         });
       });
     };
-    state_.budget->AdmitLater(bytes, kind, std::move(admitted));
+    ticket_ = state_.budget->AdmitLater(bytes, kind, std::move(admitted));
+  }
+
+  // A connection that waits for memory is looked at now and then: one whose
+  // client has gone ends, and gives back what it holds, rather than at the
+  // time-out. (A client that leaves with more to send than this end's
+  // socket takes cannot be seen to go: its close waits behind those bytes.)
+  void checkWaiting(std::uint64_t wait, std::chrono::steady_clock::time_point until) {
+    constexpr auto kEvery = std::chrono::milliseconds(250);
+    memoryWait_.expires_at(std::min(until, std::chrono::steady_clock::now() + kEvery));
+    memoryWait_.async_wait([self = shared_from_this(), wait, until](beast::error_code ec) {
+      self->guard([&] {
+        if (ec || wait != self->wait_) return;
+        if (peerClosed(self->stream_.socket().native_handle())) return self->close();
+        if (std::chrono::steady_clock::now() >= until) return self->unavailable();
+        self->checkWaiting(wait, until);
+      });
+    });
+  }
+
+  // Ends the memory wait there is: the admission is withdrawn (with what
+  // its callback holds, the session among it) and the time-out stopped.
+  void endWait() {
+    if (wait_ == 0) return;
+    if (ticket_ != 0) state_.budget->Withdraw(ticket_);
+    ticket_ = 0;
+    wait_ = 0;
+    memoryWait_.cancel();
+  }
+
+  // The reply to a request that cannot get the memory its reading needs:
+  // 503 and when to try again, as plain text or as the hooks word it. The
+  // request is not read on, and what the connection holds of it goes back.
+  // A connection with no byte of a request is closed as idle.
+  void unavailable() {
+    endWait();
+    int pending = 0;
+    if (::ioctl(stream_.socket().native_handle(), FIONREAD, &pending) != 0) pending = 0;
+    if (!headerSeen_ && buffer_.size() == 0 && pending == 0) return close();
+    Response w;
+    Error(w, "Service Unavailable - " + kNoMemory, 503);
+    if (headerSeen_ && offloaded(parser_->req) && state_.hooks.Unavailable) {
+      w = Response{};
+      state_.hooks.Unavailable(w, parser_->req, kNoMemory);
+      w.Status = 503;
+    }
+    w.Header.Set("Retry-After", std::to_string(kRetryAfter.count()));
+    const bool head = parser_->req.Method == "HEAD";
+    parser_->discard = true;
+    std::string().swap(parser_->req.Body);
+    buffer_.consume(buffer_.size());
+    settle();
+    send(toBeast(std::move(w), head), false);
+  }
+
+  // What the connection holds is all its share now keeps: once a request
+  // has gone to be served (its body with it) or been dropped, the rest goes
+  // back rather than waiting for the next read.
+  void settle() {
+    if (!state_.budget) return;
+    const std::size_t now = holding();
+    if (held_.Bytes() > now) held_.Release(held_.Bytes() - now);
   }
 
   // An offloaded request whose announced length gives a cost that could
@@ -373,6 +457,7 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void readSome() {
+    if (closed_) return;
     const std::size_t body = parser_->req.Body.size();
     const std::size_t size = std::clamp(body, kReadSize, kBodyReadSize);
     // A body may take as long as it takes, as long as it keeps coming.
@@ -471,6 +556,7 @@ class Session : public std::enable_shared_from_this<Session> {
       Response w;
       state_.hooks.Unfit(w, current_, *unfit_);
       current_ = Request{};
+      settle();
       return send(toBeast(std::move(w), false), keepAlive);
     }
     reply_ = Response{};
@@ -542,6 +628,7 @@ class Session : public std::enable_shared_from_this<Session> {
     current_ = Request{};
     if (!offload) {
       if (!out) return close();
+      settle();
       return send(std::move(*out), keepAlive);
     }
     running(false);
@@ -550,6 +637,7 @@ class Session : public std::enable_shared_from_this<Session> {
                  self->guard([&] {
                    self->stopWatching();
                    if (!out || self->gone_.load(std::memory_order_relaxed)) return self->close();
+                   self->settle();
                    self->send(std::move(*out), keepAlive);
                  });
                });
@@ -588,9 +676,11 @@ class Session : public std::enable_shared_from_this<Session> {
 
   // While an offloaded request runs, the socket is watched: a client that
   // has closed (or ended its side: nothing tells the two apart) will read no
-  // reply. Bytes it sends meanwhile (a next request, a stray CRLF) are taken
-  // into the buffer for later, so that a close behind them still shows;
-  // once a read's worth waits there the socket is looked at now and then.
+  // reply. Bytes it sends meanwhile (next requests, a stray CRLF) are taken
+  // into the buffer for later, counted in the budget as any request is, so
+  // that a close behind them still shows: it comes after them, and while
+  // they wait in the sockets it may not reach this end at all. While the
+  // budget has no room for them, the socket is looked at now and then.
   void watchClient() {
     watching_ = true;
     stream_.socket().async_wait(tcp::socket::wait_read,
@@ -602,17 +692,17 @@ class Session : public std::enable_shared_from_this<Session> {
   void onReadable(beast::error_code ec) {
     if (!watching_ || ec) return;
     const int fd = stream_.socket().native_handle();
-    pollfd p{fd, POLLRDHUP, 0};
-    if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0)
-      return clientGone();
-    if (buffer_.size() >= kReadSize) {
-      recheck_.expires_after(std::chrono::milliseconds(100));
-      recheck_.async_wait([self = shared_from_this()](beast::error_code waited) {
+    if (peerClosed(fd)) return clientGone();
+    // (Without a budget, only as much as the buffer has room for.)
+    if (const std::size_t more = bufferGrowth(kReadSize);
+        more > 0 && (!state_.budget || !held_.Grow(more))) {
+      clientCheck_.expires_after(std::chrono::milliseconds(100));
+      clientCheck_.async_wait([self = shared_from_this()](beast::error_code waited) {
         self->guard([&] { self->onReadable(waited); });
       });
       return;
     }
-    auto room = buffer_.prepare(kReadSize - buffer_.size());
+    auto room = buffer_.prepare(kReadSize);
     ssize_t n = ::recv(fd, room.data(), room.size(), MSG_DONTWAIT);
     if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
       return clientGone();
@@ -630,7 +720,7 @@ class Session : public std::enable_shared_from_this<Session> {
     watching_ = false;
     beast::error_code ec;
     stream_.socket().cancel(ec);
-    recheck_.cancel();
+    clientCheck_.cancel();
   }
 
   // A request that cannot be served as sent; the connection ends after it.
@@ -687,6 +777,7 @@ class Session : public std::enable_shared_from_this<Session> {
     stream_.expires_never();
     written_ = 0;
     taken_ = 0;
+    lastTaken_ = std::chrono::steady_clock::now();
     sending_ = true;
     watchSending();
     writeHead(msg, head, keepAlive);
@@ -696,16 +787,28 @@ class Session : public std::enable_shared_from_this<Session> {
   // (and the memory it holds); one that reads a little at a time keeps it.
   // What it takes is what was written less what the socket still queues:
   // the socket tells a writer it has room only once much of it is free.
+  // Looked at every sixtieth of the time-out (at most a second), the bytes
+  // taken since the last look date the last progress: the client's kernel
+  // takes a window's worth at the start without its reader taking any, and
+  // a reply then is closed that long after it, not a whole time-out later.
   void watchSending() {
-    recheck_.expires_after(state_.timeouts.Send);
-    recheck_.async_wait([self = shared_from_this()](beast::error_code ec) {
+    using namespace std::chrono;
+    const auto every = std::clamp(duration_cast<milliseconds>(state_.timeouts.Send) / 60,
+                                  milliseconds(10), milliseconds(1000));
+    sendWatch_.expires_after(every);
+    sendWatch_.async_wait([self = shared_from_this()](beast::error_code ec) {
       self->guard([&] {
         if (ec || !self->sending_) return;
         int queued = 0;
         if (::ioctl(self->stream_.socket().native_handle(), SIOCOUTQ, &queued) != 0) queued = 0;
         const std::size_t taken = self->written_ - std::min<std::size_t>(self->written_, queued);
-        if (taken == self->taken_) return self->close();
-        self->taken_ = taken;
+        const auto now = steady_clock::now();
+        if (taken != self->taken_) {
+          self->taken_ = taken;
+          self->lastTaken_ = now;
+        } else if (now - self->lastTaken_ >= self->state_.timeouts.Send) {
+          return self->close();
+        }
         self->watchSending();
       });
     });
@@ -749,7 +852,7 @@ class Session : public std::enable_shared_from_this<Session> {
     msg->piece.clear();
     if (!rest || !rest.Next(msg->piece)) {
       sending_ = false;
-      recheck_.cancel();
+      sendWatch_.cancel();
       if (rest && msg->sent != rest.Length) return cutShort(*msg);
       if (keepAlive) return next();
       return finish();
@@ -791,11 +894,21 @@ class Session : public std::enable_shared_from_this<Session> {
                             });
   }
 
+  // Ends the connection. What it holds goes back to the budget at once, and
+  // nothing it waited for keeps it (and its buffers) any longer: the memory
+  // wait is withdrawn and the timers stopped, so the session ends as soon as
+  // the operations under way have been told.
   void close() {
+    closed_ = true;
     sending_ = false;
+    watching_ = false;
     beast::error_code ec;
     stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
     stream_.socket().close(ec);
+    endWait();
+    clientCheck_.cancel();
+    sendWatch_.cancel();
+    held_.Release(held_.Bytes());
   }
 
   beast::tcp_stream stream_;
@@ -807,13 +920,21 @@ class Session : public std::enable_shared_from_this<Session> {
   Request current_;
   Response reply_;  // to current_, while it is served
   std::string remote_;
-  std::atomic<bool> gone_{false};  // read by the worker serving current_
-  memory::Lease held_;  // what holding() counts, and what growth() may add
+  std::atomic<bool> gone_{false};        // read by the worker serving current_
+  memory::Lease held_;                   // what holding() counts, and what growth() may add
   bool sending_ = false;                 // a reply is being written
   std::size_t written_ = 0, taken_ = 0;  // of it, and of that what the client took
+  std::chrono::steady_clock::time_point lastTaken_;  // when it last took some
   std::optional<std::size_t> unfit_;  // the announced length of a request that never fits
   bool watching_ = false;
-  asio::steady_timer recheck_{stream_.get_executor()};
+  bool closed_ = false;
+  // The memory wait there is (0: none), numbered from waits_, and its
+  // admission while that waits.
+  std::uint64_t wait_ = 0, waits_ = 0;
+  memory::Budget::Ticket ticket_ = 0;
+  asio::steady_timer memoryWait_{stream_.get_executor()};   // its time-out
+  asio::steady_timer clientCheck_{stream_.get_executor()};  // watchClient's
+  asio::steady_timer sendWatch_{stream_.get_executor()};    // watchSending's
 };
 
 // Errors of accept that pass: the pending connection stays queued, so trying
@@ -898,14 +1019,14 @@ std::expected<std::pair<std::string, std::string>, platform::Err> splitHostPort(
   if (address.empty()) return std::pair<std::string, std::string>{"", "80"};
   auto missing = [&] {
     return platform::Fail("listen tcp: address " + std::string(address) +
-                        ": missing port in address");
+                          ": missing port in address");
   };
   std::string host, port;
   if (address.front() == '[') {
     auto close = address.find(']');
     if (close == std::string_view::npos)
       return platform::Fail("listen tcp: address " + std::string(address) +
-                          ": missing ']' in address");
+                            ": missing ']' in address");
     host = std::string(address.substr(1, close - 1));
     if (close + 1 >= address.size() || address[close + 1] != ':') return missing();
     port = std::string(address.substr(close + 2));
@@ -915,7 +1036,7 @@ std::expected<std::pair<std::string, std::string>, platform::Err> splitHostPort(
     host = std::string(address.substr(0, colon));
     if (host.find(':') != std::string::npos)
       return platform::Fail("listen tcp: address " + std::string(address) +
-                          ": too many colons in address");
+                            ": too many colons in address");
     port = std::string(address.substr(colon + 1));
   }
   if (port.empty()) port = "80";
@@ -930,7 +1051,7 @@ Server::Server(std::unique_ptr<State> s) : s_(std::move(s)) {}
 Server::~Server() = default;
 
 std::expected<std::unique_ptr<Server>, platform::Err> Server::Listen(std::string_view address,
-                                                                   Handler handler, Hooks hooks) {
+                                                                     Handler handler, Hooks hooks) {
   auto hp = splitHostPort(address);
   if (!hp) return std::unexpected(hp.error());
   auto state = std::make_unique<State>();
@@ -971,8 +1092,13 @@ uint16_t Server::Port() const {
   return s_->acceptor.local_endpoint(ec).port();
 }
 
+unsigned Server::Threads(unsigned threads) {
+  if (threads == 0) threads = platform::UsableCPUs();
+  return 2 * threads + 1;
+}
+
 platform::Err Server::Serve(unsigned threads) {
-  if (threads == 0) threads = UsableCPUs();
+  if (threads == 0) threads = platform::UsableCPUs();
   if (s_->hooks.Offload) {
     s_->workers.emplace(threads);
     if (s_->budget) s_->quick.emplace(1);

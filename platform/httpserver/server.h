@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "platform/budget.h"
-#include "platform/httpserver/http.h"
 #include "platform/err.h"
+#include "platform/httpserver/http.h"
 
 namespace platform::httpserver {
 
@@ -32,8 +32,8 @@ class Server {
   // empty address: every interface on port 80). The error reads like
   // "listen tcp 127.0.0.1:8080: bind: address already in use".
   static std::expected<std::unique_ptr<Server>, platform::Err> Listen(std::string_view address,
-                                                                    Handler handler,
-                                                                    Hooks hooks = {});
+                                                                      Handler handler,
+                                                                      Hooks hooks = {});
   ~Server();
 
   uint16_t Port() const;
@@ -50,6 +50,10 @@ class Server {
   // the requests the hooks offload, until the listener fails or Stop() is
   // called; gives the listener's error.
   platform::Err Serve(unsigned threads = 0);
+  // The threads Serve(threads) starts for a service that offloads requests
+  // and has a budget: those for connections, as many workers, and one for
+  // small offloaded work.
+  static unsigned Threads(unsigned threads = 0);
   // Ends serving: no more connections, admissions that wait are refused,
   // and offloaded requests in flight are told their clients have gone.
   void Stop();
@@ -60,10 +64,6 @@ class Server {
   explicit Server(std::unique_ptr<State> s);
   std::unique_ptr<State> s_;
 };
-
-// The CPUs this process may run on: its affinity mask, capped by a control
-// group's CPU quota where one is set.
-unsigned UsableCPUs();
 
 // Listen and Serve in one; returns only with an error.
 platform::Err ListenAndServe(std::string_view address, Handler handler, Hooks hooks = {});

@@ -1,3 +1,5 @@
+#include "platform/cpus.h"
+
 #include <sched.h>
 
 #include <algorithm>
@@ -9,9 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/httpserver/server.h"
-
-namespace platform::httpserver {
+namespace platform {
 
 namespace {
 
@@ -83,4 +83,4 @@ unsigned UsableCPUs() {
   return std::max(1u, n);
 }
 
-}  // namespace platform::httpserver
+}  // namespace platform
