@@ -1,10 +1,11 @@
 // End-to-end in a real headless browser: opens the page of a running
 // tinteld, types code, picks a style and checks the highlighted result in
-// both modes, which look alike; long lines scrolled to their ends; then its
-// notes, busy state and failures, large texts of many lines and of one, the
-// page while the server is away and after its restart, its refusal banners
-// (one from a real server reached under a host name), its narrow layout, and
-// axe-core's checks on a short and a long result.
+// both modes, which look alike, drawn as it would be without the blocks'
+// containment; long lines scrolled to their ends; then its notes, busy
+// state and failures, large texts of many lines and of one, the page while
+// the server is away and after its restart, its refusal banners (one from a
+// real server reached under a host name), its narrow layout, and axe-core's
+// checks on a short and a long result.
 // Usage: node browser_test.cjs <tinteld> <folder for the screenshot>
 "use strict";
 const { spawn, execFileSync } = require("child_process");
@@ -114,6 +115,42 @@ const firstToken = (page) =>
     return { x: r.left + shift.left - out.left, y: r.top + shift.top - out.top, size: getComputedStyle(span).fontSize };
   });
 
+// How many pixels of two screenshots differ (-1: not of one size).
+const differingPixels = (page, a, b) =>
+  a.equals(b) ? 0 : page.evaluate(async ([a, b]) => {
+    const pixels = async (png) => {
+      const image = await createImageBitmap(await (await fetch("data:image/png;base64," + png)).blob());
+      const canvas = new OffscreenCanvas(image.width, image.height);
+      canvas.getContext("2d").drawImage(image, 0, 0);
+      return canvas.getContext("2d").getImageData(0, 0, image.width, image.height).data;
+    };
+    const [p, q] = [await pixels(a), await pixels(b)];
+    if (p.length !== q.length) return -1;
+    let n = 0;
+    for (let i = 0; i < p.length; i += 4) if (p[i] !== q[i] || p[i + 1] !== q[i + 1] || p[i + 2] !== q[i + 2]) n++;
+    return n;
+  }, [a.toString("base64"), b.toString("base64")]);
+
+// Screenshots of the result pane with the blocks' containment and without
+// it; gives how many pixels differ, or a note when there is no containment.
+async function containmentChanges(page, file) {
+  const pane = page.locator("#output");
+  const contained = await pane.screenshot({ path: file });
+  const switched = await page.evaluate(() => {
+    const doc = document.querySelector("#output iframe").contentDocument;
+    const all = [...doc.querySelectorAll("pre *")].filter((el) => getComputedStyle(el).contentVisibility === "auto");
+    all.forEach((el) => (el.style.contentVisibility = "visible"));
+    window.uncontained = all;
+    return all.length;
+  });
+  if (!switched) return "the result has no blocks skipped while out of sight";
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  const open = await pane.screenshot({ path: file.replace(/\.png$/, "-uncontained.png") });
+  await page.evaluate(() => window.uncontained.forEach((el) => (el.style.contentVisibility = "auto")));
+  const n = await differingPixels(page, contained, open);
+  return n ? n + " pixels differ from the result drawn without containment" : "";
+}
+
 const idle = (page, timeout) =>
   page.waitForFunction(() => document.getElementById("busy").hidden, null, { timeout: timeout || 30000 });
 
@@ -183,7 +220,7 @@ async function main() {
   });
   try {
     await waitFor(base + "/");
-    const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
+    const page = await browser.newPage({ viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 });
     const pageErrors = [], failed = [], pageLoads = [];
     page.on("pageerror", (e) => pageErrors.push(e.message));
     page.on("response", (r) => {
@@ -242,6 +279,23 @@ async function main() {
     const inlineToken = await firstToken(page);
     const shortFindings = await axeFindings(page);
     if (shortFindings.length) fail("axe-core on a short result: " + shortFindings.join("; "));
+
+    // At 1x an underscore reaches below its line: on a block's last line,
+    // and on every segment of a long line, it is drawn all the same.
+    const under = Array.from({ length: 4000 }, (_, i) => `under_score_${i} = ${i}`);
+    for (const [name, code, needle] of [
+      ["three lines", under.slice(1, 4).join("\n") + "\n", "under_score_3"],
+      ["one long line", under.join("; ") + "\n", "under_score_3999"],
+    ]) {
+      await paste(page, code);
+      await result.locator("pre", { hasText: needle }).waitFor({ timeout: 10000 });
+      await idle(page);
+      const changes = await containmentChanges(page, path.join(outDir, `tinteld-underscores-${name.replace(/ /g, "-")}.png`));
+      if (changes) fail(`underscores on ${name} at 1x: ${changes}`);
+    }
+    await paste(page, "def greet(name):\n    return 'hello ' + name\n\nprint(greet(42))\n");
+    await result.locator("pre", { hasText: "print" }).waitFor({ timeout: 10000 });
+    await idle(page);
 
     await page.check("#classes");
     // The frame comes with the reply, which a loaded machine may take a while to send.

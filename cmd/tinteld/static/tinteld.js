@@ -52,11 +52,15 @@
 
   // Skipped content is clipped to its box, so a block is as wide as its
   // longest line, or the end of that line could not be scrolled to; the
-  // padding keeps that end off the edge of the pane.
+  // padding keeps that end off the edge of the pane. What is drawn is
+  // clipped to the box as well, and a glyph may reach past its line (at 1x
+  // an underscore on a block's last line falls below it): the clip's margin
+  // lets it show as it would with no containment.
   var WIDE = "box-sizing:border-box;width:max-content;min-width:100%;padding-inline-end:1em";
-  var BLOCK = "content-visibility:auto;" + WIDE;
+  var SKIPPED = "content-visibility:auto;overflow-clip-margin:0.5em";
+  var BLOCK = SKIPPED + ";" + WIDE;
   var ROW = WIDE;
-  var SEGMENT = "display:inline-block;vertical-align:top;content-visibility:auto";
+  var SEGMENT = "display:inline-block;vertical-align:top;" + SKIPPED;
 
   // Lines never share a span (a token is written one piece per line), so
   // the place after a line break, and after its span's end when it is
