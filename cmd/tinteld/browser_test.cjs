@@ -1,11 +1,12 @@
 // End-to-end in a real headless browser: opens the page of a running
 // tinteld, types code, picks a style and checks the highlighted result in
 // both modes, which look alike, drawn as it would be without the blocks'
-// containment; long lines scrolled to their ends; then its notes, busy
-// state and failures, large texts of many lines and of one, the page while
-// the server is away and after its restart, its refusal banners (one from a
-// real server reached under a host name), its narrow layout, and axe-core's
-// checks on a short and a long result.
+// containment; long lines scrolled to their ends; the keyboard's way
+// through the page; then its notes, busy state and failures, large texts of
+// many lines and of one, the page while the server is away and after its
+// restart, its refusal banners (one from a real server reached under a host
+// name), its narrow layout, and axe-core's checks on a short and a long
+// result.
 // Usage: node browser_test.cjs <tinteld> <folder for the screenshot>
 "use strict";
 const { spawn, execFileSync } = require("child_process");
@@ -345,6 +346,18 @@ async function main() {
     if (focusShown !== "IFRAME solid" || !(scrolledAfter > scrolledBefore))
       fail("the result reached by keyboard: " + focusShown + ", scrolled from " + scrolledBefore + " to " + scrolledAfter);
     await page.screenshot({ path: path.join(outDir, "tinteld-focus.png") });
+    // From the frame, Tab goes on in the page's order: out of the page, as
+    // at its end, and then to the first control, not into the frame again.
+    const tabs = [];
+    for (let i = 0; i < 3 && tabs[tabs.length - 1] !== "SELECT#language"; i++) {
+      await page.keyboard.press("Tab");
+      tabs.push(await page.evaluate(() => {
+        const el = document.activeElement;
+        return document.hasFocus() ? el.tagName + (el.id ? "#" + el.id : "") : "(outside the page)";
+      }));
+    }
+    if (tabs.join(", ") !== "(outside the page), SELECT#language" && tabs.join(", ") !== "SELECT#language")
+      fail("Tab from the frame goes to " + tabs.join(", "));
     const longFindings = await axeFindings(page);
     if (longFindings.length) fail("axe-core on a long result: " + longFindings.join("; "));
     await paste(page, "def greet(name):\n    return 'hello ' + name\n");

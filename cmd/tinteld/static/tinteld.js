@@ -162,7 +162,21 @@
       // The frame's element shows no focus of its own while its document has it.
       var win = frame.contentWindow;
       win.addEventListener("focus", function () { output.classList.add("focused"); });
-      win.addEventListener("blur", function () { output.classList.remove("focused"); });
+      // Tab out of the frame leaves the page, which ends there; yet the
+      // browser keeps the frame as the one with the keyboard, so the next
+      // Tab would go into the frame again, not to the page's start. Focus
+      // given to the page's body for a moment makes it the page's again.
+      var tabbed = false;
+      win.addEventListener("keydown", function (e) { tabbed = e.key === "Tab" && !e.shiftKey; });
+      win.addEventListener("blur", function () {
+        output.classList.remove("focused");
+        if (tabbed && !document.hasFocus()) {
+          document.body.tabIndex = -1;
+          document.body.focus({ preventScroll: true });
+          document.body.removeAttribute("tabindex");
+        }
+        tabbed = false;
+      });
       win.addEventListener("scroll", function () { if (made.near) made.near(); });
       if (mine !== painting) return;
       made.pre = frame.contentDocument.querySelector("pre");
