@@ -4,7 +4,8 @@
 // containment; long lines scrolled to their ends; the keyboard's way
 // through the page; then its notes, busy state and failures, large texts of
 // many lines and of one, the page while the server is away and after its
-// restart, its refusal banners (one from a real server reached under a host
+// restart, behind a proxy whose service is down or a service short of
+// memory, its refusal banners (one from a real server reached under a host
 // name), its narrow layout, and axe-core's checks on a short and a long
 // result.
 // Usage: node browser_test.cjs <tinteld> <folder for the screenshot>
@@ -491,6 +492,109 @@ async function main() {
     if (pageLoads.length !== loadsBefore + 1) fail("token fetched " + (pageLoads.length - loadsBefore) + " times");
     if (!(await page.$eval("#error", (el) => el.hidden))) fail("error after the restart: " + (await page.textContent("#error")));
 
+    // Behind a proxy whose service is down, the proxy's page is not shown:
+    // the banner says so in words, the last result stays, and the page
+    // probes and renders again once the service is back.
+    const standIns = new Set();  // the replies of the stand-in routes, not failures of the page's
+    const proxyPage = (status, reason) => async (route) => {
+      standIns.add(status + " " + route.request().url());
+      await route.fulfill({
+        status, contentType: "text/html",
+        body: `<html>\r\n<head><title>${status} ${reason}</title></head>\r\n<body>\r\n<center><h1>${status} ${reason}</h1></center>\r\n</body>\r\n</html>\r\n`,
+      });
+    };
+    const bannerText = () => page.textContent("#error");
+    const bannerShown = () => page.locator("#error:not([hidden])").waitFor({ timeout: 10000 });
+    const probes = [];
+    const onProbe = (r) => {
+      if (new URL(r.url()).pathname === "/static/favicon.svg") probes.push(Date.now());
+    };
+    page.on("request", onProbe);
+    // Types `typed`; the banner then reads as `reads` tells, and the result
+    // that holds `kept` stays.
+    const keptThrough = async (what, typed, reads, kept) => {
+      await page.keyboard.type(typed);
+      await bannerShown();
+      const said = await bannerText();
+      if (!reads(said) || said.includes("<")) fail(`with ${what} the banner reads: ` + said);
+      if (!(await resultText(page)).includes(kept)) fail(`the last result went with ${what}`);
+    };
+    await page.route("**/api/render", proxyPage(502, "Bad Gateway"));
+    await page.route("**/static/favicon.svg", proxyPage(502, "Bad Gateway"));
+    await page.click("#text");
+    await keptThrough("the proxy's service down", "proxied = 1\n", (said) => said ===
+      "The service cannot be reached (the answer was 502 Bad Gateway). The result shown is the last one " +
+      "it sent; the page tries again every few seconds and renders your text once the service answers.", "restarted");
+    await page.screenshot({ path: path.join(outDir, "tinteld-proxy-down.png") });
+    for (let i = 0; i < 100 && !probes.length; i++) await sleep(100);
+    if (!probes.length) fail("no probe while the proxy answers 502");
+    await page.unroute("**/api/render");
+    await page.unroute("**/static/favicon.svg");
+    await result.locator("pre", { hasText: "proxied" }).waitFor({ timeout: 20000 });
+    if (!(await page.$eval("#error", (el) => el.hidden))) fail("the banner stays once the proxy's service is back: " + (await bannerText()));
+
+    // A gateway's time-out and an unavailable service read alike.
+    for (const [status, reason] of [[504, "Gateway Timeout"], [503, "Service Unavailable"]]) {
+      await page.route("**/api/render", proxyPage(status, reason));
+      await keptThrough(`a ${status}`, `down${status} = 1\n`,
+        (said) => said.startsWith(`The service cannot be reached (the answer was ${status} ${reason}).`), "proxied");
+      await page.unroute("**/api/render");
+      await page.keyboard.press("Enter");
+      await result.locator("pre", { hasText: `down${status}` }).waitFor({ timeout: 20000 });
+    }
+
+    // The service short of memory asks for time: its message is shown, and
+    // no render goes out, an edit's neither, before that time has passed.
+    let shortOfMemory = 0;
+    const renders = [];
+    await page.route("**/api/render", async (route) => {
+      renders.push(Date.now());
+      if (shortOfMemory++) return route.continue().catch(() => {});
+      standIns.add("503 " + route.request().url());
+      await route.fulfill({
+        status: 503, contentType: "application/json", headers: { "Retry-After": "4" },
+        body: JSON.stringify({ error: "not enough memory to render this text now" }),
+      });
+    });
+    probes.length = 0;
+    await keptThrough("the service short of memory", "memory = 1\n", (said) => said ===
+      "The service cannot render now: not enough memory to render this text now. The result shown is the last one " +
+      "it sent; the page tries again in 4 seconds, as the service asked, and renders your text once the service answers.",
+      "down503");
+    const askedAt = Date.now();
+    await page.screenshot({ path: path.join(outDir, "tinteld-short-of-memory.png") });
+    await sleep(1000);
+    await page.keyboard.type("edited = 2\n");
+    await result.locator("pre", { hasText: "edited" }).waitFor({ timeout: 20000 });
+    const early = [...renders.slice(1), ...probes].filter((t) => t - askedAt < 3900);
+    if (early.length) fail("requests " + early.map((t) => t - askedAt).join(", ") + " ms after a 503 that asked for 4 s");
+    if (!(await page.$eval("#error", (el) => el.hidden))) fail("the banner stays once the service has memory: " + (await bannerText()));
+    await page.unroute("**/api/render");
+    page.off("request", onProbe);
+
+    // Any other status is said as status and reason; the reply's markup is not shown.
+    for (const [status, reason, contentType, body, expected] of [
+      [500, "Internal Server Error", "text/html", "<html><body><h1>500 Internal Server Error</h1></body></html>",
+        "Could not render: the answer was 500 Internal Server Error."],
+      [404, "Not Found", "text/html", "<html><body>404 Not Found</body></html>", "Could not render: the answer was 404 Not Found."],
+      [200, "OK", "text/html", "<html><head><title>Sign in</title></head></html>", "Could not render: the answer was not the service's JSON."],
+    ]) {
+      await page.route("**/api/render", (route) => {
+        if (status >= 400) standIns.add(status + " " + route.request().url());
+        return route.fulfill({ status, contentType, body });
+      });
+      await page.keyboard.type(`status${status} = 1\n`);
+      // The banner of the case before goes when this render starts.
+      await page.waitForFunction((t) => document.getElementById("error").textContent === t, expected, { timeout: 10000 })
+        .catch(() => {});
+      const said = await bannerText();
+      if (said !== expected) fail(`with a ${status} ${reason} the banner reads: ` + said);
+      await page.unroute("**/api/render");
+      await idle(page);
+    }
+    await page.keyboard.type("back = 1\n");
+    await result.locator("pre", { hasText: "back" }).waitFor({ timeout: 20000 });
+
     // Refused again after a fresh token: the banner says what to do, above both panes.
     await page.route("**/api/render", (route) =>
       route.fulfill({ status: 403, contentType: "text/plain", body: "Forbidden - CSRF token invalid\n" })
@@ -538,7 +642,8 @@ async function main() {
 
     if (pageErrors.length) fail("script errors: " + pageErrors.join("; "));
     // The 403s above came from the stand-in route; any other failure is the page's.
-    const unexpected = failed.filter((f) => !f.startsWith("403 " + base + "/api/render") && f !== "503 " + base + "/");
+    const unexpected = failed.filter((f) => !f.startsWith("403 " + base + "/api/render") && f !== "503 " + base + "/" &&
+      !standIns.has(f));
     if (unexpected.length) fail("failed requests: " + unexpected.join("; "));
 
     // The keyed server's Secure cookie is not kept over plain HTTP under a

@@ -20,6 +20,45 @@
   var CLOSED = "The service ended the connection without a reply while rendering this text. " +
     "Edit the text or choose another language to try again.";
 
+  // Reason phrases for a reply that brings none (HTTP/2 has no place for one).
+  var REASONS = {
+    400: "Bad Request", 401: "Unauthorized", 404: "Not Found", 405: "Method Not Allowed",
+    408: "Request Timeout", 413: "Content Too Large", 429: "Too Many Requests",
+    500: "Internal Server Error", 501: "Not Implemented", 502: "Bad Gateway",
+    503: "Service Unavailable", 504: "Gateway Timeout"
+  };
+
+  function statusLine(res) {
+    return (res.status + " " + (res.statusText || REASONS[res.status] || "")).trim();
+  }
+
+  // A proxy whose service is down (502, 504), or a service that cannot take
+  // the text now (503): kept apart from a reply about the text itself.
+  function away(res) {
+    return res.status === 502 || res.status === 503 || res.status === 504;
+  }
+
+  // Milliseconds that the reply asks the page to wait, or null.
+  function retryAfter(res) {
+    var value = (res.headers.get("Retry-After") || "").trim();
+    if (/^\d+$/.test(value)) return Number(value) * 1000;
+    var at = value ? Date.parse(value) : NaN;
+    return isNaN(at) ? null : Math.max(0, at - Date.now());
+  }
+
+  function awayText(got) {
+    var when = "every few seconds";
+    if (got.wait !== null) {
+      var n = Math.max(1, Math.ceil(got.wait / 1000));
+      when = "in " + n + (n === 1 ? " second" : " seconds") + ", as the service asked,";
+    }
+    var what = got.message ?
+      "The service cannot render now: " + got.message.replace(/\.$/, "") + "." :
+      "The service cannot be reached (the answer was " + got.status + ").";
+    return what + " The result shown is the last one it sent; the page tries again " + when +
+      " and renders your text once the service answers.";
+  }
+
   function setBusy(on) {
     busy.hidden = !on;
     output.setAttribute("aria-busy", on ? "true" : "false");
@@ -345,27 +384,38 @@
   }
 
   // While the service cannot be reached the page asks it for a small file,
-  // less and less often, and renders again once it answers.
-  var retry = { timer: null, delay: 0 };
-  var FIRST_TRY = 3000, LAST_TRY = 30000;
+  // less and less often, or once the time it asked for has passed, and
+  // renders again once it answers. Until then an edit waits for that try.
+  var retry = { timer: null, delay: 0, until: 0 };
+  var FIRST_TRY = 3000, LAST_TRY = 30000, SHORTEST_WAIT = 1000;
 
   function stopRetrying() {
     clearTimeout(retry.timer);
     retry.delay = 0;
+    retry.until = 0;
   }
 
-  function retryLater() {
-    retry.delay = Math.min(retry.delay ? retry.delay * 2 : FIRST_TRY, LAST_TRY);
+  function retryLater(wait) {
+    if (wait === null || wait === undefined) {
+      retry.delay = Math.min(retry.delay ? retry.delay * 2 : FIRST_TRY, LAST_TRY);
+      retry.until = 0;
+    } else {
+      retry.delay = Math.max(wait, SHORTEST_WAIT);
+      retry.until = Date.now() + retry.delay;
+    }
     clearTimeout(retry.timer);
     retry.timer = setTimeout(function () {
-      fetch("/static/favicon.svg", { cache: "no-store" }).then(function () {
-        if (!pending) render(true);
-      }, retryLater);
+      retry.until = 0;
+      fetch("/static/favicon.svg", { cache: "no-store" }).then(function (res) {
+        if (away(res)) retryLater(retryAfter(res));
+        else if (!pending) render(true);
+      }, function () { retryLater(); });
     }, retry.delay);
   }
 
   function render(afterProbe) {
     clearTimeout(timer);
+    if (!afterProbe && Date.now() < retry.until) return;
     var sent = {
       language: language.value, style: style.value, text: text.value, classes: classes.checked
     };
@@ -398,15 +448,32 @@
     }).then(function (got) {
       var res = got.res;
       if (res.status === 403) return { refused: true, fresh: got.fresh };
+      // What the reply holds may be a proxy's page: its status says enough.
+      if (!away(res) && !res.ok) throw new Error("the answer was " + statusLine(res) + ".");
       if (!res.ok) {
-        return res.text().then(function (b) { throw new Error(b.trim() || res.statusText); });
+        var gone = { status: statusLine(res), wait: retryAfter(res), message: "" };
+        return res.text().then(function (b) {
+          try {
+            var said = JSON.parse(b).error;
+            if (res.status === 503 && typeof said === "string") gone.message = said;
+          } catch (e) {}
+          return { away: gone };
+        }, function () { return { away: gone }; });
       }
       return res.json().catch(function (e) {
-        if (e.name === "SyntaxError") throw e;
+        if (e.name === "SyntaxError") throw new Error("the answer was not the service's JSON.");
         unanswered(e);  // the reply was cut off
       });
     }).then(function (reply) {
       if (mine !== sequence) return;  // a newer request is on its way
+      if (reply.away) {
+        // As for a service out of reach, but said in words.
+        error.textContent = awayText(reply.away);
+        error.hidden = false;
+        retryLater(reply.away.wait);
+        finish();
+        return;
+      }
       stopRetrying();
       if (reply.refused) {
         showError(reply.fresh ? SECURE : RELOAD);
