@@ -3,11 +3,11 @@
 // both modes, which look alike, drawn as it would be without the blocks'
 // containment; long lines scrolled to their ends; the keyboard's way
 // through the page; then its notes, busy state and failures, large texts of
-// many lines and of one, the page while the server is away and after its
-// restart, behind a proxy whose service is down or a service short of
-// memory, its refusal banners (one from a real server reached under a host
-// name), its narrow layout, and axe-core's checks on a short and a long
-// result.
+// many lines and of one and what a key press in them fills again, the page
+// while the server is away and after its restart, behind a proxy whose
+// service is down or a service short of memory, its refusal banners (one
+// from a real server reached under a host name), its narrow layout, and
+// axe-core's checks on a short and a long result.
 // Usage: node browser_test.cjs <tinteld> <folder for the screenshot>
 "use strict";
 const { spawn, execFileSync } = require("child_process");
@@ -117,6 +117,26 @@ const firstToken = (page) =>
     return { x: r.left + shift.left - out.left, y: r.top + shift.top - out.top, size: getComputedStyle(span).fontSize };
   });
 
+// The blocks and segments of the result, and the frame's elements.
+const frameParts = (page) =>
+  page.evaluate(() => {
+    const doc = document.querySelector("#output iframe").contentDocument;
+    const parts = [];
+    for (const div of doc.querySelector("pre").children) {
+      const row = div.firstElementChild && div.firstElementChild.style.display === "inline-block";
+      parts.push(...(row ? div.children : [div]));
+    }
+    window.resultParts = parts;
+    return { elements: doc.getElementsByTagName("*").length, filled: parts.filter((p) => p.firstChild).length, parts: parts.length };
+  });
+
+// Marks what each block or segment holds; `refilled` then tells how many of
+// them hold something else.
+const markParts = (page) =>
+  frameParts(page).then(() => page.evaluate(() => window.resultParts.forEach((p) => p.firstChild && (p.firstChild.kept = true))));
+const refilled = (page) =>
+  frameParts(page).then(() => page.evaluate(() => window.resultParts.filter((p) => p.firstChild && !p.firstChild.kept).length));
+
 // How many pixels of two screenshots differ (-1: not of one size).
 const differingPixels = (page, a, b) =>
   a.equals(b) ? 0 : page.evaluate(async ([a, b]) => {
@@ -168,6 +188,23 @@ async function keyPressLongestTask(page) {
   await idle(page, 120000);
   await sleep(500);
   return page.evaluate(() => Math.max(0, ...window.longTasks));
+}
+
+// Deletes some 100 KB of the editor's text with one key, as a user deletes
+// a selection, from and to the first `start` after each of two places (so
+// that the text after it is lexed as before), and gives how many blocks or
+// segments of the result were filled again.
+async function deleteSelection(page, start) {
+  await markParts(page);
+  await page.evaluate((start) => {
+    const el = document.getElementById("text");
+    el.focus();
+    el.setSelectionRange(el.value.indexOf(start, 300000), el.value.indexOf(start, 400000));
+  }, start);
+  await page.keyboard.press("Delete");
+  await page.waitForFunction(() => !document.getElementById("busy").hidden);
+  await idle(page, 120000);
+  return refilled(page);
 }
 
 // Sets the editor's text as a paste would: one input event.
@@ -428,6 +465,13 @@ async function main() {
     if (!bigResult.startsWith("zdef greet(name, count=0)") || bigResult.length !== big.length + 1)
       fail("the 1 MB result is " + bigResult.length + " characters and begins " + JSON.stringify(bigResult.slice(0, 30)));
     await page.screenshot({ path: path.join(outDir, "tinteld-large.png") });
+    // A selection deleted with one key: only the block it was in is filled
+    // again; those after it, though each is now where another was, keep
+    // their elements.
+    const blocksFilledAgain = await deleteSelection(page, "\ndef ");
+    if (blocksFilledAgain > 2) fail("a selection deleted in a 1 MB text filled " + blocksFilledAgain + " blocks again");
+    if ((await resultText(page)) !== (await page.$eval("#text", (el) => el.value)))
+      fail("after a selection deleted in a 1 MB text the result is not the text");
 
     // 4 MB: the far part of its result is made into elements when it is
     // scrolled to. (Each line differs from the text before, so no block is kept.)
@@ -439,6 +483,18 @@ async function main() {
     const farEnd = await reach(page, "theVeryEnd");
     if (farEnd) fail("at the end of a 4 MB result, " + farEnd);
     await page.screenshot({ path: path.join(outDir, "tinteld-far-end.png") });
+    // A key at its start, the result still at its end: the block the key
+    // changed is filled again, or left to be filled when it is scrolled to,
+    // and no more of the rest than before.
+    const heldBefore = await frameParts(page);
+    const farLongest = await keyPressLongestTask(page);
+    const heldAfter = await frameParts(page);
+    console.log(`4 MB text scrolled to its end: longest task after a key press ${Math.round(farLongest)} ms; ` +
+      `${heldBefore.elements} elements in the frame before, ${heldAfter.elements} after`);
+    if (heldAfter.elements > heldBefore.elements || heldAfter.filled > heldBefore.filled)
+      fail("a key press after a 4 MB paste made the result hold more: " + JSON.stringify([heldBefore, heldAfter]));
+    const farEndAgain = await reach(page, "theVeryEnd");
+    if (farEndAgain) fail("after a key press at the start of a 4 MB result, " + farEndAgain);
 
     // 1 MB of minified code on one line: filled in pieces too, and its end can be scrolled to.
     await page.selectOption("#language", "JavaScript");
@@ -456,6 +512,10 @@ async function main() {
     const lineEnd = await reach(page, "theLastOne");
     if (lineEnd) fail("on the 1 MB line, " + lineEnd);
     await page.screenshot({ path: path.join(outDir, "tinteld-line-end.png") });
+    const segmentsFilledAgain = await deleteSelection(page, "var a");
+    if (segmentsFilledAgain > 2) fail("a selection deleted in a 1 MB line filled " + segmentsFilledAgain + " segments again");
+    if ((await resultText(page)) !== (await page.$eval("#text", (el) => el.value)))
+      fail("after a selection deleted in a 1 MB line the result is not the text");
     await page.selectOption("#language", "Python");
     await paste(page, "def greet(name):\n    return name\n");
     await result.locator("pre", { hasText: "return name" }).waitFor({ timeout: 10000 });

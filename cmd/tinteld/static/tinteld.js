@@ -86,6 +86,7 @@
   // and are skipped the same way while scrolled out of sight.
   var PIECE = 32 * 1024;  // bytes of markup per block or segment
   var SLICE = 8;          // milliseconds of filling before the page gets the thread back
+  var LONGEST_SLICE = 200;
   var painting = 0;       // the fill in progress; a newer one stops it
   var shown = null;       // the result on screen: {head, pre, units}
 
@@ -108,46 +109,117 @@
     return html.startsWith("</span>", i + 1) ? i + 8 : i + 1;
   }
 
-  // A long line's markup from `at` to `end`, cut after a span or before one.
-  function segments(html, at, end) {
-    var segs = [];
-    while (end - at > PIECE) {
+  // Whether a block may end at `p`: just after a line's break.
+  function lineEdge(html, p) {
+    return html.startsWith("\n</span>", p - 8) || (html[p - 1] === "\n" && !html.startsWith("</span>", p));
+  }
+
+  // Whether a segment may end at `p`: just before a span or after one.
+  function tagEdge(html, p) {
+    if (html[p] === "<") return html[p + 1] !== "/";
+    return html[p - 1] === ">" && html.startsWith("</", html.lastIndexOf("<", p - 1));
+  }
+
+  // How much of the markup from `at` to `end` begins and ends with pieces
+  // of the last result (`old`, their markup), each of them still where a
+  // cut may fall. Cut afresh, the pieces after an edit would all move by
+  // its length, and every one of them would have to be filled again.
+  function kept(html, at, end, old, edge) {
+    var first = 0, last = old.length;
+    while (first < last && at + old[first].length <= end && html.startsWith(old[first], at) &&
+           (at + old[first].length === end || edge(html, at + old[first].length))) {
+      at += old[first++].length;
+    }
+    while (last > first && end - old[last - 1].length >= at &&
+           html.startsWith(old[last - 1], end - old[last - 1].length) &&
+           (end - old[last - 1].length === at || edge(html, end - old[last - 1].length))) {
+      end -= old[--last].length;
+    }
+    return { first: first, last: last, at: at, end: end };
+  }
+
+  // The markup of the pieces `old` again, taken from the new result from
+  // `at` on, so that the old result's text can go.
+  function again(html, at, old, into) {
+    for (var i = 0; i < old.length; i++) into.push(html.slice(at, at += old[i].length));
+    return at;
+  }
+
+  // A long line's markup from `at` to `end`, cut after a span or before one;
+  // `old` is the markup of the segments of the line it replaces. The list
+  // keeps its first `first` and, from the old list's `last` on, its last
+  // segments from the old line.
+  function segments(html, at, end, old) {
+    var keep = kept(html, at, end, old, tagEdge), segs = [];
+    again(html, at, old.slice(0, keep.first), segs);
+    for (at = keep.at; keep.end - at > PIECE;) {
       var lt = html.indexOf("<", at + PIECE);
-      var cut = lt < 0 || lt >= end ? end : html.startsWith("</", lt) ? html.indexOf(">", lt) + 1 : lt;
-      if (cut >= end) break;  // the rest is one token
+      var cut = lt < 0 || lt >= keep.end ? keep.end : html.startsWith("</", lt) ? html.indexOf(">", lt) + 1 : lt;
+      if (cut >= keep.end) break;  // the rest is one token
       segs.push(html.slice(at, cut));
       at = cut;
     }
-    segs.push(html.slice(at, end));
+    if (at < keep.end) segs.push(html.slice(at, keep.end));
+    again(html, keep.end, old.slice(keep.last), segs);
+    segs.first = keep.first;
+    segs.last = keep.last;
     return segs;
   }
 
+  function wants(records) {
+    return records.map(function (r) { return r.want; });
+  }
+
+  // A unit of the last result, `r`, kept: its markup, taken from the new
+  // result from `at` on. Gives where it ends.
+  function keepUnit(html, at, r, units) {
+    var segs = null;
+    if (r.segs) {
+      segs = [];
+      again(html, at, wants(r.segs), segs);
+      segs.first = segs.last = segs.length;
+    }
+    units.push({ markup: html.slice(at, at + r.want.length), segs: segs });
+    return at + r.want.length;
+  }
+
   // The markup before the lines, the lines cut into units (a block of whole
-  // lines, or a row of one long line's segments), and the rest.
-  function cut(html) {
+  // lines, or a row of one long line's segments), each {markup, segs}, and
+  // the rest. `old`, the result on screen, gives the units that the new one
+  // keeps: its first `units.first` and, from the old list's `units.last`
+  // on, its last units. Each unit between takes the place of the old one
+  // at its index, where there is one.
+  function cut(html, old) {
     var start = html.indexOf("<pre");
     var open = start < 0 ? -1 : html.indexOf(">", start) + 1;
     var close = html.lastIndexOf("</pre>");
     if (open <= 0 || close < open) return null;
-    var units = [];
-    for (var at = open; at < close;) {
-      var end = close;
-      if (at + PIECE < close) {
+    var head = html.slice(0, open);
+    old = old && old.head === head ? old.units : [];
+    var keep = kept(html, open, close, wants(old), lineEdge), units = [], i, at;
+    for (i = 0, at = open; i < keep.first; i++) at = keepUnit(html, at, old[i], units);
+    for (at = keep.at; at < keep.end;) {
+      var end = keep.end;
+      if (at + PIECE < keep.end) {
         var nl = html.indexOf("\n", at + PIECE);
-        if (nl >= 0 && nl < close) end = afterBreak(html, nl);
+        if (nl >= 0 && nl < keep.end) end = afterBreak(html, nl);
       }
       if (end - at > 2 * PIECE) {
         // A line of more than a piece ends there: the lines before it make a block.
         var before = html.lastIndexOf("\n", at + PIECE);
         var line = before < at ? at : afterBreak(html, before);
         if (line > at) units.push({ markup: html.slice(at, line), segs: null });
-        units.push({ markup: html.slice(line, end), segs: segments(html, line, end) });
+        var o = units.length < keep.last ? old[units.length] : null;
+        units.push({ markup: html.slice(line, end), segs: segments(html, line, end, o && o.segs ? wants(o.segs) : []) });
       } else {
         units.push({ markup: html.slice(at, end), segs: null });
       }
       at = end;
     }
-    return { head: html.slice(0, open), tail: html.slice(close), units: units };
+    for (i = keep.last, at = keep.end; i < old.length; i++) at = keepUnit(html, at, old[i], units);
+    units.first = keep.first;
+    units.last = keep.last;
+    return { head: head, tail: html.slice(close), units: units };
   }
 
   function lineCount(markup) {
@@ -227,43 +299,97 @@
     output.classList.remove("focused");
   }
 
-  // Makes the elements of the new units where the old ones differ; gives
-  // the fills to be done, each an element's record and its markup. A record
-  // keeps the markup that its element was filled with, so a fill that a
-  // newer result cut short is done by the next one.
-  function place(into, units) {
-    var doc = into.pre.ownerDocument, old = into.units, jobs = [];
-    while (old.length > units.length) old.pop().el.remove();
-    for (var i = 0; i < units.length; i++) {
-      var u = units[i], o = old[i];
-      if (!o || !o.segs !== !u.segs) {
-        var el = element(doc, "div", u.segs ? ROW : BLOCK);
-        if (o) o.el.replaceWith(el);
-        else into.pre.appendChild(el);
-        o = old[i] = { el: el, segs: u.segs ? [] : null, markup: null };
+  // Lines up the records on screen, `old` (each {el, want, markup}: the
+  // markup it is to show and the markup it holds), with the new pieces
+  // `list`: the records of the pieces kept stay, and each piece between
+  // takes the record of the old one at its index where `fits` lets it, or
+  // a new one from `make`.
+  function arrange(parent, old, list, fits, make) {
+    var end = list.length - (old.length - list.last);
+    var before = list.last < old.length ? old[list.last].el : null;
+    var now = old.slice(0, list.first);
+    for (var t = list.first; t < end; t++) {
+      var o = t < list.last ? old[t] : null;
+      if (!o || !fits(o, list[t])) {
+        var made = make(list[t]);
+        if (o) o.el.replaceWith(made.el);
+        else parent.insertBefore(made.el, before);
+        o = made;
       }
-      if (!u.segs) {
-        if (o.markup === u.markup) continue;
-        // Its height before it is laid out, so that the scroll bar stays put.
-        o.el.style.containIntrinsicBlockSize = "auto " + lineCount(u.markup) + "lh";
-        jobs.push({ unit: i, into: o, markup: u.markup });
-        continue;
-      }
-      while (o.segs.length > u.segs.length) o.segs.pop().el.remove();
-      for (var k = 0; k < u.segs.length; k++) {
-        var s = o.segs[k];
-        if (!s) s = o.segs[k] = { el: o.el.appendChild(element(doc, "span", SEGMENT)), markup: null };
-        if (s.markup === u.segs[k]) continue;
-        s.el.style.containIntrinsicSize = "auto " + textLength(u.segs[k]) + "ch auto 1lh";
-        jobs.push({ unit: i, into: s, markup: u.segs[k] });
-      }
+      now.push(o);
     }
-    return jobs;
+    for (t = end; t < list.last; t++) old[t].el.remove();
+    return now.concat(old.slice(list.last));
+  }
+
+  // Gives the new units their records and elements; gives the fills to be
+  // done (each the unit's index and the record of a block or segment whose
+  // element does not hold its markup yet) and how much markup the others
+  // hold. A fill that a newer result cut short is done by the next one.
+  function place(into, units) {
+    var doc = into.pre.ownerDocument, jobs = [], held = 0;
+    var record = function (tag, css) {
+      return { el: element(doc, tag, css), want: null, markup: null, width: null, height: null };
+    };
+    var unitRecord = function (u) {
+      var r = record("div", u.segs ? ROW : BLOCK);
+      r.segs = u.segs ? [] : null;
+      return r;
+    };
+    // A piece kept holds what it held, the same markup taken from the new
+    // result, so that the old one can go.
+    var settle = function (i, r, markup, keptPiece, estimate) {
+      if (keptPiece) {
+        if (r.markup === r.want) r.markup = markup;
+      } else if (r.want !== markup) {
+        estimate();
+        if (r.markup === null) hold(r, true);
+      }
+      r.want = markup;
+      if (r.markup === markup) held += markup.length;
+      else jobs.push({ unit: i, into: r });
+    };
+    var had = into.units.length;
+    into.units = arrange(into.pre, into.units, units, function (o, u) { return !o.segs === !u.segs; }, unitRecord);
+    into.units.forEach(function (r, i) {
+      var u = units[i], keptUnit = i < units.first || i >= units.length - (had - units.last);
+      if (!u.segs) {
+        // Its height before it is laid out, so that the scroll bar stays put.
+        settle(i, r, u.markup, keptUnit, function () {
+          r.height = lineCount(u.markup) + "lh";
+          r.el.style.containIntrinsicBlockSize = "auto " + r.height;
+        });
+        return;
+      }
+      r.want = u.markup;
+      var hadSegs = r.segs.length;
+      r.segs = arrange(r.el, r.segs, u.segs, function () { return true; }, function () { return record("span", SEGMENT); });
+      r.segs.forEach(function (s, k) {
+        var keptSeg = k < u.segs.first || k >= u.segs.length - (hadSegs - u.segs.last);
+        settle(i, s, u.segs[k], keptSeg, function () {
+          s.width = textLength(u.segs[k]) + "ch";
+          s.height = "1lh";
+          s.el.style.containIntrinsicSize = "auto " + s.width + " auto " + s.height;
+        });
+      });
+    });
+    return { jobs: jobs, held: held };
+  }
+
+  // An element that does not hold its markup keeps the size the markup
+  // will give it (a block its height, a segment its width too). Empty near
+  // the view it would have none: what comes after it would move up, the
+  // next one would come near, and so on, one layout of the whole result
+  // after another.
+  function hold(r, on) {
+    if (r.width) r.el.style.width = on ? r.width : "";
+    r.el.style.height = on ? r.height : "";
   }
 
   function fill(job) {
-    job.into.el.innerHTML = job.markup;
-    job.into.markup = job.markup;
+    job.into.el.innerHTML = job.into.want;
+    job.into.markup = job.into.want;
+    hold(job.into, false);
   }
 
   // The first unit that ends below `y` (in the frame's viewport).
@@ -304,7 +430,7 @@
 
   function paint(html, done) {
     var mine = ++painting;
-    var parts = cut(html);
+    var parts = cut(html, shown && shown.pre.isConnected ? shown : null);
     if (!parts) {
       shown = null;
       frameFor({ head: html, tail: "" }, function () { done(); });
@@ -312,27 +438,43 @@
     }
     frameFor(parts, function (into) {
       if (mine !== painting) return;
-      var jobs = visibleFirst(into.units, place(into, parts.units));
+      var work = place(into, parts.units);
+      var jobs = visibleFirst(into.units, work.jobs);
       shown = into;
       into.near = null;
-      var next = 0, eager = EAGER;
+      // What the result holds already counts: a key press after a large
+      // paste fills what it changed, not the next part of the rest.
+      var next = 0, eager = EAGER - work.held, left = null;
       (function step() {
         if (mine !== painting) return;
-        var until = performance.now() + SLICE;
-        while (next < jobs.length && performance.now() < until && jobs[next].markup.length <= eager) {
-          eager -= jobs[next].markup.length;
+        // A slice lasts as long as the page took to come back to it, up
+        // to a limit: with megabytes in the editor every frame takes some
+        // hundred milliseconds, and slices of a few would make the fill
+        // last a frame each.
+        var now = performance.now();
+        var until = now + (left === null ? SLICE : Math.min(Math.max(SLICE, now - left), LONGEST_SLICE));
+        while (next < jobs.length && performance.now() < until && jobs[next].into.want.length <= eager) {
+          eager -= jobs[next].into.want.length;
           fill(jobs[next++]);
         }
-        if (next < jobs.length && jobs[next].markup.length <= eager) {
+        if (next < jobs.length && jobs[next].into.want.length <= eager) {
+          left = performance.now();
           setTimeout(step, 0);
           return;
         }
-        var waiting = jobs.slice(next);
+        // The view may have moved while the rest was filled. What waits
+        // shows nothing of an older result meanwhile.
+        var waiting = fillNear(into, jobs.slice(next));
+        waiting.forEach(function (job) {
+          if (job.into.markup === null) return;
+          job.into.el.replaceChildren();
+          job.into.markup = null;
+          hold(job.into, true);
+        });
         if (waiting.length) {
           into.near = function () {
             if (mine === painting) waiting = fillNear(into, waiting);
           };
-          into.near();  // the view may have moved while the rest was filled
         }
         done();
       })();
