@@ -2,9 +2,13 @@
 // while a 1 MB text of many lines and one of a single line are rendered and
 // after a key press in them, and, for large pastes, when the reply has
 // arrived, when the first screen of the result shows, when the page is idle
-// again and what the renderer process holds at the end.
+// again, its longest task and what the renderer process holds at the end;
+// then, with the result scrolled to its end, what one key press at the
+// start of the text costs: the time until the page is idle, its long tasks,
+// the time from the key to the next frame, and the frame's elements before
+// and after.
 //
-//     node bench/page.cjs TINTELD [--static DIR] [--sizes 5,20] [--skip-1mb]
+//     node bench/page.cjs TINTELD [--static DIR] [--sizes 5,20] [--skip-1mb] [--no-key]
 //
 // --static DIR serves the page's script and style sheet from DIR instead of
 // the program's own, so that two versions of the page are timed against the
@@ -25,6 +29,7 @@ const opt = (name, dflt) => {
 const staticDir = opt("--static", null);
 const sizes = opt("--sizes", "5,20").split(",").filter(Boolean).map(Number);
 const skip1mb = args.includes("--skip-1mb");
+const noKey = args.includes("--no-key");
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const freePort = () =>
@@ -101,9 +106,15 @@ function rendererMB(browserPid) {
 const watchLongTasks = (page) =>
   page.evaluate(() => {
     window.longTasks = [];
-    new PerformanceObserver((list) => {
-      for (const e of list.getEntries()) window.longTasks.push(e.duration);
-    }).observe({ type: "longtask" });
+    window.longTaskEnd = 0;
+    if (window.longTaskObserver) window.longTaskObserver.disconnect();
+    window.longTaskObserver = new PerformanceObserver((list) => {
+      for (const e of list.getEntries()) {
+        window.longTasks.push(e.duration);
+        window.longTaskEnd = Math.max(window.longTaskEnd, e.startTime + e.duration);
+      }
+    });
+    window.longTaskObserver.observe({ type: "longtask" });
   });
 const longest = (page) => page.evaluate(() => Math.round(Math.max(0, ...window.longTasks)));
 const idle = (page, ms) =>
@@ -115,6 +126,88 @@ const paste = (page, text) =>
     el.value = t;
     el.dispatchEvent(new Event("input"));
   }, text);
+
+// Waits until the busy ring is gone and no long task has ended for `quiet`
+// ms; gives the page's clock at the end of the last of them (or when the
+// ring went, if that was later).
+async function settled(page, quiet, ms) {
+  const limit = Date.now() + ms;
+  let ringGone = null;
+  while (Date.now() < limit) {
+    const s = await page.evaluate(() => ({ now: performance.now(), end: window.longTaskEnd || 0,
+      busy: !document.getElementById("busy").hidden }));
+    if (s.busy) ringGone = null;
+    else if (ringGone === null) ringGone = s.now;
+    if (ringGone !== null && s.now - Math.max(s.end, ringGone) >= quiet) return Math.max(s.end, ringGone);
+    await sleep(100);
+  }
+  return null;
+}
+
+// The elements of the result's frame and the blocks or segments that hold some.
+const frameElements = (page) =>
+  page.evaluate(() => {
+    const doc = document.querySelector("#output iframe").contentDocument;
+    const pre = doc.querySelector("pre");
+    let units = 0, filled = 0;
+    for (const div of pre.children) {
+      // A row of a long line's segments, or a block of lines.
+      const row = div.firstElementChild && div.firstElementChild.style.display === "inline-block";
+      for (const el of row ? div.children : [div]) {
+        units++;
+        if (el.firstChild) filled++;
+      }
+    }
+    return { elements: doc.getElementsByTagName("*").length, units, filled };
+  });
+
+// Scrolls the result to its end and waits until its last part is filled.
+const scrollToEnd = (page) =>
+  page.evaluate(async () => {
+    const doc = document.querySelector("#output iframe").contentDocument;
+    const pane = doc.scrollingElement;
+    const frames = () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+    for (let round = 0; round < 50; round++) {
+      pane.scrollTop = pane.scrollHeight;
+      await frames();
+      const last = doc.querySelector("pre").lastElementChild;
+      if (last && last.firstChild && pane.scrollTop + pane.clientHeight >= pane.scrollHeight - 1) return true;
+    }
+    return false;
+  });
+
+// One key at the start of a large text whose result is scrolled to its end.
+async function keyAfterScroll(page, name) {
+  if (!(await scrollToEnd(page))) console.log(`${name}: the end of the result was not filled`);
+  await watchLongTasks(page);
+  await settled(page, 1000, 120000);
+  const before = await frameElements(page);
+  await watchLongTasks(page);
+  await page.evaluate(() => {
+    const text = document.getElementById("text");
+    text.focus();
+    text.setSelectionRange(0, 0);
+    window.keyFrame = null;
+    text.addEventListener("keydown", () => {
+      const at = performance.now();
+      window.keyAt = at;
+      requestAnimationFrame(() => (window.keyFrame = performance.now() - at));
+    }, { once: true });
+  });
+  await page.keyboard.type("z");
+  await page.waitForFunction(() => !document.getElementById("busy").hidden, null, { polling: 50, timeout: 10000 })
+    .catch(() => {});
+  const end = await settled(page, 2000, 300000);
+  const tasks = await page.evaluate(() => window.longTasks);
+  const after = await frameElements(page);
+  const { keyAt, keyFrame } = await page.evaluate(() => ({ keyAt: window.keyAt, keyFrame: window.keyFrame }));
+  const sum = tasks.reduce((a, b) => a + b, 0);
+  const fmt = (f) => `${f.elements} elements, ${f.filled} of ${f.units} parts filled`;
+  console.log(`${name}, scrolled to its end, one key at the start: idle after ` +
+    (end === null ? "never" : ((end - keyAt) / 1000).toFixed(1) + " s") +
+    `, ${tasks.length} long tasks summing ${(sum / 1000).toFixed(1)} s (longest ${Math.round(Math.max(0, ...tasks))} ms), ` +
+    `key to frame ${keyFrame === null ? "never" : Math.round(keyFrame) + " ms"}; before ${fmt(before)}, after ${fmt(after)}`);
+}
 
 // Whether the text under the top left corner of the result is painted.
 const firstScreen = () => {
@@ -197,6 +290,7 @@ async function main() {
         if (r.url().endsWith("/api/render") && replied === null) replied = Date.now();
       });
       const text = manyLines(mb * 1e6);
+      await watchLongTasks(page);
       const t0 = Date.now();
       await paste(page, text);
       let first = null, done = null, note = "";
@@ -225,7 +319,8 @@ async function main() {
       const s = (t) => (t === null ? "never" : ((t - t0) / 1000).toFixed(1) + " s");
       console.log(`${mb} MB paste: reply at ${s(replied)}, first screen at ${s(first)}` +
         ` (${first && replied ? ((first - replied) / 1000).toFixed(1) + " s after the reply" : "-"}), idle at ${s(done)}` +
-        (note ? `; banner: ${note}` : "") + `; renderer ${rendererMB(process.pid)} MB`);
+        `, longest task ${await longest(page)} ms` + (note ? `; banner: ${note}` : "") + `; renderer ${rendererMB(process.pid)} MB`);
+      if (!noKey && done !== null && !note) await keyAfterScroll(page, `${mb} MB`);
       await page.context().close();
     }
   } finally {

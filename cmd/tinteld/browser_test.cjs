@@ -1,9 +1,12 @@
 // End-to-end in a real headless browser: opens the page of a running
 // tinteld, types code, picks a style and checks the highlighted result in
-// both modes, which look alike; long lines scrolled to their ends; then its
-// notes, busy state and failures, large texts of many lines and of one, the
-// page while the server is away and after its restart, its refusal banners
-// (one from a real server reached under a host name), its narrow layout, and
+// both modes, which look alike, drawn as it would be without the blocks'
+// containment; long lines scrolled to their ends; the keyboard's way
+// through the page; then its notes, busy state and failures, large texts of
+// many lines and of one and what a key press in them fills again, the page
+// while the server is away and after its restart, behind a proxy whose
+// service is down or a service short of memory, its refusal banners (one
+// from a real server reached under a host name), its narrow layout, and
 // axe-core's checks on a short and a long result.
 // Usage: node browser_test.cjs <tinteld> <folder for the screenshot>
 "use strict";
@@ -114,6 +117,62 @@ const firstToken = (page) =>
     return { x: r.left + shift.left - out.left, y: r.top + shift.top - out.top, size: getComputedStyle(span).fontSize };
   });
 
+// The blocks and segments of the result, and the frame's elements.
+const frameParts = (page) =>
+  page.evaluate(() => {
+    const doc = document.querySelector("#output iframe").contentDocument;
+    const parts = [];
+    for (const div of doc.querySelector("pre").children) {
+      const row = div.firstElementChild && div.firstElementChild.style.display === "inline-block";
+      parts.push(...(row ? div.children : [div]));
+    }
+    window.resultParts = parts;
+    return { elements: doc.getElementsByTagName("*").length, filled: parts.filter((p) => p.firstChild).length, parts: parts.length };
+  });
+
+// Marks what each block or segment holds; `refilled` then tells how many of
+// them hold something else.
+const markParts = (page) =>
+  frameParts(page).then(() => page.evaluate(() => window.resultParts.forEach((p) => p.firstChild && (p.firstChild.kept = true))));
+const refilled = (page) =>
+  frameParts(page).then(() => page.evaluate(() => window.resultParts.filter((p) => p.firstChild && !p.firstChild.kept).length));
+
+// How many pixels of two screenshots differ (-1: not of one size).
+const differingPixels = (page, a, b) =>
+  a.equals(b) ? 0 : page.evaluate(async ([a, b]) => {
+    const pixels = async (png) => {
+      const image = await createImageBitmap(await (await fetch("data:image/png;base64," + png)).blob());
+      const canvas = new OffscreenCanvas(image.width, image.height);
+      canvas.getContext("2d").drawImage(image, 0, 0);
+      return canvas.getContext("2d").getImageData(0, 0, image.width, image.height).data;
+    };
+    const [p, q] = [await pixels(a), await pixels(b)];
+    if (p.length !== q.length) return -1;
+    let n = 0;
+    for (let i = 0; i < p.length; i += 4) if (p[i] !== q[i] || p[i + 1] !== q[i + 1] || p[i + 2] !== q[i + 2]) n++;
+    return n;
+  }, [a.toString("base64"), b.toString("base64")]);
+
+// Screenshots of the result pane with the blocks' containment and without
+// it; gives how many pixels differ, or a note when there is no containment.
+async function containmentChanges(page, file) {
+  const pane = page.locator("#output");
+  const contained = await pane.screenshot({ path: file });
+  const switched = await page.evaluate(() => {
+    const doc = document.querySelector("#output iframe").contentDocument;
+    const all = [...doc.querySelectorAll("pre *")].filter((el) => getComputedStyle(el).contentVisibility === "auto");
+    all.forEach((el) => (el.style.contentVisibility = "visible"));
+    window.uncontained = all;
+    return all.length;
+  });
+  if (!switched) return "the result has no blocks skipped while out of sight";
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  const open = await pane.screenshot({ path: file.replace(/\.png$/, "-uncontained.png") });
+  await page.evaluate(() => window.uncontained.forEach((el) => (el.style.contentVisibility = "auto")));
+  const n = await differingPixels(page, contained, open);
+  return n ? n + " pixels differ from the result drawn without containment" : "";
+}
+
 const idle = (page, timeout) =>
   page.waitForFunction(() => document.getElementById("busy").hidden, null, { timeout: timeout || 30000 });
 
@@ -129,6 +188,23 @@ async function keyPressLongestTask(page) {
   await idle(page, 120000);
   await sleep(500);
   return page.evaluate(() => Math.max(0, ...window.longTasks));
+}
+
+// Deletes some 100 KB of the editor's text with one key, as a user deletes
+// a selection, from and to the first `start` after each of two places (so
+// that the text after it is lexed as before), and gives how many blocks or
+// segments of the result were filled again.
+async function deleteSelection(page, start) {
+  await markParts(page);
+  await page.evaluate((start) => {
+    const el = document.getElementById("text");
+    el.focus();
+    el.setSelectionRange(el.value.indexOf(start, 300000), el.value.indexOf(start, 400000));
+  }, start);
+  await page.keyboard.press("Delete");
+  await page.waitForFunction(() => !document.getElementById("busy").hidden);
+  await idle(page, 120000);
+  return refilled(page);
 }
 
 // Sets the editor's text as a paste would: one input event.
@@ -183,7 +259,7 @@ async function main() {
   });
   try {
     await waitFor(base + "/");
-    const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
+    const page = await browser.newPage({ viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 });
     const pageErrors = [], failed = [], pageLoads = [];
     page.on("pageerror", (e) => pageErrors.push(e.message));
     page.on("response", (r) => {
@@ -243,6 +319,23 @@ async function main() {
     const shortFindings = await axeFindings(page);
     if (shortFindings.length) fail("axe-core on a short result: " + shortFindings.join("; "));
 
+    // At 1x an underscore reaches below its line: on a block's last line,
+    // and on every segment of a long line, it is drawn all the same.
+    const under = Array.from({ length: 4000 }, (_, i) => `under_score_${i} = ${i}`);
+    for (const [name, code, needle] of [
+      ["three lines", under.slice(1, 4).join("\n") + "\n", "under_score_3"],
+      ["one long line", under.join("; ") + "\n", "under_score_3999"],
+    ]) {
+      await paste(page, code);
+      await result.locator("pre", { hasText: needle }).waitFor({ timeout: 10000 });
+      await idle(page);
+      const changes = await containmentChanges(page, path.join(outDir, `tinteld-underscores-${name.replace(/ /g, "-")}.png`));
+      if (changes) fail(`underscores on ${name} at 1x: ${changes}`);
+    }
+    await paste(page, "def greet(name):\n    return 'hello ' + name\n\nprint(greet(42))\n");
+    await result.locator("pre", { hasText: "print" }).waitFor({ timeout: 10000 });
+    await idle(page);
+
     await page.check("#classes");
     // The frame comes with the reply, which a loaded machine may take a while to send.
     await page.locator("#output iframe").first().waitFor({ timeout: 10000 }).catch(() => {});
@@ -291,6 +384,18 @@ async function main() {
     if (focusShown !== "IFRAME solid" || !(scrolledAfter > scrolledBefore))
       fail("the result reached by keyboard: " + focusShown + ", scrolled from " + scrolledBefore + " to " + scrolledAfter);
     await page.screenshot({ path: path.join(outDir, "tinteld-focus.png") });
+    // From the frame, Tab goes on in the page's order: out of the page, as
+    // at its end, and then to the first control, not into the frame again.
+    const tabs = [];
+    for (let i = 0; i < 3 && tabs[tabs.length - 1] !== "SELECT#language"; i++) {
+      await page.keyboard.press("Tab");
+      tabs.push(await page.evaluate(() => {
+        const el = document.activeElement;
+        return document.hasFocus() ? el.tagName + (el.id ? "#" + el.id : "") : "(outside the page)";
+      }));
+    }
+    if (tabs.join(", ") !== "(outside the page), SELECT#language" && tabs.join(", ") !== "SELECT#language")
+      fail("Tab from the frame goes to " + tabs.join(", "));
     const longFindings = await axeFindings(page);
     if (longFindings.length) fail("axe-core on a long result: " + longFindings.join("; "));
     await paste(page, "def greet(name):\n    return 'hello ' + name\n");
@@ -360,6 +465,13 @@ async function main() {
     if (!bigResult.startsWith("zdef greet(name, count=0)") || bigResult.length !== big.length + 1)
       fail("the 1 MB result is " + bigResult.length + " characters and begins " + JSON.stringify(bigResult.slice(0, 30)));
     await page.screenshot({ path: path.join(outDir, "tinteld-large.png") });
+    // A selection deleted with one key: only the block it was in is filled
+    // again; those after it, though each is now where another was, keep
+    // their elements.
+    const blocksFilledAgain = await deleteSelection(page, "\ndef ");
+    if (blocksFilledAgain > 2) fail("a selection deleted in a 1 MB text filled " + blocksFilledAgain + " blocks again");
+    if ((await resultText(page)) !== (await page.$eval("#text", (el) => el.value)))
+      fail("after a selection deleted in a 1 MB text the result is not the text");
 
     // 4 MB: the far part of its result is made into elements when it is
     // scrolled to. (Each line differs from the text before, so no block is kept.)
@@ -371,6 +483,18 @@ async function main() {
     const farEnd = await reach(page, "theVeryEnd");
     if (farEnd) fail("at the end of a 4 MB result, " + farEnd);
     await page.screenshot({ path: path.join(outDir, "tinteld-far-end.png") });
+    // A key at its start, the result still at its end: the block the key
+    // changed is filled again, or left to be filled when it is scrolled to,
+    // and no more of the rest than before.
+    const heldBefore = await frameParts(page);
+    const farLongest = await keyPressLongestTask(page);
+    const heldAfter = await frameParts(page);
+    console.log(`4 MB text scrolled to its end: longest task after a key press ${Math.round(farLongest)} ms; ` +
+      `${heldBefore.elements} elements in the frame before, ${heldAfter.elements} after`);
+    if (heldAfter.elements > heldBefore.elements || heldAfter.filled > heldBefore.filled)
+      fail("a key press after a 4 MB paste made the result hold more: " + JSON.stringify([heldBefore, heldAfter]));
+    const farEndAgain = await reach(page, "theVeryEnd");
+    if (farEndAgain) fail("after a key press at the start of a 4 MB result, " + farEndAgain);
 
     // 1 MB of minified code on one line: filled in pieces too, and its end can be scrolled to.
     await page.selectOption("#language", "JavaScript");
@@ -388,6 +512,10 @@ async function main() {
     const lineEnd = await reach(page, "theLastOne");
     if (lineEnd) fail("on the 1 MB line, " + lineEnd);
     await page.screenshot({ path: path.join(outDir, "tinteld-line-end.png") });
+    const segmentsFilledAgain = await deleteSelection(page, "var a");
+    if (segmentsFilledAgain > 2) fail("a selection deleted in a 1 MB line filled " + segmentsFilledAgain + " segments again");
+    if ((await resultText(page)) !== (await page.$eval("#text", (el) => el.value)))
+      fail("after a selection deleted in a 1 MB line the result is not the text");
     await page.selectOption("#language", "Python");
     await paste(page, "def greet(name):\n    return name\n");
     await result.locator("pre", { hasText: "return name" }).waitFor({ timeout: 10000 });
@@ -423,6 +551,109 @@ async function main() {
       if (tries[i] - last < 2500) fail("tries while the server was away: " + tries.map((t) => t - awaySince).join(", ") + " ms");
     if (pageLoads.length !== loadsBefore + 1) fail("token fetched " + (pageLoads.length - loadsBefore) + " times");
     if (!(await page.$eval("#error", (el) => el.hidden))) fail("error after the restart: " + (await page.textContent("#error")));
+
+    // Behind a proxy whose service is down, the proxy's page is not shown:
+    // the banner says so in words, the last result stays, and the page
+    // probes and renders again once the service is back.
+    const standIns = new Set();  // the replies of the stand-in routes, not failures of the page's
+    const proxyPage = (status, reason) => async (route) => {
+      standIns.add(status + " " + route.request().url());
+      await route.fulfill({
+        status, contentType: "text/html",
+        body: `<html>\r\n<head><title>${status} ${reason}</title></head>\r\n<body>\r\n<center><h1>${status} ${reason}</h1></center>\r\n</body>\r\n</html>\r\n`,
+      });
+    };
+    const bannerText = () => page.textContent("#error");
+    const bannerShown = () => page.locator("#error:not([hidden])").waitFor({ timeout: 10000 });
+    const probes = [];
+    const onProbe = (r) => {
+      if (new URL(r.url()).pathname === "/static/favicon.svg") probes.push(Date.now());
+    };
+    page.on("request", onProbe);
+    // Types `typed`; the banner then reads as `reads` tells, and the result
+    // that holds `kept` stays.
+    const keptThrough = async (what, typed, reads, kept) => {
+      await page.keyboard.type(typed);
+      await bannerShown();
+      const said = await bannerText();
+      if (!reads(said) || said.includes("<")) fail(`with ${what} the banner reads: ` + said);
+      if (!(await resultText(page)).includes(kept)) fail(`the last result went with ${what}`);
+    };
+    await page.route("**/api/render", proxyPage(502, "Bad Gateway"));
+    await page.route("**/static/favicon.svg", proxyPage(502, "Bad Gateway"));
+    await page.click("#text");
+    await keptThrough("the proxy's service down", "proxied = 1\n", (said) => said ===
+      "The service cannot be reached (the answer was 502 Bad Gateway). The result shown is the last one " +
+      "it sent; the page tries again every few seconds and renders your text once the service answers.", "restarted");
+    await page.screenshot({ path: path.join(outDir, "tinteld-proxy-down.png") });
+    for (let i = 0; i < 100 && !probes.length; i++) await sleep(100);
+    if (!probes.length) fail("no probe while the proxy answers 502");
+    await page.unroute("**/api/render");
+    await page.unroute("**/static/favicon.svg");
+    await result.locator("pre", { hasText: "proxied" }).waitFor({ timeout: 20000 });
+    if (!(await page.$eval("#error", (el) => el.hidden))) fail("the banner stays once the proxy's service is back: " + (await bannerText()));
+
+    // A gateway's time-out and an unavailable service read alike.
+    for (const [status, reason] of [[504, "Gateway Timeout"], [503, "Service Unavailable"]]) {
+      await page.route("**/api/render", proxyPage(status, reason));
+      await keptThrough(`a ${status}`, `down${status} = 1\n`,
+        (said) => said.startsWith(`The service cannot be reached (the answer was ${status} ${reason}).`), "proxied");
+      await page.unroute("**/api/render");
+      await page.keyboard.press("Enter");
+      await result.locator("pre", { hasText: `down${status}` }).waitFor({ timeout: 20000 });
+    }
+
+    // The service short of memory asks for time: its message is shown, and
+    // no render goes out, an edit's neither, before that time has passed.
+    let shortOfMemory = 0;
+    const renders = [];
+    await page.route("**/api/render", async (route) => {
+      renders.push(Date.now());
+      if (shortOfMemory++) return route.continue().catch(() => {});
+      standIns.add("503 " + route.request().url());
+      await route.fulfill({
+        status: 503, contentType: "application/json", headers: { "Retry-After": "4" },
+        body: JSON.stringify({ error: "not enough memory to render this text now" }),
+      });
+    });
+    probes.length = 0;
+    await keptThrough("the service short of memory", "memory = 1\n", (said) => said ===
+      "The service cannot render now: not enough memory to render this text now. The result shown is the last one " +
+      "it sent; the page tries again in 4 seconds, as the service asked, and renders your text once the service answers.",
+      "down503");
+    const askedAt = Date.now();
+    await page.screenshot({ path: path.join(outDir, "tinteld-short-of-memory.png") });
+    await sleep(1000);
+    await page.keyboard.type("edited = 2\n");
+    await result.locator("pre", { hasText: "edited" }).waitFor({ timeout: 20000 });
+    const early = [...renders.slice(1), ...probes].filter((t) => t - askedAt < 3900);
+    if (early.length) fail("requests " + early.map((t) => t - askedAt).join(", ") + " ms after a 503 that asked for 4 s");
+    if (!(await page.$eval("#error", (el) => el.hidden))) fail("the banner stays once the service has memory: " + (await bannerText()));
+    await page.unroute("**/api/render");
+    page.off("request", onProbe);
+
+    // Any other status is said as status and reason; the reply's markup is not shown.
+    for (const [status, reason, contentType, body, expected] of [
+      [500, "Internal Server Error", "text/html", "<html><body><h1>500 Internal Server Error</h1></body></html>",
+        "Could not render: the answer was 500 Internal Server Error."],
+      [404, "Not Found", "text/html", "<html><body>404 Not Found</body></html>", "Could not render: the answer was 404 Not Found."],
+      [200, "OK", "text/html", "<html><head><title>Sign in</title></head></html>", "Could not render: the answer was not the service's JSON."],
+    ]) {
+      await page.route("**/api/render", (route) => {
+        if (status >= 400) standIns.add(status + " " + route.request().url());
+        return route.fulfill({ status, contentType, body });
+      });
+      await page.keyboard.type(`status${status} = 1\n`);
+      // The banner of the case before goes when this render starts.
+      await page.waitForFunction((t) => document.getElementById("error").textContent === t, expected, { timeout: 10000 })
+        .catch(() => {});
+      const said = await bannerText();
+      if (said !== expected) fail(`with a ${status} ${reason} the banner reads: ` + said);
+      await page.unroute("**/api/render");
+      await idle(page);
+    }
+    await page.keyboard.type("back = 1\n");
+    await result.locator("pre", { hasText: "back" }).waitFor({ timeout: 20000 });
 
     // Refused again after a fresh token: the banner says what to do, above both panes.
     await page.route("**/api/render", (route) =>
@@ -471,7 +702,8 @@ async function main() {
 
     if (pageErrors.length) fail("script errors: " + pageErrors.join("; "));
     // The 403s above came from the stand-in route; any other failure is the page's.
-    const unexpected = failed.filter((f) => !f.startsWith("403 " + base + "/api/render") && f !== "503 " + base + "/");
+    const unexpected = failed.filter((f) => !f.startsWith("403 " + base + "/api/render") && f !== "503 " + base + "/" &&
+      !standIns.has(f));
     if (unexpected.length) fail("failed requests: " + unexpected.join("; "));
 
     // The keyed server's Secure cookie is not kept over plain HTTP under a

@@ -20,6 +20,45 @@
   var CLOSED = "The service ended the connection without a reply while rendering this text. " +
     "Edit the text or choose another language to try again.";
 
+  // Reason phrases for a reply that brings none (HTTP/2 has no place for one).
+  var REASONS = {
+    400: "Bad Request", 401: "Unauthorized", 404: "Not Found", 405: "Method Not Allowed",
+    408: "Request Timeout", 413: "Content Too Large", 429: "Too Many Requests",
+    500: "Internal Server Error", 501: "Not Implemented", 502: "Bad Gateway",
+    503: "Service Unavailable", 504: "Gateway Timeout"
+  };
+
+  function statusLine(res) {
+    return (res.status + " " + (res.statusText || REASONS[res.status] || "")).trim();
+  }
+
+  // A proxy whose service is down (502, 504), or a service that cannot take
+  // the text now (503): kept apart from a reply about the text itself.
+  function away(res) {
+    return res.status === 502 || res.status === 503 || res.status === 504;
+  }
+
+  // Milliseconds that the reply asks the page to wait, or null.
+  function retryAfter(res) {
+    var value = (res.headers.get("Retry-After") || "").trim();
+    if (/^\d+$/.test(value)) return Number(value) * 1000;
+    var at = value ? Date.parse(value) : NaN;
+    return isNaN(at) ? null : Math.max(0, at - Date.now());
+  }
+
+  function awayText(got) {
+    var when = "every few seconds";
+    if (got.wait !== null) {
+      var n = Math.max(1, Math.ceil(got.wait / 1000));
+      when = "in " + n + (n === 1 ? " second" : " seconds") + ", as the service asked,";
+    }
+    var what = got.message ?
+      "The service cannot render now: " + got.message.replace(/\.$/, "") + "." :
+      "The service cannot be reached (the answer was " + got.status + ").";
+    return what + " The result shown is the last one it sent; the page tries again " + when +
+      " and renders your text once the service answers.";
+  }
+
   function setBusy(on) {
     busy.hidden = !on;
     output.setAttribute("aria-busy", on ? "true" : "false");
@@ -47,16 +86,21 @@
   // and are skipped the same way while scrolled out of sight.
   var PIECE = 32 * 1024;  // bytes of markup per block or segment
   var SLICE = 8;          // milliseconds of filling before the page gets the thread back
+  var LONGEST_SLICE = 200;
   var painting = 0;       // the fill in progress; a newer one stops it
   var shown = null;       // the result on screen: {head, pre, units}
 
   // Skipped content is clipped to its box, so a block is as wide as its
   // longest line, or the end of that line could not be scrolled to; the
-  // padding keeps that end off the edge of the pane.
+  // padding keeps that end off the edge of the pane. What is drawn is
+  // clipped to the box as well, and a glyph may reach past its line (at 1x
+  // an underscore on a block's last line falls below it): the clip's margin
+  // lets it show as it would with no containment.
   var WIDE = "box-sizing:border-box;width:max-content;min-width:100%;padding-inline-end:1em";
-  var BLOCK = "content-visibility:auto;" + WIDE;
+  var SKIPPED = "content-visibility:auto;overflow-clip-margin:0.5em";
+  var BLOCK = SKIPPED + ";" + WIDE;
   var ROW = WIDE;
-  var SEGMENT = "display:inline-block;vertical-align:top;content-visibility:auto";
+  var SEGMENT = "display:inline-block;vertical-align:top;" + SKIPPED;
 
   // Lines never share a span (a token is written one piece per line), so
   // the place after a line break, and after its span's end when it is
@@ -65,46 +109,117 @@
     return html.startsWith("</span>", i + 1) ? i + 8 : i + 1;
   }
 
-  // A long line's markup from `at` to `end`, cut after a span or before one.
-  function segments(html, at, end) {
-    var segs = [];
-    while (end - at > PIECE) {
+  // Whether a block may end at `p`: just after a line's break.
+  function lineEdge(html, p) {
+    return html.startsWith("\n</span>", p - 8) || (html[p - 1] === "\n" && !html.startsWith("</span>", p));
+  }
+
+  // Whether a segment may end at `p`: just before a span or after one.
+  function tagEdge(html, p) {
+    if (html[p] === "<") return html[p + 1] !== "/";
+    return html[p - 1] === ">" && html.startsWith("</", html.lastIndexOf("<", p - 1));
+  }
+
+  // How much of the markup from `at` to `end` begins and ends with pieces
+  // of the last result (`old`, their markup), each of them still where a
+  // cut may fall. Cut afresh, the pieces after an edit would all move by
+  // its length, and every one of them would have to be filled again.
+  function kept(html, at, end, old, edge) {
+    var first = 0, last = old.length;
+    while (first < last && at + old[first].length <= end && html.startsWith(old[first], at) &&
+           (at + old[first].length === end || edge(html, at + old[first].length))) {
+      at += old[first++].length;
+    }
+    while (last > first && end - old[last - 1].length >= at &&
+           html.startsWith(old[last - 1], end - old[last - 1].length) &&
+           (end - old[last - 1].length === at || edge(html, end - old[last - 1].length))) {
+      end -= old[--last].length;
+    }
+    return { first: first, last: last, at: at, end: end };
+  }
+
+  // The markup of the pieces `old` again, taken from the new result from
+  // `at` on, so that the old result's text can go.
+  function again(html, at, old, into) {
+    for (var i = 0; i < old.length; i++) into.push(html.slice(at, at += old[i].length));
+    return at;
+  }
+
+  // A long line's markup from `at` to `end`, cut after a span or before one;
+  // `old` is the markup of the segments of the line it replaces. The list
+  // keeps its first `first` and, from the old list's `last` on, its last
+  // segments from the old line.
+  function segments(html, at, end, old) {
+    var keep = kept(html, at, end, old, tagEdge), segs = [];
+    again(html, at, old.slice(0, keep.first), segs);
+    for (at = keep.at; keep.end - at > PIECE;) {
       var lt = html.indexOf("<", at + PIECE);
-      var cut = lt < 0 || lt >= end ? end : html.startsWith("</", lt) ? html.indexOf(">", lt) + 1 : lt;
-      if (cut >= end) break;  // the rest is one token
+      var cut = lt < 0 || lt >= keep.end ? keep.end : html.startsWith("</", lt) ? html.indexOf(">", lt) + 1 : lt;
+      if (cut >= keep.end) break;  // the rest is one token
       segs.push(html.slice(at, cut));
       at = cut;
     }
-    segs.push(html.slice(at, end));
+    if (at < keep.end) segs.push(html.slice(at, keep.end));
+    again(html, keep.end, old.slice(keep.last), segs);
+    segs.first = keep.first;
+    segs.last = keep.last;
     return segs;
   }
 
+  function wants(records) {
+    return records.map(function (r) { return r.want; });
+  }
+
+  // A unit of the last result, `r`, kept: its markup, taken from the new
+  // result from `at` on. Gives where it ends.
+  function keepUnit(html, at, r, units) {
+    var segs = null;
+    if (r.segs) {
+      segs = [];
+      again(html, at, wants(r.segs), segs);
+      segs.first = segs.last = segs.length;
+    }
+    units.push({ markup: html.slice(at, at + r.want.length), segs: segs });
+    return at + r.want.length;
+  }
+
   // The markup before the lines, the lines cut into units (a block of whole
-  // lines, or a row of one long line's segments), and the rest.
-  function cut(html) {
+  // lines, or a row of one long line's segments), each {markup, segs}, and
+  // the rest. `old`, the result on screen, gives the units that the new one
+  // keeps: its first `units.first` and, from the old list's `units.last`
+  // on, its last units. Each unit between takes the place of the old one
+  // at its index, where there is one.
+  function cut(html, old) {
     var start = html.indexOf("<pre");
     var open = start < 0 ? -1 : html.indexOf(">", start) + 1;
     var close = html.lastIndexOf("</pre>");
     if (open <= 0 || close < open) return null;
-    var units = [];
-    for (var at = open; at < close;) {
-      var end = close;
-      if (at + PIECE < close) {
+    var head = html.slice(0, open);
+    old = old && old.head === head ? old.units : [];
+    var keep = kept(html, open, close, wants(old), lineEdge), units = [], i, at;
+    for (i = 0, at = open; i < keep.first; i++) at = keepUnit(html, at, old[i], units);
+    for (at = keep.at; at < keep.end;) {
+      var end = keep.end;
+      if (at + PIECE < keep.end) {
         var nl = html.indexOf("\n", at + PIECE);
-        if (nl >= 0 && nl < close) end = afterBreak(html, nl);
+        if (nl >= 0 && nl < keep.end) end = afterBreak(html, nl);
       }
       if (end - at > 2 * PIECE) {
         // A line of more than a piece ends there: the lines before it make a block.
         var before = html.lastIndexOf("\n", at + PIECE);
         var line = before < at ? at : afterBreak(html, before);
         if (line > at) units.push({ markup: html.slice(at, line), segs: null });
-        units.push({ markup: html.slice(line, end), segs: segments(html, line, end) });
+        var o = units.length < keep.last ? old[units.length] : null;
+        units.push({ markup: html.slice(line, end), segs: segments(html, line, end, o && o.segs ? wants(o.segs) : []) });
       } else {
         units.push({ markup: html.slice(at, end), segs: null });
       }
       at = end;
     }
-    return { head: html.slice(0, open), tail: html.slice(close), units: units };
+    for (i = keep.last, at = keep.end; i < old.length; i++) at = keepUnit(html, at, old[i], units);
+    units.first = keep.first;
+    units.last = keep.last;
+    return { head: head, tail: html.slice(close), units: units };
   }
 
   function lineCount(markup) {
@@ -158,7 +273,21 @@
       // The frame's element shows no focus of its own while its document has it.
       var win = frame.contentWindow;
       win.addEventListener("focus", function () { output.classList.add("focused"); });
-      win.addEventListener("blur", function () { output.classList.remove("focused"); });
+      // Tab out of the frame leaves the page, which ends there; yet the
+      // browser keeps the frame as the one with the keyboard, so the next
+      // Tab would go into the frame again, not to the page's start. Focus
+      // given to the page's body for a moment makes it the page's again.
+      var tabbed = false;
+      win.addEventListener("keydown", function (e) { tabbed = e.key === "Tab" && !e.shiftKey; });
+      win.addEventListener("blur", function () {
+        output.classList.remove("focused");
+        if (tabbed && !document.hasFocus()) {
+          document.body.tabIndex = -1;
+          document.body.focus({ preventScroll: true });
+          document.body.removeAttribute("tabindex");
+        }
+        tabbed = false;
+      });
       win.addEventListener("scroll", function () { if (made.near) made.near(); });
       if (mine !== painting) return;
       made.pre = frame.contentDocument.querySelector("pre");
@@ -170,43 +299,97 @@
     output.classList.remove("focused");
   }
 
-  // Makes the elements of the new units where the old ones differ; gives
-  // the fills to be done, each an element's record and its markup. A record
-  // keeps the markup that its element was filled with, so a fill that a
-  // newer result cut short is done by the next one.
-  function place(into, units) {
-    var doc = into.pre.ownerDocument, old = into.units, jobs = [];
-    while (old.length > units.length) old.pop().el.remove();
-    for (var i = 0; i < units.length; i++) {
-      var u = units[i], o = old[i];
-      if (!o || !o.segs !== !u.segs) {
-        var el = element(doc, "div", u.segs ? ROW : BLOCK);
-        if (o) o.el.replaceWith(el);
-        else into.pre.appendChild(el);
-        o = old[i] = { el: el, segs: u.segs ? [] : null, markup: null };
+  // Lines up the records on screen, `old` (each {el, want, markup}: the
+  // markup it is to show and the markup it holds), with the new pieces
+  // `list`: the records of the pieces kept stay, and each piece between
+  // takes the record of the old one at its index where `fits` lets it, or
+  // a new one from `make`.
+  function arrange(parent, old, list, fits, make) {
+    var end = list.length - (old.length - list.last);
+    var before = list.last < old.length ? old[list.last].el : null;
+    var now = old.slice(0, list.first);
+    for (var t = list.first; t < end; t++) {
+      var o = t < list.last ? old[t] : null;
+      if (!o || !fits(o, list[t])) {
+        var made = make(list[t]);
+        if (o) o.el.replaceWith(made.el);
+        else parent.insertBefore(made.el, before);
+        o = made;
       }
-      if (!u.segs) {
-        if (o.markup === u.markup) continue;
-        // Its height before it is laid out, so that the scroll bar stays put.
-        o.el.style.containIntrinsicBlockSize = "auto " + lineCount(u.markup) + "lh";
-        jobs.push({ unit: i, into: o, markup: u.markup });
-        continue;
-      }
-      while (o.segs.length > u.segs.length) o.segs.pop().el.remove();
-      for (var k = 0; k < u.segs.length; k++) {
-        var s = o.segs[k];
-        if (!s) s = o.segs[k] = { el: o.el.appendChild(element(doc, "span", SEGMENT)), markup: null };
-        if (s.markup === u.segs[k]) continue;
-        s.el.style.containIntrinsicSize = "auto " + textLength(u.segs[k]) + "ch auto 1lh";
-        jobs.push({ unit: i, into: s, markup: u.segs[k] });
-      }
+      now.push(o);
     }
-    return jobs;
+    for (t = end; t < list.last; t++) old[t].el.remove();
+    return now.concat(old.slice(list.last));
+  }
+
+  // Gives the new units their records and elements; gives the fills to be
+  // done (each the unit's index and the record of a block or segment whose
+  // element does not hold its markup yet) and how much markup the others
+  // hold. A fill that a newer result cut short is done by the next one.
+  function place(into, units) {
+    var doc = into.pre.ownerDocument, jobs = [], held = 0;
+    var record = function (tag, css) {
+      return { el: element(doc, tag, css), want: null, markup: null, width: null, height: null };
+    };
+    var unitRecord = function (u) {
+      var r = record("div", u.segs ? ROW : BLOCK);
+      r.segs = u.segs ? [] : null;
+      return r;
+    };
+    // A piece kept holds what it held, the same markup taken from the new
+    // result, so that the old one can go.
+    var settle = function (i, r, markup, keptPiece, estimate) {
+      if (keptPiece) {
+        if (r.markup === r.want) r.markup = markup;
+      } else if (r.want !== markup) {
+        estimate();
+        if (r.markup === null) hold(r, true);
+      }
+      r.want = markup;
+      if (r.markup === markup) held += markup.length;
+      else jobs.push({ unit: i, into: r });
+    };
+    var had = into.units.length;
+    into.units = arrange(into.pre, into.units, units, function (o, u) { return !o.segs === !u.segs; }, unitRecord);
+    into.units.forEach(function (r, i) {
+      var u = units[i], keptUnit = i < units.first || i >= units.length - (had - units.last);
+      if (!u.segs) {
+        // Its height before it is laid out, so that the scroll bar stays put.
+        settle(i, r, u.markup, keptUnit, function () {
+          r.height = lineCount(u.markup) + "lh";
+          r.el.style.containIntrinsicBlockSize = "auto " + r.height;
+        });
+        return;
+      }
+      r.want = u.markup;
+      var hadSegs = r.segs.length;
+      r.segs = arrange(r.el, r.segs, u.segs, function () { return true; }, function () { return record("span", SEGMENT); });
+      r.segs.forEach(function (s, k) {
+        var keptSeg = k < u.segs.first || k >= u.segs.length - (hadSegs - u.segs.last);
+        settle(i, s, u.segs[k], keptSeg, function () {
+          s.width = textLength(u.segs[k]) + "ch";
+          s.height = "1lh";
+          s.el.style.containIntrinsicSize = "auto " + s.width + " auto " + s.height;
+        });
+      });
+    });
+    return { jobs: jobs, held: held };
+  }
+
+  // An element that does not hold its markup keeps the size the markup
+  // will give it (a block its height, a segment its width too). Empty near
+  // the view it would have none: what comes after it would move up, the
+  // next one would come near, and so on, one layout of the whole result
+  // after another.
+  function hold(r, on) {
+    if (r.width) r.el.style.width = on ? r.width : "";
+    r.el.style.height = on ? r.height : "";
   }
 
   function fill(job) {
-    job.into.el.innerHTML = job.markup;
-    job.into.markup = job.markup;
+    job.into.el.innerHTML = job.into.want;
+    job.into.markup = job.into.want;
+    hold(job.into, false);
   }
 
   // The first unit that ends below `y` (in the frame's viewport).
@@ -247,7 +430,7 @@
 
   function paint(html, done) {
     var mine = ++painting;
-    var parts = cut(html);
+    var parts = cut(html, shown && shown.pre.isConnected ? shown : null);
     if (!parts) {
       shown = null;
       frameFor({ head: html, tail: "" }, function () { done(); });
@@ -255,27 +438,43 @@
     }
     frameFor(parts, function (into) {
       if (mine !== painting) return;
-      var jobs = visibleFirst(into.units, place(into, parts.units));
+      var work = place(into, parts.units);
+      var jobs = visibleFirst(into.units, work.jobs);
       shown = into;
       into.near = null;
-      var next = 0, eager = EAGER;
+      // What the result holds already counts: a key press after a large
+      // paste fills what it changed, not the next part of the rest.
+      var next = 0, eager = EAGER - work.held, left = null;
       (function step() {
         if (mine !== painting) return;
-        var until = performance.now() + SLICE;
-        while (next < jobs.length && performance.now() < until && jobs[next].markup.length <= eager) {
-          eager -= jobs[next].markup.length;
+        // A slice lasts as long as the page took to come back to it, up
+        // to a limit: with megabytes in the editor every frame takes some
+        // hundred milliseconds, and slices of a few would make the fill
+        // last a frame each.
+        var now = performance.now();
+        var until = now + (left === null ? SLICE : Math.min(Math.max(SLICE, now - left), LONGEST_SLICE));
+        while (next < jobs.length && performance.now() < until && jobs[next].into.want.length <= eager) {
+          eager -= jobs[next].into.want.length;
           fill(jobs[next++]);
         }
-        if (next < jobs.length && jobs[next].markup.length <= eager) {
+        if (next < jobs.length && jobs[next].into.want.length <= eager) {
+          left = performance.now();
           setTimeout(step, 0);
           return;
         }
-        var waiting = jobs.slice(next);
+        // The view may have moved while the rest was filled. What waits
+        // shows nothing of an older result meanwhile.
+        var waiting = fillNear(into, jobs.slice(next));
+        waiting.forEach(function (job) {
+          if (job.into.markup === null) return;
+          job.into.el.replaceChildren();
+          job.into.markup = null;
+          hold(job.into, true);
+        });
         if (waiting.length) {
           into.near = function () {
             if (mine === painting) waiting = fillNear(into, waiting);
           };
-          into.near();  // the view may have moved while the rest was filled
         }
         done();
       })();
@@ -327,27 +526,38 @@
   }
 
   // While the service cannot be reached the page asks it for a small file,
-  // less and less often, and renders again once it answers.
-  var retry = { timer: null, delay: 0 };
-  var FIRST_TRY = 3000, LAST_TRY = 30000;
+  // less and less often, or once the time it asked for has passed, and
+  // renders again once it answers. Until then an edit waits for that try.
+  var retry = { timer: null, delay: 0, until: 0 };
+  var FIRST_TRY = 3000, LAST_TRY = 30000, SHORTEST_WAIT = 1000;
 
   function stopRetrying() {
     clearTimeout(retry.timer);
     retry.delay = 0;
+    retry.until = 0;
   }
 
-  function retryLater() {
-    retry.delay = Math.min(retry.delay ? retry.delay * 2 : FIRST_TRY, LAST_TRY);
+  function retryLater(wait) {
+    if (wait === null || wait === undefined) {
+      retry.delay = Math.min(retry.delay ? retry.delay * 2 : FIRST_TRY, LAST_TRY);
+      retry.until = 0;
+    } else {
+      retry.delay = Math.max(wait, SHORTEST_WAIT);
+      retry.until = Date.now() + retry.delay;
+    }
     clearTimeout(retry.timer);
     retry.timer = setTimeout(function () {
-      fetch("/static/favicon.svg", { cache: "no-store" }).then(function () {
-        if (!pending) render(true);
-      }, retryLater);
+      retry.until = 0;
+      fetch("/static/favicon.svg", { cache: "no-store" }).then(function (res) {
+        if (away(res)) retryLater(retryAfter(res));
+        else if (!pending) render(true);
+      }, function () { retryLater(); });
     }, retry.delay);
   }
 
   function render(afterProbe) {
     clearTimeout(timer);
+    if (!afterProbe && Date.now() < retry.until) return;
     var sent = {
       language: language.value, style: style.value, text: text.value, classes: classes.checked
     };
@@ -380,15 +590,32 @@
     }).then(function (got) {
       var res = got.res;
       if (res.status === 403) return { refused: true, fresh: got.fresh };
+      // What the reply holds may be a proxy's page: its status says enough.
+      if (!away(res) && !res.ok) throw new Error("the answer was " + statusLine(res) + ".");
       if (!res.ok) {
-        return res.text().then(function (b) { throw new Error(b.trim() || res.statusText); });
+        var gone = { status: statusLine(res), wait: retryAfter(res), message: "" };
+        return res.text().then(function (b) {
+          try {
+            var said = JSON.parse(b).error;
+            if (res.status === 503 && typeof said === "string") gone.message = said;
+          } catch (e) {}
+          return { away: gone };
+        }, function () { return { away: gone }; });
       }
       return res.json().catch(function (e) {
-        if (e.name === "SyntaxError") throw e;
+        if (e.name === "SyntaxError") throw new Error("the answer was not the service's JSON.");
         unanswered(e);  // the reply was cut off
       });
     }).then(function (reply) {
       if (mine !== sequence) return;  // a newer request is on its way
+      if (reply.away) {
+        // As for a service out of reach, but said in words.
+        error.textContent = awayText(reply.away);
+        error.hidden = false;
+        retryLater(reply.away.wait);
+        finish();
+        return;
+      }
       stopRetrying();
       if (reply.refused) {
         showError(reply.fresh ? SECURE : RELOAD);
