@@ -7,7 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
+#include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,7 +19,13 @@
 namespace tintel::lexers {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The processor time of the calling thread: a lexer that hangs spends it,
+// while one that waits for a CPU beside other tests does not.
+double cpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
 
 constexpr std::size_t kRun = 3000;
 
@@ -89,9 +95,9 @@ struct Outcome {
 
 Outcome run(const Lexer& l, const std::vector<Input>& inputs) {
   Outcome o;
-  const auto start = Clock::now();
+  const double start = cpuSeconds();
   for (const Input& in : inputs) {
-    const auto t0 = Clock::now();
+    const double t0 = cpuSeconds();
     std::string got;
     try {
       auto tokens = Tokenise(l, nullptr, in.text);
@@ -104,7 +110,7 @@ Outcome run(const Lexer& l, const std::vector<Input>& inputs) {
       o.failure += in.name + ": fault " + f.what() + "\n";
       continue;
     }
-    const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+    const double s = cpuSeconds() - t0;
     if (s > o.worstSeconds) {
       o.worstSeconds = s;
       o.worstInput = in.name;
@@ -114,7 +120,7 @@ Outcome run(const Lexer& l, const std::vector<Input>& inputs) {
                    std::to_string(in.text.size()) + "\n";
     }
   }
-  o.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  o.seconds = cpuSeconds() - start;
   return o;
 }
 
@@ -134,7 +140,8 @@ TEST(HostileTest, EveryLexerFinishesAndCoversItsInput) {
   for (unsigned i = 0; i < n; ++i) threads.emplace_back(worker);
   for (auto& t : threads) t.join();
 
-  // Generous: this catches a hang, not a slow lexer.
+  // Generous: this catches a hang, not a slow lexer; and in processor
+  // seconds, so that a machine busy with other work does not decide it.
   constexpr double kBoundSeconds = 60;
   std::vector<std::size_t> order(lexers.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;

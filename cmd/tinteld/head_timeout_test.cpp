@@ -98,6 +98,13 @@ TEST(SendTimeout, AReaderThatStopsIsClosedAndASlowOneIsNot) {
       Conn c(port);
       c.send(request);
       c.readUntil([](const std::string& got) { return !got.empty(); }, 60s);
+      // Once what waits here stops growing, the sockets between hold all
+      // they take, and the client has taken its last byte for the while.
+      for (std::size_t was = 0, now = c.unread(); was != now;) {
+        was = now;
+        std::this_thread::sleep_for(200ms);
+        now = c.unread();
+      }
       std::this_thread::sleep_for(pauses[i].pause);
       replies[i] = c.readReply(60s);
     });

@@ -193,11 +193,16 @@ TEST(RequestMemory, ConnectionsThatEndGiveBackTheirShareAtOnce) {
   const long before = descriptors(srv.pid());
   {
     auto small = holding(port, 50, renderHead(creds, "1000000") + start, 16 << 10);
-    std::this_thread::sleep_for(200ms);
+    for (int i = 0; i < 100 && descriptors(srv.pid()) < before + 50; ++i)
+      std::this_thread::sleep_for(100ms);
     EXPECT_GE(descriptors(srv.pid()), before + 50);
+    std::this_thread::sleep_for(300ms);
   }
-  std::this_thread::sleep_for(1s);
-  EXPECT_LE(descriptors(srv.pid()), before) << "descriptors a second after 50 clients left";
+  // Well within the time-out, however busy the machine.
+  const auto left = std::chrono::steady_clock::now();
+  while (descriptors(srv.pid()) > before && std::chrono::steady_clock::now() - left < 3s)
+    std::this_thread::sleep_for(50ms);
+  EXPECT_LE(descriptors(srv.pid()), before) << "descriptors 3 s after 50 clients left";
   bodies.clear();
   std::this_thread::sleep_for(kTimeout + 1s);
   std::string reply = render(port, plaintext(creds, 1 << 20), 5s);

@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -361,6 +362,11 @@ class Conn {
   }
   bool closed() const { return closed_; }
   void clear() { got_.clear(); }
+  // Bytes that have arrived and wait to be read.
+  std::size_t unread() const {
+    int n = 0;
+    return ioctl(fd_, FIONREAD, &n) == 0 ? static_cast<std::size_t>(n) : 0;
+  }
 
  private:
   int fd_ = -1;
