@@ -483,6 +483,20 @@ async function main() {
     const farEnd = await reach(page, "theVeryEnd");
     if (farEnd) fail("at the end of a 4 MB result, " + farEnd);
     await page.screenshot({ path: path.join(outDir, "tinteld-far-end.png") });
+    // The blocks that wait to be filled keep their height when the browser
+    // lays them out, as it does once they come near: with none, the next
+    // one would come near, and the next, each in a frame of its own, for
+    // minutes.
+    await frameParts(page);
+    const collapsed = await page.evaluate(() => {
+      const waiting = window.resultParts.filter((p) => !p.firstChild);
+      waiting.forEach((p) => (p.style.contentVisibility = "visible"));
+      const flat = waiting.filter((p) => p.getBoundingClientRect().height === 0).length;
+      waiting.forEach((p) => (p.style.contentVisibility = "auto"));
+      return waiting.length ? flat : -1;
+    });
+    if (collapsed < 0) fail("no block of a 4 MB result waits to be filled");
+    else if (collapsed) fail(collapsed + " blocks of a 4 MB result waiting to be filled have no height");
     // A key at its start, the result still at its end: the block the key
     // changed is filled again, or left to be filled when it is scrolled to,
     // and no more of the rest than before.
