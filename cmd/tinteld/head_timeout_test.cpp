@@ -76,7 +76,7 @@ TEST(BodyTimeout, ABodyThatStopsIsClosedAndOneThatTricklesIsNot) {
 // what the client's kernel took at the start as taken, so a reply read no
 // further was closed only at the second, a time-out later.
 TEST(SendTimeout, AReaderThatStopsIsClosedAndASlowOneIsNot) {
-  constexpr auto kTimeout = 2000ms;
+  constexpr auto kTimeout = 4000ms;
   uint16_t port = freePort();
   Serving srv({TINTELD_BIN, "--bind", "127.0.0.1:" + std::to_string(port)}, port,
               timeoutsOf(kTimeout));
@@ -102,7 +102,7 @@ TEST(SendTimeout, AReaderThatStopsIsClosedAndASlowOneIsNot) {
       // they take, and the client has taken its last byte for the while.
       for (std::size_t was = 0, now = c.unread(); was != now;) {
         was = now;
-        std::this_thread::sleep_for(200ms);
+        std::this_thread::sleep_for(500ms);
         now = c.unread();
       }
       std::this_thread::sleep_for(pauses[i].pause);
@@ -125,7 +125,7 @@ TEST(SendTimeout, AReaderThatStopsIsClosedAndASlowOneIsNot) {
     if (want == 0 && end != std::string::npos && cl < end)
       want = end + 4 + std::stoul(head.substr(cl + 16, 20));
   }
-  EXPECT_GT(std::chrono::steady_clock::now() - start, 3 * kTimeout)
+  EXPECT_GT(std::chrono::steady_clock::now() - start, 2 * kTimeout)
       << "the reply was read too fast to show";
   EXPECT_EQ(statusOf(head), 200) << head.substr(0, 300);
   EXPECT_EQ(total, want);

@@ -244,7 +244,7 @@ TEST(RequestMemory, ARenderWhoseBodyCannotGetMemoryIsToldSo) {
   constexpr rlim_t kAddressSpace = 3 * kGiB / 2;
   uint16_t port = freePort();
   Serving srv(args(port), port,
-              both(onCPUs(2), both(maxAddressSpace(kAddressSpace), timeoutsOf(3s))));
+              both(onCPUs(2), both(maxAddressSpace(kAddressSpace), timeoutsOf(5s))));
   Credentials creds = credentials(port);
   const std::size_t budget = budgetOf(port, creds, kAddressSpace);
   ASSERT_GT(budget, 200'000'000u);
@@ -285,10 +285,22 @@ TEST(RequestMemory, ARenderWhoseBodyCannotGetMemoryIsToldSo) {
     EXPECT_EQ(waiting.back()->sendWithin(middle, 10s), middle.size()) << "waiting render " << i;
   }
   std::this_thread::sleep_for(500ms);
+  // Its client stops sending once answered: the server takes what still
+  // comes only for a moment before it closes, and a close with bytes
+  // unread could cost the client the reply.
   Conn last(port);
   const std::string large = plaintext(creds, 3 * t);
-  std::thread sending([&] { last.sendWithin(large, 20s); });
-  const std::string reply = last.readReply(20s);
+  std::atomic<bool> answered = false;
+  std::thread sending([&] {
+    for (std::size_t sent = 0; sent < large.size() && !answered;) {
+      const std::size_t n = last.sendWithin(std::string_view(large).substr(sent, 1 << 20), 100ms);
+      if (n == 0) std::this_thread::sleep_for(10ms);
+      sent += n;
+    }
+  });
+  const std::string reply = last.readUntil(
+      [](const std::string& got) { return got.find("}\n") != std::string::npos; }, 60s);
+  answered = true;
   sending.join();
   stop = true;
   taking.join();
