@@ -132,8 +132,7 @@ bool quoteEnds(const Sequence& alt, std::size_t count, char32_t q) {
 
 void FactsReader::lazyBody() {
   if (t_.refersBack || f_.hasRun_ || t_.alternatives.size() != 1) return;
-  const Sequence* seq = &t_.alternatives[0];
-  while (seq->size() == 1 && (*seq)[0].transparent()) seq = &(*seq)[0].alternatives[0];
+  const Sequence* seq = &walk::Whole(t_.alternatives[0]);
   std::size_t min = 0, max = 0;
   for (std::size_t j = 0; j < seq->size(); ++j) {
     const Node& n = (*seq)[j];
@@ -183,11 +182,9 @@ void FactsReader::keyedBody() {
   if (!t_.refersBack || f_.FailsAlongRun() || f_.openerProbe_ || !f_.escapes_.empty() ||
       t_.alternatives.size() != 1 || pattern_.find("(?|") != std::string_view::npos)
     return;
-  const Sequence* seq = &t_.alternatives[0];
-  while (seq->size() == 1 && (*seq)[0].transparent()) {
-    if ((*seq)[0].capturing) return;  // it would number the opener's groups from 2
-    seq = &(*seq)[0].alternatives[0];
-  }
+  bool captures = false;
+  const Sequence* seq = &walk::Whole(t_.alternatives[0], &captures);
+  if (captures) return;  // it would number the opener's groups from 2
   std::size_t j = 1;
   while (j < seq->size() && !anyBody(single((*seq)[j])) && !linesBody(*seq, j)) ++j;
   if (j >= seq->size()) return;

@@ -16,8 +16,7 @@ namespace platform::regex {
 // bound can, so keyword lists are not read again.
 void FactsReader::alternatives() {
   if (t_.refersBack || f_.LearnsFromFailure() || t_.alternatives.size() != 1) return;
-  const Sequence* seq = &t_.alternatives[0];
-  while (seq->size() == 1 && (*seq)[0].transparent()) seq = &(*seq)[0].alternatives[0];
+  const Sequence* seq = &walk::Whole(t_.alternatives[0]);
   if (seq->size() != 1) return;
   const Node& group = (*seq)[0];
   if (group.kind != Node::kGroup || group.atomic || !group.once() ||
