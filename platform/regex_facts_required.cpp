@@ -42,14 +42,7 @@ char32_t requirable(const Node& n) {
     if (n.literal >= 128) return kUntold;
     c = n.literal;
   } else {
-    const std::string_view item = n.item;
-    if (item.size() < 3 || item.front() != '[' || item[1] == '^') return 0;
-    for (std::size_t k = 1; k + 1 < item.size(); ++k) {
-      const auto b = static_cast<unsigned char>(item[k]);
-      if (b >= 128 || b < 32 || (b == '\\' && (k + 2 >= item.size() || std::isalnum(item[k + 1]))))
-        return 0;
-      if (b == '\\') ++k;
-    }
+    if (!walk::AsciiClass(n)) return 0;
     const std::bitset<128>* m = n.Members();
     if (!m || m->none() || m->count() > 2) return 0;
     c = static_cast<char32_t>(m->_Find_first());

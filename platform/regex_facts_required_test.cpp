@@ -40,6 +40,7 @@ TEST(RegexTest, RequiredCharIsOneEveryMatchHolds) {
       {R"(:(?:a|bc)[.:])", U'.', 2, U':'},
       {R"(x[ux]|y[xu])", U'u', 1, U'x'},
       {R"(x[ux]|y[xv])", 0, 0},  // pairs that differ
+      {R"(a[\n\x1a])", U'\n', 1, U'\x1a'},  // members written as escapes of ASCII characters
   };
   // Every match holds the character (either case) that far in or further.
   const std::u32string alphabet = U"'\\:.abux\n\"";

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 
 namespace platform::regex::walk {
@@ -105,11 +104,10 @@ bool AsciiClass(const Node& n) {
     const auto b = static_cast<unsigned char>(item[k]);
     if (b >= 128 || (b == '[' && item[k + 1] == ':')) return false;
     if (b == '\\') {
-      const char e = item[k + 1];
-      if (k + 2 >= item.size() ||
-          (std::isalnum(static_cast<unsigned char>(e)) && !std::strchr("ntrfv", e)))
+      const EscapeItem e = ReadEscape(item, k);
+      if (e.kind != EscapeItem::kLiteral || e.literal >= 128 || k + e.length >= item.size())
         return false;
-      ++k;
+      k += e.length - 1;
     }
   }
   return true;

@@ -92,6 +92,22 @@ TEST(WalkTest, LengthsAndBoundsOfNodes) {
   }
 }
 
+// A class of ASCII members takes nothing outside ASCII but the caseless
+// partners of "k" and "s"; its escapes are read as the parser reads them.
+TEST(WalkTest, AsciiClassesAreThoseOfAsciiMembersOnly) {
+  const std::pair<const char*, bool> cases[] = {
+      {"[ab]", true},       {"[\\n\\x1a]", true}, {"[\\x00-\\x7f]", true}, {"[\\]\\-]", true},
+      {"[\\cA\\e]", true},   {"[^a]", false},         {"[\\x{e9}]", false},     {"[é]", false},
+      {"[\\d]", false},     {"[\\p{L}]", false},     {"[[:alpha:]]", false},    {"[\\Qa\\E]", false},
+      {"\\w", false},       {".", false},
+  };
+  for (const auto& [item, ascii] : cases) {
+    const auto tree = Parse(item);
+    ASSERT_TRUE(tree) << item;
+    EXPECT_EQ(AsciiClass(tree->alternatives[0][0]), ascii) << item;
+  }
+}
+
 TEST(WalkTest, TheWholeIsReadThroughTheGroupsAroundIt) {
   bool captures = false;
   const auto plain = Parse("(?:(?:ab))");
