@@ -19,21 +19,12 @@ Facts Facts::Learn(std::string_view pattern, std::string_view flags) {
   unanchored = Rewrite(unanchored);  // as Adapt compiles it
   Facts f;
   const std::optional<Tree> tree = Parse(unanchored);
-  StartStudy study;
-  if (!tree || !ReadStartChars(*tree, study) || !ReadRequiredChar(*tree, study))
-    study = StudyStart(unanchored);
-  f.hasFirst_ = study.hasFirst;
-  f.first_ = study.first;
-  f.firstWide_ = study.firstWide;
-  if (const char32_t c = study.required) {
-    f.required_[0] = f.required_[1] = c;
-    if (c >= U'a' && c <= U'z') f.required_[1] = c - 32;
-    if (c >= U'A' && c <= U'Z') f.required_[1] = c + 32;
-    if (study.requiredOther) f.required_[1] = study.requiredOther;
-    f.requiredFrom_ = study.requiredFrom;
-  }
+  // A pattern the tree does not read keeps no facts: every rule is tried
+  // everywhere (none of the catalogue's is such).
   if (!tree) return f;
   FactsReader read(f, *tree, unanchored);
+  read.firstChars();
+  read.requiredChar();
   read.lineStart();
   read.wholeRun();
   read.leadingRun();

@@ -2,10 +2,25 @@
 // What the engine knows of a rule before it tries it, and the one decision
 // made from that: where in a text the rule's next match can start at all.
 //
+// Where the engine decides that a rule cannot match at a position p: in
+// Outlook::Decide (regex_outlook.h), from the facts below.
+//
 // A rule's pattern is parsed once (regex_tree.h) and each fact is a walk
-// over that tree, made when a tokenising call first enters the rule's
-// state; only the first characters and the required character come from
-// the engine's own study of the pattern. The facts are of two kinds. Some
+// over that tree (the walker: regex_walk.h), made when a tokenising call
+// first enters the rule's state. Facts::Learn (regex_facts.cpp) calls the
+// families in turn, each in a file of its own beside its test:
+//   regex_facts_start.cpp     first characters, line start, first items
+//                             outside ASCII (FirstChars, LineStart, FirstProbed)
+//   regex_facts_required.cpp  what every match holds (RequiredChar,
+//                             RequiredClass, RequiredText)
+//   regex_facts_run.cpp       runs of one class (LeadingRun, RunFollow,
+//                             WholeRun, Prefixable)
+//   regex_facts_seconds.cpp   second characters by the first (SecondCharsAfter)
+//   regex_facts_bodies.cpp    bodies after an opener (LazyBody, KeyedBody,
+//                             EscapeString, ClassBody)
+//   regex_facts_parts.cpp     alternatives and an optional end with facts of
+//                             their own (Alternatives, HasTail)
+// The facts are of two kinds. Some
 // say where a match cannot begin: only at a line start, only at one of its
 // first characters, only where one of the second characters that first
 // character allows follows, only where its leading run ends at a character
@@ -78,9 +93,10 @@ class Facts {
   // match the empty text or begin with anything.
   const std::bitset<128>* FirstChars() const { return hasFirst_ ? &first_ : nullptr; }
   // Whether a match can start with the character c, of any code point. The
-  // study tells those up to U+00FE apart and takes every later one as one:
-  // a rule that begins with `[a-z_]` is ruled out before 中 or an emoji,
-  // but one that can begin with U+212A is tried before every one of them.
+  // first characters tell those up to U+00FE apart and take every later one
+  // as one: a rule that begins with `[a-z_]` is ruled out before 中 or an
+  // emoji, but one that can begin with U+212A is tried before every one of
+  // them.
   bool MayStartWith(char32_t c) const {
     if (!hasFirst_) return true;
     return c < 128 ? first_[c] : firstWide_[std::min<char32_t>(c, 255) - 128];
@@ -89,8 +105,8 @@ class Facts {
   // the alternation of the pattern's first items, asked for one character
   // outside ASCII at a time (Outlook::MayStartAt); false where a match may
   // be empty or begin with what the tree does not read. Exact where the
-  // study tells only "from U+00FF on": a list of caseless words is ruled
-  // out before 中, a class of letters before 😀. Invariant: the probe
+  // first characters tell only "from U+00FF on": a list of caseless words
+  // is ruled out before 中, a class of letters before 😀. Invariant: the probe
   // matches every character a match can begin with (of the look-arounds,
   // only a look-ahead that needs a character adds items).
   bool FirstProbed() const { return firstProbe_ != nullptr; }
@@ -267,7 +283,7 @@ class Facts {
 
  private:
   friend class Outlook;
-  friend class FactsReader;
+  friend class FactsReader;  // regex_facts_reader.h
 
   bool lineStart_ = false;
   bool wholeRun_ = false;
@@ -275,7 +291,7 @@ class Facts {
   std::vector<std::shared_ptr<const ClassProbe>> wholeProbes_;  // one per class, outside ASCII
   uint32_t wholeMin_ = 0, wholeMax_ = 0;
   bool hasFirst_ = false;
-  std::bitset<128> first_, firstWide_;  // firstWide_ as in StartStudy
+  std::bitset<128> first_, firstWide_;  // firstWide_: U+0080 + i, the last from U+00FF on
   static constexpr uint8_t kNoSet = 0xFF;
   std::array<uint8_t, 129> afterIndex_ = [] {
     std::array<uint8_t, 129> a{};

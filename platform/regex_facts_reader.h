@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/regex.h"
 #include "platform/regex_facts.h"
 #include "platform/regex_tree.h"
 
@@ -21,6 +20,7 @@ class FactsReader {
       : f_(f), t_(t), pattern_(pattern) {}
 
   // regex_facts_start.cpp: where a match can begin.
+  void firstChars();
   void lineStart();
   void firstOutsideAscii();
 
@@ -44,6 +44,7 @@ class FactsReader {
   void seconds();
 
   // regex_facts_required.cpp: what every match holds.
+  void requiredChar();
   void requiredText();
   void requiredClass();
 
@@ -67,11 +68,5 @@ class FactsReader {
   std::string_view pattern_;
   bool unrolled_ = false;  // the string of escapes found is an unrolled loop
 };
-
-// The first characters (regex_facts_start.cpp) and the required character
-// (regex_facts_required.cpp) read from the tree; false where the tree cannot
-// be read for them.
-bool ReadStartChars(const Tree& t, StartStudy& out);
-bool ReadRequiredChar(const Tree& t, StartStudy& out);
 
 }  // namespace platform::regex

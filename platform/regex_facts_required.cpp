@@ -171,28 +171,35 @@ const std::bitset<128>* closingPair(const std::vector<Sequence>& alternatives) {
 
 }  // namespace
 
-bool ReadRequiredChar(const Tree& t, StartStudy& out) {
-  if (t.refersBack) return false;
-  // A required character that may be the match's first is the engine's
-  // first character, not a required one.
+// Where the pattern refers back, the literals of its top sequence are still
+// taken by every match, but a verb such as (*ACCEPT) can end a match before
+// them.
+void FactsReader::requiredChar() {
+  if (t_.verb) return;
+  // A required character that may be the match's first is the first
+  // characters' to tell, not a required one.
   bool after = false, maybe = false;
-  const char32_t req = lastRequired(t.alternatives, after, maybe);
-  out.required = maybe ? req : 0;
-  out.requiredFrom = out.required && after ? 1 : 0;
-  if (out.required) {
-    const auto ends = [c = out.required](const Node& n) { return requirable(n) == c; };
-    out.requiredFrom = requiredOffset(t.alternatives, ends, out.requiredFrom);
-  } else if (const std::bitset<128>* pair = closingPair(t.alternatives)) {
+  const char32_t req = lastRequired(t_.alternatives, after, maybe);
+  char32_t c = maybe ? req : 0, other = 0;
+  uint8_t from = c && after ? 1 : 0;
+  if (c) {
+    const auto ends = [c](const Node& n) { return requirable(n) == c; };
+    from = requiredOffset(t_.alternatives, ends, from);
+    other = c >= U'a' && c <= U'z' ? c - 32 : c >= U'A' && c <= U'Z' ? c + 32 : c;
+  } else if (const std::bitset<128>* pair = closingPair(t_.alternatives)) {
     // A closing class of two ASCII characters (`["\n]`) serves as well as
     // one character in both its cases.
     const auto ends = [pair](const Node& n) {
       return walk::AsciiClass(n) && n.Members() && *n.Members() == *pair;
     };
-    out.required = static_cast<char32_t>(pair->_Find_first());
-    out.requiredOther = static_cast<char32_t>(pair->_Find_next(out.required));
-    out.requiredFrom = requiredOffset(t.alternatives, ends, 0);
+    c = static_cast<char32_t>(pair->_Find_first());
+    other = static_cast<char32_t>(pair->_Find_next(c));
+    from = requiredOffset(t_.alternatives, ends, 0);
   }
-  return true;
+  if (!c) return;
+  f_.required_[0] = c;
+  f_.required_[1] = other;
+  f_.requiredFrom_ = from;
 }
 
 // The last class of the top sequence, read through transparent groups,
@@ -228,8 +235,7 @@ void FactsReader::requiredClass() {
 // back-reference leaves the runs around it required, but a verb such as
 // (*ACCEPT) can end a match before them.
 void FactsReader::requiredText() {
-  if (t_.refersBack && pattern_.find("(*") != std::string_view::npos) return;
-  if (t_.alternatives.size() != 1) return;
+  if (t_.verb || t_.alternatives.size() != 1) return;
   std::u32string run, last;
   walk::Cursor at(t_.alternatives[0]);
   for (const Node* n = at.next(true);; at.skip(), n = at.next(true)) {

@@ -31,6 +31,8 @@ TEST(RegexTest, RequiredCharIsOneEveryMatchHolds) {
       {"\\.{3}", U'.', 2},
       {"xé", 0, 0},                 // the last literal is outside ASCII
       {"(a)\\1b", U'b', 1},
+      {R"((')(x*)(')\2('))", U'\'', 2},  // a reference takes nothing, at least
+      {R"((x)\1(*ACCEPT)y)", 0, 0},      // a verb can end the match first
       // How far into the match the last one lies, at least.
       {R"(:'(\\\\|\\'|[^'])*')", U'\'', 2},
       {R"((?:'a'|'bb'))", U'\'', 2},

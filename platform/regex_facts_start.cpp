@@ -3,6 +3,7 @@
 // Each is read from the tree: an opaque node can begin with anything, an
 // anchor or a look-around takes nothing (a look-ahead that needs a
 // character narrows the first to its content's too).
+#include <bitset>
 #include <set>
 #include <string>
 
@@ -64,21 +65,23 @@ void FactsReader::firstOutsideAscii() {
   f_.firstProbe_ = std::make_shared<const ClassProbe>(p + ")");
 }
 
-bool ReadStartChars(const Tree& t, StartStudy& out) {
-  if (t.refersBack) return false;
+// An opaque node (a back-reference, a recursion, a condition, a verb) may
+// take anything or nothing, so what the pattern refers back to leaves the
+// first characters sound: they are those of the nodes up to the first that
+// needs a character, an opaque one counting as any.
+void FactsReader::firstChars() {
+  std::bitset<128> first;
   bool empty = false;
-  for (const Sequence& alt : t.alternatives) empty = FirstOf(alt, 0, out.first) || empty;
-  out.hasFirst = !empty && !out.first.all();
-  if (!out.hasFirst) out.first.reset();
-  if (out.hasFirst) {
-    walk::WideSet wide;
-    for (const Sequence& alt : t.alternatives) walk::WideFirstOf(alt, wide);
-    // The study's form has one slot for every character from U+00FF on.
-    for (std::size_t c = 0; c < 128; ++c) out.firstWide[c] = wide[c];
-    for (std::size_t c = 128; c < wide.size(); ++c)
-      out.firstWide[127] = out.firstWide[127] || wide[c];
-  }
-  return true;
+  for (const Sequence& alt : t_.alternatives) empty = FirstOf(alt, 0, first) || empty;
+  if (empty || first.all()) return;
+  f_.hasFirst_ = true;
+  f_.first_ = first;
+  walk::WideSet wide;
+  for (const Sequence& alt : t_.alternatives) walk::WideFirstOf(alt, wide);
+  // One slot for every character from U+00FF on, as MayStartWith reads it.
+  for (std::size_t c = 0; c < 128; ++c) f_.firstWide_[c] = wide[c];
+  for (std::size_t c = 128; c < wide.size(); ++c)
+    f_.firstWide_[127] = f_.firstWide_[127] || wide[c];
 }
 
 }  // namespace platform::regex

@@ -45,7 +45,9 @@ TEST(RegexTest, FirstCharsNeverRuleOutAPossibleStart) {
       {"function\\b", U"f", U"F", true},  // a letter is itself alone where case counts
       {"(?=[a-c])\\w+", U"abc", U"dxZ_", true},
       {".", U"a \"", U"\n", true},
-      {"(a)\\1", U"a", U"b", true},  // read by the engine: the match refers back
+      {"(a)\\1", U"a", U"b", true},  // what refers back comes after the first
+      {"(a)?\\1b", U"ab", U"", false},  // a reference may take anything
+      {"(a|b)(?(1)c|d)", U"ab", U"cd", true},  // a condition too, but it comes second
       {"(?i)[j-l]x|[r-t]", U"kK\u212a\u017f", U"a中", true},
       {"(?:é|中|\\Qà\\E)x", U"é中à", U"è😀a", true},
       {"[+\\-]?(?i:s)", U"+-s\u017f", U"é", true},
@@ -69,8 +71,8 @@ TEST(RegexTest, FirstCharsNeverRuleOutAPossibleStart) {
   }
 }
 
-// Outside ASCII the study tells little (every character from U+00FF on is
-// one to it); the first items of the pattern are asked instead.
+// Outside ASCII the first characters tell little (every character from
+// U+00FF on is one to them); the first items of the pattern are asked instead.
 TEST(RegexTest, FirstItemsTellCharactersOutsideAscii) {
   struct Case {
     const char* pattern;

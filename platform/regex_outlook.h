@@ -2,6 +2,9 @@
 // The one decision the engine makes before it tries a rule at a position:
 // whether the rule's facts (regex_facts.h) and what the call has learnt
 // from earlier failures rule a match there out, and if not, what to try.
+// It is Outlook::Decide below, which the engine (tintel/regexlexer.cpp) and
+// the facts' tests both call; regex_facts.h names the file each fact it
+// reads is learnt in.
 #include <array>
 #include <bitset>
 #include <cstddef>

@@ -495,6 +495,7 @@ class Parser {
     Node::Kind kind = Node::kGroup;
     bool capturing = false, atomic = false, behind = false, negative = false;
     if (at.starts_with("(*")) {
+      tree_.verb = true;
       return opaque(flags, seq);  // a verb
     } else if (at.starts_with("(?=") || at.starts_with("(?!")) {
       kind = Node::kLook, body = 3, negative = at[2] == '!';

@@ -118,6 +118,9 @@ struct Tree {
   // part of it took: a back-reference, a recursion, a condition, \G, \K,
   // a verb, a callout.
   bool refersBack = false;
+  // Among those, a verb ("(*...)"): (*ACCEPT) can end a match before the
+  // rest of the pattern, so that not even its literals are required.
+  bool verb = false;
 };
 
 // Parses a pattern; nullopt for what the reader does not know (the engine

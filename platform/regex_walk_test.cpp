@@ -96,10 +96,10 @@ TEST(WalkTest, LengthsAndBoundsOfNodes) {
 // partners of "k" and "s"; its escapes are read as the parser reads them.
 TEST(WalkTest, AsciiClassesAreThoseOfAsciiMembersOnly) {
   const std::pair<const char*, bool> cases[] = {
-      {"[ab]", true},       {"[\\n\\x1a]", true}, {"[\\x00-\\x7f]", true}, {"[\\]\\-]", true},
-      {"[\\cA\\e]", true},   {"[^a]", false},         {"[\\x{e9}]", false},     {"[é]", false},
-      {"[\\d]", false},     {"[\\p{L}]", false},     {"[[:alpha:]]", false},    {"[\\Qa\\E]", false},
-      {"\\w", false},       {".", false},
+      {"[ab]", true},      {"[\\n\\x1a]", true}, {"[\\x00-\\x7f]", true}, {"[\\]\\-]", true},
+      {"[\\cA\\e]", true}, {"[^a]", false},      {"[\\x{e9}]", false},    {"[é]", false},
+      {"[\\d]", false},    {"[\\p{L}]", false},  {"[[:alpha:]]", false},  {"[\\Qa\\E]", false},
+      {"\\w", false},      {".", false},
   };
   for (const auto& [item, ascii] : cases) {
     const auto tree = Parse(item);
