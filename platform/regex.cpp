@@ -25,7 +25,6 @@ constexpr uint32_t kCompileOptions = PCRE2_UTF | PCRE2_UCP | PCRE2_ALT_CIRCUMFLE
 // optimisations buy nothing, and one of them costs a lot: before matching, it
 // scans ahead for a character the match requires, which for `^"""...` or
 // `^#if\s+0` tried at every position reads far into the text each time.
-// The study form, compiled only to learn first characters, keeps them.
 constexpr uint32_t kMatchOptions = kCompileOptions | PCRE2_NO_START_OPTIMIZE;
 
 std::u32string codePoints(std::string_view s) {
@@ -250,78 +249,6 @@ void* Pattern::guardedCode() const {
 Pattern::~Pattern() {
   pcre2_code_free(static_cast<pcre2_code*>(code_));
   pcre2_code_free(static_cast<pcre2_code*>(guarded_));
-}
-
-namespace {
-
-// The characters a match of the study code can start with, ASCII ones and
-// the others as StartStudy::firstWide holds them; false when it can match
-// the empty text or begin with anything.
-bool startChars(pcre2_code* code, std::bitset<128>& first, std::bitset<128>& wide) {
-  uint32_t minLength = 0, firstType = 0;
-  pcre2_pattern_info(code, PCRE2_INFO_MINLENGTH, &minLength);
-  pcre2_pattern_info(code, PCRE2_INFO_FIRSTCODETYPE, &firstType);
-  if (minLength == 0) return false;
-  if (firstType == 1) {
-    uint32_t unit = 0;
-    pcre2_pattern_info(code, PCRE2_INFO_FIRSTCODEUNIT, &unit);
-    // PCRE2 does not tell whether the first unit is caseless; for an ASCII
-    // letter both cases are let through, and a non-ASCII first unit may
-    // have ASCII case partners (U+212A and "k"), so it rules out nothing.
-    // An ASCII one never starts a match with a character outside ASCII: a
-    // letter with such a partner is compiled as a set, never a first unit.
-    if (unit >= 128) return false;
-    first.set(unit);
-    if (std::isalpha(static_cast<int>(unit))) {
-      first.set(std::tolower(static_cast<int>(unit)));
-      first.set(std::toupper(static_cast<int>(unit)));
-    }
-    return true;
-  }
-  if (firstType != 0) return false;
-  const uint8_t* map = nullptr;
-  pcre2_pattern_info(code, PCRE2_INFO_FIRSTBITMAP, &map);
-  if (!map) return false;
-  for (int c = 0; c < 128; ++c)
-    if (map[c / 8] & (1u << (c % 8))) first.set(c);
-  // PCRE2's own search reads the map at min(c, 255), so the bit of U+00FF
-  // stands for every later character too.
-  for (int c = 128; c < 256; ++c)
-    if (map[c / 8] & (1u << (c % 8))) wide.set(c - 128);
-  return true;
-}
-
-pcre2_code* compileStudy(std::string_view unanchored) {
-  int error = 0;
-  PCRE2_SIZE offset = 0;
-  return compileAdapted(AdaptForStudy(unanchored), kCompileOptions, error, offset);
-}
-
-}  // namespace
-
-StartStudy StudyStart(std::string_view unanchored) {
-  StartStudy out;
-  pcre2_code* code = compileStudy(unanchored);
-  if (!code) return out;
-  uint32_t firstType = 0, lastType = 0;
-  pcre2_pattern_info(code, PCRE2_INFO_FIRSTCODETYPE, &firstType);
-  pcre2_pattern_info(code, PCRE2_INFO_LASTCODETYPE, &lastType);
-  if (lastType == 1) {
-    uint32_t unit = 0;
-    pcre2_pattern_info(code, PCRE2_INFO_LASTCODEUNIT, &unit);
-    // The same reading as PCRE2's own search: after the first character
-    // when there is one. A caseless ASCII letter with a non-ASCII case
-    // partner ("k" and U+212A) is never reported, so both ASCII cases
-    // cover a letter; a non-ASCII one may be caseless and is not used.
-    if (unit > 0 && unit < 128) {
-      out.required = unit;
-      out.requiredFrom = firstType == 1 ? 1 : 0;
-    }
-  }
-  out.hasFirst = startChars(code, out.first, out.firstWide);
-  if (!out.hasFirst) out.first.reset(), out.firstWide.reset();
-  pcre2_code_free(code);
-  return out;
 }
 
 Matcher::Matcher(uint32_t maxCaptures, std::size_t subjectSize)

@@ -22,27 +22,6 @@ namespace platform::regex {
 
 // Rewrites a pattern of the system's syntax into PCRE2 syntax.
 std::string Adapt(std::string_view pattern);
-// The form of a pattern that StudyStart analyses: the same ASCII
-// meaning, any non-ASCII character allowed, word boundaries dropped.
-std::string AdaptForStudy(std::string_view pattern);
-// What the engine's own study of a pattern (system syntax, without its
-// leading anchor) tells: the ASCII characters a match can start with
-// (hasFirst false when it can match the empty text or begin with anything),
-// the others as far as the study tells them apart (one by one up to
-// U+00FE, every later character as one), and an ASCII character every
-// match holds at or after its start, or at or after its second character
-// when requiredFrom is 1 (zero for none). The facts of a rule
-// (regex_facts.h) take these from here.
-struct StartStudy {
-  bool hasFirst = false;
-  std::bitset<128> first;
-  std::bitset<128> firstWide;  // U+0080 + i; the last stands for U+00FF on
-  char32_t required = 0;
-  char32_t requiredOther = 0;  // where the other of two will do (the tree's reading only)
-  uint8_t requiredFrom = 0;
-};
-StartStudy StudyStart(std::string_view unanchored);
-
 // Work bounds for one match attempt. A match that exceeds them counts as no
 // match. They stop patterns that backtrack exponentially on hostile input.
 // A match that hits the match limit or the machine-code stack is tried once

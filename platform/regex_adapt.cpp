@@ -471,6 +471,5 @@ std::string Adapt(std::string_view pattern) {
   return Adapter(rewritten, false).Run();
 }
 std::string AdaptAsWritten(std::string_view pattern) { return Adapter(pattern, false).Run(); }
-std::string AdaptForStudy(std::string_view pattern) { return Adapter(pattern, true).Run(); }
 
 }  // namespace platform::regex
