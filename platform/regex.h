@@ -20,8 +20,9 @@ class Lease;
 
 namespace platform::regex {
 
-// Rewrites a pattern of the system's syntax into PCRE2 syntax.
-std::string Adapt(std::string_view pattern);
+// Rewrites a pattern of the system's syntax into PCRE2 syntax; the error
+// for a pattern that the engine refuses or that cannot be read.
+std::expected<std::string, std::string> Adapt(std::string_view pattern);
 // The form of a pattern that StudyStart analyses: the same ASCII
 // meaning, any non-ASCII character allowed, word boundaries dropped.
 std::string AdaptForStudy(std::string_view pattern);

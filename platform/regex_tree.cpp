@@ -1,5 +1,6 @@
 #include "platform/regex_tree.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <map>
@@ -131,20 +132,37 @@ EscapeItem ReadEscape(std::string_view p, std::size_t i) {
   return out;  // a letter PCRE2 gives no meaning to, or one not read here
 }
 
+std::size_t ClassItemLength(std::string_view p, std::size_t i) {
+  if (p[i] == '\\') {
+    if (i + 1 >= p.size()) return 1;
+    const EscapeItem e = ReadEscape(p, i);
+    if (e.kind == EscapeItem::kQuote) {
+      const std::size_t end = p.find("\\E", i + 2);
+      return end == std::string_view::npos ? p.size() - i : end + 2 - i;
+    }
+    return std::max<std::size_t>(e.length, 2);
+  }
+  // As the engine reads it, "[:" begins a POSIX class only where ":]"
+  // comes before any "]" or further "[:"; otherwise "[" is a member.
+  if (p[i] == '[' && i + 1 < p.size() && p[i + 1] == ':') {
+    for (std::size_t k = i + 2; k < p.size(); ++k) {
+      if (p[k] == '\\' && k + 1 < p.size() && (p[k + 1] == ']' || p[k + 1] == '\\')) {
+        ++k;
+      } else if (p[k] == ']' || (p[k] == '[' && k + 1 < p.size() && p[k + 1] == ':')) {
+        break;
+      } else if (p[k] == ':' && k + 1 < p.size() && p[k + 1] == ']') {
+        return k + 2 - i;
+      }
+    }
+  }
+  return 1;
+}
+
 std::size_t ClassLength(std::string_view p, std::size_t i) {
   std::size_t k = i + 1;
   if (k < p.size() && p[k] == '^') ++k;
   if (k < p.size() && p[k] == ']') ++k;
-  while (k < p.size() && p[k] != ']') {
-    if (p[k] == '\\') {
-      ++k;
-    } else if (p[k] == '[' && k + 1 < p.size() && p[k + 1] == ':') {
-      const std::size_t close = p.find(":]", k + 2);
-      if (close == std::string_view::npos) return 0;
-      k = close + 1;
-    }
-    ++k;
-  }
+  while (k < p.size() && p[k] != ']') k += ClassItemLength(p, k);
   return k < p.size() ? k + 1 - i : 0;
 }
 
@@ -355,6 +373,8 @@ class Parser {
     Flags flags;
     return alternatives(flags, tree_.alternatives, 0) && i_ == p_.size();
   }
+  // Where reading stopped.
+  std::size_t at() const { return i_; }
 
  private:
   // The alternatives of a group up to its ")" (or the pattern's end). Flags
@@ -495,7 +515,12 @@ class Parser {
     Node::Kind kind = Node::kGroup;
     bool capturing = false, atomic = false, behind = false, negative = false;
     if (at.starts_with("(*")) {
-      return opaque(flags, seq);  // a verb
+      // A verb; an assertion or an atomic group written with a name
+      // ("(*pla:", "(*atomic:") holds a pattern of its own, not read here.
+      if (at.size() > 2 && at[2] >= 'a' && at[2] <= 'z') return false;
+      return opaque(flags, seq);
+    } else if (at.starts_with("(?(")) {
+      return false;  // a condition's branches are patterns of their own, not read here
     } else if (at.starts_with("(?=") || at.starts_with("(?!")) {
       kind = Node::kLook, body = 3, negative = at[2] == '!';
     } else if (at.starts_with("(?<=") || at.starts_with("(?<!")) {
@@ -666,6 +691,17 @@ std::optional<Tree> Parse(std::string_view pattern) {
   Tree tree;
   if (!Parser(pattern, tree).read()) return std::nullopt;
   return tree;
+}
+
+ParsedPattern::ParsedPattern(std::string text) : body_(std::make_unique<Body>()) {
+  body_->text = std::move(text);
+  Tree tree;
+  Parser parser(body_->text, tree);
+  if (parser.read()) {
+    body_->tree = std::move(tree);
+  } else {
+    body_->unreadAt = parser.at();
+  }
 }
 
 }  // namespace platform::regex

@@ -18,6 +18,7 @@
 // adapter (regex_adapt.cpp) reads them with too.
 #include <bitset>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +46,10 @@ struct EscapeItem {
 EscapeItem ReadEscape(std::string_view p, std::size_t i);
 // The length of the bracket class at p[i] ("["), or zero when it is unclosed.
 std::size_t ClassLength(std::string_view p, std::size_t i);
+// The length of the member at p[i] inside a bracket class: an escape (as
+// ReadEscape reads it, \Q..\E quoting through its \E), a POSIX class
+// ("[:alpha:]", where the engine reads one), or one byte of anything else.
+std::size_t ClassItemLength(std::string_view p, std::size_t i);
 // The ASCII characters one item of the syntax (a character, an escape, a
 // bracket class, ".") matches with the given flags, as the engine matches
 // them; nullopt when the engine refuses the item. Cached for the process.
@@ -123,5 +128,26 @@ struct Tree {
 // Parses a pattern; nullopt for what the reader does not know (the engine
 // may still accept it).
 std::optional<Tree> Parse(std::string_view pattern);
+
+// A pattern's text with its tree, parsed once and handed on (the rewrites,
+// the adapter, the facts), so that no one parses it again. Moving it keeps
+// the tree's views into the text valid.
+class ParsedPattern {
+ public:
+  explicit ParsedPattern(std::string text);
+  std::string_view Text() const { return body_->text; }
+  // Null when the reader does not know the pattern; then UnreadAt is the
+  // offset at which it stopped.
+  const Tree* tree() const { return body_->tree ? &*body_->tree : nullptr; }
+  std::size_t UnreadAt() const { return body_->unreadAt; }
+
+ private:
+  struct Body {
+    std::string text;
+    std::optional<Tree> tree;
+    std::size_t unreadAt = 0;
+  };
+  std::unique_ptr<Body> body_;
+};
 
 }  // namespace platform::regex
