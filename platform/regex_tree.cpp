@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <mutex>
 
@@ -380,17 +381,26 @@ class Parser {
   // The alternatives of a group up to its ")" (or the pattern's end). Flags
   // set inside hold for the rest of the group, its later alternatives too.
   bool alternatives(Flags flags, std::vector<Sequence>& out, int depth) {
-    if (depth > 100) return false;
-    out.emplace_back();
+    if (depth > kMaxDepth) return false;
+    // Each is built in the level's scratch and moved into a vector of its
+    // own size once it is read: a word list of thousands of words would
+    // otherwise grow each word's vector several times.
+    Sequence& seq = sequences_[depth];
+    std::vector<Sequence>& alts = alternatives_[depth];
+    seq.clear();
+    alts.clear();
+    auto close = [&] {
+      alts.emplace_back(std::make_move_iterator(seq.begin()), std::make_move_iterator(seq.end()));
+      seq.clear();
+    };
     for (;;) {
       blanks(flags);
       if (i_ >= p_.size() || p_[i_] == ')') break;
       if (p_[i_] == '|') {
         ++i_;
-        out.emplace_back();
+        close();
         continue;
       }
-      Sequence& seq = out.back();
       const std::size_t before = seq.size();
       const std::size_t begin = i_;
       if (!item(flags, seq, depth)) return false;
@@ -399,6 +409,9 @@ class Parser {
       if (!quantifier(seq, before)) return false;
       for (std::size_t k = before; k < seq.size(); ++k) seq[k].quantifiedEnd = i_;
     }
+    close();
+    out.reserve(alts.size());
+    for (Sequence& alt : alts) out.push_back(std::move(alt));
     return true;
   }
 
@@ -680,9 +693,14 @@ class Parser {
     }
   }
 
+  static constexpr int kMaxDepth = 100;
   std::string_view p_;
   std::size_t i_ = 0;
   Tree& tree_;
+  // What each level of groups reads, kept from one group to the next.
+  std::vector<Sequence> sequences_ = std::vector<Sequence>(kMaxDepth + 1);
+  std::vector<std::vector<Sequence>> alternatives_ =
+      std::vector<std::vector<Sequence>>(kMaxDepth + 1);
 };
 
 }  // namespace
