@@ -6,7 +6,8 @@
 // A tree is a list of alternatives, each a sequence of nodes. A node is one
 // character (a literal, ".", an escape for a class or a bracket class), a
 // group with its own alternatives, a look-around, an anchor, or something
-// read as opaque (a back-reference, a recursion, a condition, a verb). Each
+// read as opaque (a back-reference, a recursion, a verb; a condition, whose
+// branches are patterns of their own, is not read). Each
 // node carries its repetition bounds and greed and the flags in force where
 // it stands, so no walk has to read flags again; extended mode is applied
 // while parsing, so a walk never sees its blanks and comments. The ASCII
@@ -14,8 +15,10 @@
 // probe per distinct item, cached for the process), and only when a walk
 // needs them: most walks stop after a node or two.
 //
-// The escapes of the syntax are listed once, in ReadEscape, which the
-// adapter (regex_adapt.cpp) reads them with too.
+// The escapes of the syntax are listed once, in ReadEscape, and the members
+// of a bracket class read by ClassItemLength; the adapter (regex_adapt.cpp)
+// writes the engine's form of a pattern from its tree and reads a class's
+// members with these.
 #include <bitset>
 #include <cstdint>
 #include <memory>
@@ -88,6 +91,10 @@ struct Node {
   // starts, one of First(): what takes one, and a look-ahead whose content
   // does (which takes none).
   bool needs = false;
+
+  // Every member has its initialiser; a constructor of its own spares the
+  // zeroing of the whole node that value-initialisation would do first.
+  Node() {}
 
   bool once() const { return min == 1 && max == 1; }
   // A node that takes no character: an anchor or a look-around.
