@@ -206,7 +206,9 @@ bool mayScanPerStep(std::string_view p) {
 
 std::expected<std::unique_ptr<Pattern>, std::string> Pattern::Compile(std::string_view pattern,
                                                                       bool jit) {
-  return CompileAdapted(Adapt(pattern), jit);
+  const std::expected<std::string, std::string> adapted = Adapt(pattern);
+  if (!adapted) return std::unexpected(adapted.error());
+  return CompileAdapted(*adapted, jit);
 }
 
 std::expected<std::unique_ptr<Pattern>, std::string> Pattern::CompileAdapted(

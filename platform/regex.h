@@ -20,8 +20,10 @@ class Lease;
 
 namespace platform::regex {
 
-// Rewrites a pattern of the system's syntax into PCRE2 syntax.
-std::string Adapt(std::string_view pattern);
+// Rewrites a pattern of the system's syntax into PCRE2 syntax; the error
+// for a pattern that the engine refuses or that cannot be read.
+std::expected<std::string, std::string> Adapt(std::string_view pattern);
+
 // Work bounds for one match attempt. A match that exceeds them counts as no
 // match. They stop patterns that backtrack exponentially on hostile input.
 // A match that hits the match limit or the machine-code stack is tried once

@@ -47,7 +47,6 @@ TEST(RegexTest, FirstCharsNeverRuleOutAPossibleStart) {
       {".", U"a \"", U"\n", true},
       {"(a)\\1", U"a", U"b", true},  // what refers back comes after the first
       {"(a)?\\1b", U"ab", U"", false},  // a reference may take anything
-      {"(a|b)(?(1)c|d)", U"ab", U"cd", true},  // a condition too, but it comes second
       {"(?i)[j-l]x|[r-t]", U"kK\u212a\u017f", U"a中", true},
       {"(?:é|中|\\Qà\\E)x", U"é中à", U"è😀a", true},
       {"[+\\-]?(?i:s)", U"+-s\u017f", U"é", true},

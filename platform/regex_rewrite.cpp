@@ -617,15 +617,16 @@ bool mayApply(std::string_view p) {
 
 }  // namespace
 
-std::string Rewrite(std::string_view pattern) {
-  std::string p(pattern);
-  if (!mayApply(p)) return p;
-  std::optional<Tree> tree = Parse(p);
-  if (!tree) return p;
+ParsedPattern Rewritten(std::string_view pattern) {
+  ParsedPattern parsed{std::string(pattern)};
+  // Where the text tells that neither applies, the tree is not walked, and
+  // Rewrite gives the same without parsing.
+  if (!parsed.tree() || !mayApply(pattern)) return parsed;
   std::vector<Cut> cuts;
-  for (const Sequence& alt : tree->alternatives) collapseRuns(alt, cuts);
+  for (const Sequence& alt : parsed.tree()->alternatives) collapseRuns(alt, cuts);
   if (!cuts.empty()) {
     std::sort(cuts.begin(), cuts.end());
+    const std::string_view p = parsed.Text();
     std::string out;
     std::size_t at = 0;
     for (const auto& [from, to] : cuts) {
@@ -633,13 +634,22 @@ std::string Rewrite(std::string_view pattern) {
       at = to;
     }
     out.append(p, at);
-    p = std::move(out);
-    tree = Parse(p);
-    if (!tree) return std::string(pattern);
+    ParsedPattern cut(std::move(out));
+    if (!cut.tree()) return parsed;
+    parsed = std::move(cut);
   }
-  if (std::optional<std::string> expanded = Expander(p).Run(*tree); expanded && Parse(*expanded))
-    p = std::move(*expanded);
-  return p;
+  // Only a back-reference makes an expansion, and a tree without one has none.
+  if (!parsed.tree()->refersBack) return parsed;
+  if (std::optional<std::string> expanded = Expander(parsed.Text()).Run(*parsed.tree())) {
+    ParsedPattern e(std::move(*expanded));
+    if (e.tree()) parsed = std::move(e);
+  }
+  return parsed;
+}
+
+std::string Rewrite(std::string_view pattern) {
+  if (!mayApply(pattern)) return std::string(pattern);
+  return std::string(Rewritten(pattern).Text());
 }
 
 }  // namespace platform::regex

@@ -6,16 +6,25 @@
 // they are learnt, so both read the same pattern; a pattern that none
 // applies to is given back as it is. regex_rewrite.cpp states, for each,
 // the condition under which it is exact.
+#include <expected>
 #include <string>
 #include <string_view>
 
+#include "platform/regex_tree.h"
+
 namespace platform::regex {
 
+// The pattern rewritten, with its tree; one that none applies to, or whose
+// tree cannot be read, is given back as it is.
+ParsedPattern Rewritten(std::string_view pattern);
+// The same as text, parsed only where a rewrite may apply.
 std::string Rewrite(std::string_view pattern);
 
+// The PCRE2 form of a pattern already rewritten (Adapt without the parse).
+std::expected<std::string, std::string> Adapt(const ParsedPattern& rewritten);
 // The adapter's reading of the system's syntax (Adapt) without these
 // rewrites: what the engine would compile without them, for the tests that
 // compare the two.
-std::string AdaptAsWritten(std::string_view pattern);
+std::expected<std::string, std::string> AdaptAsWritten(std::string_view pattern);
 
 }  // namespace platform::regex

@@ -21,10 +21,10 @@ std::unique_ptr<Pattern> compile(const std::string& adapted) {
 // The pattern anchored as a lexer's rule is, as written and as the engine
 // compiles it.
 std::unique_ptr<Pattern> asWritten(std::string_view p) {
-  return compile(AdaptAsWritten("\\G(?:" + std::string(p) + ")"));
+  return compile(AdaptAsWritten("\\G(?:" + std::string(p) + ")").value());
 }
 std::unique_ptr<Pattern> asCompiled(std::string_view p) {
-  return compile(Adapt("\\G(?:" + std::string(p) + ")"));
+  return compile(Adapt("\\G(?:" + std::string(p) + ")").value());
 }
 
 // The match of a pattern at pos and every group's span, as text.

@@ -1,7 +1,9 @@
 #include "platform/regex_tree.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <mutex>
 
@@ -131,20 +133,37 @@ EscapeItem ReadEscape(std::string_view p, std::size_t i) {
   return out;  // a letter PCRE2 gives no meaning to, or one not read here
 }
 
+std::size_t ClassItemLength(std::string_view p, std::size_t i) {
+  if (p[i] == '\\') {
+    if (i + 1 >= p.size()) return 1;
+    const EscapeItem e = ReadEscape(p, i);
+    if (e.kind == EscapeItem::kQuote) {
+      const std::size_t end = p.find("\\E", i + 2);
+      return end == std::string_view::npos ? p.size() - i : end + 2 - i;
+    }
+    return std::max<std::size_t>(e.length, 2);
+  }
+  // As the engine reads it, "[:" begins a POSIX class only where ":]"
+  // comes before any "]" or further "[:"; otherwise "[" is a member.
+  if (p[i] == '[' && i + 1 < p.size() && p[i + 1] == ':') {
+    for (std::size_t k = i + 2; k < p.size(); ++k) {
+      if (p[k] == '\\' && k + 1 < p.size() && (p[k + 1] == ']' || p[k + 1] == '\\')) {
+        ++k;
+      } else if (p[k] == ']' || (p[k] == '[' && k + 1 < p.size() && p[k + 1] == ':')) {
+        break;
+      } else if (p[k] == ':' && k + 1 < p.size() && p[k + 1] == ']') {
+        return k + 2 - i;
+      }
+    }
+  }
+  return 1;
+}
+
 std::size_t ClassLength(std::string_view p, std::size_t i) {
   std::size_t k = i + 1;
   if (k < p.size() && p[k] == '^') ++k;
   if (k < p.size() && p[k] == ']') ++k;
-  while (k < p.size() && p[k] != ']') {
-    if (p[k] == '\\') {
-      ++k;
-    } else if (p[k] == '[' && k + 1 < p.size() && p[k + 1] == ':') {
-      const std::size_t close = p.find(":]", k + 2);
-      if (close == std::string_view::npos) return 0;
-      k = close + 1;
-    }
-    ++k;
-  }
+  while (k < p.size() && p[k] != ']') k += ClassItemLength(p, k);
   return k < p.size() ? k + 1 - i : 0;
 }
 
@@ -355,22 +374,33 @@ class Parser {
     Flags flags;
     return alternatives(flags, tree_.alternatives, 0) && i_ == p_.size();
   }
+  // Where reading stopped.
+  std::size_t at() const { return i_; }
 
  private:
   // The alternatives of a group up to its ")" (or the pattern's end). Flags
   // set inside hold for the rest of the group, its later alternatives too.
   bool alternatives(Flags flags, std::vector<Sequence>& out, int depth) {
-    if (depth > 100) return false;
-    out.emplace_back();
+    if (depth > kMaxDepth) return false;
+    // Each is built in the level's scratch and moved into a vector of its
+    // own size once it is read: a word list of thousands of words would
+    // otherwise grow each word's vector several times.
+    Sequence& seq = sequences_[depth];
+    std::vector<Sequence>& alts = alternatives_[depth];
+    seq.clear();
+    alts.clear();
+    auto close = [&] {
+      alts.emplace_back(std::make_move_iterator(seq.begin()), std::make_move_iterator(seq.end()));
+      seq.clear();
+    };
     for (;;) {
       blanks(flags);
       if (i_ >= p_.size() || p_[i_] == ')') break;
       if (p_[i_] == '|') {
         ++i_;
-        out.emplace_back();
+        close();
         continue;
       }
-      Sequence& seq = out.back();
       const std::size_t before = seq.size();
       const std::size_t begin = i_;
       if (!item(flags, seq, depth)) return false;
@@ -379,6 +409,9 @@ class Parser {
       if (!quantifier(seq, before)) return false;
       for (std::size_t k = before; k < seq.size(); ++k) seq[k].quantifiedEnd = i_;
     }
+    close();
+    out.reserve(alts.size());
+    for (Sequence& alt : alts) out.push_back(std::move(alt));
     return true;
   }
 
@@ -495,8 +528,13 @@ class Parser {
     Node::Kind kind = Node::kGroup;
     bool capturing = false, atomic = false, behind = false, negative = false;
     if (at.starts_with("(*")) {
+      // A verb; an assertion or an atomic group written with a name
+      // ("(*pla:", "(*atomic:") holds a pattern of its own, not read here.
+      if (at.size() > 2 && at[2] >= 'a' && at[2] <= 'z') return false;
       tree_.verb = true;
-      return opaque(flags, seq);  // a verb
+      return opaque(flags, seq);
+    } else if (at.starts_with("(?(")) {
+      return false;  // a condition's branches are patterns of their own, not read here
     } else if (at.starts_with("(?=") || at.starts_with("(?!")) {
       kind = Node::kLook, body = 3, negative = at[2] == '!';
     } else if (at.starts_with("(?<=") || at.starts_with("(?<!")) {
@@ -656,9 +694,14 @@ class Parser {
     }
   }
 
+  static constexpr int kMaxDepth = 100;
   std::string_view p_;
   std::size_t i_ = 0;
   Tree& tree_;
+  // What each level of groups reads, kept from one group to the next.
+  std::vector<Sequence> sequences_ = std::vector<Sequence>(kMaxDepth + 1);
+  std::vector<std::vector<Sequence>> alternatives_ =
+      std::vector<std::vector<Sequence>>(kMaxDepth + 1);
 };
 
 }  // namespace
@@ -667,6 +710,17 @@ std::optional<Tree> Parse(std::string_view pattern) {
   Tree tree;
   if (!Parser(pattern, tree).read()) return std::nullopt;
   return tree;
+}
+
+ParsedPattern::ParsedPattern(std::string text) : body_(std::make_unique<Body>()) {
+  body_->text = std::move(text);
+  Tree tree;
+  Parser parser(body_->text, tree);
+  if (parser.read()) {
+    body_->tree = std::move(tree);
+  } else {
+    body_->unreadAt = parser.at();
+  }
 }
 
 }  // namespace platform::regex

@@ -6,7 +6,8 @@
 // A tree is a list of alternatives, each a sequence of nodes. A node is one
 // character (a literal, ".", an escape for a class or a bracket class), a
 // group with its own alternatives, a look-around, an anchor, or something
-// read as opaque (a back-reference, a recursion, a condition, a verb). Each
+// read as opaque (a back-reference, a recursion, a verb; a condition, whose
+// branches are patterns of their own, is not read). Each
 // node carries its repetition bounds and greed and the flags in force where
 // it stands, so no walk has to read flags again; extended mode is applied
 // while parsing, so a walk never sees its blanks and comments. The ASCII
@@ -14,10 +15,13 @@
 // probe per distinct item, cached for the process), and only when a walk
 // needs them: most walks stop after a node or two.
 //
-// The escapes of the syntax are listed once, in ReadEscape, which the
-// adapter (regex_adapt.cpp) reads them with too.
+// The escapes of the syntax are listed once, in ReadEscape, and the members
+// of a bracket class read by ClassItemLength; the adapter (regex_adapt.cpp)
+// writes the engine's form of a pattern from its tree and reads a class's
+// members with these.
 #include <bitset>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +49,10 @@ struct EscapeItem {
 EscapeItem ReadEscape(std::string_view p, std::size_t i);
 // The length of the bracket class at p[i] ("["), or zero when it is unclosed.
 std::size_t ClassLength(std::string_view p, std::size_t i);
+// The length of the member at p[i] inside a bracket class: an escape (as
+// ReadEscape reads it, \Q..\E quoting through its \E), a POSIX class
+// ("[:alpha:]", where the engine reads one), or one byte of anything else.
+std::size_t ClassItemLength(std::string_view p, std::size_t i);
 // The ASCII characters one item of the syntax (a character, an escape, a
 // bracket class, ".") matches with the given flags, as the engine matches
 // them; nullopt when the engine refuses the item. Cached for the process.
@@ -83,6 +91,10 @@ struct Node {
   // starts, one of First(): what takes one, and a look-ahead whose content
   // does (which takes none).
   bool needs = false;
+
+  // Every member has its initialiser; a constructor of its own spares the
+  // zeroing of the whole node that value-initialisation would do first.
+  Node() {}
 
   bool once() const { return min == 1 && max == 1; }
   // A node that takes no character: an anchor or a look-around.
@@ -126,5 +138,26 @@ struct Tree {
 // Parses a pattern; nullopt for what the reader does not know (the engine
 // may still accept it).
 std::optional<Tree> Parse(std::string_view pattern);
+
+// A pattern's text with its tree, parsed once and handed on (the rewrites,
+// the adapter, the facts), so that no one parses it again. Moving it keeps
+// the tree's views into the text valid.
+class ParsedPattern {
+ public:
+  explicit ParsedPattern(std::string text);
+  std::string_view Text() const { return body_->text; }
+  // Null when the reader does not know the pattern; then UnreadAt is the
+  // offset at which it stopped.
+  const Tree* tree() const { return body_->tree ? &*body_->tree : nullptr; }
+  std::size_t UnreadAt() const { return body_->unreadAt; }
+
+ private:
+  struct Body {
+    std::string text;
+    std::optional<Tree> tree;
+    std::size_t unreadAt = 0;
+  };
+  std::unique_ptr<Body> body_;
+};
 
 }  // namespace platform::regex
