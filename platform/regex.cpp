@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/budget.h"
+#include "platform/regex_rewrite.h"
 #include "platform/utf8.h"
 
 namespace platform::regex {
@@ -209,6 +210,13 @@ std::expected<std::unique_ptr<Pattern>, std::string> Pattern::Compile(std::strin
   const std::expected<std::string, std::string> adapted = Adapt(pattern);
   if (!adapted) return std::unexpected(adapted.error());
   return CompileAdapted(*adapted, jit);
+}
+
+std::expected<std::unique_ptr<Pattern>, std::string> Pattern::CompileAnchored(
+    const ParsedPattern& rewritten, bool jit) {
+  const std::expected<std::string, std::string> adapted = Adapt(rewritten);
+  if (!adapted) return std::unexpected(adapted.error());
+  return CompileAdapted("\\G" + *adapted, jit);
 }
 
 std::expected<std::unique_ptr<Pattern>, std::string> Pattern::CompileAdapted(

@@ -84,6 +84,8 @@ void StartTicker();
 void TickerEnter();
 void TickerLeave();
 
+class ParsedPattern;
+
 class Pattern {
  public:
   // Compiles a pattern (UTF-8, system syntax). The error is the engine's
@@ -91,6 +93,11 @@ class Pattern {
   // code is made by JitCompile, before the first match.
   static std::expected<std::unique_ptr<Pattern>, std::string> Compile(std::string_view pattern,
                                                                       bool jit = true);
+  // The same for a pattern as Rewritten gives it, anchored where the match
+  // is tried (\G before it): a lexer's rule, whose facts (regex_facts.h) are
+  // read from the same tree, so that it is parsed once.
+  static std::expected<std::unique_ptr<Pattern>, std::string> CompileAnchored(
+      const ParsedPattern& rewritten, bool jit = true);
   ~Pattern();
   Pattern(const Pattern&) = delete;
   Pattern& operator=(const Pattern&) = delete;

@@ -39,8 +39,6 @@ std::string boundary(bool negated) {
   return "(?:(?<=" + w + ")(?=" + w + ")|(?<!" + w + ")(?!" + w + "))";
 }
 
-bool isHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
-
 // An ASCII character of the system's \w: a letter, a digit or "_". Under
 // case-insensitivity its partners (U+212A for "k") are letters too.
 bool isWordAscii(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
@@ -129,32 +127,6 @@ void appendTrie(std::string& out, const std::vector<const Atoms*>& alts, std::si
   }
   flush();
 }
-
-// The alternatives of a group body made only of ASCII literals and "|"
-// (a word list), or false for anything else.
-bool literalAlternatives(std::string_view body, std::vector<Atoms>& alts) {
-  alts.assign(1, {});
-  for (std::size_t j = 0; j < body.size(); ++j) {
-    const auto c = static_cast<unsigned char>(body[j]);
-    if (c == '|') {
-      alts.emplace_back();
-    } else if (c == '\\') {
-      if (j + 1 >= body.size()) return false;
-      const auto d = static_cast<unsigned char>(body[j + 1]);
-      if (d >= 0x80 || std::isalnum(d) || std::isspace(d)) return false;
-      alts.back().push_back(body.substr(j, 2));
-      ++j;
-    } else if (c >= 0x80 || c < 0x21 ||
-               std::string_view(".+*?()[]{}^$#").find(static_cast<char>(c)) !=
-                   std::string_view::npos) {
-      return false;
-    } else {
-      alts.back().push_back(body.substr(j, 1));
-    }
-  }
-  return true;
-}
-
 
 // The ASCII characters a word list may hold as they are, and the
 // punctuation it may hold escaped: what reads the same in a trie.

@@ -16,13 +16,16 @@ Facts Facts::Learn(std::string_view pattern, std::string_view flags) {
   unanchored += "(?:";
   unanchored += pattern;
   unanchored += ")";
-  unanchored = Rewrite(unanchored);  // as Adapt compiles it
+  return Learn(Rewritten(unanchored));  // as Adapt compiles it
+}
+
+Facts Facts::Learn(const ParsedPattern& rewritten) {
   Facts f;
-  const std::optional<Tree> tree = Parse(unanchored);
+  const Tree* tree = rewritten.tree();
   // A pattern the tree does not read keeps no facts: every rule is tried
   // everywhere (none of the catalogue's is such).
   if (!tree) return f;
-  FactsReader read(f, *tree, unanchored);
+  FactsReader read(f, *tree, rewritten.Text());
   read.firstChars();
   read.requiredChar();
   read.lineStart();

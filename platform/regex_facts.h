@@ -61,6 +61,7 @@ namespace platform::regex {
 
 class Pattern;
 class Matcher;
+class ParsedPattern;
 
 // A part of a pattern compiled on its first need: one class item, to tell
 // which characters outside ASCII it holds (the facts keep its ASCII
@@ -84,6 +85,10 @@ class Facts {
   // Learns the facts of a pattern (system syntax) as the engine matches it
   // with the flag text (`m`, `is`, ...) and at a given position (\G).
   static Facts Learn(std::string_view pattern, std::string_view flags);
+  // The same for that pattern in its unanchored form with the flags in
+  // front, "(?flags)(?:pattern)", as Rewritten gives it: the tree a rule is
+  // compiled from (Pattern::CompileAnchored).
+  static Facts Learn(const ParsedPattern& rewritten);
 
   // The pattern can match only where "^" holds: at the start of the text or
   // of a line. Every alternative begins with "^".

@@ -13,6 +13,8 @@
 #include "platform/memory.h"
 #include "platform/quote.h"
 #include "platform/regex.h"
+#include "platform/regex_rewrite.h"
+#include "platform/regex_tree.h"
 #include "platform/utf8.h"
 
 namespace tintel {
@@ -242,10 +244,13 @@ Status RegexLexer::compile() const {
     for (std::size_t i = 0; i < list.size(); ++i) {
       CompiledRule& rule = *list[i];
       if (rule.Regexp) continue;
-      auto re = platform::regex::Pattern::Compile("\\G" + unanchoredPattern(rule), /*jit=*/false);
+      auto parsed = std::make_unique<platform::regex::ParsedPattern>(
+          platform::regex::Rewritten(unanchoredPattern(rule)));
+      auto re = platform::regex::Pattern::CompileAnchored(*parsed, /*jit=*/false);
       if (!re) return Fail(fmt::format("failed to compile rule {}.{}: {}", state, i, re.error()));
       maxCaptures_ = std::max(maxCaptures_, (*re)->CaptureCount());
       rule.Regexp = std::move(*re);
+      rule.parsed = std::move(parsed);
     }
   }
   if (auto st = expand(); !st) return st;
@@ -292,7 +297,9 @@ void RegexLexer::prepare(LexerState::StateTable& table) const {
   for (CompiledRule* rule : table.rules) {
     if (rule->prepared) continue;
     rule->prepared = true;
-    rule->facts = platform::regex::Facts::Learn(rule->Pattern, rule->flags);
+    rule->facts = rule->parsed ? platform::regex::Facts::Learn(*rule->parsed)
+                               : platform::regex::Facts::Learn(rule->Pattern, rule->flags);
+    rule->parsed.reset();
     if (rule->facts.Remembered()) rule->memoSlot = memoSlots_++;
   }
   for (const CompiledRule* rule : table.rules)

@@ -156,6 +156,9 @@ struct CompiledRule {
   tintel::Mutator Mutator;
   std::unique_ptr<platform::regex::Pattern> Regexp;
   std::string flags;
+  // The tree Regexp was compiled from, kept until the facts are read from
+  // it, so that a pattern is parsed once.
+  std::unique_ptr<platform::regex::ParsedPattern> parsed;
   // What is known of where the rule can match, learnt when its state is
   // first prepared.
   platform::regex::Facts facts;
