@@ -382,26 +382,37 @@ class Reader {
   }
 };
 
-// Whether the text can hold a scanner or what the tree reads as opaque or
-// cannot read: a pattern with no quantifier that repeats more than once,
-// no group of the engine's own ("(*", "(?R", a condition) and no escape
-// but literals, classes and assertions is read without its tree. Word
-// lists, the largest patterns, are mostly of this kind.
-bool mayHoldScanner(std::string_view p) {
+// Whether the text may hold a scanner after something restless, or what
+// the tree reads as opaque or cannot read. A scanner after something
+// restless takes two quantifiers (a restless choice is one inside a
+// repetition, and a scanner in a repetition after itself takes two), so
+// a pattern with one at most outside its classes, no group of the engine's
+// own ("(*", "(?R", a condition) and no escape but literals, classes and
+// assertions is read without its tree. A lazy or possessive mark counts as
+// a quantifier of its own, which errs on the side of reading the tree.
+// Word lists, the largest patterns, and most short rules are of this kind.
+bool mayScan(std::string_view p) {
+  int quantifiers = 0;
   for (std::size_t i = 0; i < p.size(); ++i) {
     const char c = p[i];
-    if (c == '*' || c == '+' || c == '{') return true;
-    if (c == '\\') {
+    if (c == '*' || c == '+' || c == '?' || c == '{') {
+      if (++quantifiers > 1) return true;
+    } else if (c == '[') {
+      const std::size_t n = ClassLength(p, i);
+      if (n == 0) return true;  // unclosed: the tree refuses it
+      i += n - 1;
+    } else if (c == '\\') {
       const EscapeItem e = ReadEscape(p, i);
       if (e.kind != EscapeItem::kLiteral && e.kind != EscapeItem::kClass &&
           e.kind != EscapeItem::kAssertion)
         return true;
       i += e.length - 1;
-    } else if (c == '(' && i + 2 < p.size() && p[i + 1] == '?') {
-      const char e = p[i + 2];
-      if (e == 'R' || e == '&' || e == 'P' || e == '(' || e == 'C' || e == '+' || e == '-' ||
-          (e >= '0' && e <= '9'))
+    } else if (c == '(' && i + 1 < p.size() && (p[i + 1] == '?' || p[i + 1] == '*')) {
+      const char e = i + 2 < p.size() ? p[i + 2] : 0;
+      if (p[i + 1] == '*' || e == 'R' || e == '&' || e == 'P' || e == '(' || e == 'C' ||
+          e == '+' || e == '-' || (e >= '0' && e <= '9'))
         return true;
+      ++i;  // the "?" opens the group
     }
   }
   return false;
@@ -419,7 +430,7 @@ bool MayScanPerStep(const Tree& tree) {
 }
 
 bool MayScanPerStep(std::string_view pattern) {
-  if (!mayHoldScanner(pattern)) return false;
+  if (!mayScan(pattern)) return false;
   const std::optional<Tree> tree = Parse(pattern);
   return !tree || MayScanPerStep(*tree);
 }

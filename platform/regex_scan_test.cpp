@@ -92,9 +92,10 @@ TEST(ScanTest, StepsThatMayScanFarAreTold) {
 }
 
 // The text is read without its tree only where the tree would find no
-// scanner either.
+// scanner after something restless either.
 TEST(ScanTest, TheShortcutAgreesWithTheTree) {
-  for (const char* pattern : {R"((?:foo|bar)\b)", R"([*+{]x)", R"(a?b|\Qa*\E)", R"((?i)[a-z]\d?)"}) {
+  for (const char* pattern : {R"((?:foo|bar)\b)", R"([*+{]x)", R"((?i)[a-z]\d?)", R"((a|b\*)(?=[{}\s]))",
+                              R"(\s+)", R"((?:a|a)*)", R"((?:\s|x)*)", R"((?=\s*)x)"}) {
     SCOPED_TRACE(pattern);
     const std::optional<Tree> tree = Parse(pattern);
     ASSERT_TRUE(tree);
