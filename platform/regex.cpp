@@ -10,12 +10,11 @@
 #include <mutex>
 #include <thread>
 #include <cctype>
-#include <cstring>
 #include <string>
-#include <vector>
 
 #include "platform/budget.h"
 #include "platform/regex_rewrite.h"
+#include "platform/regex_scan.h"
 #include "platform/utf8.h"
 
 namespace platform::regex {
@@ -109,118 +108,35 @@ bool isBoundHit(int rc) {
 
 std::atomic<uint64_t> boundHits{0};
 
-// Whether the repetition whose quantifier ends before p[at] is the last
-// thing a match does: only the closings of plain groups, none of them
-// repeated, follow it. Such a repetition runs once per attempt, since the
-// match is over when it ends, so it rescans nothing. `inLook` tells, for
-// each group open there, whether it is a look-around or a condition, whose
-// end is not the match's end.
-bool endsMatch(std::string_view p, std::size_t at, const std::vector<bool>& inLook) {
-  if (at < p.size() && (p[at] == '?' || p[at] == '+')) ++at;  // lazy or possessive
-  std::size_t open = inLook.size();
-  for (; at < p.size(); ++at) {
-    if (p[at] != ')' || open == 0 || inLook[--open]) return false;
-    if (at + 1 < p.size() && std::strchr("*+?{", p[at + 1])) return false;
-  }
-  return true;
-}
-
-// Whether one step of the match limit may cost more than a bounded amount
-// of work: the pattern has more than one unbounded repetition (a step of
-// one may rescan what the other takes), a back-reference (a step compares
-// a capture) or a recursion. A repetition that ends the match counts for
-// none. Read from the PCRE2 form, over-counting where unsure: a repetition
-// bounded above 16 counts as unbounded, and text in an extended-mode
-// comment may count.
-bool mayScanPerStep(std::string_view p) {
-  int repeats = 0;
-  // For each group open, whether it is a look-around; a verb may end a
-  // match anywhere, so with one no repetition is taken to end it.
-  std::vector<bool> inLook;
-  const bool verbs = p.find("(*") != std::string_view::npos;
-  auto counts = [&](std::size_t after) { return verbs || !endsMatch(p, after, inLook); };
-  for (std::size_t i = 0; i < p.size(); ++i) {
-    const char c = p[i];
-    if (c == '\\') {
-      if (i + 1 >= p.size()) break;
-      const char e = p[i + 1];
-      if (e == 'Q') {
-        const std::size_t end = p.find("\\E", i + 2);
-        if (end == std::string_view::npos) break;
-        i = end + 1;
-      } else if (std::isdigit(static_cast<unsigned char>(e)) || e == 'g' || e == 'k') {
-        return true;  // a back-reference (or an octal escape, counted alike)
-      } else {
-        ++i;
-      }
-    } else if (c == '[') {
-      std::size_t k = i + 1;
-      if (k < p.size() && p[k] == '^') ++k;
-      if (k < p.size() && p[k] == ']') ++k;
-      while (k < p.size() && p[k] != ']') {
-        if (p[k] == '\\') ++k;
-        else if (p[k] == '[' && k + 1 < p.size() && p[k + 1] == ':') {
-          const std::size_t close = p.find(":]", k + 2);
-          if (close != std::string_view::npos) k = close + 1;
-        }
-        ++k;
-      }
-      i = k;
-    } else if (c == '(' && i + 2 < p.size() && p[i + 1] == '?' &&
-               (p[i + 2] == 'R' || std::isdigit(static_cast<unsigned char>(p[i + 2])) ||
-                p[i + 2] == '&' || p[i + 2] == 'P')) {
-      return true;  // a recursion or a named reference
-    } else if (c == '(') {
-      const bool look = i + 2 < p.size() && p[i + 1] == '?' &&
-                        (p[i + 2] == '=' || p[i + 2] == '!' || p[i + 2] == '<' || p[i + 2] == '(');
-      inLook.push_back(look && !(p[i + 2] == '<' && i + 3 < p.size() && p[i + 3] != '=' &&
-                                 p[i + 3] != '!'));  // (?<name> is a group
-    } else if (c == ')') {
-      if (!inLook.empty()) inLook.pop_back();
-    } else if (c == '*' || c == '+') {
-      if (i > 0 && (p[i - 1] == '*' || p[i - 1] == '+' || p[i - 1] == '?' || p[i - 1] == '}') &&
-          c == '+')
-        continue;  // a possessive mark
-      if (counts(i + 1) && ++repeats > 1) return true;
-    } else if (c == '{') {
-      std::size_t k = i + 1, lo = 0, hi = 0;
-      bool digits = false, comma = false, big = false;
-      for (; k < p.size() && (std::isdigit(static_cast<unsigned char>(p[k])) || p[k] == ','); ++k) {
-        if (p[k] == ',') {
-          if (comma) break;
-          comma = true;
-          continue;
-        }
-        digits = true;
-        std::size_t& n = comma ? hi : lo;
-        n = std::min<std::size_t>(n * 10 + (p[k] - '0'), 1000);
-      }
-      if (!digits || k >= p.size() || p[k] != '}') continue;
-      big = (comma && (hi == 0 || hi > 16)) || lo > 16;
-      if (big && counts(k + 1) && ++repeats > 1) return true;
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 std::expected<std::unique_ptr<Pattern>, std::string> Pattern::Compile(std::string_view pattern,
                                                                       bool jit) {
-  const std::expected<std::string, std::string> adapted = Adapt(pattern);
-  if (!adapted) return std::unexpected(adapted.error());
-  return CompileAdapted(*adapted, jit);
+  // The work bound is read from the pattern as rewritten, in the system's
+  // syntax, before the adapter spells its word boundaries and classes out.
+  return compileRewritten(Rewritten(pattern), "", jit);
 }
 
 std::expected<std::unique_ptr<Pattern>, std::string> Pattern::CompileAnchored(
     const ParsedPattern& rewritten, bool jit) {
+  return compileRewritten(rewritten, "\\G", jit);
+}
+
+std::expected<std::unique_ptr<Pattern>, std::string> Pattern::compileRewritten(
+    const ParsedPattern& rewritten, std::string_view prefix, bool jit) {
   const std::expected<std::string, std::string> adapted = Adapt(rewritten);
   if (!adapted) return std::unexpected(adapted.error());
-  return CompileAdapted("\\G" + *adapted, jit);
+  const bool scans = !rewritten.tree() || MayScanPerStep(*rewritten.tree());
+  return compile(std::string(prefix) + *adapted, jit, scans);
 }
 
 std::expected<std::unique_ptr<Pattern>, std::string> Pattern::CompileAdapted(
     const std::string& adapted, bool jit) {
+  return compile(adapted, jit, MayScanPerStep(adapted));
+}
+
+std::expected<std::unique_ptr<Pattern>, std::string> Pattern::compile(const std::string& adapted,
+                                                                      bool jit, bool scansPerStep) {
   int error = 0;
   PCRE2_SIZE offset = 0;
   pcre2_code* code = compileAdapted(adapted, kMatchOptions, error, offset);
@@ -228,7 +144,7 @@ std::expected<std::unique_ptr<Pattern>, std::string> Pattern::CompileAdapted(
   std::unique_ptr<Pattern> p(new Pattern());
   p->code_ = code;
   p->adapted_ = adapted;
-  p->scansPerStep_ = mayScanPerStep(adapted);
+  p->scansPerStep_ = scansPerStep;
   pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &p->captures_);
   if (jit) p->JitCompile();
   return p;

@@ -119,12 +119,16 @@ class Pattern {
   // on its first need; null if that fails. Safe to call from any thread.
   void* guardedCode() const;
   bool guardedJit() const { return guardedJit_; }
-  // Whether one step of the match limit may scan far (see regex.cpp): only
+  // Whether one step of the match limit may scan far (regex_scan.h): only
   // such a pattern's first try with a deadline gets the small step limit.
   bool scansPerStep() const { return scansPerStep_; }
 
  private:
   Pattern() = default;
+  static std::expected<std::unique_ptr<Pattern>, std::string> compile(const std::string& adapted,
+                                                                      bool jit, bool scansPerStep);
+  static std::expected<std::unique_ptr<Pattern>, std::string> compileRewritten(
+      const ParsedPattern& rewritten, std::string_view prefix, bool jit);
   void* code_ = nullptr;  // pcre2_code_32
   uint32_t captures_ = 0;
   bool jit_ = false;

@@ -157,37 +157,6 @@ TEST(RegexTest, LiteralsOfMillionsOfCharactersMatchAsShortOnesDo) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
 }
 
-// Only a pattern whose step may scan far pays for the guarded retry; a
-// repetition that ends the match runs once and rescans nothing.
-TEST(RegexTest, StepsThatMayScanFarAreTold) {
-  struct Case {
-    const char* pattern;
-    bool scans;
-  };
-  for (const Case& c : {
-           Case{R"(a*b*c)", true},
-           Case{R"(a*b*)", false},  // b* ends every match a* lets through
-           Case{R"(/(\\\\|\\/|[^\n])*/[gisx]*)", false},  // a regular expression literal
-           Case{R"(\d+\s*)", false},
-           Case{R"((a*)b+?)", false},
-           Case{R"(a*(?<name>b*))", false},
-           Case{R"((?:a*|b*))", false},
-           Case{R"(x{2,}y{17,})", false},
-           Case{R"(a*(?=b*))", true},    // a look-ahead's end is not the match's
-           Case{R"(a*(?!b*))", true},
-           Case{R"(a*(b*)+)", true},     // the group repeats
-           Case{R"((a*b*)*c)", true},
-           Case{R"((?:a*|b)c*d)", true},
-           Case{R"((*ACCEPT)a*b*)", true},  // a verb may end the match anywhere
-           Case{R"((a*)\1)", true},         // a back-reference
-       }) {
-    SCOPED_TRACE(c.pattern);
-    auto p = Pattern::Compile(c.pattern);
-    ASSERT_TRUE(p) << p.error();
-    EXPECT_EQ((*p)->scansPerStep(), c.scans);
-  }
-}
-
 // The classes read without a probe have the members the engine gives them.
 TEST(RegexTest, AsciiMembersAreThoseTheEngineMatches) {
   const char* items[] = {
