@@ -126,8 +126,13 @@ std::expected<std::unique_ptr<Pattern>, std::string> Pattern::compileRewritten(
     const ParsedPattern& rewritten, std::string_view prefix, bool jit) {
   const std::expected<std::string, std::string> adapted = Adapt(rewritten);
   if (!adapted) return std::unexpected(adapted.error());
-  const bool scans = !rewritten.tree() || MayScanPerStep(*rewritten.tree());
-  return compile(std::string(prefix) + *adapted, jit, scans);
+  const ScanReading scans = ReadScans(*rewritten.tree());  // read: adapted
+  auto p = compile(std::string(prefix) + *adapted, jit, scans.scans);
+  // Where the steps that may scan far are known, the guarded form looks at
+  // the deadline just before them, not before every item.
+  if (p && scans.scans && !scans.everywhere)
+    (*p)->guardedSource_ = std::string(prefix) + AdaptWithLooks(rewritten, scans.points);
+  return p;
 }
 
 std::expected<std::unique_ptr<Pattern>, std::string> Pattern::CompileAdapted(
@@ -164,7 +169,10 @@ void* Pattern::guardedCode() const {
     PCRE2_SIZE offset = 0;
     // A pattern too large for the library with its callbacks goes without
     // them: its long matches are then bounded by steps alone, as before.
-    pcre2_code* code = compileAdapted(adapted_, kMatchOptions | PCRE2_AUTO_CALLOUT, error, offset);
+    pcre2_code* code =
+        guardedSource_.empty()
+            ? compileAdapted(adapted_, kMatchOptions | PCRE2_AUTO_CALLOUT, error, offset)
+            : compileAdapted(guardedSource_, kMatchOptions, error, offset);
     if (!code) return;
     guardedJit_ = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0;
     guarded_ = code;
@@ -219,7 +227,7 @@ struct Guard {
   bool timedOut = false;
 };
 
-// Called before every item of a guarded pattern. A count of calls would be
+// Called at the callouts of a guarded pattern. A count of calls would be
 // no bound on time either: one item may scan the rest of the text.
 int lookAtDeadline(pcre2_callout_block*, void* data) {
   auto* guard = static_cast<Guard*>(data);

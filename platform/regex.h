@@ -47,12 +47,13 @@ inline constexpr std::size_t kMaxJitStackBytes = std::size_t{1} << 30;
 // small step limit, scaled down as the text from its position grows
 // (Deadline::firstTryWork steps times code points); one that needs more, or more
 // than the library's limit, is run again on a second compilation of its
-// pattern that calls back before every item and looks at the deadline at
-// every tick (below), which stops it within a millisecond or so of the
-// deadline. The callbacks make that form some two to ten times slower,
-// which only long matches of such patterns pay: a pattern whose steps cost
-// a bounded amount is tried again on its own code, its time bounded by the
-// larger step limit.
+// pattern that calls back and looks at the deadline at every tick (below),
+// which stops it within a millisecond or so of the deadline. It calls back
+// just before each part that may scan far (regex_scan.h), or, where that is
+// not known, before every item, which makes that form some two to ten
+// times slower; only long matches of such patterns pay for it. A pattern
+// whose steps cost a bounded amount is tried again on its own code, its
+// time bounded by the larger step limit.
 class Deadline {
  public:
   virtual ~Deadline() = default;
@@ -115,7 +116,7 @@ class Pattern {
 
   void* code() const { return code_; }
   bool jit() const { return jit_; }
-  // The form that calls back before every item (see Deadline), compiled
+  // The form that calls back to look at the deadline (see Deadline), compiled
   // on its first need; null if that fails. Safe to call from any thread.
   void* guardedCode() const;
   bool guardedJit() const { return guardedJit_; }
@@ -133,7 +134,9 @@ class Pattern {
   uint32_t captures_ = 0;
   bool jit_ = false;
   bool jitTried_ = false;
-  std::string adapted_;  // what the guarded form is compiled from
+  std::string adapted_;  // what the guarded form is compiled from, with a
+                         // callout before every item, unless:
+  std::string guardedSource_;  // its form with callouts where steps may scan
   bool scansPerStep_ = true;
   mutable std::once_flag guardOnce_;
   mutable void* guarded_ = nullptr;

@@ -151,7 +151,11 @@ bool wordLiteral(const Node& n) {
 // Writes the PCRE2 form of a parsed pattern.
 class Writer {
  public:
-  explicit Writer(std::string_view p) : p_(p) { out_.reserve(p.size() + p.size() / 4); }
+  // With `looks`, a callout is written before each of those nodes.
+  explicit Writer(std::string_view p, const std::vector<const Node*>* looks = nullptr)
+      : p_(p), looks_(looks) {
+    out_.reserve(p.size() + p.size() / 4);
+  }
 
   std::string Run(const Tree& tree) {
     alternatives(tree.alternatives);
@@ -174,6 +178,8 @@ class Writer {
 
   void node(const Sequence& seq, std::size_t k) {
     const Node& n = seq[k];
+    if (looks_ && std::find(looks_->begin(), looks_->end(), &n) != looks_->end())
+      replace(n.begin, n.begin, "(?C)");
     switch (n.kind) {
       case Node::kChar:
         if (n.item.size() >= 2 && n.item[0] == '\\') {
@@ -317,6 +323,7 @@ class Writer {
   }
 
   std::string_view p_;
+  const std::vector<const Node*>* looks_;
   std::string out_;
   std::size_t at_ = 0;  // the pattern is written up to here
 };
@@ -337,6 +344,9 @@ std::expected<std::string, std::string> Adapt(std::string_view pattern) {
 }
 std::expected<std::string, std::string> Adapt(const ParsedPattern& parsed) {
   return written(parsed);
+}
+std::string AdaptWithLooks(const ParsedPattern& parsed, const std::vector<const Node*>& looks) {
+  return Writer(parsed.Text(), &looks).Run(*parsed.tree());
 }
 std::expected<std::string, std::string> AdaptAsWritten(std::string_view pattern) {
   return written(ParsedPattern(std::string(pattern)));

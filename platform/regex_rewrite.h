@@ -9,6 +9,7 @@
 #include <expected>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/regex_tree.h"
 
@@ -22,6 +23,10 @@ std::string Rewrite(std::string_view pattern);
 
 // The PCRE2 form of a pattern already rewritten (Adapt without the parse).
 std::expected<std::string, std::string> Adapt(const ParsedPattern& rewritten);
+// The same, read (its tree known), with a callout before each of `looks`:
+// the form of a pattern that looks at its deadline where its steps may scan
+// far (regex_scan.h).
+std::string AdaptWithLooks(const ParsedPattern& rewritten, const std::vector<const Node*>& looks);
 // The adapter's reading of the system's syntax (Adapt) without these
 // rewrites: what the engine would compile without them, for the tests that
 // compare the two.

@@ -300,21 +300,32 @@ struct Restless {
   bool outer = false, inner = false;
 };
 
+// A back-reference: a step compares what its group took, which may be
+// long; the other opaque nodes (a recursion, a verb, \G, \K) are read as
+// able to scan anywhere.
+bool backReference(const Node& n) {
+  return ReadEscape(n.item, 0).kind == EscapeItem::kReference;
+}
+
 class Reader {
  public:
-  bool scans = false;
+  explicit Reader(ScanReading& out) : out_(out) {}
 
   // Reads seq with `after` following it. Gives whether something restless
   // within the innermost look-around or atomic group reaches its end.
   bool sequence(const Sequence& seq, const Rest* after, Restless restless, bool repeated) {
-    for (std::size_t j = 0; j < seq.size() && !scans; ++j) {
+    for (std::size_t j = 0; j < seq.size() && !out_.everywhere; ++j) {
       const Node& n = seq[j];
       const Rest rest{Rest::kNodes, &seq, j + 1, nullptr, after};
       if (n.kind == Node::kOpaque ||
           (scanner(n) && ((restless.inner && !endsMatch(&rest, true)) ||
                           (restless.outer && !endsMatch(&rest, false))))) {
-        scans = true;
-        break;
+        out_.scans = true;
+        if (n.kind == Node::kOpaque && !backReference(n)) {
+          out_.everywhere = true;
+          break;
+        }
+        out_.points.push_back(&n);
       }
       if (n.kind == Node::kGroup || n.kind == Node::kLook)
         restless.inner |= group(n, &rest, restless, repeated);
@@ -380,18 +391,21 @@ class Reader {
     }
     return restless && !endsMatch(rest, true);
   }
+
+  ScanReading& out_;
 };
 
 }  // namespace
 
-bool MayScanPerStep(const Tree& tree) {
-  Reader reader;
-  for (const Sequence& alt : tree.alternatives) {
-    reader.sequence(alt, nullptr, {}, false);
-    if (reader.scans) return true;
-  }
-  return false;
+ScanReading ReadScans(const Tree& tree) {
+  ScanReading out;
+  Reader reader(out);
+  for (const Sequence& alt : tree.alternatives) reader.sequence(alt, nullptr, {}, false);
+  if (out.everywhere) out.points.clear();
+  return out;
 }
+
+bool MayScanPerStep(const Tree& tree) { return ReadScans(tree).scans; }
 
 bool MayScanPerStep(std::string_view pattern) {
   const std::optional<Tree> tree = Parse(pattern);

@@ -7,12 +7,27 @@
 // bounds the time of a try. regex_scan.cpp tells why each case it lets
 // through is bounded.
 #include <string_view>
+#include <vector>
 
 namespace platform::regex {
 
 struct Tree;
+struct Node;
 
 bool MayScanPerStep(const Tree& tree);
+
+// Where a pattern's steps may scan far: the nodes that may (a scanner read
+// again after something restless, a back-reference), or, for a recursion,
+// a verb and the like, anywhere. A look at the deadline just before each of
+// those nodes bounds the work between two looks as the step limit bounds a
+// plain try's: every other step costs a bounded amount, and each scan
+// follows a look.
+struct ScanReading {
+  bool scans = false;
+  bool everywhere = false;
+  std::vector<const Node*> points;  // when not everywhere
+};
+ScanReading ReadScans(const Tree& tree);
 // The same for a pattern of the system's syntax, or of the engine's as
 // Adapt writes it (which the tree reads alike); true where the tree cannot
 // read it.

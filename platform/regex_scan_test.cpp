@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/regex.h"
+#include "platform/regex_rewrite.h"
 #include "platform/regex_tree.h"
 
 namespace platform::regex {
@@ -89,6 +90,31 @@ TEST(ScanTest, StepsThatMayScanFarAreTold) {
     auto p = Pattern::Compile(std::string("\\G(?:") + c.pattern + ")");
     ASSERT_TRUE(p) << p.error();
     EXPECT_EQ((*p)->scansPerStep(), c.scans);
+  }
+}
+
+// The guarded form looks at the deadline just before what may scan far, and
+// before every item only where that is not known.
+TEST(ScanTest, TheGuardedFormLooksWhereAStepMayScan) {
+  struct Case {
+    const char* pattern;
+    const char* looks;  // the pattern with its callouts; null: everywhere
+  };
+  for (const Case& c : {
+           Case{R"(.*?\s+x)", R"(.*?(?C)\s+x)"},
+           Case{R"((v-\d+)(=".+)(:\d+)(>))", R"((v-\d+)(=".+)(:(?C)\d+)(>))"},
+           Case{R"((a+)b*?\1)", R"((a+)(?C)b*?(?C)\1)"},
+           Case{R"(a*b*c)", ""},  // no step scans
+           Case{R"((*ACCEPT)a*b*)", nullptr},
+           Case{R"(a\K.*b)", nullptr},
+       }) {
+    SCOPED_TRACE(c.pattern);
+    const ParsedPattern parsed(c.pattern);
+    ASSERT_TRUE(parsed.tree());
+    const ScanReading reading = ReadScans(*parsed.tree());
+    EXPECT_EQ(reading.everywhere, c.looks == nullptr);
+    EXPECT_EQ(reading.scans, c.looks == nullptr || *c.looks != '\0');
+    if (c.looks && *c.looks) EXPECT_EQ(AdaptWithLooks(parsed, reading.points), c.looks);
   }
 }
 

@@ -494,7 +494,9 @@ class Parser {
         break;
       case EscapeItem::kReference:
       case EscapeItem::kKeep:
-        add(seq, Node::kOpaque, flags);
+        // The escape is kept as the node's item, so a back-reference is
+        // known for one.
+        add(seq, Node::kOpaque, flags).item = p_.substr(i_, e.length);
         tree_.refersBack = true;
         break;
       case EscapeItem::kQuote: {

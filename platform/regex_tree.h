@@ -76,7 +76,8 @@ struct Node {
   char anchor = 0;                         // kAnchor: '^', '$', or the escape's letter
   // kChar: the item as written (for the probe; a view into the pattern
   // parsed, which must outlive the walks), and the one character it stands
-  // for when it is a literal (quoted text has no item of its own).
+  // for when it is a literal (quoted text has no item of its own). An
+  // opaque node made of an escape (a back-reference, \K) has it as item.
   std::string_view item;
   bool isLiteral = false;
   char32_t literal = 0;
