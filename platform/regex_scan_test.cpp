@@ -114,7 +114,9 @@ TEST(ScanTest, TheGuardedFormLooksWhereAStepMayScan) {
     const ScanReading reading = ReadScans(*parsed.tree());
     EXPECT_EQ(reading.everywhere, c.looks == nullptr);
     EXPECT_EQ(reading.scans, c.looks == nullptr || *c.looks != '\0');
-    if (c.looks && *c.looks) EXPECT_EQ(AdaptWithLooks(parsed, reading.points), c.looks);
+    if (c.looks && *c.looks) {
+      EXPECT_EQ(AdaptWithLooks(parsed, reading.points), c.looks);
+    }
   }
 }
 
