@@ -163,8 +163,8 @@ class Facts {
   // Letters under case-insensitivity are no part of it. Empty for none.
   const std::u32string& RequiredText() const { return requiredText_; }
 
-  // The leading run (regex_facts.cpp explains why a failure at its start is
-  // one along it): the ASCII members of the class the pattern begins by
+  // The leading run (regex_facts_run.cpp explains why a failure at its
+  // start is one along it): the ASCII members of the class the pattern begins by
   // repeating without bound; null for patterns without one. Exact: a
   // character is a member only if the class matches it. Its members outside
   // ASCII are asked of the class itself (Outlook), so a run of é or of
