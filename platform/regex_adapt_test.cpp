@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/regex.h"
+#include "platform/regex_facts_testing.h"
 #include "platform/regex_rewrite.h"
 
 namespace platform::regex {
@@ -139,22 +140,6 @@ TEST(AdaptTest, WhatCannotBeReadIsRefusedClearly) {
   }
 }
 
-// Calls f with every text of five characters over a small alphabet of word
-// and other characters, ASCII and not.
-template <class F>
-void forEachText(F&& f) {
-  const std::u32string alphabet = U" \n=xa%\u00e9<\u212A";
-  std::u32string text;
-  std::size_t count = 1;
-  for (int i = 0; i < 5; ++i) count *= alphabet.size();
-  for (std::size_t code = 0; code < count; ++code) {
-    text.clear();
-    for (std::size_t k = code, i = 0; i < 5; ++i, k /= alphabet.size())
-      text.push_back(alphabet[k % alphabet.size()]);
-    f(text);
-  }
-}
-
 // A boundary written as one look beside a word character matches where the
 // full boundary does.
 TEST(AdaptTest, OneSidedBoundariesMatchAsFullOnesDo) {
@@ -171,7 +156,7 @@ TEST(AdaptTest, OneSidedBoundariesMatchAsFullOnesDo) {
     auto two = Pattern::CompileAdapted(flat);
     ASSERT_TRUE(one && two) << pattern;
     Matcher m1((*one)->CaptureCount()), m2((*two)->CaptureCount());
-    forEachText([&](const std::u32string& text) {
+    facttest::forEachShortText([&](const std::u32string& text) {
       for (std::size_t pos = 0; pos < text.size(); ++pos) {
         const bool a = m1.Match(**one, text, pos), b = m2.Match(**two, text, pos);
         ASSERT_EQ(a, b) << pattern << " at " << pos;
