@@ -54,7 +54,7 @@
 
 #include "lexers/lexers.h"
 #include "platform/quote.h"
-#include "platform/regex.h"
+#include "platform/regex/pattern.h"
 #include "platform/utf8.h"
 #include "tintel/tintel.h"
 

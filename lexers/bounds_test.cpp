@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "lexers/lexers.h"
-#include "platform/regex.h"
+#include "platform/regex/pattern.h"
 #include "tintel/tintel.h"
 
 namespace tintel::lexers {

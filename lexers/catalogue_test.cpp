@@ -13,7 +13,7 @@
 #include "lexers/lexers.h"
 #include "lexers/testing/lexertest.h"
 #include "lexers/testing/ruletexts.h"
-#include "platform/regex.h"
+#include "platform/regex/pattern.h"
 #include "platform/utf8.h"
 
 namespace tintel::lexers {

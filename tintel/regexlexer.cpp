@@ -12,9 +12,9 @@
 
 #include "platform/memory.h"
 #include "platform/quote.h"
-#include "platform/regex.h"
-#include "platform/regex_rewrite.h"
-#include "platform/regex_tree.h"
+#include "platform/regex/pattern.h"
+#include "platform/regex/rewrite.h"
+#include "platform/regex/tree.h"
 #include "platform/utf8.h"
 
 namespace tintel {

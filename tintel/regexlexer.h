@@ -22,8 +22,8 @@
 #include "tintel/lexer.h"
 
 #include "platform/memory.h"
-#include "platform/regex.h"
-#include "platform/regex_outlook.h"
+#include "platform/regex/pattern.h"
+#include "platform/regex/outlook.h"
 
 namespace tintel {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "platform/quote.h"
-#include "platform/regex.h"
+#include "platform/regex/pattern.h"
 #include "platform/utf8.h"
 #include "vorka/text.h"
 

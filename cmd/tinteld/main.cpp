@@ -13,7 +13,7 @@
 #include "platform/httpserver/log.h"
 #include "platform/httpserver/server.h"
 #include "platform/memory.h"
-#include "platform/regex.h"
+#include "platform/regex/pattern.h"
 #include "service.h"
 #include "stowa/appended.h"
 #include "stowa/box.h"

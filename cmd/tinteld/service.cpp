@@ -18,7 +18,7 @@
 #include "platform/csrf/csrf.h"
 #include "platform/fileserver/fileserver.h"
 #include "platform/memory.h"
-#include "platform/regex.h"
+#include "platform/regex/pattern.h"
 #include "platform/router/router.h"
 #include "platform/template/template.h"
 #include "stowa/box.h"

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "lexers/b/b.h"
-#include "platform/regex.h"
+#include "platform/regex/pattern.h"
 #include "platform/utf8.h"
 #include "tintel/tintel.h"
 

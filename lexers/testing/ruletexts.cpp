@@ -7,7 +7,7 @@
 
 #include "lexers/h/http.h"
 #include "platform/quote.h"
-#include "platform/regex_sample.h"
+#include "platform/regex/testing/sample.h"
 #include "platform/utf8.h"
 
 namespace tintel::lexers::testing {

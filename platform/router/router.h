@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/httpserver/http.h"
-#include "platform/regex.h"
+#include "platform/regex/pattern.h"
 
 namespace platform::router {
 

@@ -1,0 +1,355 @@
+// Pattern adapter: the system's regex syntax is Perl-like and PCRE2 reads
+// almost all of it the same way. The exceptions, rewritten here once per
+// pattern before it is compiled (after the rewrites that keep its meaning
+// and save backtracking, regex/rewrite.h):
+//   \v        only U+000B (PCRE2: all vertical white space)     -> \x0b
+//   \uXXXX    one code point (PCRE2: an error)                   -> \x{XXXX}
+//   \w \W     letters, non-spacing marks, decimal digits, connector
+//             punctuation and U+200C/U+200D (PCRE2 with UCP: letters, all
+//             numbers and "_")                                    -> classes
+//   \b \B     word boundaries by that same \w                     -> look-arounds
+// The output is written from the pattern's parsed tree (regex/tree.h): the
+// text between the nodes that change (groups' brackets, quantifiers, inline
+// flags, comments and the blanks of extended mode) is copied as written, so
+// what only looks like one of these (in a comment, quoted, after a
+// backslash) is left alone because the tree never made a node of it.
+#include <algorithm>
+#include <cctype>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/regex/pattern.h"
+#include "platform/regex/rewrite.h"
+#include "platform/regex/tree.h"
+
+namespace platform::regex {
+namespace {
+
+constexpr std::string_view kWordItems = R"(\p{L}\p{Mn}\p{Nd}\p{Pc}\x{200C}\x{200D})";
+
+std::string wordClass() { return "[" + std::string(kWordItems) + "]"; }
+std::string nonWordClass() { return "[^" + std::string(kWordItems) + "]"; }
+
+std::string boundary(bool negated) {
+  const std::string w = wordClass();
+  if (!negated) return "(?:(?<=" + w + ")(?!" + w + ")|(?<!" + w + ")(?=" + w + "))";
+  return "(?:(?<=" + w + ")(?=" + w + ")|(?<!" + w + ")(?!" + w + "))";
+}
+
+// An ASCII character of the system's \w: a letter, a digit or "_". Under
+// case-insensitivity its partners (U+212A for "k") are letters too.
+bool isWordAscii(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+
+// One literal character of a pattern: itself, or a backslash and the
+// punctuation character it stands for; a view into the pattern.
+using Atoms = std::vector<std::string_view>;
+
+char atomChar(std::string_view atom) { return atom.back(); }
+
+char fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+void appendPlain(std::string& out, const std::vector<const Atoms*>& alts, std::size_t depth) {
+  for (std::size_t i = 0; i < alts.size(); ++i) {
+    if (i) out += '|';
+    for (std::size_t k = depth; k < alts[i]->size(); ++k) out += (*alts[i])[k];
+  }
+}
+
+// An alternation of literals, as a trie of non-capturing groups, so that the
+// engine does not try every word in turn. It must choose exactly what the
+// flat alternation chooses, in the same order of preference: alternatives
+// that begin with different characters (case-folded, for (?i)) can never
+// both match, so they may be regrouped; an alternative that has ended (the
+// empty remainder) can match alongside any other, so none is moved across it.
+// Alternatives whose next characters differ only in case (`Ab|ab|Ac`)
+// stay a flat list, tried in turn; under a look-ahead for those characters
+// a position that begins none of them fails once, not once per word. Only
+// for letters, which are read the same in a class as outside it.
+void appendGuarded(std::string& out, const std::vector<const Atoms*>& alts, std::size_t depth) {
+  std::string letters;
+  for (const Atoms* a : alts) {
+    const std::string_view atom = (*a)[depth];
+    if (atom.size() != 1 || !std::isalpha(static_cast<unsigned char>(atom[0]))) {
+      appendPlain(out, alts, depth);
+      return;
+    }
+    if (letters.find(atom[0]) == std::string::npos) letters += atom[0];
+  }
+  out += "(?=[" + letters + "])(?:";
+  appendPlain(out, alts, depth);
+  out += ')';
+}
+
+void appendTrie(std::string& out, const std::vector<const Atoms*>& alts, std::size_t depth,
+                bool guard) {
+  bool firstPart = true;
+  auto part = [&] {
+    if (!firstPart) out += '|';
+    firstPart = false;
+  };
+  std::vector<std::pair<char, std::vector<const Atoms*>>> groups;
+  auto flush = [&] {
+    for (auto& [key, members] : groups) {
+      const std::string_view first = (*members[0])[depth];
+      bool same = true;
+      for (const Atoms* a : members) same &= (*a)[depth] == first;
+      part();
+      if (members.size() > 1 && same) {
+        out += first;
+        out += "(?:";
+        appendTrie(out, members, depth + 1, guard);
+        out += ')';
+      } else if (guard && members.size() > 1) {
+        appendGuarded(out, members, depth);
+      } else {
+        appendPlain(out, members, depth);
+      }
+    }
+    groups.clear();
+  };
+  for (const Atoms* a : alts) {
+    if (a->size() == depth) {
+      flush();
+      part();  // the empty alternative
+      continue;
+    }
+    const char key = fold(atomChar((*a)[depth]));
+    auto it =
+        std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == key; });
+    if (it == groups.end()) {
+      groups.push_back({key, {a}});
+    } else {
+      it->second.push_back(a);
+    }
+  }
+  flush();
+}
+
+// The ASCII characters a word list may hold as they are, and the
+// punctuation it may hold escaped: what reads the same in a trie.
+bool wordListAtom(std::string_view item) {
+  if (item.size() == 1) {
+    const auto c = static_cast<unsigned char>(item[0]);
+    return c >= 0x21 && c < 0x80 &&
+           std::string_view(".+*?()[]{}^$#\\").find(static_cast<char>(c)) == std::string_view::npos;
+  }
+  if (item.size() != 2 || item[0] != '\\') return false;
+  const auto d = static_cast<unsigned char>(item[1]);
+  return d < 0x80 && !std::isalnum(d) && !std::isspace(d);
+}
+
+bool wordChar(char32_t c) { return c < 128 && isWordAscii(static_cast<char>(c)); }
+
+// A literal of \w that a match takes once where it stands.
+bool wordLiteral(const Node& n) {
+  return n.kind == Node::kChar && n.isLiteral && n.once() && wordChar(n.literal);
+}
+
+// Writes the PCRE2 form of a parsed pattern.
+class Writer {
+ public:
+  // With `looks`, a callout is written before each of those nodes.
+  explicit Writer(std::string_view p, const std::vector<const Node*>* looks = nullptr)
+      : p_(p), looks_(looks) {
+    out_.reserve(p.size() + p.size() / 4);
+  }
+
+  std::string Run(const Tree& tree) {
+    alternatives(tree.alternatives);
+    out_.append(p_.substr(at_));
+    return std::move(out_);
+  }
+
+ private:
+  void alternatives(const std::vector<Sequence>& alts) {
+    for (const Sequence& seq : alts)
+      for (std::size_t k = 0; k < seq.size(); ++k) node(seq, k);
+  }
+
+  // Puts `with` in place of the pattern's text from `from` to `to`.
+  void replace(std::size_t from, std::size_t to, std::string_view with) {
+    out_.append(p_.substr(at_, from - at_));
+    out_ += with;
+    at_ = to;
+  }
+
+  void node(const Sequence& seq, std::size_t k) {
+    const Node& n = seq[k];
+    if (looks_ && std::find(looks_->begin(), looks_->end(), &n) != looks_->end())
+      replace(n.begin, n.begin, "(?C)");
+    switch (n.kind) {
+      case Node::kChar:
+        if (n.item.size() >= 2 && n.item[0] == '\\') {
+          escape(n);
+        } else if (n.item.size() >= 2 && n.item[0] == '[') {
+          replace(n.begin, n.end, charClass(n.item));
+        }
+        return;
+      case Node::kAnchor:
+        if (n.anchor == 'B') {
+          replace(n.begin, n.end, boundary(true));
+        } else if (n.anchor == 'b') {
+          // Next to a character known to be one of \w, a boundary is one
+          // look at the other side; in extended mode it is kept whole, as
+          // blanks and comments may stand between it and its neighbours.
+          if (n.flags.extended) {
+            replace(n.begin, n.end, boundary(false));
+          } else if (k > 0 && endsInWord(seq[k - 1])) {
+            replace(n.begin, n.end, "(?!" + wordClass() + ")");
+          } else if (k + 1 < seq.size() && beginsWithWord(seq[k + 1])) {
+            replace(n.begin, n.end, "(?<!" + wordClass() + ")");
+          } else {
+            replace(n.begin, n.end, boundary(false));
+          }
+        }
+        return;
+      case Node::kGroup:
+        if (wordList(n)) {
+          std::vector<Atoms> words;
+          words.reserve(n.alternatives.size());
+          for (const Sequence& alt : n.alternatives) {
+            Atoms& atoms = words.emplace_back();
+            atoms.reserve(alt.size());
+            for (const Node& c : alt) atoms.push_back(c.item);
+          }
+          std::vector<const Atoms*> ptrs;
+          ptrs.reserve(words.size());
+          for (const Atoms& a : words) ptrs.push_back(&a);
+          std::string trie = "(";
+          appendTrie(trie, ptrs, 0, true);
+          trie += ')';
+          replace(n.begin, n.end, trie);
+          return;
+        }
+        alternatives(n.alternatives);
+        return;
+      case Node::kLook:
+        alternatives(n.alternatives);
+        return;
+      case Node::kOpaque:
+        return;  // a back-reference, a recursion, a verb: nothing to change
+    }
+  }
+
+  void escape(const Node& n) {
+    const std::string_view e = n.item;
+    if (e == "\\w") {
+      replace(n.begin, n.end, wordClass());
+    } else if (e == "\\W") {
+      replace(n.begin, n.end, nonWordClass());
+    } else if (e == "\\v") {
+      replace(n.begin, n.end, "\\x0b");
+    } else if (e[1] == 'u') {
+      replace(n.begin, n.end, "\\x{" + std::string(e.substr(2)) + "}");
+    }
+  }
+
+  // A plain group of four or more literal words, with nothing between
+  // them but "|" (no blank or comment of extended mode, no inline flag):
+  // it is written as a trie.
+  bool wordList(const Node& n) const {
+    if (n.kind != Node::kGroup || !n.capturing || n.alternatives.size() < 4 ||
+        p_[n.begin + 1] == '?')
+      return false;
+    std::size_t length = n.alternatives.size() - 1;  // the "|"s
+    for (const Sequence& alt : n.alternatives) {
+      for (const Node& c : alt) {
+        if (c.kind != Node::kChar || !c.isLiteral || !c.once() || !wordListAtom(c.item)) return false;
+        length += c.item.size();
+      }
+    }
+    return length + 2 == n.end - n.begin;
+  }
+
+  // Whether every match through the node takes a character of \w last: a
+  // literal of \w, or a word list of words that end in one.
+  bool endsInWord(const Node& n) const {
+    if (wordLiteral(n)) return true;
+    return n.once() && wordList(n) &&
+           std::all_of(n.alternatives.begin(), n.alternatives.end(), [](const Sequence& alt) {
+             return !alt.empty() && wordChar(alt.back().literal);
+           });
+  }
+
+  // The same for its first character.
+  bool beginsWithWord(const Node& n) const {
+    if (wordLiteral(n)) return true;
+    return n.once() && wordList(n) &&
+           std::all_of(n.alternatives.begin(), n.alternatives.end(), [](const Sequence& alt) {
+             return !alt.empty() && wordChar(alt.front().literal);
+           });
+  }
+
+  // A bracket class. \w adds its items; \W cannot be written as items of a
+  // class, so a class that holds it becomes an alternation (or a look-ahead
+  // for a negated class).
+  static std::string charClass(std::string_view item) {
+    std::size_t i = 1;
+    const std::size_t end = item.size() - 1;  // its "]"
+    const bool negated = item[i] == '^';
+    if (negated) ++i;
+    std::string body;
+    bool nonWord = false;
+    if (item[i] == ']' && i < end) {  // a "]" first is a member
+      body += "\\]";
+      ++i;
+    }
+    while (i < end) {
+      const std::size_t n = ClassItemLength(item, i);
+      const std::string_view member = item.substr(i, n);
+      i += n;
+      if (member == "\\w") {
+        body += kWordItems;
+      } else if (member == "\\W") {
+        nonWord = true;
+      } else if (member == "\\v") {
+        body += "\\x0b";
+      } else if (member.size() == 6 && member.starts_with("\\u") &&
+                 ReadEscape(member, 0).kind == EscapeItem::kLiteral) {
+        body += "\\x{" + std::string(member.substr(2)) + "}";
+      } else {
+        body += member;
+      }
+    }
+    if (!body.empty() && body[0] == '^') body = "\\" + body;
+    const std::string items(kWordItems);
+    if (!nonWord) return (negated ? "[^" : "[") + body + "]";
+    if (body.empty()) return negated ? "[" + items + "]" : "[^" + items + "]";
+    if (!negated) return "(?:[" + body + "]|[^" + items + "])";
+    return "(?:(?![" + body + "])[" + items + "])";
+  }
+
+  std::string_view p_;
+  const std::vector<const Node*>* looks_;
+  std::string out_;
+  std::size_t at_ = 0;  // the pattern is written up to here
+};
+
+// The PCRE2 form of a parsed pattern, or why there is none: the engine's own
+// message for what it refuses as written, else where the reader stopped.
+std::expected<std::string, std::string> written(const ParsedPattern& parsed) {
+  if (const Tree* tree = parsed.tree()) return Writer(parsed.Text()).Run(*tree);
+  if (auto p = Pattern::CompileAdapted(std::string(parsed.Text()), false); !p)
+    return std::unexpected(p.error());
+  return std::unexpected("syntax not supported at offset " + std::to_string(parsed.UnreadAt()));
+}
+
+}  // namespace
+
+std::expected<std::string, std::string> Adapt(std::string_view pattern) {
+  return written(Rewritten(pattern));
+}
+std::expected<std::string, std::string> Adapt(const ParsedPattern& parsed) {
+  return written(parsed);
+}
+std::string AdaptWithLooks(const ParsedPattern& parsed, const std::vector<const Node*>& looks) {
+  return Writer(parsed.Text(), &looks).Run(*parsed.tree());
+}
+std::expected<std::string, std::string> AdaptAsWritten(std::string_view pattern) {
+  return written(ParsedPattern(std::string(pattern)));
+}
+
+}  // namespace platform::regex

@@ -1,0 +1,401 @@
+#define PCRE2_CODE_UNIT_WIDTH 32
+#include "platform/regex/pattern.h"
+
+#include <pcre2.h>
+
+#include <algorithm>
+#include <bit>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <cctype>
+#include <string>
+
+#include "platform/budget.h"
+#include "platform/regex/rewrite.h"
+#include "platform/regex/scan.h"
+#include "platform/utf8.h"
+
+namespace platform::regex {
+namespace {
+
+constexpr uint32_t kCompileOptions = PCRE2_UTF | PCRE2_UCP | PCRE2_ALT_CIRCUMFLEX;
+// Patterns are matched only where they start (\G), so PCRE2's start-up
+// optimisations buy nothing, and one of them costs a lot: before matching, it
+// scans ahead for a character the match requires, which for `^"""...` or
+// `^#if\s+0` tried at every position reads far into the text each time.
+constexpr uint32_t kMatchOptions = kCompileOptions | PCRE2_NO_START_OPTIMIZE;
+
+std::u32string codePoints(std::string_view s) {
+  std::u32string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0, len; i < s.size(); i += len) out.push_back(utf8::Decode(s, i, len));
+  return out;
+}
+
+std::string errorText(int code) {
+  PCRE2_UCHAR buf[256];
+  const int n = pcre2_get_error_message(code, buf, 256);
+  std::string out;
+  for (int k = 0; k < n; ++k) utf8::Append(out, buf[k]);
+  return out;
+}
+
+pcre2_compile_context* compileContext() {
+  static pcre2_compile_context* ctx = [] {
+    auto* c = pcre2_compile_context_create(nullptr);
+    pcre2_set_newline(c, PCRE2_NEWLINE_LF);
+    return c;
+  }();
+  return ctx;
+}
+
+pcre2_code* compileAdapted(const std::string& adapted, uint32_t options, int& error,
+                           PCRE2_SIZE& offset) {
+  const std::u32string cp = codePoints(adapted);
+  return pcre2_compile(reinterpret_cast<PCRE2_SPTR>(cp.data()), cp.size(), options, &error, &offset,
+                       compileContext());
+}
+
+// Each thread has its own match context with the work bounds and its own
+// JIT stack: the default 32 KiB stack fails on long string literals.
+struct ThreadContext {
+  pcre2_match_context* match = nullptr;
+  pcre2_jit_stack* stack = nullptr;
+
+  ThreadContext() {
+    match = pcre2_match_context_create(nullptr);
+    pcre2_set_match_limit(match, kMatchLimit);
+    pcre2_set_depth_limit(match, kDepthLimit);
+    stack = pcre2_jit_stack_create(32 * 1024, kJitStackBytes, nullptr);
+    if (stack) pcre2_jit_stack_assign(match, nullptr, stack);
+  }
+  // The match limit now set, changed only when another is wanted.
+  uint32_t limit = kMatchLimit;
+  void setLimit(uint32_t l) {
+    if (l == limit) return;
+    pcre2_set_match_limit(match, l);
+    limit = l;
+  }
+  ~ThreadContext() {
+    pcre2_jit_stack_free(stack);
+    pcre2_match_context_free(match);
+  }
+  // A fresh stack for one that matches over a long subject may have filled:
+  // the pages a match touches stay with the thread otherwise, some 50 bytes
+  // per code point of a long literal.
+  void renewStack() {
+    pcre2_jit_stack_free(stack);
+    stack = pcre2_jit_stack_create(32 * 1024, kJitStackBytes, nullptr);
+    pcre2_jit_stack_assign(match, nullptr, stack);
+  }
+};
+
+// Subjects from this length up may leave the thread's stack deep in use:
+// the matcher made for one renews it at its end.
+constexpr std::size_t kLongSubject = 16 * 1024;
+
+ThreadContext& threadContext() {
+  thread_local ThreadContext ctx;
+  return ctx;
+}
+
+bool isBoundHit(int rc) {
+  return rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT ||
+         rc == PCRE2_ERROR_HEAPLIMIT;
+}
+
+std::atomic<uint64_t> boundHits{0};
+
+}  // namespace
+
+std::expected<std::unique_ptr<Pattern>, std::string> Pattern::Compile(std::string_view pattern,
+                                                                      bool jit) {
+  // The work bound is read from the pattern as rewritten, in the system's
+  // syntax, before the adapter spells its word boundaries and classes out.
+  return compileRewritten(Rewritten(pattern), "", jit);
+}
+
+std::expected<std::unique_ptr<Pattern>, std::string> Pattern::CompileAnchored(
+    const ParsedPattern& rewritten, bool jit) {
+  return compileRewritten(rewritten, "\\G", jit);
+}
+
+std::expected<std::unique_ptr<Pattern>, std::string> Pattern::compileRewritten(
+    const ParsedPattern& rewritten, std::string_view prefix, bool jit) {
+  const std::expected<std::string, std::string> adapted = Adapt(rewritten);
+  if (!adapted) return std::unexpected(adapted.error());
+  const ScanReading scans = ReadScans(*rewritten.tree());  // read: adapted
+  auto p = compile(std::string(prefix) + *adapted, jit, scans.scans);
+  // Where the steps that may scan far are known, the guarded form looks at
+  // the deadline just before them, not before every item.
+  if (p && scans.scans && !scans.everywhere)
+    (*p)->guardedSource_ = std::string(prefix) + AdaptWithLooks(rewritten, scans.points);
+  return p;
+}
+
+std::expected<std::unique_ptr<Pattern>, std::string> Pattern::CompileAdapted(
+    const std::string& adapted, bool jit) {
+  return compile(adapted, jit, MayScanPerStep(adapted));
+}
+
+std::expected<std::unique_ptr<Pattern>, std::string> Pattern::compile(const std::string& adapted,
+                                                                      bool jit, bool scansPerStep) {
+  int error = 0;
+  PCRE2_SIZE offset = 0;
+  pcre2_code* code = compileAdapted(adapted, kMatchOptions, error, offset);
+  if (!code) return std::unexpected(errorText(error));
+  std::unique_ptr<Pattern> p(new Pattern());
+  p->code_ = code;
+  p->adapted_ = adapted;
+  p->scansPerStep_ = scansPerStep;
+  pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &p->captures_);
+  if (jit) p->JitCompile();
+  return p;
+}
+
+void Pattern::JitCompile() {
+  if (jitTried_) return;
+  jitTried_ = true;
+  // Without JIT every match runs in the interpreter, which gives the same
+  // results, only slower.
+  jit_ = pcre2_jit_compile(static_cast<pcre2_code*>(code_), PCRE2_JIT_COMPLETE) == 0;
+}
+
+void* Pattern::guardedCode() const {
+  std::call_once(guardOnce_, [this] {
+    int error = 0;
+    PCRE2_SIZE offset = 0;
+    // A pattern too large for the library with its callbacks goes without
+    // them: its long matches are then bounded by steps alone, as before.
+    pcre2_code* code =
+        guardedSource_.empty()
+            ? compileAdapted(adapted_, kMatchOptions | PCRE2_AUTO_CALLOUT, error, offset)
+            : compileAdapted(guardedSource_, kMatchOptions, error, offset);
+    if (!code) return;
+    guardedJit_ = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0;
+    guarded_ = code;
+  });
+  return guarded_;
+}
+
+Pattern::~Pattern() {
+  pcre2_code_free(static_cast<pcre2_code*>(code_));
+  pcre2_code_free(static_cast<pcre2_code*>(guarded_));
+}
+
+Matcher::Matcher(uint32_t maxCaptures, std::size_t subjectSize)
+    : longSubject_(subjectSize >= kLongSubject) {
+  static_assert(sizeof(PCRE2_SIZE) == sizeof(std::size_t) && PCRE2_UNSET == Matcher::kUnset);
+  grow(maxCaptures + 1);
+}
+
+void Matcher::grow(uint32_t pairs) {
+  pcre2_match_data_free(static_cast<pcre2_match_data*>(data_));
+  pairs_ = pairs;
+  data_ = pcre2_match_data_create(pairs_, nullptr);
+  ovector_ = pcre2_get_ovector_pointer(static_cast<pcre2_match_data*>(data_));
+}
+
+Matcher::~Matcher() {
+  // The tokenising call is over: what it left on this thread's stack goes.
+  if (longSubject_) threadContext().renewStack();
+  pcre2_jit_stack_free(static_cast<pcre2_jit_stack*>(stack_));
+  if (stackLease_) stackLease_->Release(stackBytes_);
+  pcre2_match_data_free(static_cast<pcre2_match_data*>(data_));
+}
+
+static_assert(Matcher::kNoMatch == PCRE2_ERROR_NOMATCH);
+static_assert(Matcher::kTimedOut == PCRE2_ERROR_CALLOUT);
+
+namespace {
+
+// The step limit of a first try with a deadline: small where one step may
+// scan far, that is where much text follows the position.
+// The text left is rounded to a power of two, within a factor of two: the
+// limit changes seldom, and the thread's context is set only when it does.
+uint32_t firstTryLimit(const Deadline& deadline, std::size_t left) {
+  const uint64_t limit = deadline.firstTryWork >> (std::bit_width(left | 1) - 1);
+  return static_cast<uint32_t>(std::clamp<uint64_t>(limit, kMinFirstTryLimit, kMatchLimit));
+}
+
+// The callout data of a guarded try.
+struct Guard {
+  Deadline* deadline = nullptr;
+  uint32_t seen = Tick();
+  bool timedOut = false;
+};
+
+// Called at the callouts of a guarded pattern. A count of calls would be
+// no bound on time either: one item may scan the rest of the text.
+int lookAtDeadline(pcre2_callout_block*, void* data) {
+  auto* guard = static_cast<Guard*>(data);
+  const uint32_t tick = Tick();
+  if (tick == guard->seen) return 0;
+  guard->seen = tick;
+  if (!guard->deadline->Passed()) return 0;
+  guard->timedOut = true;
+  return Matcher::kTimedOut;  // ends the match with this code
+}
+
+}  // namespace
+
+bool Matcher::Match(const Pattern& p, std::u32string_view subject, std::size_t pos,
+                    Deadline* deadline) {
+  // A pattern with more groups than the match data holds would have its
+  // match reported as too large for it (0), which reads as no match: the
+  // data grows to it instead, so every caller may share one matcher.
+  if (p.CaptureCount() >= pairs_) grow(p.CaptureCount() + 1);
+  auto* code = static_cast<pcre2_code*>(p.code());
+  auto* md = static_cast<pcre2_match_data*>(data_);
+  const auto* s = reinterpret_cast<PCRE2_SPTR>(subject.data());
+  ThreadContext& thread = threadContext();
+  pcre2_match_context* ctx = thread.match;
+  int rc = PCRE2_ERROR_NOMATCH;
+  bool interpret = !p.jit(), hit = false;
+  if (!interpret) {
+    // Where one step costs a bounded amount, the library's limit bounds the
+    // time of a try well enough.
+    const uint32_t first =
+        deadline && p.scansPerStep() ? firstTryLimit(*deadline, subject.size() - pos) : kMatchLimit;
+    thread.setLimit(first);
+    rc = pcre2_jit_match(code, s, subject.size(), pos, 0, md, ctx);
+    if (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_JIT_STACKLIMIT)
+      rc = retryWithLargerBounds(rc, p, s, subject.size(), pos, first, deadline, hit);
+    // A JIT failure (its stack, memory) must not decide the result.
+    interpret = rc < 0 && rc != PCRE2_ERROR_NOMATCH && !isBoundHit(rc) && rc != kTimedOut;
+  }
+  if (interpret) {
+    // The interpreter keeps the fixed bounds; with a deadline it runs the
+    // guarded form, whose callbacks look at it.
+    Guard guard{deadline};
+    void* guarded = deadline ? p.guardedCode() : nullptr;
+    if (guarded) pcre2_set_callout(ctx, lookAtDeadline, &guard);
+    thread.setLimit(kMatchLimit);
+    rc = pcre2_match(static_cast<pcre2_code*>(guarded ? guarded : code), s, subject.size(), pos,
+                     PCRE2_NO_UTF_CHECK | PCRE2_NO_JIT, md, ctx);
+    if (guarded) pcre2_set_callout(ctx, nullptr, nullptr);
+    hit = hit || isBoundHit(rc);
+  }
+  if (hit) boundHits.fetch_add(1, std::memory_order_relaxed);
+  last_ = rc;
+  return rc > 0;
+}
+
+void Matcher::SetMatch(std::size_t start, std::size_t end) {
+  // The match data's own offsets, which Start and End read.
+  auto* ovector = const_cast<std::size_t*>(ovector_);
+  ovector[0] = start;
+  ovector[1] = end;
+  last_ = 1;
+}
+
+// Tries again after the first try hit its step limit or the machine-code
+// stack: with the library's limit, then with one in proportion to the text
+// left, each bound raised once. A try on a larger stack alone keeps the step
+// limit, and so the bound on work, of the try before it, and its code. With
+// a deadline, a pattern whose steps may scan far runs on the guarded form
+// once its step limit is raised; one whose steps cost a bounded amount keeps
+// its own code, since the larger limit bounds its time to some microseconds
+// a code point, a few per cent of the budget, where the callbacks would make
+// it some ten times slower.
+int Matcher::retryWithLargerBounds(int rc, const Pattern& p, const void* subject,
+                                   std::size_t length, std::size_t pos, uint32_t firstLimit,
+                                   Deadline* deadline, bool& hit) {
+  ThreadContext& thread = threadContext();
+  const std::size_t left = length - pos;
+  const auto finalLimit = static_cast<uint32_t>(
+      std::clamp<uint64_t>(uint64_t{kMatchLimitPerCodePoint} * left, kMatchLimit, UINT32_MAX));
+  const std::size_t stackBytes =
+      std::clamp(kJitStackBytesPerCodePoint * left, kJitStackBytes, kMaxJitStackBytes);
+  const bool mayGuard = deadline && p.scansPerStep();
+  void* code = p.code();
+  bool jit = true;
+  Guard guard{deadline};
+  uint32_t limit = firstLimit;
+  bool ownStack = false;
+  for (;;) {
+    if (rc == PCRE2_ERROR_MATCHLIMIT && limit < finalLimit) {
+      // Past the library's limit a match is no ordinary one.
+      if (limit >= kMatchLimit) hit = true;
+      limit = limit < kMatchLimit ? kMatchLimit : finalLimit;
+      if (void* guarded = mayGuard && code == p.code() ? p.guardedCode() : nullptr) {
+        code = guarded;
+        jit = p.guardedJit();
+        pcre2_set_callout(thread.match, lookAtDeadline, &guard);
+      }
+    } else if (rc == PCRE2_ERROR_JIT_STACKLIMIT && !ownStack && stackBytes > kJitStackBytes) {
+      hit = true;
+      // The stack stays with this matcher, that is with one tokenising call:
+      // a thread keeps no memory of a long match.
+      if (stackBytes_ < stackBytes) {
+        pcre2_jit_stack_free(static_cast<pcre2_jit_stack*>(stack_));
+        if (stackLease_) stackLease_->Release(stackBytes_);
+        // Work under a memory budget asks it first; refused, the match goes
+        // on as if the stack could not be made.
+        stackLease_ = memory::CurrentLease();
+        const bool granted = !stackLease_ || stackLease_->Grow(stackBytes);
+        stack_ = granted ? pcre2_jit_stack_create(32 * 1024, stackBytes, nullptr) : nullptr;
+        stackBytes_ = stack_ ? stackBytes : 0;
+        if (granted && stackLease_ && !stack_) stackLease_->Release(stackBytes);
+      }
+      if (!stack_) break;
+      pcre2_jit_stack_assign(thread.match, nullptr, static_cast<pcre2_jit_stack*>(stack_));
+      ownStack = true;
+    } else {
+      if (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_JIT_STACKLIMIT) hit = true;
+      break;
+    }
+    thread.setLimit(limit);
+    const auto* s = static_cast<PCRE2_SPTR>(subject);
+    auto* md = static_cast<pcre2_match_data*>(data_);
+    rc = jit ? pcre2_jit_match(static_cast<pcre2_code*>(code), s, length, pos, 0, md, thread.match)
+             : pcre2_match(static_cast<pcre2_code*>(code), s, length, pos,
+                           PCRE2_NO_UTF_CHECK | PCRE2_NO_JIT, md, thread.match);
+    if (guard.timedOut) break;
+  }
+  if (code != p.code()) pcre2_set_callout(thread.match, nullptr, nullptr);
+  if (ownStack) pcre2_jit_stack_assign(thread.match, nullptr, thread.stack);
+  return rc;
+}
+
+namespace detail {
+std::atomic<uint32_t> ticks{0};
+}
+
+namespace {
+std::atomic<uint32_t> tickerCallers{0};
+}
+
+void StartTicker() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    std::thread([] {
+      for (;;) {
+        const bool busy = tickerCallers.load(std::memory_order_relaxed) != 0;
+        std::this_thread::sleep_for(busy ? std::chrono::milliseconds(1)
+                                         : std::chrono::milliseconds(20));
+        detail::ticks.fetch_add(1, std::memory_order_relaxed);
+      }
+    }).detach();
+  });
+}
+
+void TickerEnter() {
+  StartTicker();
+  tickerCallers.fetch_add(1, std::memory_order_relaxed);
+}
+
+void TickerLeave() { tickerCallers.fetch_sub(1, std::memory_order_relaxed); }
+
+uint64_t BoundHits() { return boundHits.load(std::memory_order_relaxed); }
+
+bool BraceCommaIsLiteral() {
+  auto p = Pattern::Compile(R"(\Aa{,2}\z)");
+  if (!p) return false;
+  Matcher m((*p)->CaptureCount());
+  return m.Match(**p, U"a{,2}", 0);
+}
+
+}  // namespace platform::regex

@@ -1,0 +1,36 @@
+#pragma once
+// Whether one step of the engine's match limit may cost more than a bounded
+// amount of work, read from a pattern's parsed tree (regex/tree.h). Only a
+// pattern whose steps may scan far, given a deadline, runs its first try on
+// a small step limit and its long tries on the form that looks at the
+// deadline (regex/pattern.h, Deadline); for every other pattern the step limit
+// bounds the time of a try. regex/scan.cpp tells why each case it lets
+// through is bounded.
+#include <string_view>
+#include <vector>
+
+namespace platform::regex {
+
+struct Tree;
+struct Node;
+
+bool MayScanPerStep(const Tree& tree);
+
+// Where a pattern's steps may scan far: the nodes that may (a scanner read
+// again after something restless, a back-reference), or, for a recursion,
+// a verb and the like, anywhere. A look at the deadline just before each of
+// those nodes bounds the work between two looks as the step limit bounds a
+// plain try's: every other step costs a bounded amount, and each scan
+// follows a look.
+struct ScanReading {
+  bool scans = false;
+  bool everywhere = false;
+  std::vector<const Node*> points;  // when not everywhere
+};
+ScanReading ReadScans(const Tree& tree);
+// The same for a pattern of the system's syntax, or of the engine's as
+// Adapt writes it (which the tree reads alike); true where the tree cannot
+// read it.
+bool MayScanPerStep(std::string_view pattern);
+
+}  // namespace platform::regex

@@ -1,0 +1,728 @@
+#include "platform/regex/tree.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <iterator>
+#include <map>
+#include <mutex>
+
+#include "platform/regex/pattern.h"
+#include "platform/utf8.h"
+
+namespace platform::regex {
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+bool isAsciiAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Index past a group name that ends at `close` from p[i] on, or npos.
+std::size_t pastName(std::string_view p, std::size_t i, char close) {
+  const std::size_t end = p.find(close, i);
+  return end == std::string_view::npos ? end : end + 1;
+}
+
+}  // namespace
+
+EscapeItem ReadEscape(std::string_view p, std::size_t i) {
+  EscapeItem out;
+  if (i + 1 >= p.size()) return out;
+  const char e = p[i + 1];
+  out.length = 2;
+  auto literal = [&](char32_t c, std::size_t length) {
+    out.kind = EscapeItem::kLiteral;
+    out.literal = c;
+    out.length = length;
+    return out;
+  };
+  switch (e) {
+    case 'n': return literal(U'\n', 2);
+    case 't': return literal(U'\t', 2);
+    case 'r': return literal(U'\r', 2);
+    case 'f': return literal(U'\f', 2);
+    case 'a': return literal(U'\a', 2);
+    case 'e': return literal(U'\x1b', 2);
+    case 'v': return literal(U'\v', 2);  // the system's \v is one character
+    case 'd': case 'D': case 's': case 'S': case 'w': case 'W': case 'h': case 'H': case 'V':
+      out.kind = EscapeItem::kClass;
+      return out;
+    case 'b': case 'B': case 'A': case 'z': case 'Z': case 'G':
+      out.kind = EscapeItem::kAssertion;
+      return out;
+    case 'K': out.kind = EscapeItem::kKeep; return out;
+    case 'Q': out.kind = EscapeItem::kQuote; return out;
+    case 'p': case 'P':
+      if (i + 2 < p.size() && p[i + 2] == '{') {
+        const std::size_t close = p.find('}', i + 3);
+        if (close == std::string_view::npos) return out;
+        out.length = close + 1 - i;
+      } else if (i + 2 < p.size()) {
+        out.length = 3;
+      } else {
+        return out;
+      }
+      out.kind = EscapeItem::kClass;
+      return out;
+    case 'x': {
+      std::size_t k = i + 2;
+      if (k < p.size() && p[k] == '{') {
+        const std::size_t close = p.find('}', k);
+        if (close == std::string_view::npos || close == k + 1 || close > k + 9) return out;
+        for (std::size_t j = k + 1; j < close; ++j)
+          if (!isHex(p[j])) return out;
+        return literal(static_cast<char32_t>(std::stoul(std::string(p.substr(k + 1, close - k - 1)),
+                                                        nullptr, 16)),
+                       close + 1 - i);
+      }
+      while (k < p.size() && k < i + 4 && isHex(p[k])) ++k;
+      const std::string digits(p.substr(i + 2, k - i - 2));
+      return literal(digits.empty() ? 0 : static_cast<char32_t>(std::stoul(digits, nullptr, 16)),
+                     k - i);
+    }
+    case 'u':
+      if (i + 6 > p.size()) return out;
+      for (std::size_t j = i + 2; j < i + 6; ++j)
+        if (!isHex(p[j])) return out;
+      return literal(static_cast<char32_t>(std::stoul(std::string(p.substr(i + 2, 4)), nullptr, 16)),
+                     6);
+    case 'c':
+      if (i + 2 >= p.size() || static_cast<unsigned char>(p[i + 2]) >= 128) return out;
+      return literal(static_cast<char32_t>(std::toupper(static_cast<unsigned char>(p[i + 2])) ^ 0x40),
+                     3);
+    case '0': {
+      std::size_t k = i + 2;
+      while (k < p.size() && k < i + 4 && p[k] >= '0' && p[k] <= '7') ++k;
+      return literal(static_cast<char32_t>(std::stoul("0" + std::string(p.substr(i + 2, k - i - 2)),
+                                                      nullptr, 8)),
+                     k - i);
+    }
+    case 'g': case 'k': {
+      out.kind = EscapeItem::kReference;
+      std::size_t k = i + 2;
+      if (k < p.size() && (p[k] == '{' || p[k] == '<' || p[k] == '\'')) {
+        const char close = p[k] == '{' ? '}' : p[k] == '<' ? '>' : '\'';
+        const std::size_t end = pastName(p, k + 1, close);
+        if (end == std::string_view::npos) return EscapeItem{};
+        out.length = end - i;
+        return out;
+      }
+      if (e == 'k') return EscapeItem{};
+      if (k < p.size() && (p[k] == '-' || p[k] == '+')) ++k;
+      while (k < p.size() && isDigit(p[k])) ++k;
+      out.length = k - i;
+      return out;
+    }
+    default:
+      break;
+  }
+  if (isDigit(e)) {
+    out.kind = EscapeItem::kReference;
+    std::size_t k = i + 1;
+    while (k < p.size() && isDigit(p[k])) ++k;
+    out.length = k - i;
+    return out;
+  }
+  const auto u = static_cast<unsigned char>(e);
+  if (u >= 0x80) {
+    std::size_t len = 0;
+    const char32_t c = utf8::Decode(p.substr(i + 1), 0, len);
+    return literal(c, 1 + len);
+  }
+  if (!std::isalnum(u)) return literal(static_cast<char32_t>(u), 2);
+  return out;  // a letter PCRE2 gives no meaning to, or one not read here
+}
+
+std::size_t ClassItemLength(std::string_view p, std::size_t i) {
+  if (p[i] == '\\') {
+    if (i + 1 >= p.size()) return 1;
+    const EscapeItem e = ReadEscape(p, i);
+    if (e.kind == EscapeItem::kQuote) {
+      const std::size_t end = p.find("\\E", i + 2);
+      return end == std::string_view::npos ? p.size() - i : end + 2 - i;
+    }
+    return std::max<std::size_t>(e.length, 2);
+  }
+  // As the engine reads it, "[:" begins a POSIX class only where ":]"
+  // comes before any "]" or further "[:"; otherwise "[" is a member.
+  if (p[i] == '[' && i + 1 < p.size() && p[i + 1] == ':') {
+    for (std::size_t k = i + 2; k < p.size(); ++k) {
+      if (p[k] == '\\' && k + 1 < p.size() && (p[k + 1] == ']' || p[k + 1] == '\\')) {
+        ++k;
+      } else if (p[k] == ']' || (p[k] == '[' && k + 1 < p.size() && p[k + 1] == ':')) {
+        break;
+      } else if (p[k] == ':' && k + 1 < p.size() && p[k + 1] == ']') {
+        return k + 2 - i;
+      }
+    }
+  }
+  return 1;
+}
+
+std::size_t ClassLength(std::string_view p, std::size_t i) {
+  std::size_t k = i + 1;
+  if (k < p.size() && p[k] == '^') ++k;
+  if (k < p.size() && p[k] == ']') ++k;
+  while (k < p.size() && p[k] != ']') k += ClassItemLength(p, k);
+  return k < p.size() ? k + 1 - i : 0;
+}
+
+namespace {
+
+// The ASCII members of "." and of a bracket class written in plain ASCII
+// (characters, ranges, escaped punctuation, \n \t \r \f, code points as
+// \x or \u escapes, and \d \s \w with their opposites), read without
+// compiling a probe: most classes of the lexers are of this kind, and a
+// probe costs a compile, machine code and 128 matches. Anything else (other escapes, POSIX names, a range to or from a
+// class) is left to the probe, and so is a case-insensitive class with a
+// member outside ASCII: U+212A and U+017F have "k" and "s" as partners.
+std::optional<std::bitset<128>> plainClassMembers(std::string_view item, bool caseless,
+                                                  bool dotAll) {
+  std::bitset<128> m;
+  if (item == ".") {
+    m.set();
+    if (!dotAll) m.reset('\n');
+    return m;
+  }
+  if (item.size() < 3 || item.front() != '[' || item.back() != ']') return std::nullopt;
+  std::size_t i = 1;
+  const std::size_t end = item.size() - 1;
+  const bool negated = item[i] == '^';
+  if (negated) ++i;
+  // One member at i: its character, or -1 for a class escape (added to m);
+  // -2 for what is not read here.
+  auto member = [&](std::size_t& k) -> int {
+    const auto c = static_cast<unsigned char>(item[k]);
+    if (c >= 128 || c == '[') return -2;
+    if (c != '\\') return ++k, c;
+    if (k + 1 >= end) return -2;
+    const auto e = static_cast<unsigned char>(item[k + 1]);
+    k += 2;
+    switch (e) {
+      case 'n': return '\n';
+      case 't': return '\t';
+      case 'r': return '\r';
+      case 'f': return '\f';
+      case 'x': case 'u': {
+        // \xHH, \x{H...} or \uHHHH: a code point, which may lie past ASCII.
+        const bool braced = e == 'x' && k < end && item[k] == '{';
+        const std::size_t from = k + (braced ? 1 : 0);
+        std::size_t to = from;
+        while (to < end && isHex(item[to]) && to - from < 6) ++to;
+        if (braced ? (to == from || to >= end || item[to] != '}') : to - from != (e == 'x' ? 2u : 4u))
+          return -2;
+        int cp = 0;
+        for (std::size_t h = from; h < to; ++h) {
+          const char d = static_cast<char>(std::tolower(static_cast<unsigned char>(item[h])));
+          cp = cp * 16 + (isDigit(d) ? d - '0' : d - 'a' + 10);
+        }
+        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -2;  // refused
+        k = to + (braced ? 1 : 0);
+        return cp;
+      }
+      case 'd': case 'D': case 's': case 'S': case 'w': case 'W': {
+        const char lower = static_cast<char>(std::tolower(e));
+        for (int ch = 0; ch < 128; ++ch) {
+          const bool in = lower == 'd'   ? std::isdigit(ch) != 0
+                          : lower == 's' ? (ch == ' ' || (ch >= '\t' && ch <= '\r'))
+                                         : (std::isalnum(ch) != 0 || ch == '_');
+          if (in == (e == lower)) m.set(static_cast<std::size_t>(ch));
+        }
+        return -1;
+      }
+      default:
+        return e >= 128 || std::isalnum(e) ? -2 : e;
+    }
+  };
+  bool first = true, wide = false;
+  while (i < end) {
+    if (first && item[i] == ']') {  // a "]" first is a member
+      m.set(']');
+      ++i;
+      first = false;
+      continue;
+    }
+    first = false;
+    const int lo = member(i);
+    if (lo == -2) return std::nullopt;
+    if (lo == -1) continue;
+    if (i + 1 < end && item[i] == '-') {  // a range; a "-" last is a member
+      ++i;
+      const int hi = member(i);
+      if (hi < 0 || hi < lo) return std::nullopt;
+      wide = wide || hi >= 128;
+      for (int ch = lo; ch <= hi && ch < 128; ++ch) m.set(static_cast<std::size_t>(ch));
+      continue;
+    }
+    wide = wide || lo >= 128;
+    if (lo < 128) m.set(static_cast<std::size_t>(lo));
+  }
+  // A member outside ASCII may have an ASCII case partner (U+212A and "k").
+  if (wide && caseless) return std::nullopt;
+  if (i != end) return std::nullopt;
+  if (caseless) {
+    for (int ch = 'a'; ch <= 'z'; ++ch) {
+      const auto lower = static_cast<std::size_t>(ch), upper = lower - 32;
+      if (m[lower] || m[upper]) m.set(lower).set(upper);
+    }
+  }
+  if (negated) m.flip();
+  return m;
+}
+
+}  // namespace
+
+std::optional<std::bitset<128>> AsciiMembers(std::string_view item, bool caseless, bool dotAll) {
+  if (auto m = plainClassMembers(item, caseless, dotAll)) return m;
+  std::string key = caseless ? (dotAll ? "(?is)" : "(?i)") : (dotAll ? "(?s)" : "");
+  key += "(?:";
+  key += item;
+  key += ")";
+  static std::mutex mu;
+  static std::map<std::string, std::optional<std::bitset<128>>, std::less<>> cache;
+  std::lock_guard lock(mu);
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  std::optional<std::bitset<128>> members;
+  if (auto p = Pattern::Compile("\\A" + key + "\\z")) {
+    members.emplace();
+    Matcher m((*p)->CaptureCount());
+    for (char32_t c = 0; c < 128; ++c)
+      if (m.Match(**p, std::u32string_view(&c, 1), 0)) members->set(c);
+  }
+  cache.emplace(std::move(key), members);
+  return members;
+}
+
+namespace {
+
+// The members of the few items whose ASCII meaning is plain, read without
+// the probe: a character, \d \s \w and their opposites.
+bool plainMembers(const Node& n, std::bitset<128>& m) {
+  if (n.isLiteral) {
+    if (n.literal >= 128) return false;  // may have ASCII case partners (U+212A and "k")
+    m.set(n.literal);
+    if (n.flags.caseless && std::isalpha(static_cast<int>(n.literal)))
+      m.set(std::tolower(static_cast<int>(n.literal))).set(std::toupper(static_cast<int>(n.literal)));
+    return true;
+  }
+  const std::string_view a = n.item;
+  if (a.size() != 2 || a[0] != '\\') return false;
+  const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(a[1])));
+  if (lower != 'd' && lower != 's' && lower != 'w') return false;
+  for (int c = 0; c < 128; ++c) {
+    const bool in = lower == 'd'   ? std::isdigit(c) != 0
+                    : lower == 's' ? (c == ' ' || (c >= '\t' && c <= '\r'))
+                                   : (std::isalnum(c) != 0 || c == '_');
+    m.set(static_cast<std::size_t>(c), in == (a[1] == lower));
+  }
+  return true;
+}
+
+}  // namespace
+
+const std::bitset<128>* Node::Members() const {
+  if (kind != kChar) return nullptr;
+  InnerFirst();
+  return exact_ ? &innerFirst_ : nullptr;
+}
+
+const std::bitset<128>& Node::InnerFirst() const {
+  if (known_) return innerFirst_;
+  known_ = true;
+  if (kind == kChar) {
+    std::optional<std::bitset<128>> m;
+    if (plainMembers(*this, innerFirst_)) {
+      exact_ = true;
+    } else if (isLiteral && item.empty()) {
+      char buf[16];
+      std::snprintf(buf, sizeof buf, "\\x{%x}", static_cast<unsigned>(literal));
+      m = AsciiMembers(buf, flags.caseless, flags.dotAll);
+    } else {
+      m = AsciiMembers(item, flags.caseless, flags.dotAll);
+    }
+    if (m) innerFirst_ = *m, exact_ = true;
+    if (!exact_) innerFirst_.set();  // unknown: may begin with anything
+  } else if (kind == kGroup || (kind == kLook && needs)) {
+    for (const Sequence& alt : alternatives) FirstOf(alt, 0, innerFirst_);
+  } else if (kind == kOpaque) {
+    innerFirst_.set();
+  }
+  return innerFirst_;
+}
+
+const std::bitset<128>& Node::First() const {
+  static const std::bitset<128> none;
+  return max == 0 ? none : InnerFirst();
+}
+
+bool FirstOf(const Sequence& seq, std::size_t from, std::bitset<128>& first) {
+  for (std::size_t j = from; j < seq.size(); ++j) {
+    const Node& n = seq[j];
+    first |= n.First();
+    if (n.needs) return false;
+  }
+  return true;
+}
+
+namespace {
+
+class Parser {
+ public:
+  Parser(std::string_view p, Tree& tree) : p_(p), tree_(tree) {}
+
+  bool read() {
+    Flags flags;
+    return alternatives(flags, tree_.alternatives, 0) && i_ == p_.size();
+  }
+  // Where reading stopped.
+  std::size_t at() const { return i_; }
+
+ private:
+  // The alternatives of a group up to its ")" (or the pattern's end). Flags
+  // set inside hold for the rest of the group, its later alternatives too.
+  bool alternatives(Flags flags, std::vector<Sequence>& out, int depth) {
+    if (depth > kMaxDepth) return false;
+    // Each is built in the level's scratch and moved into a vector of its
+    // own size once it is read: a word list of thousands of words would
+    // otherwise grow each word's vector several times.
+    Sequence& seq = sequences_[depth];
+    std::vector<Sequence>& alts = alternatives_[depth];
+    seq.clear();
+    alts.clear();
+    auto close = [&] {
+      alts.emplace_back(std::make_move_iterator(seq.begin()), std::make_move_iterator(seq.end()));
+      seq.clear();
+    };
+    for (;;) {
+      blanks(flags);
+      if (i_ >= p_.size() || p_[i_] == ')') break;
+      if (p_[i_] == '|') {
+        ++i_;
+        close();
+        continue;
+      }
+      const std::size_t before = seq.size();
+      const std::size_t begin = i_;
+      if (!item(flags, seq, depth)) return false;
+      for (std::size_t k = before; k < seq.size(); ++k) seq[k].begin = begin, seq[k].end = i_;
+      blanks(flags);
+      if (!quantifier(seq, before)) return false;
+      for (std::size_t k = before; k < seq.size(); ++k) seq[k].quantifiedEnd = i_;
+    }
+    close();
+    out.reserve(alts.size());
+    for (Sequence& alt : alts) out.push_back(std::move(alt));
+    return true;
+  }
+
+  // Blanks and comments, skipped in extended mode.
+  void blanks(const Flags& flags) {
+    while (flags.extended && i_ < p_.size()) {
+      const char c = p_[i_];
+      if (c == ' ' || (c >= '\t' && c <= '\r')) {
+        ++i_;
+      } else if (c == '#') {
+        const std::size_t end = p_.find('\n', i_);
+        i_ = end == std::string_view::npos ? p_.size() : end + 1;
+      } else {
+        break;
+      }
+    }
+  }
+
+  Node& add(Sequence& seq, Node::Kind kind, const Flags& flags) {
+    Node& n = seq.emplace_back();
+    n.kind = kind;
+    n.flags = flags;
+    return n;
+  }
+
+  void addLiteral(Sequence& seq, const Flags& flags, std::string_view item, char32_t c) {
+    Node& n = add(seq, Node::kChar, flags);
+    n.item = item;
+    n.isLiteral = true;
+    n.literal = c;
+  }
+
+  // One item at i_; adds its nodes (none for flags or a comment, several
+  // for quoted text) to seq.
+  bool item(Flags& flags, Sequence& seq, int depth) {
+    const char c = p_[i_];
+    if (c == '(') return group(flags, seq, depth);
+    if (c == '^' || c == '$') {
+      add(seq, Node::kAnchor, flags).anchor = c;
+      ++i_;
+      return true;
+    }
+    if (c == '[') {
+      const std::size_t n = ClassLength(p_, i_);
+      if (n == 0) return false;
+      add(seq, Node::kChar, flags).item = p_.substr(i_, n);
+      i_ += n;
+      return true;
+    }
+    if (c == '.') {
+      add(seq, Node::kChar, flags).item = ".";
+      ++i_;
+      return true;
+    }
+    if (c == '\\') return escape(flags, seq);
+    if (c == '*' || c == '+' || c == '?' || (c == '{' && bounds(i_))) return false;
+    std::size_t len = 1;
+    char32_t cp = static_cast<unsigned char>(c);
+    if (cp >= 0x80) {
+      cp = utf8::Decode(p_, i_, len);
+      if (cp == 0xFFFD && len <= 1) return false;
+    }
+    addLiteral(seq, flags, p_.substr(i_, len), cp);
+    i_ += len;
+    return true;
+  }
+
+  bool escape(const Flags& flags, Sequence& seq) {
+    const EscapeItem e = ReadEscape(p_, i_);
+    switch (e.kind) {
+      case EscapeItem::kLiteral:
+        addLiteral(seq, flags, p_.substr(i_, e.length), e.literal);
+        break;
+      case EscapeItem::kClass:
+        add(seq, Node::kChar, flags).item = p_.substr(i_, e.length);
+        break;
+      case EscapeItem::kAssertion:
+        add(seq, Node::kAnchor, flags).anchor = p_[i_ + 1];
+        if (p_[i_ + 1] == 'G') tree_.refersBack = true;
+        break;
+      case EscapeItem::kReference:
+      case EscapeItem::kKeep:
+        // The escape is kept as the node's item, so a back-reference is
+        // known for one.
+        add(seq, Node::kOpaque, flags).item = p_.substr(i_, e.length);
+        tree_.refersBack = true;
+        break;
+      case EscapeItem::kQuote: {
+        // Literal text: each character a node of its own.
+        const std::size_t end = p_.find("\\E", i_ + 2);
+        const std::size_t stop = end == std::string_view::npos ? p_.size() : end;
+        for (std::size_t k = i_ + 2, len = 0; k < stop; k += len) {
+          addLiteral(seq, flags, {}, utf8::Decode(p_, k, len));
+        }
+        i_ = end == std::string_view::npos ? p_.size() : end + 2;
+        return true;
+      }
+      case EscapeItem::kUnknown:
+        return false;
+    }
+    i_ += e.length;
+    return true;
+  }
+
+  // A group at "(", or inline flags (which change `flags` and add nothing).
+  bool group(Flags& flags, Sequence& seq, int depth) {
+    const std::string_view at = p_.substr(i_);
+    if (at.starts_with("(?#")) {
+      const std::size_t end = p_.find(')', i_);
+      if (end == std::string_view::npos) return false;
+      i_ = end + 1;
+      return true;
+    }
+    Flags inner = flags;
+    std::size_t body = 1;
+    Node::Kind kind = Node::kGroup;
+    bool capturing = false, atomic = false, behind = false, negative = false;
+    if (at.starts_with("(*")) {
+      // A verb; an assertion or an atomic group written with a name
+      // ("(*pla:", "(*atomic:") holds a pattern of its own, not read here.
+      if (at.size() > 2 && at[2] >= 'a' && at[2] <= 'z') return false;
+      tree_.verb = true;
+      return opaque(flags, seq);
+    } else if (at.starts_with("(?(")) {
+      return false;  // a condition's branches are patterns of their own, not read here
+    } else if (at.starts_with("(?=") || at.starts_with("(?!")) {
+      kind = Node::kLook, body = 3, negative = at[2] == '!';
+    } else if (at.starts_with("(?<=") || at.starts_with("(?<!")) {
+      kind = Node::kLook, body = 4, negative = at[3] == '!', behind = true;
+    } else if (at.starts_with("(?:") || at.starts_with("(?|")) {
+      body = 3;
+    } else if (at.starts_with("(?>")) {
+      body = 3, atomic = true;
+    } else if (at.starts_with("(?P<") || at.starts_with("(?<") || at.starts_with("(?'")) {
+      const std::size_t open = at[2] == 'P' ? 3 : 2;
+      const std::size_t end = pastName(at, open + 1, at[open] == '\'' ? '\'' : '>');
+      if (end == std::string_view::npos) return false;
+      body = end, capturing = true;
+    } else if (at.starts_with("(?")) {
+      // Flags, "(?i)" or "(?i-s:", or a reference, recursion, condition
+      // or callout, which are read as opaque.
+      std::size_t k = 2;
+      bool on = true;
+      for (; k < at.size() && (isAsciiAlpha(at[k]) || at[k] == '-'); ++k) {
+        const char f = at[k];
+        if (f == '-') {
+          on = false;
+          continue;
+        }
+        if (f == 'i') inner.caseless = on;
+        else if (f == 's') inner.dotAll = on;
+        else if (f == 'm') inner.multiline = on;
+        else if (f == 'x') inner.extended = on;
+        else if (f == 'n' || f == 'J') continue;
+        else break;
+      }
+      if (k == 2 || k >= at.size() || (at[k] != ')' && at[k] != ':')) return opaque(flags, seq);
+      if (at[k] == ')') {
+        flags = inner;
+        i_ += k + 1;
+        return true;
+      }
+      body = k + 1;
+    } else {
+      capturing = true;
+    }
+    i_ += body;
+    Node n;
+    n.kind = kind;
+    n.flags = flags;
+    n.capturing = capturing, n.atomic = atomic, n.behind = behind, n.negative = negative;
+    if (!alternatives(inner, n.alternatives, depth + 1) || i_ >= p_.size()) return false;
+    ++i_;  // ")"
+    seq.push_back(std::move(n));
+    return true;
+  }
+
+  // A group the reader does not look into, up to its ")".
+  bool opaque(const Flags& flags, Sequence& seq) {
+    int level = 0;
+    for (std::size_t k = i_; k < p_.size(); ++k) {
+      const char c = p_[k];
+      if (c == '\\') {
+        ++k;
+      } else if (c == '[') {
+        const std::size_t n = ClassLength(p_, k);
+        if (n == 0) return false;
+        k += n - 1;
+      } else if (c == '(') {
+        ++level;
+      } else if (c == ')' && --level == 0) {
+        i_ = k + 1;
+        add(seq, Node::kOpaque, flags);
+        tree_.refersBack = true;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // Whether p_[i] ("{") begins bounds: digits, a comma and digits or none, "}".
+  bool bounds(std::size_t i) const {
+    std::size_t k = i + 1;
+    const std::size_t digits = k;
+    while (k < p_.size() && isDigit(p_[k])) ++k;
+    if (k == digits) return false;
+    if (k < p_.size() && p_[k] == ',') {
+      ++k;
+      while (k < p_.size() && isDigit(p_[k])) ++k;
+    }
+    return k < p_.size() && p_[k] == '}';
+  }
+
+  // A quantifier after the item that added the nodes from `before` on; it
+  // repeats the last of them.
+  bool quantifier(Sequence& seq, std::size_t before) {
+    const char q = i_ < p_.size() ? p_[i_] : 0;
+    uint32_t min = 1, max = 1;
+    if (q == '*' || q == '+' || q == '?') {
+      min = q == '+' ? 1 : 0;
+      max = q == '?' ? 1 : kMany;
+      ++i_;
+    } else if (q == '{' && bounds(i_)) {
+      const std::size_t close = p_.find('}', i_);
+      const std::string_view b = p_.substr(i_ + 1, close - i_ - 1);
+      const std::size_t comma = b.find(',');
+      auto number = [](std::string_view d, uint32_t& v) {
+        if (d.size() > 6) return false;
+        v = static_cast<uint32_t>(std::stoul(std::string(d)));
+        return true;
+      };
+      if (!number(b.substr(0, comma), min)) return false;
+      if (comma == std::string_view::npos)
+        max = min;
+      else if (comma + 1 == b.size())
+        max = kMany;
+      else if (!number(b.substr(comma + 1), max) || max < min)
+        return false;
+      i_ = close + 1;
+    } else {
+      finish(seq, before);
+      return true;
+    }
+    if (seq.size() == before) return false;  // nothing to repeat
+    Node& n = seq.back();
+    n.min = min, n.max = max;
+    if (i_ < p_.size() && p_[i_] == '?') {
+      n.greed = Node::kLazy;
+      ++i_;
+    } else if (i_ < p_.size() && p_[i_] == '+') {
+      n.greed = Node::kPossessive;
+      ++i_;
+    }
+    finish(seq, before);
+    return true;
+  }
+
+  static void finish(Sequence& seq, std::size_t from) {
+    for (std::size_t k = from; k < seq.size(); ++k) {
+      Node& n = seq[k];
+      // Emptiness is of what a node takes; a look-ahead's content may need
+      // a character all the same.
+      bool takesNothing = false, needsNothing = false;
+      for (const Sequence& alt : n.alternatives) {
+        bool all = true, none = true;
+        for (const Node& m : alt) {
+          all = all && m.empty;
+          none = none && !m.needs;
+        }
+        takesNothing = takesNothing || all;
+        needsNothing = needsNothing || none;
+      }
+      if (n.kind == Node::kGroup) {
+        n.innerEmpty = takesNothing;
+        n.needs = n.min > 0 && !needsNothing;
+      } else {
+        n.innerEmpty = n.kind != Node::kChar;
+        n.needs = n.min > 0 && (n.kind == Node::kChar ||
+                                (n.kind == Node::kLook && !n.behind && !n.negative && !needsNothing));
+      }
+      n.empty = n.innerEmpty || n.min == 0;
+    }
+  }
+
+  static constexpr int kMaxDepth = 100;
+  std::string_view p_;
+  std::size_t i_ = 0;
+  Tree& tree_;
+  // What each level of groups reads, kept from one group to the next.
+  std::vector<Sequence> sequences_ = std::vector<Sequence>(kMaxDepth + 1);
+  std::vector<std::vector<Sequence>> alternatives_ =
+      std::vector<std::vector<Sequence>>(kMaxDepth + 1);
+};
+
+}  // namespace
+
+std::optional<Tree> Parse(std::string_view pattern) {
+  Tree tree;
+  if (!Parser(pattern, tree).read()) return std::nullopt;
+  return tree;
+}
+
+ParsedPattern::ParsedPattern(std::string text) : body_(std::make_unique<Body>()) {
+  body_->text = std::move(text);
+  Tree tree;
+  Parser parser(body_->text, tree);
+  if (parser.read()) {
+    body_->tree = std::move(tree);
+  } else {
+    body_->unreadAt = parser.at();
+  }
+}
+
+}  // namespace platform::regex

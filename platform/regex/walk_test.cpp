@@ -1,0 +1,125 @@
+#include "platform/regex/walk.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace platform::regex::walk {
+namespace {
+
+std::string chars(const std::bitset<128>& set) {
+  std::string out;
+  for (std::size_t c = 0; c < 128; ++c)
+    if (set[c]) out.push_back(static_cast<char>(c));
+  return out;
+}
+
+// The cursor reads the nodes a match passes through once as one flat
+// sequence, and what the rest can begin with goes out through the groups
+// it entered and past what may take nothing.
+TEST(WalkTest, TheCursorReadsThroughGroupsPassedOnce) {
+  struct Case {
+    const char* pattern;
+    std::string flat;  // the literals and classes read in order, "." for any other node
+    std::size_t skip;  // nodes stepped over before asking for the rest
+    std::string rest;  // what the rest can begin with
+    bool mayEnd;
+  } cases[] = {
+      {"a(b(c)d)e", "abcde", 2, "c", false},
+      {"a(?:b)?c", "a.c", 1, "bc", false},  // an optional group is not entered
+      {"(a(b)?)c", "a.c", 1, "bc", false},  // out of a finished group, on to the next
+      {"ab?", "a.", 1, "b", true},
+      {"a(?=x)\\w", "a..", 1, "x", false},  // a look-ahead that needs a character narrows
+      {"(?:a|b)c", ".c", 0, "ab", false},
+  };
+  for (const Case& c : cases) {
+    const auto tree = Parse(c.pattern);
+    ASSERT_TRUE(tree && tree->alternatives.size() == 1) << c.pattern;
+    std::string flat;
+    Cursor all(tree->alternatives[0]);
+    for (const Node* n = all.next(true); n; all.skip(), n = all.next(true))
+      flat +=
+          n->kind == Node::kChar && n->isLiteral && n->once() ? static_cast<char>(n->literal) : '.';
+    EXPECT_EQ(flat, c.flat) << c.pattern;
+    Cursor at(tree->alternatives[0]);
+    for (std::size_t k = 0; k < c.skip; ++k) at.next(true), at.skip();
+    std::bitset<128> first;
+    WideSet wide;
+    EXPECT_EQ(at.firstOfRest(first, &wide), c.mayEnd) << c.pattern;
+    EXPECT_EQ(chars(first), c.rest) << c.pattern;
+    EXPECT_TRUE(wide.none()) << c.pattern;
+  }
+}
+
+// Inside a repetition the rest is another repetition or what follows it:
+// another that is needed stops the reading there.
+TEST(WalkTest, TheRestOfARepetitionIsAnotherOrWhatFollows) {
+  const auto tree = Parse("(?:ab){2,}c");
+  ASSERT_TRUE(tree);
+  const Sequence& top = tree->alternatives[0];
+  const Node& loop = top[0];
+  const Cont after{&top, 1, nullptr, false, false, nullptr};
+  for (const bool must : {false, true}) {
+    const Cont again{nullptr, 0, &loop, must, true, &after};
+    std::bitset<128> first;
+    EXPECT_FALSE(FirstOfRest(&again, first));
+    EXPECT_EQ(chars(first), must ? "a" : "ac");
+  }
+}
+
+TEST(WalkTest, LengthsAndBoundsOfNodes) {
+  struct Case {
+    const char* pattern;
+    std::size_t least, lo, hi;  // hi 0: unbounded
+    std::size_t unbounded;
+  } cases[] = {
+      {"(?:ab|c){2,3}", 2, 2, 6, 0}, {"(?:a+|bc)", 1, 0, 0, 1},  {"(?:(?=x)a\\b)", 1, 1, 1, 0},
+      {"(?:a*(?:b+)+)", 1, 0, 0, 3}, {"(?:(a)\\1)", 1, 0, 0, 0},  // what refers back has no length
+                                                                  // known
+  };
+  for (const Case& c : cases) {
+    const auto tree = Parse(c.pattern);
+    ASSERT_TRUE(tree) << c.pattern;
+    const Node& n = tree->alternatives[0][0];
+    EXPECT_EQ(LeastLength(n), c.least) << c.pattern;
+    std::size_t lo = 0, hi = 0;
+    EXPECT_EQ(Length(n, lo, hi), c.hi != 0) << c.pattern;
+    if (c.hi) {
+      EXPECT_EQ(lo, c.lo) << c.pattern;
+      EXPECT_EQ(hi, c.hi) << c.pattern;
+    }
+    EXPECT_EQ(UnboundedIn(n), c.unbounded) << c.pattern;
+  }
+}
+
+// A class of ASCII members takes nothing outside ASCII but the caseless
+// partners of "k" and "s"; its escapes are read as the parser reads them.
+TEST(WalkTest, AsciiClassesAreThoseOfAsciiMembersOnly) {
+  const std::pair<const char*, bool> cases[] = {
+      {"[ab]", true},      {"[\\n\\x1a]", true}, {"[\\x00-\\x7f]", true}, {"[\\]\\-]", true},
+      {"[\\cA\\e]", true}, {"[^a]", false},      {"[\\x{e9}]", false},    {"[é]", false},
+      {"[\\d]", false},    {"[\\p{L}]", false},  {"[[:alpha:]]", false},  {"[\\Qa\\E]", false},
+      {"\\w", false},      {".", false},
+  };
+  for (const auto& [item, ascii] : cases) {
+    const auto tree = Parse(item);
+    ASSERT_TRUE(tree) << item;
+    EXPECT_EQ(AsciiClass(tree->alternatives[0][0]), ascii) << item;
+  }
+}
+
+TEST(WalkTest, TheWholeIsReadThroughTheGroupsAroundIt) {
+  bool captures = false;
+  const auto plain = Parse("(?:(?:ab))");
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(Whole(plain->alternatives[0], &captures).size(), 2u);
+  EXPECT_FALSE(captures);
+  const auto captured = Parse("(?:(a|b))");
+  ASSERT_TRUE(captured);
+  EXPECT_EQ(Whole(captured->alternatives[0], &captures).size(),
+            1u);  // two alternatives: not entered
+  EXPECT_TRUE(Whole(Parse("((ab))")->alternatives[0], &captures).size() == 2 && captures);
+}
+
+}  // namespace
+}  // namespace platform::regex::walk
