@@ -245,7 +245,7 @@ Status RegexLexer::compile() const {
       CompiledRule& rule = *list[i];
       if (rule.Regexp) continue;
       auto parsed = std::make_unique<platform::regex::ParsedPattern>(
-          platform::regex::Rewritten(unanchoredPattern(rule)));
+          platform::regex::Rewritten(unanchoredPattern(rule), platform::regex::EngineProbe()));
       auto re = platform::regex::Pattern::CompileAnchored(*parsed, /*jit=*/false);
       if (!re) return Fail(fmt::format("failed to compile rule {}.{}: {}", state, i, re.error()));
       maxCaptures_ = std::max(maxCaptures_, (*re)->CaptureCount());

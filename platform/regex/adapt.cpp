@@ -1,14 +1,14 @@
 // Pattern adapter: the system's regex syntax is Perl-like and PCRE2 reads
 // almost all of it the same way. The exceptions, rewritten here once per
 // pattern before it is compiled (after the rewrites that keep its meaning
-// and save backtracking, regex/rewrite.h):
+// and save backtracking, rewrite.h):
 //   \v        only U+000B (PCRE2: all vertical white space)     -> \x0b
 //   \uXXXX    one code point (PCRE2: an error)                   -> \x{XXXX}
 //   \w \W     letters, non-spacing marks, decimal digits, connector
 //             punctuation and U+200C/U+200D (PCRE2 with UCP: letters, all
 //             numbers and "_")                                    -> classes
 //   \b \B     word boundaries by that same \w                     -> look-arounds
-// The output is written from the pattern's parsed tree (regex/tree.h): the
+// The output is written from the pattern's parsed tree (tree.h): the
 // text between the nodes that change (groups' brackets, quantifiers, inline
 // flags, comments and the blanks of extended mode) is copied as written, so
 // what only looks like one of these (in a comment, quoted, after a
@@ -21,8 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/regex/pattern.h"
-#include "platform/regex/rewrite.h"
+#include "platform/regex/adapt.h"
 #include "platform/regex/tree.h"
 
 namespace platform::regex {
@@ -328,28 +327,14 @@ class Writer {
   std::size_t at_ = 0;  // the pattern is written up to here
 };
 
-// The PCRE2 form of a parsed pattern, or why there is none: the engine's own
-// message for what it refuses as written, else where the reader stopped.
-std::expected<std::string, std::string> written(const ParsedPattern& parsed) {
-  if (const Tree* tree = parsed.tree()) return Writer(parsed.Text()).Run(*tree);
-  if (auto p = Pattern::CompileAdapted(std::string(parsed.Text()), false); !p)
-    return std::unexpected(p.error());
-  return std::unexpected("syntax not supported at offset " + std::to_string(parsed.UnreadAt()));
-}
-
 }  // namespace
 
-std::expected<std::string, std::string> Adapt(std::string_view pattern) {
-  return written(Rewritten(pattern));
-}
 std::expected<std::string, std::string> Adapt(const ParsedPattern& parsed) {
-  return written(parsed);
+  if (const Tree* tree = parsed.tree()) return Writer(parsed.Text()).Run(*tree);
+  return std::unexpected("syntax not supported at offset " + std::to_string(parsed.UnreadAt()));
 }
 std::string AdaptWithLooks(const ParsedPattern& parsed, const std::vector<const Node*>& looks) {
   return Writer(parsed.Text(), &looks).Run(*parsed.tree());
-}
-std::expected<std::string, std::string> AdaptAsWritten(std::string_view pattern) {
-  return written(ParsedPattern(std::string(pattern)));
 }
 
 }  // namespace platform::regex

@@ -3,22 +3,22 @@
 // made from that: where in a text the rule's next match can start at all.
 //
 // Where the engine decides that a rule cannot match at a position p: in
-// Outlook::Decide (regex/outlook.h), from the facts below.
+// Outlook::Decide (outlook.h), from the facts below.
 //
-// A rule's pattern is parsed once (regex/tree.h) and each fact is a walk
-// over that tree (the walker: regex/walk.h), made when a tokenising call
-// first enters the rule's state. Facts::Learn (regex/facts.cpp) calls the
+// A rule's pattern is parsed once (tree.h) and each fact is a walk
+// over that tree (the walker: walk.h), made when a tokenising call
+// first enters the rule's state. Facts::Learn (learn.cpp) calls the
 // families in turn, each in a file of its own beside its test:
-//   regex/facts_start.cpp     first characters, line start, first items
+//   facts_start.cpp     first characters, line start, first items
 //                             outside ASCII (FirstChars, LineStart, FirstProbed)
-//   regex/facts_required.cpp  what every match holds (RequiredChar,
+//   facts_required.cpp  what every match holds (RequiredChar,
 //                             RequiredClass, RequiredText)
-//   regex/facts_run.cpp       runs of one class (LeadingRun, RunFollow,
+//   facts_run.cpp       runs of one class (LeadingRun, RunFollow,
 //                             WholeRun, Prefixable)
-//   regex/facts_seconds.cpp   second characters by the first (SecondCharsAfter)
-//   regex/facts_bodies.cpp    bodies after an opener (LazyBody, KeyedBody,
+//   facts_seconds.cpp   second characters by the first (SecondCharsAfter)
+//   facts_bodies.cpp    bodies after an opener (LazyBody, KeyedBody,
 //                             EscapeString, ClassBody)
-//   regex/facts_parts.cpp     alternatives and an optional end with facts of
+//   facts_parts.cpp     alternatives and an optional end with facts of
 //                             their own (Alternatives, HasTail)
 // The facts are of two kinds. Some
 // say where a match cannot begin: only at a line start, only at one of its
@@ -37,7 +37,7 @@
 // those of trying every rule everywhere (SetFirstCharFilter(false) in
 // tintel, which the tests and the fuzz target compare with).
 //
-// The decision lives in Outlook (regex/outlook.h), one per tokenising call:
+// The decision lives in Outlook (outlook.h), one per tokenising call:
 // it holds the text and, per rule, what the call has learnt (positions only
 // grow, so a position ruled out once stays ruled out). The engine calls
 // Outlook::Decide before each attempt and Outlook::Failed after each clean
@@ -163,7 +163,7 @@ class Facts {
   // Letters under case-insensitivity are no part of it. Empty for none.
   const std::u32string& RequiredText() const { return requiredText_; }
 
-  // The leading run (regex/facts_run.cpp explains why a failure at its
+  // The leading run (facts_run.cpp explains why a failure at its
   // start is one along it): the ASCII members of the class the pattern begins by
   // repeating without bound; null for patterns without one. Exact: a
   // character is a member only if the class matches it. Its members outside
@@ -288,7 +288,7 @@ class Facts {
 
  private:
   friend class Outlook;
-  friend class FactsReader;  // regex/facts_reader.h
+  friend class FactsReader;  // facts_reader.h
 
   bool lineStart_ = false;
   bool wholeRun_ = false;

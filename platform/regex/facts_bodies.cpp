@@ -2,7 +2,7 @@
 // positions too: a lazy body of any characters (`/\*.*?\*/`), a body closed
 // by what its opener took (`(\$)([^$]*)(\$)(.*?)(\$)(\2)(\$)`), a string of
 // escapes (`"(?:\\.|[^\\"])*"`) and a body of one class (`@[{(][^)}]+[})]`).
-// Each fact's comment in regex/facts.h says why a failure carries over.
+// Each fact's comment in facts.h says why a failure carries over.
 #include <algorithm>
 #include <array>
 #include <bitset>

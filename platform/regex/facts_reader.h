@@ -1,7 +1,7 @@
 #pragma once
-// The reader of a rule's facts (regex/facts.h): one family of facts per
-// file, each a walk over the parsed pattern (regex/walk.h) that fills in
-// its part of Facts. Facts::Learn (regex/facts.cpp) calls them in order;
+// The reader of a rule's facts (facts.h): one family of facts per
+// file, each a walk over the parsed pattern (walk.h) that fills in
+// its part of Facts. Facts::Learn (learn.cpp) calls them in order;
 // some read what an earlier one found (a string of escapes defers to a
 // lazy body, a class body to every fact that learns from failures).
 #include <memory>
@@ -19,31 +19,31 @@ class FactsReader {
   FactsReader(Facts& f, const Tree& t, std::string_view pattern)
       : f_(f), t_(t), pattern_(pattern) {}
 
-  // regex/facts_start.cpp: where a match can begin.
+  // facts_start.cpp: where a match can begin.
   void firstChars();
   void lineStart();
   void firstOutsideAscii();
 
-  // regex/facts_run.cpp: runs of one class.
+  // facts_run.cpp: runs of one class.
   void wholeRun();
   void leadingRun();
   void prefixable();
 
-  // regex/facts_bodies.cpp: bodies after an opener, and what ends them.
+  // facts_bodies.cpp: bodies after an opener, and what ends them.
   void lazyBody();
   void keyedBody();
   void escapeString();
   void classBody();
 
-  // regex/facts_parts.cpp: alternatives and an optional end, with facts of
+  // facts_parts.cpp: alternatives and an optional end, with facts of
   // their own.
   void alternatives();
   void tail();
 
-  // regex/facts_seconds.cpp: second characters by the first.
+  // facts_seconds.cpp: second characters by the first.
   void seconds();
 
-  // regex/facts_required.cpp: what every match holds.
+  // facts_required.cpp: what every match holds.
   void requiredChar();
   void requiredText();
   void requiredClass();
@@ -52,10 +52,10 @@ class FactsReader {
   // The class of a character node as a pattern of its own.
   static std::shared_ptr<const ClassProbe> probe(const Node& n);
 
-  // regex/facts_run.cpp
+  // facts_run.cpp
   void runBeforeBackReference();
 
-  // regex/facts_bodies.cpp
+  // facts_bodies.cpp
   enum Found { kNone, kFound, kRefused };
   Found stringIn(const std::vector<Sequence>& alts, bool& hasOthers, int depth);
   bool stringForm(const Sequence& seq);

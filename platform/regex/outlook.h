@@ -1,9 +1,9 @@
 #pragma once
 // The one decision the engine makes before it tries a rule at a position:
-// whether the rule's facts (regex/facts.h) and what the call has learnt
+// whether the rule's facts (facts.h) and what the call has learnt
 // from earlier failures rule a match there out, and if not, what to try.
 // It is Outlook::Decide below, which the engine (tintel/regexlexer.cpp) and
-// the facts' tests both call; regex/facts.h names the file each fact it
+// the facts' tests both call; facts.h names the file each fact it
 // reads is learnt in.
 #include <array>
 #include <bitset>

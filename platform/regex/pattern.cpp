@@ -7,14 +7,17 @@
 #include <bit>
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <cctype>
 #include <string>
 
 #include "platform/budget.h"
+#include "platform/regex/adapt.h"
 #include "platform/regex/rewrite.h"
 #include "platform/regex/scan.h"
+#include "platform/regex/tree.h"
 #include "platform/utf8.h"
 
 namespace platform::regex {
@@ -108,13 +111,77 @@ bool isBoundHit(int rc) {
 
 std::atomic<uint64_t> boundHits{0};
 
+// An item compiled alone, anchored at both ends, under the given flags.
+std::expected<std::unique_ptr<Pattern>, std::string> compileItem(std::string_view item,
+                                                                 bool caseless, bool dotAll) {
+  std::string p = caseless ? (dotAll ? "\\A(?is)(?:" : "\\A(?i)(?:") : (dotAll ? "\\A(?s)(?:" : "\\A(?:");
+  p += item;
+  p += ")\\z";
+  return Pattern::Compile(p);
+}
+
+class Probe final : public ItemProbe {
+ public:
+  std::optional<std::bitset<128>> AsciiMembers(std::string_view item, bool caseless,
+                                               bool dotAll) const override {
+    std::string key = caseless ? (dotAll ? "is" : "i") : (dotAll ? "s" : "");
+    key += ':';
+    key += item;
+    std::lock_guard lock(mu_);
+    if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+    std::optional<std::bitset<128>> members;
+    if (auto p = compileItem(item, caseless, dotAll)) {
+      members.emplace();
+      Matcher m((*p)->CaptureCount());
+      for (char32_t c = 0; c < 128; ++c)
+        if (m.Match(**p, std::u32string_view(&c, 1), 0)) members->set(c);
+    }
+    cache_.emplace(std::move(key), members);
+    return members;
+  }
+
+  bool Matches(std::string_view item, bool caseless, bool dotAll, char32_t c) const override {
+    auto p = compileItem(item, caseless, dotAll);
+    if (!p) return true;
+    Matcher m((*p)->CaptureCount());
+    return m.Match(**p, std::u32string_view(&c, 1), 0);
+  }
+
+ private:
+  mutable std::mutex mu_;
+  mutable std::map<std::string, std::optional<std::bitset<128>>, std::less<>> cache_;
+};
+
+// The engine's form of a rewritten pattern, or why there is none: PCRE2's
+// own message for what it refuses as written, else where the reader
+// stopped.
+std::expected<std::string, std::string> adapted(const ParsedPattern& rewritten) {
+  if (!rewritten.tree()) {
+    int error = 0;
+    PCRE2_SIZE offset = 0;
+    pcre2_code* code = compileAdapted(std::string(rewritten.Text()), kMatchOptions, error, offset);
+    if (!code) return std::unexpected(errorText(error));
+    pcre2_code_free(code);
+  }
+  return Adapt(rewritten);
+}
+
 }  // namespace
+
+const ItemProbe& EngineProbe() {
+  static const Probe probe;
+  return probe;
+}
+
+std::expected<std::string, std::string> Adapt(std::string_view pattern) {
+  return adapted(Rewritten(pattern, EngineProbe()));
+}
 
 std::expected<std::unique_ptr<Pattern>, std::string> Pattern::Compile(std::string_view pattern,
                                                                       bool jit) {
   // The work bound is read from the pattern as rewritten, in the system's
   // syntax, before the adapter spells its word boundaries and classes out.
-  return compileRewritten(Rewritten(pattern), "", jit);
+  return compileRewritten(Rewritten(pattern, EngineProbe()), "", jit);
 }
 
 std::expected<std::unique_ptr<Pattern>, std::string> Pattern::CompileAnchored(
@@ -124,10 +191,10 @@ std::expected<std::unique_ptr<Pattern>, std::string> Pattern::CompileAnchored(
 
 std::expected<std::unique_ptr<Pattern>, std::string> Pattern::compileRewritten(
     const ParsedPattern& rewritten, std::string_view prefix, bool jit) {
-  const std::expected<std::string, std::string> adapted = Adapt(rewritten);
-  if (!adapted) return std::unexpected(adapted.error());
+  const std::expected<std::string, std::string> form = adapted(rewritten);
+  if (!form) return std::unexpected(form.error());
   const ScanReading scans = ReadScans(*rewritten.tree());  // read: adapted
-  auto p = compile(std::string(prefix) + *adapted, jit, scans.scans);
+  auto p = compile(std::string(prefix) + *form, jit, scans.scans);
   // Where the steps that may scan far are known, the guarded form looks at
   // the deadline just before them, not before every item.
   if (p && scans.scans && !scans.everywhere)
@@ -137,7 +204,7 @@ std::expected<std::unique_ptr<Pattern>, std::string> Pattern::compileRewritten(
 
 std::expected<std::unique_ptr<Pattern>, std::string> Pattern::CompileAdapted(
     const std::string& adapted, bool jit) {
-  return compile(adapted, jit, MayScanPerStep(adapted));
+  return compile(adapted, jit, MayScanPerStep(adapted, EngineProbe()));
 }
 
 std::expected<std::unique_ptr<Pattern>, std::string> Pattern::compile(const std::string& adapted,

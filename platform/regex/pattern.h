@@ -3,8 +3,9 @@
 // the 32-bit PCRE2 library, so subjects and offsets are code points. This is
 // the only place that knows PCRE2.
 //
-// Patterns are written in the system's syntax; Adapt() rewrites the few
-// constructs whose PCRE2 meaning differs before compiling (see regex/adapt.cpp).
+// Patterns are written in the system's syntax; they are parsed (tree.h),
+// rewritten (rewrite.h) and adapted to PCRE2's syntax (adapt.h) before they
+// are compiled here, the last step of the engine.
 #include <atomic>
 #include <bitset>
 #include <cstdint>
@@ -19,6 +20,14 @@ class Lease;
 }
 
 namespace platform::regex {
+
+class ItemProbe;
+class ParsedPattern;
+
+// The engine's answers on one item of the syntax, each compiled as a probe
+// of its own and cached for the process: what every parse for the engine
+// is handed (tree.h).
+const ItemProbe& EngineProbe();
 
 // Rewrites a pattern of the system's syntax into PCRE2 syntax; the error
 // for a pattern that the engine refuses or that cannot be read.
@@ -49,7 +58,7 @@ inline constexpr std::size_t kMaxJitStackBytes = std::size_t{1} << 30;
 // than the library's limit, is run again on a second compilation of its
 // pattern that calls back and looks at the deadline at every tick (below),
 // which stops it within a millisecond or so of the deadline. It calls back
-// just before each part that may scan far (regex/scan.h), or, where that is
+// just before each part that may scan far (scan.h), or, where that is
 // not known, before every item, which makes that form some two to ten
 // times slower; only long matches of such patterns pay for it. A pattern
 // whose steps cost a bounded amount is tried again on its own code, its
@@ -85,8 +94,6 @@ void StartTicker();
 void TickerEnter();
 void TickerLeave();
 
-class ParsedPattern;
-
 class Pattern {
  public:
   // Compiles a pattern (UTF-8, system syntax). The error is the engine's
@@ -95,7 +102,7 @@ class Pattern {
   static std::expected<std::unique_ptr<Pattern>, std::string> Compile(std::string_view pattern,
                                                                       bool jit = true);
   // The same for a pattern as Rewritten gives it, anchored where the match
-  // is tried (\G before it): a lexer's rule, whose facts (regex/facts.h) are
+  // is tried (\G before it): a lexer's rule, whose facts (facts.h) are
   // read from the same tree, so that it is parsed once.
   static std::expected<std::unique_ptr<Pattern>, std::string> CompileAnchored(
       const ParsedPattern& rewritten, bool jit = true);
@@ -120,7 +127,7 @@ class Pattern {
   // on its first need; null if that fails. Safe to call from any thread.
   void* guardedCode() const;
   bool guardedJit() const { return guardedJit_; }
-  // Whether one step of the match limit may scan far (regex/scan.h): only
+  // Whether one step of the match limit may scan far (scan.h): only
   // such a pattern's first try with a deadline gets the small step limit.
   bool scansPerStep() const { return scansPerStep_; }
 

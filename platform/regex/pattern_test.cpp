@@ -157,7 +157,17 @@ TEST(RegexTest, LiteralsOfMillionsOfCharactersMatchAsShortOnesDo) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
 }
 
-// The classes read without a probe have the members the engine gives them.
+// Knows nothing of any item, so that a node's members are those the tree
+// reads itself.
+struct NoProbe final : ItemProbe {
+  std::optional<std::bitset<128>> AsciiMembers(std::string_view, bool, bool) const override {
+    return std::nullopt;
+  }
+  bool Matches(std::string_view, bool, bool, char32_t) const override { return true; }
+};
+
+// The classes read without a probe have the members the engine gives them,
+// and so have those the probe reads.
 TEST(RegexTest, AsciiMembersAreThoseTheEngineMatches) {
   const char* items[] = {
       ".",     "[a-z_]",  "[^\\s\"]", "[]a]",   "[^]a]",  "[a-]",  "[-a]",   "[+\\-]",
@@ -171,7 +181,7 @@ TEST(RegexTest, AsciiMembersAreThoseTheEngineMatches) {
       for (const bool dotAll : {false, true}) {
         const std::string flags = std::string(caseless ? "i" : "") + (dotAll ? "s" : "");
         const std::string pattern = "(?" + flags + ")(?:" + item + ")\\z";
-        const auto got = AsciiMembers(item, caseless, dotAll);
+        const auto got = EngineProbe().AsciiMembers(item, caseless, dotAll);
         if (!got) {  // refused by the engine, as "[a-\\d]" is
           EXPECT_TRUE(matchAt(pattern, U"a").starts_with("<error")) << item;
           continue;
@@ -180,6 +190,11 @@ TEST(RegexTest, AsciiMembersAreThoseTheEngineMatches) {
         for (char32_t c = 0; c < 128; ++c)
           if (matchAt(pattern, std::u32string(1, c)) != "<none>") want.set(c);
         EXPECT_EQ(*got, want) << item << " " << flags;
+        const NoProbe none;
+        const auto tree = Parse((flags.empty() ? "" : "(?" + flags + ")") + item, none);
+        ASSERT_TRUE(tree) << item;
+        if (const std::bitset<128>* plain = tree->alternatives[0].back().Members())
+          EXPECT_EQ(*plain, want) << item << " " << flags << " read by the tree";
       }
     }
   }

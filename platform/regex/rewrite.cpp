@@ -75,7 +75,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/regex/pattern.h"
 #include "platform/regex/tree.h"
 
 namespace platform::regex {
@@ -117,26 +116,8 @@ struct Start {
   bool MayBe(char32_t c) const {
     if (unknown) return true;
     for (const Node* n : wide)
-      if (holds(*n, c)) return true;
+      if (n->Matches(c)) return true;
     return false;
-  }
-
- private:
-  // Whether a node of one character matches c, as the engine tells.
-  static bool holds(const Node& n, char32_t c) {
-    std::string item(n.item);
-    if (item.empty()) {
-      char buf[16];
-      std::snprintf(buf, sizeof buf, "\\x{%x}", static_cast<unsigned>(n.literal));
-      item = buf;
-    }
-    const std::string flags =
-        std::string(n.flags.caseless ? "i" : "") + (n.flags.dotAll ? "s" : "");
-    auto p =
-        Pattern::Compile("\\A" + (flags.empty() ? "" : "(?" + flags + ")") + "(?:" + item + ")\\z");
-    if (!p) return true;
-    Matcher m((*p)->CaptureCount());
-    return m.Match(**p, std::u32string_view(&c, 1), 0);
   }
 };
 
@@ -617,8 +598,8 @@ bool mayApply(std::string_view p) {
 
 }  // namespace
 
-ParsedPattern Rewritten(std::string_view pattern) {
-  ParsedPattern parsed{std::string(pattern)};
+ParsedPattern Rewritten(std::string_view pattern, const ItemProbe& probe) {
+  ParsedPattern parsed{std::string(pattern), probe};
   // Where the text tells that neither applies, the tree is not walked, and
   // Rewrite gives the same without parsing.
   if (!parsed.tree() || !mayApply(pattern)) return parsed;
@@ -634,22 +615,22 @@ ParsedPattern Rewritten(std::string_view pattern) {
       at = to;
     }
     out.append(p, at);
-    ParsedPattern cut(std::move(out));
+    ParsedPattern cut(std::move(out), probe);
     if (!cut.tree()) return parsed;
     parsed = std::move(cut);
   }
   // Only a back-reference makes an expansion, and a tree without one has none.
   if (!parsed.tree()->refersBack) return parsed;
   if (std::optional<std::string> expanded = Expander(parsed.Text()).Run(*parsed.tree())) {
-    ParsedPattern e(std::move(*expanded));
+    ParsedPattern e(std::move(*expanded), probe);
     if (e.tree()) parsed = std::move(e);
   }
   return parsed;
 }
 
-std::string Rewrite(std::string_view pattern) {
+std::string Rewrite(std::string_view pattern, const ItemProbe& probe) {
   if (!mayApply(pattern)) return std::string(pattern);
-  return std::string(Rewritten(pattern).Text());
+  return std::string(Rewritten(pattern, probe).Text());
 }
 
 }  // namespace platform::regex

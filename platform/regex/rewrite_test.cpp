@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/regex/adapt.h"
 #include "platform/regex/pattern.h"
 #include "platform/utf8.h"
 
@@ -21,7 +22,7 @@ std::unique_ptr<Pattern> compile(const std::string& adapted) {
 // The pattern anchored as a lexer's rule is, as written and as the engine
 // compiles it.
 std::unique_ptr<Pattern> asWritten(std::string_view p) {
-  return compile(AdaptAsWritten("\\G(?:" + std::string(p) + ")").value());
+  return compile(Adapt(ParsedPattern("\\G(?:" + std::string(p) + ")", EngineProbe())).value());
 }
 std::unique_ptr<Pattern> asCompiled(std::string_view p) {
   return compile(Adapt("\\G(?:" + std::string(p) + ")").value());
@@ -165,8 +166,8 @@ const std::vector<Case>& cases() {
 TEST(RewriteTest, RewritesWhereExactAndOnlyThere) {
   for (const Case& c : cases()) {
     const std::string out = c.out ? c.out : c.in;
-    EXPECT_EQ(Rewrite(c.in), out) << c.in;
-    EXPECT_EQ(Rewrite(out), out) << c.in;  // the facts rewrite what the adapter rewrote
+    EXPECT_EQ(Rewrite(c.in, EngineProbe()), out) << c.in;
+    EXPECT_EQ(Rewrite(out, EngineProbe()), out) << c.in;  // the facts rewrite what the adapter rewrote
   }
 }
 
@@ -204,7 +205,7 @@ TEST(RewriteTest, WithoutItsConditionsARewriteWouldChangeMatches) {
     const auto original = asWritten(c.pattern), naive = asWritten(c.naive);
     ASSERT_TRUE(original && naive);
     EXPECT_NE(matchAt(*naive, c.text, 0), matchAt(*original, c.text, 0)) << c.pattern;
-    EXPECT_EQ(Rewrite(c.pattern), c.pattern);
+    EXPECT_EQ(Rewrite(c.pattern, EngineProbe()), c.pattern);
   }
 }
 

@@ -407,8 +407,8 @@ ScanReading ReadScans(const Tree& tree) {
 
 bool MayScanPerStep(const Tree& tree) { return ReadScans(tree).scans; }
 
-bool MayScanPerStep(std::string_view pattern) {
-  const std::optional<Tree> tree = Parse(pattern);
+bool MayScanPerStep(std::string_view pattern, const ItemProbe& probe) {
+  const std::optional<Tree> tree = Parse(pattern, probe);
   return !tree || MayScanPerStep(*tree);
 }
 

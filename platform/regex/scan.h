@@ -1,10 +1,10 @@
 #pragma once
 // Whether one step of the engine's match limit may cost more than a bounded
-// amount of work, read from a pattern's parsed tree (regex/tree.h). Only a
+// amount of work, read from a pattern's parsed tree (tree.h). Only a
 // pattern whose steps may scan far, given a deadline, runs its first try on
 // a small step limit and its long tries on the form that looks at the
-// deadline (regex/pattern.h, Deadline); for every other pattern the step limit
-// bounds the time of a try. regex/scan.cpp tells why each case it lets
+// deadline (pattern.h, Deadline); for every other pattern the step limit
+// bounds the time of a try. scan.cpp tells why each case it lets
 // through is bounded.
 #include <string_view>
 #include <vector>
@@ -13,6 +13,7 @@ namespace platform::regex {
 
 struct Tree;
 struct Node;
+class ItemProbe;
 
 bool MayScanPerStep(const Tree& tree);
 
@@ -31,6 +32,6 @@ ScanReading ReadScans(const Tree& tree);
 // The same for a pattern of the system's syntax, or of the engine's as
 // Adapt writes it (which the tree reads alike); true where the tree cannot
 // read it.
-bool MayScanPerStep(std::string_view pattern);
+bool MayScanPerStep(std::string_view pattern, const ItemProbe& probe);
 
 }  // namespace platform::regex

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/regex/adapt.h"
 #include "platform/regex/pattern.h"
 #include "platform/regex/rewrite.h"
 #include "platform/regex/tree.h"
@@ -84,8 +85,8 @@ TEST(ScanTest, StepsThatMayScanFarAreTold) {
            Case{R"((?:foo|bar)\b)", false},
        }) {
     SCOPED_TRACE(c.pattern);
-    EXPECT_EQ(MayScanPerStep(c.pattern), c.scans);
-    if (!Parse(c.pattern)) continue;  // the adapter refuses what the tree cannot read
+    EXPECT_EQ(MayScanPerStep(c.pattern, EngineProbe()), c.scans);
+    if (!Parse(c.pattern, EngineProbe())) continue;  // the adapter refuses what the tree cannot read
     // As a lexer's rule is compiled.
     auto p = Pattern::Compile(std::string("\\G(?:") + c.pattern + ")");
     ASSERT_TRUE(p) << p.error();
@@ -109,7 +110,7 @@ TEST(ScanTest, TheGuardedFormLooksWhereAStepMayScan) {
            Case{R"(a\K.*b)", nullptr},
        }) {
     SCOPED_TRACE(c.pattern);
-    const ParsedPattern parsed(c.pattern);
+    const ParsedPattern parsed(c.pattern, EngineProbe());
     ASSERT_TRUE(parsed.tree());
     const ScanReading reading = ReadScans(*parsed.tree());
     EXPECT_EQ(reading.everywhere, c.looks == nullptr);

@@ -4,10 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <iterator>
-#include <map>
-#include <mutex>
 
-#include "platform/regex/pattern.h"
 #include "platform/utf8.h"
 
 namespace platform::regex {
@@ -272,27 +269,6 @@ std::optional<std::bitset<128>> plainClassMembers(std::string_view item, bool ca
 
 }  // namespace
 
-std::optional<std::bitset<128>> AsciiMembers(std::string_view item, bool caseless, bool dotAll) {
-  if (auto m = plainClassMembers(item, caseless, dotAll)) return m;
-  std::string key = caseless ? (dotAll ? "(?is)" : "(?i)") : (dotAll ? "(?s)" : "");
-  key += "(?:";
-  key += item;
-  key += ")";
-  static std::mutex mu;
-  static std::map<std::string, std::optional<std::bitset<128>>, std::less<>> cache;
-  std::lock_guard lock(mu);
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
-  std::optional<std::bitset<128>> members;
-  if (auto p = Pattern::Compile("\\A" + key + "\\z")) {
-    members.emplace();
-    Matcher m((*p)->CaptureCount());
-    for (char32_t c = 0; c < 128; ++c)
-      if (m.Match(**p, std::u32string_view(&c, 1), 0)) members->set(c);
-  }
-  cache.emplace(std::move(key), members);
-  return members;
-}
-
 namespace {
 
 // The members of the few items whose ASCII meaning is plain, read without
@@ -318,6 +294,21 @@ bool plainMembers(const Node& n, std::bitset<128>& m) {
   return true;
 }
 
+// The item a character node is asked of the engine as: its text, or its
+// code point for a character of quoted text, which has none of its own.
+struct ProbeItem {
+  explicit ProbeItem(const Node& n) : text(n.item) {
+    if (n.isLiteral && text.empty()) {
+      std::snprintf(buf, sizeof buf, "\\x{%x}", static_cast<unsigned>(n.literal));
+      text = buf;
+    }
+  }
+  ProbeItem(const ProbeItem&) = delete;
+  std::string_view view() const { return text; }
+  char buf[16];
+  std::string_view text;
+};
+
 }  // namespace
 
 const std::bitset<128>* Node::Members() const {
@@ -333,12 +324,10 @@ const std::bitset<128>& Node::InnerFirst() const {
     std::optional<std::bitset<128>> m;
     if (plainMembers(*this, innerFirst_)) {
       exact_ = true;
-    } else if (isLiteral && item.empty()) {
-      char buf[16];
-      std::snprintf(buf, sizeof buf, "\\x{%x}", static_cast<unsigned>(literal));
-      m = AsciiMembers(buf, flags.caseless, flags.dotAll);
-    } else {
-      m = AsciiMembers(item, flags.caseless, flags.dotAll);
+    } else if (auto m2 = plainClassMembers(item, flags.caseless, flags.dotAll)) {
+      m = m2;
+    } else if (probe) {
+      m = probe->AsciiMembers(ProbeItem(*this).view(), flags.caseless, flags.dotAll);
     }
     if (m) innerFirst_ = *m, exact_ = true;
     if (!exact_) innerFirst_.set();  // unknown: may begin with anything
@@ -348,6 +337,10 @@ const std::bitset<128>& Node::InnerFirst() const {
     innerFirst_.set();
   }
   return innerFirst_;
+}
+
+bool Node::Matches(char32_t c) const {
+  return !probe || probe->Matches(ProbeItem(*this).view(), flags.caseless, flags.dotAll, c);
 }
 
 const std::bitset<128>& Node::First() const {
@@ -368,7 +361,8 @@ namespace {
 
 class Parser {
  public:
-  Parser(std::string_view p, Tree& tree) : p_(p), tree_(tree) {}
+  Parser(std::string_view p, Tree& tree, const ItemProbe& probe)
+      : p_(p), tree_(tree), probe_(probe) {}
 
   bool read() {
     Flags flags;
@@ -432,6 +426,7 @@ class Parser {
 
   Node& add(Sequence& seq, Node::Kind kind, const Flags& flags) {
     Node& n = seq.emplace_back();
+    n.probe = &probe_;
     n.kind = kind;
     n.flags = flags;
     return n;
@@ -700,6 +695,7 @@ class Parser {
   std::string_view p_;
   std::size_t i_ = 0;
   Tree& tree_;
+  const ItemProbe& probe_;
   // What each level of groups reads, kept from one group to the next.
   std::vector<Sequence> sequences_ = std::vector<Sequence>(kMaxDepth + 1);
   std::vector<std::vector<Sequence>> alternatives_ =
@@ -708,16 +704,18 @@ class Parser {
 
 }  // namespace
 
-std::optional<Tree> Parse(std::string_view pattern) {
+std::optional<Tree> Parse(std::string_view pattern, const ItemProbe& probe) {
   Tree tree;
-  if (!Parser(pattern, tree).read()) return std::nullopt;
+  if (!Parser(pattern, tree, probe).read()) return std::nullopt;
   return tree;
 }
 
-ParsedPattern::ParsedPattern(std::string text) : body_(std::make_unique<Body>()) {
+ParsedPattern::ParsedPattern(std::string text, const ItemProbe& probe)
+    : body_(std::make_unique<Body>()) {
   body_->text = std::move(text);
+  body_->probe = &probe;
   Tree tree;
-  Parser parser(body_->text, tree);
+  Parser parser(body_->text, tree, probe);
   if (parser.read()) {
     body_->tree = std::move(tree);
   } else {

@@ -1,22 +1,27 @@
 #pragma once
-// The one reader of the pattern syntax: a pattern (the system's syntax, as
-// the lexers write it) parsed once into a small tree, from which every fact
-// the engine knows about a rule is derived as a walk (regex/facts.h).
+// The one reader of the pattern syntax, and the first step of the engine:
+// a pattern (the system's syntax, as the lexers write it) is parsed into a
+// small tree, which the rewrites (rewrite.h) reshape, from which the facts
+// (facts.h) and the work bound (scan.h) are read and the engine's own form
+// is written (adapt.h), and which is then compiled (pattern.h). No step
+// includes a later one; what an early one needs of the engine is handed in
+// (ItemProbe).
 //
 // A tree is a list of alternatives, each a sequence of nodes. A node is one
 // character (a literal, ".", an escape for a class or a bracket class), a
 // group with its own alternatives, a look-around, an anchor, or something
 // read as opaque (a back-reference, a recursion, a verb; a condition, whose
-// branches are patterns of their own, is not read). Each
+// branches are patterns of their own, is not read: a pattern that holds
+// one is refused). Each
 // node carries its repetition bounds and greed and the flags in force where
 // it stands, so no walk has to read flags again; extended mode is applied
 // while parsing, so a walk never sees its blanks and comments. The ASCII
-// characters a character node matches are asked of the engine itself (one
-// probe per distinct item, cached for the process), and only when a walk
+// characters a character node matches are read from the item where it is
+// plain, and otherwise asked of the engine (ItemProbe), only when a walk
 // needs them: most walks stop after a node or two.
 //
 // The escapes of the syntax are listed once, in ReadEscape, and the members
-// of a bracket class read by ClassItemLength; the adapter (regex/adapt.cpp)
+// of a bracket class read by ClassItemLength; the adapter (adapt.cpp)
 // writes the engine's form of a pattern from its tree and reads a class's
 // members with these.
 #include <bitset>
@@ -53,14 +58,25 @@ std::size_t ClassLength(std::string_view p, std::size_t i);
 // ReadEscape reads it, \Q..\E quoting through its \E), a POSIX class
 // ("[:alpha:]", where the engine reads one), or one byte of anything else.
 std::size_t ClassItemLength(std::string_view p, std::size_t i);
-// The ASCII characters one item of the syntax (a character, an escape, a
-// bracket class, ".") matches with the given flags, as the engine matches
-// them; nullopt when the engine refuses the item. Cached for the process.
-std::optional<std::bitset<128>> AsciiMembers(std::string_view item, bool caseless = false,
-                                             bool dotAll = false);
-
 struct Flags {
   bool caseless = false, dotAll = false, multiline = false, extended = false;
+};
+
+// What only the engine can tell of one item of the syntax (a character, an
+// escape, a bracket class, "."), for the items whose members the tree does
+// not read itself (\p{..}, POSIX names, caseless members outside ASCII).
+// The engine is compiled from trees, so the tree cannot ask it: whoever
+// parses hands in the engine's answers (pattern.h, EngineProbe), and each
+// character node keeps them for its walks.
+class ItemProbe {
+ public:
+  virtual ~ItemProbe() = default;
+  // The ASCII characters the item matches with the given flags, as the
+  // engine matches them; nullopt when the engine refuses the item.
+  virtual std::optional<std::bitset<128>> AsciiMembers(std::string_view item, bool caseless,
+                                                       bool dotAll) const = 0;
+  // Whether the item matches c, which may lie outside ASCII.
+  virtual bool Matches(std::string_view item, bool caseless, bool dotAll, char32_t c) const = 0;
 };
 
 struct Node {
@@ -81,6 +97,8 @@ struct Node {
   std::string_view item;
   bool isLiteral = false;
   char32_t literal = 0;
+  // kChar: the engine's answers, as the parse was handed them.
+  const ItemProbe* probe = nullptr;
   // Where the item that made the node begins and ends (before its
   // quantifier) in the pattern parsed, and where it ends with its
   // quantifier (and any blanks before that).
@@ -107,6 +125,9 @@ struct Node {
   }
   // kChar: its ASCII members exactly, or null when they are not known.
   const std::bitset<128>* Members() const;
+  // kChar: whether it matches c, which may lie outside ASCII; true when
+  // that is not known.
+  bool Matches(char32_t c) const;
   // What one repetition can begin with (over ASCII; an opaque node can
   // begin with anything), and the same for the node with its repetitions.
   const std::bitset<128>& InnerFirst() const;
@@ -136,27 +157,29 @@ struct Tree {
   bool verb = false;
 };
 
-// Parses a pattern; nullopt for what the reader does not know (the engine
-// may still accept it).
-std::optional<Tree> Parse(std::string_view pattern);
+// Parses a pattern; nullopt for what the reader does not know, which the
+// engine is then not given (its compile fails with where reading stopped).
+std::optional<Tree> Parse(std::string_view pattern, const ItemProbe& probe);
 
 // A pattern's text with its tree, parsed once and handed on (the rewrites,
 // the adapter, the facts), so that no one parses it again. Moving it keeps
 // the tree's views into the text valid.
 class ParsedPattern {
  public:
-  explicit ParsedPattern(std::string text);
+  ParsedPattern(std::string text, const ItemProbe& probe);
   std::string_view Text() const { return body_->text; }
   // Null when the reader does not know the pattern; then UnreadAt is the
   // offset at which it stopped.
   const Tree* tree() const { return body_->tree ? &*body_->tree : nullptr; }
   std::size_t UnreadAt() const { return body_->unreadAt; }
+  const ItemProbe& Probe() const { return *body_->probe; }
 
  private:
   struct Body {
     std::string text;
     std::optional<Tree> tree;
     std::size_t unreadAt = 0;
+    const ItemProbe* probe = nullptr;
   };
   std::unique_ptr<Body> body_;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// The one walker over a parsed pattern (regex/tree.h) that the fact
-// families (regex/facts.h) read it with: a place in a match and what may
+// The one walker over a parsed pattern (tree.h) that the fact
+// families (facts.h) read it with: a place in a match and what may
 // follow it there, and the few measures of a node every family asks for.
 //
 // A place is a continuation: the rest of a sequence from a node on, or

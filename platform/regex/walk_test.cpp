@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/regex/pattern.h"
+
 namespace platform::regex::walk {
 namespace {
 
@@ -33,7 +35,7 @@ TEST(WalkTest, TheCursorReadsThroughGroupsPassedOnce) {
       {"(?:a|b)c", ".c", 0, "ab", false},
   };
   for (const Case& c : cases) {
-    const auto tree = Parse(c.pattern);
+    const auto tree = Parse(c.pattern, EngineProbe());
     ASSERT_TRUE(tree && tree->alternatives.size() == 1) << c.pattern;
     std::string flat;
     Cursor all(tree->alternatives[0]);
@@ -54,7 +56,7 @@ TEST(WalkTest, TheCursorReadsThroughGroupsPassedOnce) {
 // Inside a repetition the rest is another repetition or what follows it:
 // another that is needed stops the reading there.
 TEST(WalkTest, TheRestOfARepetitionIsAnotherOrWhatFollows) {
-  const auto tree = Parse("(?:ab){2,}c");
+  const auto tree = Parse("(?:ab){2,}c", EngineProbe());
   ASSERT_TRUE(tree);
   const Sequence& top = tree->alternatives[0];
   const Node& loop = top[0];
@@ -78,7 +80,7 @@ TEST(WalkTest, LengthsAndBoundsOfNodes) {
                                                                   // known
   };
   for (const Case& c : cases) {
-    const auto tree = Parse(c.pattern);
+    const auto tree = Parse(c.pattern, EngineProbe());
     ASSERT_TRUE(tree) << c.pattern;
     const Node& n = tree->alternatives[0][0];
     EXPECT_EQ(LeastLength(n), c.least) << c.pattern;
@@ -102,7 +104,7 @@ TEST(WalkTest, AsciiClassesAreThoseOfAsciiMembersOnly) {
       {"\\w", false},      {".", false},
   };
   for (const auto& [item, ascii] : cases) {
-    const auto tree = Parse(item);
+    const auto tree = Parse(item, EngineProbe());
     ASSERT_TRUE(tree) << item;
     EXPECT_EQ(AsciiClass(tree->alternatives[0][0]), ascii) << item;
   }
@@ -110,15 +112,15 @@ TEST(WalkTest, AsciiClassesAreThoseOfAsciiMembersOnly) {
 
 TEST(WalkTest, TheWholeIsReadThroughTheGroupsAroundIt) {
   bool captures = false;
-  const auto plain = Parse("(?:(?:ab))");
+  const auto plain = Parse("(?:(?:ab))", EngineProbe());
   ASSERT_TRUE(plain);
   EXPECT_EQ(Whole(plain->alternatives[0], &captures).size(), 2u);
   EXPECT_FALSE(captures);
-  const auto captured = Parse("(?:(a|b))");
+  const auto captured = Parse("(?:(a|b))", EngineProbe());
   ASSERT_TRUE(captured);
   EXPECT_EQ(Whole(captured->alternatives[0], &captures).size(),
             1u);  // two alternatives: not entered
-  EXPECT_TRUE(Whole(Parse("((ab))")->alternatives[0], &captures).size() == 2 && captures);
+  EXPECT_TRUE(Whole(Parse("((ab))", EngineProbe())->alternatives[0], &captures).size() == 2 && captures);
 }
 
 }  // namespace

@@ -154,7 +154,7 @@ std::unique_ptr<Sampler> Sampler::Make(std::string_view pattern, std::string_vie
 Sampler::Sampler(std::string pattern, uint64_t seed)
     : pattern_(std::make_unique<const std::string>(std::move(pattern))),
       state_(seed ^ 0x9E3779B97F4A7C15ull) {
-  auto tree = Parse(*pattern_);
+  auto tree = Parse(*pattern_, EngineProbe());
   if (!tree) return;
   tree_ = std::move(*tree);
   // Groups are numbered in the order of their opening parentheses, names

@@ -1,5 +1,5 @@
 #pragma once
-// Texts a pattern matches, made from its parsed tree (regex/tree.h): for the
+// Texts a pattern matches, made from its parsed tree (tree.h): for the
 // checks that compare the engine's shortcuts with trying every rule, which
 // need texts that reach every part of every rule, not only the texts people
 // happen to write.

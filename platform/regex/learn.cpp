@@ -1,0 +1,51 @@
+// Learning a rule's facts: the pattern as the engine compiles it, and each
+// family of facts read from its tree by its own file (facts_reader.h lists
+// them).
+#include "platform/regex/facts.h"
+#include "platform/regex/facts_reader.h"
+#include "platform/regex/pattern.h"
+#include "platform/regex/rewrite.h"
+#include "platform/regex/tree.h"
+
+namespace platform::regex {
+
+Facts Facts::Learn(std::string_view pattern, std::string_view flags) {
+  std::string unanchored;
+  if (!flags.empty()) unanchored = "(?" + std::string(flags) + ")";
+  unanchored += "(?:";
+  unanchored += pattern;
+  unanchored += ")";
+  return Learn(Rewritten(unanchored, EngineProbe()));  // as Adapt compiles it
+}
+
+Facts Facts::Learn(const ParsedPattern& rewritten) {
+  Facts f;
+  const Tree* tree = rewritten.tree();
+  // A pattern the tree does not read keeps no facts: every rule is tried
+  // everywhere (none of the catalogue's is such).
+  if (!tree) return f;
+  FactsReader read(f, *tree, rewritten.Text());
+  read.firstChars();
+  read.requiredChar();
+  read.lineStart();
+  read.wholeRun();
+  read.leadingRun();
+  read.lazyBody();
+  read.keyedBody();
+  read.escapeString();
+  read.classBody();
+  read.prefixable();
+  read.alternatives();
+  read.tail();
+  read.seconds();
+  read.requiredText();
+  read.requiredClass();
+  read.firstOutsideAscii();
+  for (std::size_t c = 0; c < 128; ++c) {
+    f.runIn_[c] = f.hasRun_ && f.run_[c];
+    f.wholeIn_[c] = f.wholeRun_ && f.whole_[c];
+  }
+  return f;
+}
+
+}  // namespace platform::regex
