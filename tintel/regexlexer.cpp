@@ -43,7 +43,7 @@ thread_local const std::atomic<bool>* stopFlag = nullptr;
 
 // The budget is looked at before every rule attempt, so no call runs much
 // past it, and such a look must cost next to nothing: it compares the
-// engine's millisecond tick (platform/regex.h) with the one it saw last. A
+// engine's millisecond tick (platform/regex/pattern.h) with the one it saw last. A
 // new tick reads the processor time every kTicksPerReading ticks; those few
 // milliseconds are what a call may run over, with at most one attempt,
 // whose long matches watch the deadline themselves.

@@ -5,7 +5,7 @@
 // tokens that trying every rule gives. Texts people write seldom reach the
 // corners where a shortcut goes wrong (a number right after a letter
 // outside ASCII, inside a state few files enter); texts of samples of the
-// rules (platform/regex_sample.h), joined as the rules' pushes lead from
+// rules (platform/regex/testing/sample.h), joined as the rules' pushes lead from
 // state to state, with pieces of other rules and characters the shortcuts
 // treat apart between them, do. Shared by the catalogue test, the fuzz
 // target and bench/ruletexts.
