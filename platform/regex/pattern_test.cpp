@@ -191,7 +191,8 @@ TEST(RegexTest, AsciiMembersAreThoseTheEngineMatches) {
           if (matchAt(pattern, std::u32string(1, c)) != "<none>") want.set(c);
         EXPECT_EQ(*got, want) << item << " " << flags;
         const NoProbe none;
-        const auto tree = Parse((flags.empty() ? "" : "(?" + flags + ")") + item, none);
+        const std::string flagged = (flags.empty() ? "" : "(?" + flags + ")") + item;
+        const auto tree = Parse(flagged, none);  // its nodes are views into the text
         ASSERT_TRUE(tree) << item;
         if (const std::bitset<128>* plain = tree->alternatives[0].back().Members())
           EXPECT_EQ(*plain, want) << item << " " << flags << " read by the tree";
