@@ -90,17 +90,7 @@ bool hasWidePartner(char32_t c) { return c == 'k' || c == 'K' || c == 's' || c =
 bool asciiOnly(const Node& n) {
   if (n.kind != Node::kChar) return false;
   if (n.isLiteral) return n.literal < 128 && !(n.flags.caseless && hasWidePartner(n.literal));
-  const std::string_view item = n.item;
-  if (item.size() < 3 || item.front() != '[' || item[1] == '^') return false;
-  for (std::size_t i = 1; i + 1 < item.size(); ++i) {
-    const auto c = static_cast<unsigned char>(item[i]);
-    if (c >= 128 || c == '[') return false;
-    if (c == '\\') {
-      const EscapeItem e = ReadEscape(item, i);
-      if (e.kind != EscapeItem::kLiteral || e.literal >= 128) return false;
-      i += e.length - 1;
-    }
-  }
+  if (!n.isClass || !n.bracket.AsciiLiterals() || n.bracket.bracket) return false;
   const std::bitset<128>* m = n.Members();
   return m && !(n.flags.caseless && ((*m)['k'] || (*m)['s']));
 }
@@ -307,7 +297,7 @@ class Expander {
   // The pattern with the first group that can be expanded expanded, or
   // nullopt.
   std::optional<std::string> Run(const Tree& tree) {
-    if (p_.find("(?|") != std::string_view::npos) return std::nullopt;
+    if (tree.branchReset) return std::nullopt;
     std::vector<Step> path;
     if (!read(tree.alternatives, path)) return std::nullopt;
     for (const Candidate& c : candidates_)
@@ -344,17 +334,9 @@ class Expander {
   }
 
   // The group an opaque node refers back to: \N and \gN or \g{N}.
-  std::optional<uint32_t> referenced(const Node& n) const {
-    std::string_view t = p_.substr(n.begin, n.end - n.begin);
-    if (t.size() < 2 || t[0] != '\\') return std::nullopt;
-    t.remove_prefix(1);
-    if (t[0] == 'g') {
-      t.remove_prefix(1);
-      if (t.size() >= 2 && t.front() == '{' && t.back() == '}') t = t.substr(1, t.size() - 2);
-    }
-    if (t.empty() || t.size() > 1 || t[0] < '1' || t[0] > '9')
-      return std::nullopt;  // \10 may be octal
-    return static_cast<uint32_t>(t[0] - '0');
+  static std::optional<uint32_t> referenced(const Node& n) {
+    if (n.reference == 0 || n.reference > 9) return std::nullopt;  // \10 may be octal
+    return n.reference;
   }
 
   bool inside(const Node& n, std::size_t from, std::size_t to) const {
@@ -602,7 +584,9 @@ class Expander {
 bool mayApply(std::string_view p) {
   bool run = false, repeatedGroup = false, reference = false;
   for (std::size_t i = 0; i + 1 < p.size(); ++i) {
-    const char c = p[i], d = p[i + 1];
+    const char c = p[i];
+    if (c != '\\' && c != '+' && c != '{' && c != ')') continue;  // the common case
+    const char d = p[i + 1];
     if (c == '\\') {
       reference = reference || (d >= '1' && d <= '9') || d == 'g';
       ++i;

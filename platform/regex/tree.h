@@ -16,9 +16,10 @@
 // needs them: most walks stop after a node or two.
 //
 // The escapes of the syntax are listed once, in ReadEscape, and the members
-// of a bracket class read by ClassItemLength; the adapter (regex/adapt.cpp)
-// writes the engine's form of a pattern from its tree and reads a class's
-// members with these.
+// of a bracket class read by ClassItemLength. The parser reads a class's
+// members once and records on its node what the walks ask of them
+// (BracketClass), and a back-reference's number, so that no walk reads the
+// text of either again.
 #include <bitset>
 #include <cstdint>
 #include <memory>
@@ -30,6 +31,33 @@
 namespace platform::regex {
 
 inline constexpr uint32_t kMany = UINT32_MAX;
+
+// What the parser read of a bracket class's members.
+struct BracketClass {
+  // The class escapes of two characters among the members, a bit each in
+  // the order of kEscapeLetters.
+  static constexpr std::string_view kEscapeLetters = "dDsSwWhHV";
+  uint16_t escapes = 0;
+  bool negated = false;
+  // A member outside ASCII: a character, or an escape for one.
+  bool wide = false;
+  // A member that is neither a character nor one of those escapes: a POSIX
+  // class, \p{..}, quoted text, an escape not read.
+  bool other = false;
+  bool bracket = false;  // "[" among the members
+  // Two members, a class escape and its opposite (`[\s\S]`): it takes any
+  // character, newlines too.
+  bool any = false;
+  // The adapter writes it otherwise than as it stands: it holds \w, \W,
+  // \v or \uXXXX, or a "]" or "^" first that the engine reads otherwise.
+  bool adapted = false;
+
+  bool Has(char letter) const {
+    return (escapes >> kEscapeLetters.find(letter) & 1) != 0;
+  }
+  // Only characters of ASCII and escapes for them, not negated.
+  bool AsciiLiterals() const { return !negated && escapes == 0 && !wide && !other; }
+};
 
 // What an escape (a backslash and what follows) stands for.
 struct EscapeItem {
@@ -47,8 +75,9 @@ struct EscapeItem {
 };
 // The escape at p[i] (a backslash).
 EscapeItem ReadEscape(std::string_view p, std::size_t i);
-// The length of the bracket class at p[i] ("["), or zero when it is unclosed.
-std::size_t ClassLength(std::string_view p, std::size_t i);
+// The length of the bracket class at p[i] ("["), or zero when it is unclosed;
+// with `read`, what its members are.
+std::size_t ClassLength(std::string_view p, std::size_t i, BracketClass* read = nullptr);
 // The length of the member at p[i] inside a bracket class: an escape (as
 // ReadEscape reads it, \Q..\E quoting through its \E), a POSIX class
 // ("[:alpha:]", where the engine reads one), or one byte of anything else.
@@ -62,6 +91,7 @@ std::optional<std::bitset<128>> AsciiMembers(std::string_view item, bool caseles
 struct Flags {
   bool caseless = false, dotAll = false, multiline = false, extended = false;
 };
+
 
 struct Node {
   enum Kind : uint8_t { kChar, kGroup, kLook, kAnchor, kOpaque } kind = kChar;
@@ -80,7 +110,13 @@ struct Node {
   // opaque node made of an escape (a back-reference, \K) has it as item.
   std::string_view item;
   bool isLiteral = false;
+  bool isClass = false;  // kChar: a bracket class, read into `bracket`
   char32_t literal = 0;
+  BracketClass bracket;
+  // kOpaque: the group a back-reference names (\1, \g{2}), kUnnumbered
+  // for one by name or relative; 0 for anything else.
+  static constexpr uint32_t kUnnumbered = UINT32_MAX;
+  uint32_t reference = 0;
   // Where the item that made the node begins and ends (before its
   // quantifier) in the pattern parsed, and where it ends with its
   // quantifier (and any blanks before that).
@@ -134,10 +170,12 @@ struct Tree {
   // Among those, a verb ("(*...)"): (*ACCEPT) can end a match before the
   // rest of the pattern, so that not even its literals are required.
   bool verb = false;
+  // A branch reset ("(?|"): its alternatives number their groups alike.
+  bool branchReset = false;
 };
 
-// Parses a pattern; nullopt for what the reader does not know (the engine
-// may still accept it).
+// Parses a pattern; nullopt for what the reader does not know, which the
+// engine is then never given (Adapt refuses it).
 std::optional<Tree> Parse(std::string_view pattern);
 
 // A pattern's text with its tree, parsed once and handed on (the rewrites,
