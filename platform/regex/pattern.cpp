@@ -114,25 +114,31 @@ std::expected<std::unique_ptr<Pattern>, std::string> Pattern::Compile(std::strin
                                                                       bool jit) {
   // The work bound is read from the pattern as rewritten, in the system's
   // syntax, before the adapter spells its word boundaries and classes out.
-  return compileRewritten(Rewritten(pattern), "", jit);
+  return compileRewritten(Rewritten(pattern), "", jit, true);
 }
 
 std::expected<std::unique_ptr<Pattern>, std::string> Pattern::CompileAnchored(
     const ParsedPattern& rewritten, bool jit) {
-  return compileRewritten(rewritten, "\\G", jit);
+  return compileRewritten(rewritten, "\\G", jit, false);
 }
 
 std::expected<std::unique_ptr<Pattern>, std::string> Pattern::compileRewritten(
-    const ParsedPattern& rewritten, std::string_view prefix, bool jit) {
+    const ParsedPattern& rewritten, std::string_view prefix, bool jit, bool readScans) {
   const std::expected<std::string, std::string> adapted = Adapt(rewritten);
   if (!adapted) return std::unexpected(adapted.error());
+  auto p = compile(std::string(prefix) + *adapted, jit, true);
+  if (p) (*p)->anchored_ = !prefix.empty();
+  if (p && readScans) (*p)->LearnScans(rewritten);
+  return p;
+}
+
+void Pattern::LearnScans(const ParsedPattern& rewritten) {
   const ScanReading scans = ReadScans(*rewritten.tree());  // read: adapted
-  auto p = compile(std::string(prefix) + *adapted, jit, scans.scans);
+  scansPerStep_ = scans.scans;
   // Where the steps that may scan far are known, the guarded form looks at
   // the deadline just before them, not before every item.
-  if (p && scans.scans && !scans.everywhere)
-    (*p)->guardedSource_ = std::string(prefix) + AdaptWithLooks(rewritten, scans.points);
-  return p;
+  if (scans.scans && !scans.everywhere)
+    guardedSource_ = (anchored_ ? "\\G" : "") + AdaptWithLooks(rewritten, scans.points);
 }
 
 std::expected<std::unique_ptr<Pattern>, std::string> Pattern::CompileAdapted(

@@ -1,6 +1,7 @@
 #include "platform/regex/tree.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <iterator>
@@ -462,7 +463,7 @@ namespace {
 
 class Parser {
  public:
-  Parser(std::string_view p, Tree& tree) : p_(p), tree_(tree) {}
+  Parser(std::string_view p, Tree& tree) : p_(p), tree_(tree), scratch_(scratch()) {}
 
   bool read() {
     Flags flags;
@@ -479,16 +480,23 @@ class Parser {
     // Each is built in the level's scratch and moved into a vector of its
     // own size once it is read: a word list of thousands of words would
     // otherwise grow each word's vector several times.
-    Sequence& seq = sequences_[depth];
-    std::vector<Sequence>& alts = alternatives_[depth];
+    Sequence& seq = scratch_.sequences[depth];
+    std::vector<Sequence>& alts = scratch_.alternatives[depth];
     seq.clear();
     alts.clear();
     auto close = [&] {
       alts.emplace_back(std::make_move_iterator(seq.begin()), std::make_move_iterator(seq.end()));
       seq.clear();
     };
+    bool read = false;  // the last alternative went to alts as it was read
     for (;;) {
       blanks(flags);
+      if (seq.empty() && literalAlternative(flags, alts)) {
+        read = i_ >= p_.size() || p_[i_] == ')';
+        if (read) break;
+        ++i_;  // "|"
+        continue;
+      }
       if (i_ >= p_.size() || p_[i_] == ')') break;
       if (p_[i_] == '|') {
         ++i_;
@@ -503,9 +511,38 @@ class Parser {
       if (!quantifier(seq, before)) return false;
       for (std::size_t k = before; k < seq.size(); ++k) seq[k].quantifiedEnd = i_;
     }
-    close();
+    if (!read) close();
     out.reserve(alts.size());
     for (Sequence& alt : alts) out.push_back(std::move(alt));
+    return true;
+  }
+
+  // An alternative of ASCII characters that stand for themselves, each
+  // once, up to its "|" or ")" (a word of a word list): its nodes are made
+  // in place, as the general reading below would make them.
+  bool literalAlternative(const Flags& flags, std::vector<Sequence>& alts) {
+    if (flags.extended) return false;
+    static constexpr auto kPlain = [] {
+      std::array<bool, 256> plain{};
+      for (int c = 0x20; c < 0x7f; ++c) plain[c] = true;
+      for (const char c : std::string_view("\\()[]{}|.*+?^$"))
+        plain[static_cast<unsigned char>(c)] = false;
+      return plain;
+    }();
+    std::size_t k = i_;
+    while (k < p_.size() && kPlain[static_cast<unsigned char>(p_[k])]) ++k;
+    if (k == i_ || (k < p_.size() && p_[k] != '|' && p_[k] != ')')) return false;
+    Sequence& alt = alts.emplace_back();
+    alt.reserve(k - i_);
+    for (; i_ < k; ++i_) {
+      Node& n = alt.emplace_back();
+      n.flags = flags;
+      n.item = p_.substr(i_, 1);
+      n.isLiteral = true;
+      n.literal = static_cast<unsigned char>(p_[i_]);
+      n.begin = i_, n.end = n.quantifiedEnd = i_ + 1;
+      n.needs = true;
+    }
     return true;
   }
 
@@ -618,17 +655,21 @@ class Parser {
   // A group at "(", or inline flags (which change `flags` and add nothing).
   bool group(Flags& flags, Sequence& seq, int depth) {
     const std::string_view at = p_.substr(i_);
-    if (at.starts_with("(?#")) {
-      const std::size_t end = p_.find(')', i_);
-      if (end == std::string_view::npos) return false;
-      i_ = end + 1;
-      return true;
-    }
     Flags inner = flags;
     std::size_t body = 1;
     Node::Kind kind = Node::kGroup;
     bool capturing = false, atomic = false, behind = false, negative = false;
-    if (at.starts_with("(*")) {
+    const char second = at.size() > 1 ? at[1] : 0;
+    if (second != '?' && second != '*') {  // the common cases first
+      capturing = true;
+    } else if (at.starts_with("(?:")) {
+      body = 3;
+    } else if (at.starts_with("(?#")) {
+      const std::size_t end = p_.find(')', i_);
+      if (end == std::string_view::npos) return false;
+      i_ = end + 1;
+      return true;
+    } else if (at.starts_with("(*")) {
       // A verb; an assertion or an atomic group written with a name
       // ("(*pla:", "(*atomic:") holds a pattern of its own, not read here.
       if (at.size() > 2 && at[2] >= 'a' && at[2] <= 'z') return false;
@@ -640,8 +681,6 @@ class Parser {
       kind = Node::kLook, body = 3, negative = at[2] == '!';
     } else if (at.starts_with("(?<=") || at.starts_with("(?<!")) {
       kind = Node::kLook, body = 4, negative = at[3] == '!', behind = true;
-    } else if (at.starts_with("(?:")) {
-      body = 3;
     } else if (at.starts_with("(?|")) {
       body = 3;
       tree_.branchReset = true;
@@ -652,7 +691,7 @@ class Parser {
       const std::size_t end = pastName(at, open + 1, at[open] == '\'' ? '\'' : '>');
       if (end == std::string_view::npos) return false;
       body = end, capturing = true;
-    } else if (at.starts_with("(?")) {
+    } else {
       // Flags, "(?i)" or "(?i-s:", or a reference, recursion, condition
       // or callout, which are read as opaque.
       std::size_t k = 2;
@@ -677,17 +716,13 @@ class Parser {
         return true;
       }
       body = k + 1;
-    } else {
-      capturing = true;
     }
     i_ += body;
-    Node n;
-    n.kind = kind;
-    n.flags = flags;
+    // Made in place: the nested levels read into scratch of their own.
+    Node& n = add(seq, kind, flags);
     n.capturing = capturing, n.atomic = atomic, n.behind = behind, n.negative = negative;
     if (!alternatives(inner, n.alternatives, depth + 1) || i_ >= p_.size()) return false;
     ++i_;  // ")"
-    seq.push_back(std::move(n));
     return true;
   }
 
@@ -800,13 +835,21 @@ class Parser {
   }
 
   static constexpr int kMaxDepth = 100;
+  // What each level of groups reads, kept from one group to the next, and
+  // from one pattern to the next: a lexer parses hundreds as it compiles.
+  struct Scratch {
+    std::vector<Sequence> sequences = std::vector<Sequence>(kMaxDepth + 1);
+    std::vector<std::vector<Sequence>> alternatives =
+        std::vector<std::vector<Sequence>>(kMaxDepth + 1);
+  };
+  static Scratch& scratch() {
+    thread_local Scratch s;
+    return s;
+  }
   std::string_view p_;
   std::size_t i_ = 0;
   Tree& tree_;
-  // What each level of groups reads, kept from one group to the next.
-  std::vector<Sequence> sequences_ = std::vector<Sequence>(kMaxDepth + 1);
-  std::vector<std::vector<Sequence>> alternatives_ =
-      std::vector<std::vector<Sequence>>(kMaxDepth + 1);
+  Scratch& scratch_;
 };
 
 }  // namespace

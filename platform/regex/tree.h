@@ -94,33 +94,17 @@ struct Flags {
 
 
 struct Node {
+  // The members are ordered so that a node packs into few bytes: a word
+  // list of thousands of words is a node per character.
   enum Kind : uint8_t { kChar, kGroup, kLook, kAnchor, kOpaque } kind = kChar;
   enum Greed : uint8_t { kGreedy, kLazy, kPossessive } greed = kGreedy;
-  uint32_t min = 1, max = 1;  // repetitions, kMany for no bound
-  Flags flags;                // in force at the node
-  // kGroup and kLook: the alternatives (a look-around's are not walked by
-  // any fact yet, but kept so that one could).
-  std::vector<std::vector<Node>> alternatives;
   bool capturing = false, atomic = false;  // kGroup
   bool behind = false, negative = false;   // kLook
   char anchor = 0;                         // kAnchor: '^', '$', or the escape's letter
-  // kChar: the item as written (for the probe; a view into the pattern
-  // parsed, which must outlive the walks), and the one character it stands
-  // for when it is a literal (quoted text has no item of its own). An
-  // opaque node made of an escape (a back-reference, \K) has it as item.
-  std::string_view item;
-  bool isLiteral = false;
-  bool isClass = false;  // kChar: a bracket class, read into `bracket`
-  char32_t literal = 0;
-  BracketClass bracket;
-  // kOpaque: the group a back-reference names (\1, \g{2}), kUnnumbered
-  // for one by name or relative; 0 for anything else.
-  static constexpr uint32_t kUnnumbered = UINT32_MAX;
-  uint32_t reference = 0;
-  // Where the item that made the node begins and ends (before its
-  // quantifier) in the pattern parsed, and where it ends with its
-  // quantifier (and any blanks before that).
-  std::size_t begin = 0, end = 0, quantifiedEnd = 0;
+  bool isLiteral = false;                  // kChar: one character, `literal`
+  uint32_t min = 1, max = 1;  // repetitions, kMany for no bound
+  Flags flags;                // in force at the node
+  bool isClass = false;       // kChar: a bracket class, read into `bracket`
   // Whether one repetition can match the empty text, and whether the node
   // with its repetitions can; set by the parser.
   bool innerEmpty = false, empty = false;
@@ -128,6 +112,24 @@ struct Node {
   // starts, one of First(): what takes one, and a look-ahead whose content
   // does (which takes none).
   bool needs = false;
+  char32_t literal = 0;
+  // kOpaque: the group a back-reference names (\1, \g{2}), kUnnumbered
+  // for one by name or relative; 0 for anything else.
+  static constexpr uint32_t kUnnumbered = UINT32_MAX;
+  uint32_t reference = 0;
+  // kGroup and kLook: the alternatives (a look-around's are not walked by
+  // any fact yet, but kept so that one could).
+  std::vector<std::vector<Node>> alternatives;
+  // kChar: the item as written (for the probe; a view into the pattern
+  // parsed, which must outlive the walks), and the one character it stands
+  // for when it is a literal (quoted text has no item of its own). An
+  // opaque node made of an escape (a back-reference, \K) has it as item.
+  std::string_view item;
+  // Where the item that made the node begins and ends (before its
+  // quantifier) in the pattern parsed, and where it ends with its
+  // quantifier (and any blanks before that).
+  uint32_t begin = 0, end = 0, quantifiedEnd = 0;
+  BracketClass bracket;
 
   // Every member has its initialiser; a constructor of its own spares the
   // zeroing of the whole node that value-initialisation would do first.
