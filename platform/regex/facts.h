@@ -5,9 +5,12 @@
 // Where the engine decides that a rule cannot match at a position p: in
 // Outlook::Decide (regex/outlook.h), from the facts below.
 //
-// A rule's pattern is parsed once (regex/tree.h) and each fact is a walk
-// over that tree (the walker: regex/walk.h), made when a tokenising call
-// first enters the rule's state. Facts::Learn (regex/facts.cpp) calls the
+// A rule's pattern is parsed when the lexer compiles it (regex/tree.h), and
+// the tree is kept until a tokenising call first enters the rule's state;
+// each fact is then a walk over that tree (the walker: regex/walk.h). The
+// facts of an alternation's alternatives and of an optional end are learnt
+// from their text as patterns of their own (regex/facts_parts.cpp), and
+// each probe is a pattern compiled from text: those are parsed again. Facts::Learn (regex/facts.cpp) calls the
 // families in turn, each in a file of its own beside its test:
 //   regex/facts_start.cpp     first characters, line start, first items
 //                             outside ASCII (FirstChars, LineStart, FirstProbed)

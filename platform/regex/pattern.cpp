@@ -29,8 +29,7 @@ constexpr uint32_t kMatchOptions = kCompileOptions | PCRE2_NO_START_OPTIMIZE;
 
 std::u32string codePoints(std::string_view s) {
   std::u32string out;
-  out.reserve(s.size());
-  for (std::size_t i = 0, len; i < s.size(); i += len) out.push_back(utf8::Decode(s, i, len));
+  utf8::AppendCodePoints(out, s);
   return out;
 }
 
@@ -53,9 +52,11 @@ pcre2_compile_context* compileContext() {
 
 pcre2_code* compileAdapted(const std::string& adapted, uint32_t options, int& error,
                            PCRE2_SIZE& offset) {
+  // The decoder gives only valid code points (U+FFFD for what is not one),
+  // so the library need not check them again.
   const std::u32string cp = codePoints(adapted);
-  return pcre2_compile(reinterpret_cast<PCRE2_SPTR>(cp.data()), cp.size(), options, &error, &offset,
-                       compileContext());
+  return pcre2_compile(reinterpret_cast<PCRE2_SPTR>(cp.data()), cp.size(),
+                       options | PCRE2_NO_UTF_CHECK, &error, &offset, compileContext());
 }
 
 // Each thread has its own match context with the work bounds and its own

@@ -577,35 +577,14 @@ class Expander {
   std::vector<Candidate> candidates_;
 };
 
-// Whether the pattern may hold what a rewrite applies to, read from its
-// text alone (most patterns are never parsed here): a run that ends an
-// alternative (`+` or `{1,}` before "|" or ")") and a repeated group, or a
-// back-reference by number.
-bool mayApply(std::string_view p) {
-  bool run = false, repeatedGroup = false, reference = false;
-  for (std::size_t i = 0; i + 1 < p.size(); ++i) {
-    const char c = p[i];
-    if (c != '\\' && c != '+' && c != '{' && c != ')') continue;  // the common case
-    const char d = p[i + 1];
-    if (c == '\\') {
-      reference = reference || (d >= '1' && d <= '9') || d == 'g';
-      ++i;
-      continue;
-    }
-    const std::size_t after = c == '+' ? i + 1 : p.substr(i, 4) == "{1,}" ? i + 4 : 0;
-    run = run || (after && after < p.size() && (p[after] == '|' || p[after] == ')'));
-    repeatedGroup = repeatedGroup || (c == ')' && (d == '*' || d == '+' || d == '{'));
-  }
-  return (run && repeatedGroup) || reference;
-}
-
 }  // namespace
 
 ParsedPattern Rewritten(std::string_view pattern) {
   ParsedPattern parsed{std::string(pattern)};
-  // Where the text tells that neither applies, the tree is not walked, and
-  // Rewrite gives the same without parsing.
-  if (!parsed.tree() || !mayApply(pattern)) return parsed;
+  // Only a group repeated without bound makes a run alone in a repeat, and
+  // only a back-reference makes an expansion.
+  if (!parsed.tree() || (!parsed.tree()->unboundedGroup && !parsed.tree()->refersBack))
+    return parsed;
   std::vector<Cut> cuts;
   for (const Sequence& alt : parsed.tree()->alternatives) collapseRuns(alt, cuts);
   if (!cuts.empty()) {
@@ -632,7 +611,6 @@ ParsedPattern Rewritten(std::string_view pattern) {
 }
 
 std::string Rewrite(std::string_view pattern) {
-  if (!mayApply(pattern)) return std::string(pattern);
   return std::string(Rewritten(pattern).Text());
 }
 

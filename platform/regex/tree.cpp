@@ -796,6 +796,7 @@ class Parser {
     if (seq.size() == before) return false;  // nothing to repeat
     Node& n = seq.back();
     n.min = min, n.max = max;
+    tree_.unboundedGroup = tree_.unboundedGroup || (n.kind == Node::kGroup && max == kMany);
     if (i_ < p_.size() && p_[i_] == '?') {
       n.greed = Node::kLazy;
       ++i_;

@@ -1,13 +1,14 @@
 #pragma once
 // The one reader of the pattern syntax: a pattern (the system's syntax, as
-// the lexers write it) parsed once into a small tree, from which every fact
+// the lexers write it) parsed into a small tree, from which every fact
 // the engine knows about a rule is derived as a walk (regex/facts.h).
 //
 // A tree is a list of alternatives, each a sequence of nodes. A node is one
 // character (a literal, ".", an escape for a class or a bracket class), a
 // group with its own alternatives, a look-around, an anchor, or something
-// read as opaque (a back-reference, a recursion, a verb; a condition, whose
-// branches are patterns of their own, is not read). Each
+// read as opaque (a back-reference, a recursion, a verb). A condition is
+// not read, nor a named assertion: Parse refuses a pattern that holds one,
+// and so does the adapter, with the offset at which reading stopped. Each
 // node carries its repetition bounds and greed and the flags in force where
 // it stands, so no walk has to read flags again; extended mode is applied
 // while parsing, so a walk never sees its blanks and comments. The ASCII
@@ -174,6 +175,8 @@ struct Tree {
   bool verb = false;
   // A branch reset ("(?|"): its alternatives number their groups alike.
   bool branchReset = false;
+  // A group repeated without bound.
+  bool unboundedGroup = false;
 };
 
 // Parses a pattern; nullopt for what the reader does not know, which the
