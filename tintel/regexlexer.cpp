@@ -297,8 +297,11 @@ void RegexLexer::prepare(LexerState::StateTable& table) const {
   for (CompiledRule* rule : table.rules) {
     if (rule->prepared) continue;
     rule->prepared = true;
-    rule->facts = rule->parsed ? platform::regex::Facts::Learn(*rule->parsed)
-                               : platform::regex::Facts::Learn(rule->Pattern, rule->flags);
+    if (!rule->parsed)
+      rule->parsed = std::make_unique<platform::regex::ParsedPattern>(
+          platform::regex::Rewritten(unanchoredPattern(*rule)));
+    rule->facts = platform::regex::Facts::Learn(*rule->parsed);
+    rule->Regexp->LearnScans(*rule->parsed);
     rule->parsed.reset();
     if (rule->facts.Remembered()) rule->memoSlot = memoSlots_++;
   }

@@ -156,8 +156,10 @@ struct CompiledRule {
   tintel::Mutator Mutator;
   std::unique_ptr<platform::regex::Pattern> Regexp;
   std::string flags;
-  // The tree Regexp was compiled from, kept until the facts are read from
-  // it, so that a pattern is parsed once.
+  // The tree Regexp was compiled from, kept until the facts and the work
+  // bound are read from it when its state is first entered, so that the
+  // rule's pattern is not parsed again (the facts' parts and probes are
+  // patterns of their own, regex/facts.h).
   std::unique_ptr<platform::regex::ParsedPattern> parsed;
   // What is known of where the rule can match, learnt when its state is
   // first prepared.

@@ -1,4 +1,5 @@
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "lexers/b/b.h"
@@ -13,11 +14,13 @@ const Lexer* Bash = nullptr;
 namespace {
 
 // A shell "#!" line anywhere in the text. Compiled once at start-up and only
-// read afterwards.
+// read afterwards; its machine code is made on the first analysis, which
+// most runs never ask for.
 std::unique_ptr<platform::regex::Pattern> bashAnalyserRe;
+std::once_flag bashAnalyserJit;
 
 std::unique_ptr<platform::regex::Pattern> mustCompile(std::string_view pattern) {
-  auto p = platform::regex::Pattern::Compile(pattern);
+  auto p = platform::regex::Pattern::Compile(pattern, /*jit=*/false);
   if (!p) throw Fault("bash analyser pattern: " + p.error());
   return std::move(*p);
 }
@@ -27,6 +30,7 @@ float bashAnalyser(std::string_view text) {
   subject.reserve(text.size());
   for (std::size_t i = 0, len = 0; i < text.size(); i += len)
     subject.push_back(platform::utf8::Decode(text, i, len));
+  std::call_once(bashAnalyserJit, [] { bashAnalyserRe->JitCompile(); });
   platform::regex::Matcher m(bashAnalyserRe->CaptureCount());
   return m.Match(*bashAnalyserRe, subject, 0) ? 1.0f : 0.0f;
 }

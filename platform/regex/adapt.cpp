@@ -183,7 +183,7 @@ class Writer {
       case Node::kChar:
         if (n.item.size() >= 2 && n.item[0] == '\\') {
           escape(n);
-        } else if (n.item.size() >= 2 && n.item[0] == '[') {
+        } else if (n.isClass && n.bracket.adapted) {
           replace(n.begin, n.end, charClass(n.item));
         }
         return;

@@ -5,10 +5,14 @@
 // Where the engine decides that a rule cannot match at a position p: in
 // Outlook::Decide (outlook.h), from the facts below.
 //
-// A rule's pattern is parsed once (tree.h) and each fact is a walk
-// over that tree (the walker: walk.h), made when a tokenising call
-// first enters the rule's state. Facts::Learn (learn.cpp) calls the
-// families in turn, each in a file of its own beside its test:
+// A rule's pattern is parsed when the lexer compiles it (tree.h), and the
+// tree is kept until a tokenising call first enters the rule's state; each
+// fact is then a walk over that tree (the walker: walk.h). The facts of an
+// alternation's alternatives and of an optional end are learnt from their
+// text as patterns of their own (facts_parts.cpp), and each probe is a
+// pattern compiled from text: those are parsed again. Facts::Learn
+// (learn.cpp) calls the families in turn, each in a file of its own beside
+// its test:
 //   facts_start.cpp     first characters, line start, first items
 //                             outside ASCII (FirstChars, LineStart, FirstProbed)
 //   facts_required.cpp  what every match holds (RequiredChar,

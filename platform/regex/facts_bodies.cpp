@@ -23,9 +23,7 @@ using internal::kKeyGroups;
 int anything(const Node& n) {
   if (n.kind == Node::kChar) {
     if (n.item == ".") return n.flags.dotAll ? 2 : 1;
-    for (std::string_view all :
-         {"[\\w\\W]", "[\\W\\w]", "[\\s\\S]", "[\\S\\s]", "[\\d\\D]", "[\\D\\d]"})
-      if (n.item == all) return 2;
+    if (n.isClass && n.bracket.any) return 2;
     if (n.item == "[^\\n]") return 1;
     return 0;
   }
@@ -180,7 +178,7 @@ void FactsReader::lazyBody() {
 // The body closed by what its opener took (Facts::KeyedBody).
 void FactsReader::keyedBody() {
   if (!t_.refersBack || f_.FailsAlongRun() || f_.openerProbe_ || !f_.escapes_.empty() ||
-      t_.alternatives.size() != 1 || pattern_.find("(?|") != std::string_view::npos)
+      t_.alternatives.size() != 1 || t_.branchReset)
     return;
   bool captures = false;
   const Sequence* seq = &walk::Whole(t_.alternatives[0], &captures);
@@ -298,9 +296,7 @@ bool FactsReader::sameNode(const Node& a, const Node& b) const {
       a.alternatives.size() != b.alternatives.size())
     return false;
   if (a.kind == Node::kOpaque) {
-    if (pattern_[a.begin] != '\\' || pattern_[b.begin] != '\\') return false;
-    const std::size_t length = ReadEscape(pattern_, a.begin).length;
-    return pattern_.substr(a.begin, length) == pattern_.substr(b.begin, length);
+    return !a.item.empty() && a.item == b.item;  // the same escape
   }
   for (std::size_t i = 0; i < a.alternatives.size(); ++i) {
     if (a.alternatives[i].size() != b.alternatives[i].size()) return false;
@@ -315,14 +311,7 @@ bool FactsReader::sameNode(const Node& a, const Node& b) const {
 // and it holds no \G.
 bool FactsReader::refersOnlyTo(const Node& n, uint32_t groups) const {
   if (n.kind == Node::kAnchor) return n.anchor != 'G';
-  if (n.kind == Node::kOpaque) {
-    const std::string_view at = pattern_.substr(n.begin);
-    std::size_t k = 1;
-    uint32_t number = 0;
-    while (k < at.size() && k < 4 && std::isdigit(static_cast<unsigned char>(at[k])))
-      number = number * 10 + static_cast<uint32_t>(at[k++] - '0');
-    return at.size() > 1 && at[0] == '\\' && k > 1 && number >= 1 && number <= groups;
-  }
+  if (n.kind == Node::kOpaque) return n.reference != 0 && n.reference <= groups;
   for (const Sequence& alt : n.alternatives)
     for (const Node& m : alt)
       if (!refersOnlyTo(m, groups)) return false;

@@ -1,6 +1,6 @@
-// Learning a rule's facts: the pattern as the engine compiles it, and each
-// family of facts read from its tree by its own file (facts_reader.h lists
-// them).
+// Learning a rule's facts: the pattern as the engine compiles it, its tree
+// handed on from the compile, and each family of facts read from the tree
+// by its own file (facts_reader.h lists them).
 #include "platform/regex/facts.h"
 #include "platform/regex/facts_reader.h"
 #include "platform/regex/pattern.h"
@@ -21,8 +21,8 @@ Facts Facts::Learn(std::string_view pattern, std::string_view flags) {
 Facts Facts::Learn(const ParsedPattern& rewritten) {
   Facts f;
   const Tree* tree = rewritten.tree();
-  // A pattern the tree does not read keeps no facts: every rule is tried
-  // everywhere (none of the catalogue's is such).
+  // The adapter refuses a pattern the tree does not read, so no compiled
+  // rule is such; a part or probe that were would keep no facts.
   if (!tree) return f;
   FactsReader read(f, *tree, rewritten.Text());
   read.firstChars();
@@ -41,10 +41,8 @@ Facts Facts::Learn(const ParsedPattern& rewritten) {
   read.requiredText();
   read.requiredClass();
   read.firstOutsideAscii();
-  for (std::size_t c = 0; c < 128; ++c) {
-    f.runIn_[c] = f.hasRun_ && f.run_[c];
-    f.wholeIn_[c] = f.wholeRun_ && f.whole_[c];
-  }
+  for (std::size_t c = 0; f.hasRun_ && c < 128; ++c) f.runIn_[c] = f.run_[c];
+  for (std::size_t c = 0; f.wholeRun_ && c < 128; ++c) f.wholeIn_[c] = f.whole_[c];
   return f;
 }
 

@@ -35,9 +35,9 @@ uint8_t Outlook::ChecksOf(const Facts& f, bool captures) {
 bool Outlook::MayStartInList(const Facts& f, std::size_t list) {
   if (list < 128) return f.MayStartWith(static_cast<char32_t>(list));
   if (list == 129) return f.MayStartWith(255);
-  for (char32_t c = 128; c < 255; ++c)
-    if (f.MayStartWith(c)) return true;
-  return false;
+  // Up to U+00FE: every slot of firstWide_ but its last, which stands for
+  // U+00FF on.
+  return !f.hasFirst_ || (f.firstWide_ << 1).any();
 }
 
 uint8_t Outlook::ChecksIn(const Facts& f, bool captures, std::size_t list,

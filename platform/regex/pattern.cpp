@@ -32,8 +32,7 @@ constexpr uint32_t kMatchOptions = kCompileOptions | PCRE2_NO_START_OPTIMIZE;
 
 std::u32string codePoints(std::string_view s) {
   std::u32string out;
-  out.reserve(s.size());
-  for (std::size_t i = 0, len; i < s.size(); i += len) out.push_back(utf8::Decode(s, i, len));
+  utf8::AppendCodePoints(out, s);
   return out;
 }
 
@@ -57,8 +56,10 @@ pcre2_compile_context* compileContext() {
 pcre2_code* compileAdapted(const std::string& adapted, uint32_t options, int& error,
                            PCRE2_SIZE& offset) {
   const std::u32string cp = codePoints(adapted);
-  return pcre2_compile(reinterpret_cast<PCRE2_SPTR>(cp.data()), cp.size(), options, &error, &offset,
-                       compileContext());
+  // The decoder gives only valid code points (U+FFFD for what is not one),
+  // so the library need not check them again.
+  return pcre2_compile(reinterpret_cast<PCRE2_SPTR>(cp.data()), cp.size(),
+                       options | PCRE2_NO_UTF_CHECK, &error, &offset, compileContext());
 }
 
 // Each thread has its own match context with the work bounds and its own
@@ -181,25 +182,31 @@ std::expected<std::unique_ptr<Pattern>, std::string> Pattern::Compile(std::strin
                                                                       bool jit) {
   // The work bound is read from the pattern as rewritten, in the system's
   // syntax, before the adapter spells its word boundaries and classes out.
-  return compileRewritten(Rewritten(pattern, EngineProbe()), "", jit);
+  return compileRewritten(Rewritten(pattern, EngineProbe()), "", jit, true);
 }
 
 std::expected<std::unique_ptr<Pattern>, std::string> Pattern::CompileAnchored(
     const ParsedPattern& rewritten, bool jit) {
-  return compileRewritten(rewritten, "\\G", jit);
+  return compileRewritten(rewritten, "\\G", jit, false);
 }
 
 std::expected<std::unique_ptr<Pattern>, std::string> Pattern::compileRewritten(
-    const ParsedPattern& rewritten, std::string_view prefix, bool jit) {
+    const ParsedPattern& rewritten, std::string_view prefix, bool jit, bool readScans) {
   const std::expected<std::string, std::string> form = adapted(rewritten);
   if (!form) return std::unexpected(form.error());
+  auto p = compile(std::string(prefix) + *form, jit, true);
+  if (p) (*p)->anchored_ = !prefix.empty();
+  if (p && readScans) (*p)->LearnScans(rewritten);
+  return p;
+}
+
+void Pattern::LearnScans(const ParsedPattern& rewritten) {
   const ScanReading scans = ReadScans(*rewritten.tree());  // read: adapted
-  auto p = compile(std::string(prefix) + *form, jit, scans.scans);
+  scansPerStep_ = scans.scans;
   // Where the steps that may scan far are known, the guarded form looks at
   // the deadline just before them, not before every item.
-  if (p && scans.scans && !scans.everywhere)
-    (*p)->guardedSource_ = std::string(prefix) + AdaptWithLooks(rewritten, scans.points);
-  return p;
+  if (scans.scans && !scans.everywhere)
+    guardedSource_ = (anchored_ ? "\\G" : "") + AdaptWithLooks(rewritten, scans.points);
 }
 
 std::expected<std::unique_ptr<Pattern>, std::string> Pattern::CompileAdapted(

@@ -103,9 +103,14 @@ class Pattern {
                                                                       bool jit = true);
   // The same for a pattern as Rewritten gives it, anchored where the match
   // is tried (\G before it): a lexer's rule, whose facts (facts.h) are
-  // read from the same tree, so that it is parsed once.
+  // read from the same tree when its state is first entered. Its work bound
+  // is read then too (LearnScans): until then it counts as a pattern whose
+  // steps may scan far, as most rules of a lexer are never tried.
   static std::expected<std::unique_ptr<Pattern>, std::string> CompileAnchored(
       const ParsedPattern& rewritten, bool jit = true);
+  // Reads where the steps of a pattern compiled by CompileAnchored may scan
+  // far, from the tree it was compiled from; before its first match.
+  void LearnScans(const ParsedPattern& rewritten);
   ~Pattern();
   Pattern(const Pattern&) = delete;
   Pattern& operator=(const Pattern&) = delete;
@@ -136,11 +141,12 @@ class Pattern {
   static std::expected<std::unique_ptr<Pattern>, std::string> compile(const std::string& adapted,
                                                                       bool jit, bool scansPerStep);
   static std::expected<std::unique_ptr<Pattern>, std::string> compileRewritten(
-      const ParsedPattern& rewritten, std::string_view prefix, bool jit);
+      const ParsedPattern& rewritten, std::string_view prefix, bool jit, bool readScans);
   void* code_ = nullptr;  // pcre2_code_32
   uint32_t captures_ = 0;
   bool jit_ = false;
   bool jitTried_ = false;
+  bool anchored_ = false;  // compiled with \G before it
   std::string adapted_;  // what the guarded form is compiled from, with a
                          // callout before every item, unless:
   std::string guardedSource_;  // its form with callouts where steps may scan

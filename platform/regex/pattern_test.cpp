@@ -174,7 +174,11 @@ TEST(RegexTest, AsciiMembersAreThoseTheEngineMatches) {
       "[Z-a]", "[^k]",    "[k-s]",     "[\\S]", "[^\\W]", "[\\D]", "[\\^]", "[^^]",
       "[\\\\]", "[\\n\\t\\r\\f]", "[\\v]", "[\\b]", "[a-\\d]", "[[:alpha:]]", "[\\x41-Z]",
       "[\\x{24}\\x{41}-\\x{5A}\\x{e0}-\\x{2FF}]", "[^\\x{e9}a]", "[\\u0041-\\u005a]", "[\\x{212a}]",
-      "[\\x{17f}x]", "[\\x4]",
+      "[\\x{17f}x]", "[\\x4]", "[\\a\\e\\v]", "[é-ü]", "[a-é]", "[日本]", "[^é]", "[ſ]", "[\u212a]",
+      "[\\x{100}-\\x{17f}]", "[^\\x{2000}-\\x{3000}]",
+      // Under case-insensitivity no other character outside ASCII has a
+      // partner in it: the classes read without a probe rely on that.
+      "[\\x{80}-\\x{17e}\\x{180}-\\x{2129}\\x{212b}-\\x{10ffff}]",
   };
   for (const char* item : items) {
     for (const bool caseless : {false, true}) {

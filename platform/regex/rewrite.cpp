@@ -89,17 +89,7 @@ bool hasWidePartner(char32_t c) { return c == 'k' || c == 'K' || c == 's' || c =
 bool asciiOnly(const Node& n) {
   if (n.kind != Node::kChar) return false;
   if (n.isLiteral) return n.literal < 128 && !(n.flags.caseless && hasWidePartner(n.literal));
-  const std::string_view item = n.item;
-  if (item.size() < 3 || item.front() != '[' || item[1] == '^') return false;
-  for (std::size_t i = 1; i + 1 < item.size(); ++i) {
-    const auto c = static_cast<unsigned char>(item[i]);
-    if (c >= 128 || c == '[') return false;
-    if (c == '\\') {
-      const EscapeItem e = ReadEscape(item, i);
-      if (e.kind != EscapeItem::kLiteral || e.literal >= 128) return false;
-      i += e.length - 1;
-    }
-  }
+  if (!n.isClass || !n.bracket.AsciiLiterals() || n.bracket.bracket) return false;
   const std::bitset<128>* m = n.Members();
   return m && !(n.flags.caseless && ((*m)['k'] || (*m)['s']));
 }
@@ -119,6 +109,7 @@ struct Start {
       if (n->Matches(c)) return true;
     return false;
   }
+
 };
 
 // Adds what a match of the node can begin with; true when it may take
@@ -288,7 +279,7 @@ class Expander {
   // The pattern with the first group that can be expanded expanded, or
   // nullopt.
   std::optional<std::string> Run(const Tree& tree) {
-    if (p_.find("(?|") != std::string_view::npos) return std::nullopt;
+    if (tree.branchReset) return std::nullopt;
     std::vector<Step> path;
     if (!read(tree.alternatives, path)) return std::nullopt;
     for (const Candidate& c : candidates_)
@@ -325,17 +316,9 @@ class Expander {
   }
 
   // The group an opaque node refers back to: \N and \gN or \g{N}.
-  std::optional<uint32_t> referenced(const Node& n) const {
-    std::string_view t = p_.substr(n.begin, n.end - n.begin);
-    if (t.size() < 2 || t[0] != '\\') return std::nullopt;
-    t.remove_prefix(1);
-    if (t[0] == 'g') {
-      t.remove_prefix(1);
-      if (t.size() >= 2 && t.front() == '{' && t.back() == '}') t = t.substr(1, t.size() - 2);
-    }
-    if (t.empty() || t.size() > 1 || t[0] < '1' || t[0] > '9')
-      return std::nullopt;  // \10 may be octal
-    return static_cast<uint32_t>(t[0] - '0');
+  static std::optional<uint32_t> referenced(const Node& n) {
+    if (n.reference == 0 || n.reference > 9) return std::nullopt;  // \10 may be octal
+    return n.reference;
   }
 
   bool inside(const Node& n, std::size_t from, std::size_t to) const {
@@ -576,33 +559,14 @@ class Expander {
   std::vector<Candidate> candidates_;
 };
 
-// Whether the pattern may hold what a rewrite applies to, read from its
-// text alone (most patterns are never parsed here): a run that ends an
-// alternative (`+` or `{1,}` before "|" or ")") and a repeated group, or a
-// back-reference by number.
-bool mayApply(std::string_view p) {
-  bool run = false, repeatedGroup = false, reference = false;
-  for (std::size_t i = 0; i + 1 < p.size(); ++i) {
-    const char c = p[i], d = p[i + 1];
-    if (c == '\\') {
-      reference = reference || (d >= '1' && d <= '9') || d == 'g';
-      ++i;
-      continue;
-    }
-    const std::size_t after = c == '+' ? i + 1 : p.substr(i, 4) == "{1,}" ? i + 4 : 0;
-    run = run || (after && after < p.size() && (p[after] == '|' || p[after] == ')'));
-    repeatedGroup = repeatedGroup || (c == ')' && (d == '*' || d == '+' || d == '{'));
-  }
-  return (run && repeatedGroup) || reference;
-}
-
 }  // namespace
 
 ParsedPattern Rewritten(std::string_view pattern, const ItemProbe& probe) {
   ParsedPattern parsed{std::string(pattern), probe};
-  // Where the text tells that neither applies, the tree is not walked, and
-  // Rewrite gives the same without parsing.
-  if (!parsed.tree() || !mayApply(pattern)) return parsed;
+  // Only a group repeated without bound makes a run alone in a repeat, and
+  // only a back-reference makes an expansion.
+  if (!parsed.tree() || (!parsed.tree()->unboundedGroup && !parsed.tree()->refersBack))
+    return parsed;
   std::vector<Cut> cuts;
   for (const Sequence& alt : parsed.tree()->alternatives) collapseRuns(alt, cuts);
   if (!cuts.empty()) {
@@ -629,7 +593,6 @@ ParsedPattern Rewritten(std::string_view pattern, const ItemProbe& probe) {
 }
 
 std::string Rewrite(std::string_view pattern, const ItemProbe& probe) {
-  if (!mayApply(pattern)) return std::string(pattern);
   return std::string(Rewritten(pattern, probe).Text());
 }
 

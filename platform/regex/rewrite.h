@@ -16,7 +16,7 @@ namespace platform::regex {
 // The pattern rewritten, with its tree; one that none applies to, or whose
 // tree cannot be read, is given back as it is.
 ParsedPattern Rewritten(std::string_view pattern, const ItemProbe& probe);
-// The same as text, parsed only where a rewrite may apply.
+// The same as text.
 std::string Rewrite(std::string_view pattern, const ItemProbe& probe);
 
 }  // namespace platform::regex

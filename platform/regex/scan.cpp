@@ -115,29 +115,14 @@ uint8_t escapeWhole(char e) {
 // The kinds outside ASCII a bracket class takes: for one not negated none
 // for ASCII items, those of its class escapes, and any for the rest; for a
 // negated one any but those its class escapes take whole.
-uint8_t bracketWide(std::string_view item) {
-  const bool negated = item[1] == '^';
-  uint8_t takes = 0, whole = 0;
-  for (std::size_t k = negated ? 2 : 1; k + 1 < item.size();) {
-    const auto c = static_cast<unsigned char>(item[k]);
-    if (c >= 128 || (c == '[' && item[k + 1] == ':')) {
-      takes = kAnyWide;
-      break;
-    }
-    if (c != '\\') {
-      ++k;
-      continue;
-    }
-    const EscapeItem e = ReadEscape(item, k);
-    if (e.kind == EscapeItem::kClass && e.length == 2) {
-      takes |= escapeWide(item[k + 1]);
-      whole |= escapeWhole(item[k + 1]);
-    } else if (e.kind != EscapeItem::kLiteral || e.literal >= 128) {
-      takes = kAnyWide;
-    }
-    k += e.length;
+uint8_t bracketWide(const BracketClass& c) {
+  uint8_t takes = c.wide || c.other ? kAnyWide : 0, whole = 0;
+  for (std::size_t k = 0; k < BracketClass::kEscapeLetters.size(); ++k) {
+    if (!(c.escapes >> k & 1)) continue;
+    takes |= escapeWide(BracketClass::kEscapeLetters[k]);
+    whole |= escapeWhole(BracketClass::kEscapeLetters[k]);
   }
-  return negated ? kAnyWide & ~whole : takes;
+  return c.negated ? kAnyWide & ~whole : takes;
 }
 
 // The characters one repetition of a character node takes.
@@ -149,8 +134,8 @@ Chars charsOf(const Node& n) {
     out.wide = n.literal < 128 ? 0 : kAnyWide;
   } else if (item.size() == 2 && item[0] == '\\') {
     out.wide = escapeWide(item[1]);
-  } else if (item.size() >= 3 && item[0] == '[') {
-    out.wide = bracketWide(item);
+  } else if (n.isClass) {
+    out.wide = bracketWide(n.bracket);
   } else {
     out.wide = kAnyWide;
   }
@@ -303,9 +288,7 @@ struct Restless {
 // A back-reference: a step compares what its group took, which may be
 // long; the other opaque nodes (a recursion, a verb, \G, \K) are read as
 // able to scan anywhere.
-bool backReference(const Node& n) {
-  return ReadEscape(n.item, 0).kind == EscapeItem::kReference;
-}
+bool backReference(const Node& n) { return n.reference != 0; }
 
 class Reader {
  public:

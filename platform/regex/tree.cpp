@@ -1,6 +1,7 @@
 #include "platform/regex/tree.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <iterator>
@@ -13,6 +14,34 @@ namespace {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 bool isAsciiAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The value of hex digits (at most eight, all checked).
+char32_t hexValue(std::string_view digits) {
+  char32_t v = 0;
+  for (const char c : digits) {
+    const char d = static_cast<char>(c | 0x20);
+    v = v * 16 + static_cast<char32_t>(isDigit(c) ? c - '0' : d - 'a' + 10);
+  }
+  return v;
+}
+
+// The group a back-reference (\1, \g2, \g{2}) names by its number;
+// Node::kUnnumbered for one by name or relative.
+uint32_t referenceNumber(std::string_view e) {
+  std::string_view digits = e.substr(1);
+  if (!digits.empty() && digits[0] == 'g') {
+    digits.remove_prefix(1);
+    if (digits.size() >= 2 && digits.front() == '{' && digits.back() == '}')
+      digits = digits.substr(1, digits.size() - 2);
+  }
+  if (digits.empty() || digits.size() > 6) return Node::kUnnumbered;
+  uint32_t v = 0;
+  for (const char c : digits) {
+    if (!isDigit(c)) return Node::kUnnumbered;
+    v = v * 10 + static_cast<uint32_t>(c - '0');
+  }
+  return v == 0 ? Node::kUnnumbered : v;
+}
 
 // Index past a group name that ends at `close` from p[i] on, or npos.
 std::size_t pastName(std::string_view p, std::size_t i, char close) {
@@ -68,31 +97,26 @@ EscapeItem ReadEscape(std::string_view p, std::size_t i) {
         if (close == std::string_view::npos || close == k + 1 || close > k + 9) return out;
         for (std::size_t j = k + 1; j < close; ++j)
           if (!isHex(p[j])) return out;
-        return literal(static_cast<char32_t>(std::stoul(std::string(p.substr(k + 1, close - k - 1)),
-                                                        nullptr, 16)),
-                       close + 1 - i);
+        return literal(hexValue(p.substr(k + 1, close - k - 1)), close + 1 - i);
       }
       while (k < p.size() && k < i + 4 && isHex(p[k])) ++k;
-      const std::string digits(p.substr(i + 2, k - i - 2));
-      return literal(digits.empty() ? 0 : static_cast<char32_t>(std::stoul(digits, nullptr, 16)),
-                     k - i);
+      return literal(hexValue(p.substr(i + 2, k - i - 2)), k - i);
     }
     case 'u':
       if (i + 6 > p.size()) return out;
       for (std::size_t j = i + 2; j < i + 6; ++j)
         if (!isHex(p[j])) return out;
-      return literal(static_cast<char32_t>(std::stoul(std::string(p.substr(i + 2, 4)), nullptr, 16)),
-                     6);
+      return literal(hexValue(p.substr(i + 2, 4)), 6);
     case 'c':
       if (i + 2 >= p.size() || static_cast<unsigned char>(p[i + 2]) >= 128) return out;
       return literal(static_cast<char32_t>(std::toupper(static_cast<unsigned char>(p[i + 2])) ^ 0x40),
                      3);
     case '0': {
       std::size_t k = i + 2;
-      while (k < p.size() && k < i + 4 && p[k] >= '0' && p[k] <= '7') ++k;
-      return literal(static_cast<char32_t>(std::stoul("0" + std::string(p.substr(i + 2, k - i - 2)),
-                                                      nullptr, 8)),
-                     k - i);
+      char32_t value = 0;
+      for (; k < p.size() && k < i + 4 && p[k] >= '0' && p[k] <= '7'; ++k)
+        value = value * 8 + static_cast<char32_t>(p[k] - '0');
+      return literal(value, k - i);
     }
     case 'g': case 'k': {
       out.kind = EscapeItem::kReference;
@@ -130,15 +154,23 @@ EscapeItem ReadEscape(std::string_view p, std::size_t i) {
   return out;  // a letter PCRE2 gives no meaning to, or one not read here
 }
 
+namespace {
+
+// The length of an escape that is a member of a bracket class.
+std::size_t escapeMemberLength(std::string_view p, std::size_t i, const EscapeItem& e) {
+  if (e.kind == EscapeItem::kQuote) {
+    const std::size_t end = p.find("\\E", i + 2);
+    return end == std::string_view::npos ? p.size() - i : end + 2 - i;
+  }
+  return std::max<std::size_t>(e.length, 2);
+}
+
+}  // namespace
+
 std::size_t ClassItemLength(std::string_view p, std::size_t i) {
   if (p[i] == '\\') {
     if (i + 1 >= p.size()) return 1;
-    const EscapeItem e = ReadEscape(p, i);
-    if (e.kind == EscapeItem::kQuote) {
-      const std::size_t end = p.find("\\E", i + 2);
-      return end == std::string_view::npos ? p.size() - i : end + 2 - i;
-    }
-    return std::max<std::size_t>(e.length, 2);
+    return escapeMemberLength(p, i, ReadEscape(p, i));
   }
   // As the engine reads it, "[:" begins a POSIX class only where ":]"
   // comes before any "]" or further "[:"; otherwise "[" is a member.
@@ -156,23 +188,66 @@ std::size_t ClassItemLength(std::string_view p, std::size_t i) {
   return 1;
 }
 
-std::size_t ClassLength(std::string_view p, std::size_t i) {
+std::size_t ClassLength(std::string_view p, std::size_t i, BracketClass* read) {
+  BracketClass c;
   std::size_t k = i + 1;
-  if (k < p.size() && p[k] == '^') ++k;
-  if (k < p.size() && p[k] == ']') ++k;
-  while (k < p.size() && p[k] != ']') k += ClassItemLength(p, k);
-  return k < p.size() ? k + 1 - i : 0;
+  if (k < p.size() && p[k] == '^') ++k, c.negated = true;
+  const std::size_t first = k;
+  if (k < p.size() && p[k] == ']') ++k, c.adapted = true;  // a "]" first is a member
+  c.adapted = c.adapted || (c.negated && k < p.size() && p[k] == '^');
+  while (k < p.size() && p[k] != ']') {
+    const auto b = static_cast<unsigned char>(p[k]);
+    if (b != '\\' && b != '[') {
+      c.wide = c.wide || b >= 0x80;
+      ++k;
+      continue;
+    }
+    if (b == '[') {
+      c.bracket = true;
+      c.other = c.other || (k + 1 < p.size() && p[k + 1] == ':');
+      k += ClassItemLength(p, k);
+      continue;
+    }
+    if (k + 1 >= p.size()) {
+      c.other = true;
+      ++k;
+      continue;
+    }
+    const EscapeItem e = ReadEscape(p, k);
+    if (e.kind == EscapeItem::kClass && e.length == 2) {
+      const char letter = p[k + 1];
+      c.escapes |= static_cast<uint16_t>(1u << BracketClass::kEscapeLetters.find(letter));
+      c.adapted = c.adapted || letter == 'w' || letter == 'W';
+    } else if (e.kind == EscapeItem::kLiteral) {
+      c.wide = c.wide || e.literal >= 128;
+      c.adapted = c.adapted || p[k + 1] == 'v' || p[k + 1] == 'u';
+    } else {
+      c.other = true;
+    }
+    k += escapeMemberLength(p, k, e);
+  }
+  if (k >= p.size()) return 0;
+  // Two members, a class escape and its opposite: `[\s\S]`.
+  if (!c.negated && k == first + 4 && p[first] == '\\' && p[first + 2] == '\\') {
+    const char a = p[first + 1], z = p[first + 3];
+    c.any = a != z && (a | 0x20) == (z | 0x20) &&
+            std::string_view("dsw").find(static_cast<char>(a | 0x20)) != std::string_view::npos;
+  }
+  if (read) *read = c;
+  return k + 1 - i;
 }
 
 namespace {
 
-// The ASCII members of "." and of a bracket class written in plain ASCII
-// (characters, ranges, escaped punctuation, \n \t \r \f, code points as
-// \x or \u escapes, and \d \s \w with their opposites), read without
-// compiling a probe: most classes of the lexers are of this kind, and a
-// probe costs a compile, machine code and 128 matches. Anything else (other escapes, POSIX names, a range to or from a
-// class) is left to the probe, and so is a case-insensitive class with a
-// member outside ASCII: U+212A and U+017F have "k" and "s" as partners.
+// The ASCII members of "." and of a bracket class of characters, ranges,
+// escaped punctuation, \n \t \r \f \v \a \e, code points as \x or \u
+// escapes, and \d \s \w with their opposites, read without compiling a
+// probe: most classes of the lexers are of this kind, and a probe costs a
+// compile, machine code and 128 matches (a class of thousands of letters
+// outside ASCII, many more). Anything else (other escapes, POSIX names, a
+// range to or from a class) is left to the probe. Under case-insensitivity
+// the only characters outside ASCII with partners in it are U+017F ("s")
+// and U+212A ("k"), as the engine's tests check.
 std::optional<std::bitset<128>> plainClassMembers(std::string_view item, bool caseless,
                                                   bool dotAll) {
   std::bitset<128> m;
@@ -190,7 +265,16 @@ std::optional<std::bitset<128>> plainClassMembers(std::string_view item, bool ca
   // -2 for what is not read here.
   auto member = [&](std::size_t& k) -> int {
     const auto c = static_cast<unsigned char>(item[k]);
-    if (c >= 128 || c == '[') return -2;
+    if (c == '[') return -2;
+    if (c >= 128) {
+      // A character outside ASCII, which adds no member here unless a
+      // range from ASCII reaches it.
+      std::size_t len = 0;
+      const char32_t cp = utf8::Decode(item, k, len);
+      if (cp == 0xFFFD && len <= 1) return -2;
+      k += len;
+      return static_cast<int>(cp);
+    }
     if (c != '\\') return ++k, c;
     if (k + 1 >= end) return -2;
     const auto e = static_cast<unsigned char>(item[k + 1]);
@@ -200,6 +284,9 @@ std::optional<std::bitset<128>> plainClassMembers(std::string_view item, bool ca
       case 't': return '\t';
       case 'r': return '\r';
       case 'f': return '\f';
+      case 'v': return '\v';  // the system's \v is one character
+      case 'a': return '\a';
+      case 'e': return 0x1b;
       case 'x': case 'u': {
         // \xHH, \x{H...} or \uHHHH: a code point, which may lie past ASCII.
         const bool braced = e == 'x' && k < end && item[k] == '{';
@@ -231,7 +318,11 @@ std::optional<std::bitset<128>> plainClassMembers(std::string_view item, bool ca
         return e >= 128 || std::isalnum(e) ? -2 : e;
     }
   };
-  bool first = true, wide = false;
+  bool first = true, longS = false, kelvin = false;
+  auto partners = [&](int lo, int hi) {
+    longS = longS || (lo <= 0x17F && 0x17F <= hi);
+    kelvin = kelvin || (lo <= 0x212A && 0x212A <= hi);
+  };
   while (i < end) {
     if (first && item[i] == ']') {  // a "]" first is a member
       m.set(']');
@@ -247,17 +338,17 @@ std::optional<std::bitset<128>> plainClassMembers(std::string_view item, bool ca
       ++i;
       const int hi = member(i);
       if (hi < 0 || hi < lo) return std::nullopt;
-      wide = wide || hi >= 128;
+      partners(lo, hi);
       for (int ch = lo; ch <= hi && ch < 128; ++ch) m.set(static_cast<std::size_t>(ch));
       continue;
     }
-    wide = wide || lo >= 128;
+    partners(lo, lo);
     if (lo < 128) m.set(static_cast<std::size_t>(lo));
   }
-  // A member outside ASCII may have an ASCII case partner (U+212A and "k").
-  if (wide && caseless) return std::nullopt;
   if (i != end) return std::nullopt;
   if (caseless) {
+    if (longS) m.set('s');
+    if (kelvin) m.set('k');
     for (int ch = 'a'; ch <= 'z'; ++ch) {
       const auto lower = static_cast<std::size_t>(ch), upper = lower - 32;
       if (m[lower] || m[upper]) m.set(lower).set(upper);
@@ -275,7 +366,11 @@ namespace {
 // the probe: a character, \d \s \w and their opposites.
 bool plainMembers(const Node& n, std::bitset<128>& m) {
   if (n.isLiteral) {
-    if (n.literal >= 128) return false;  // may have ASCII case partners (U+212A and "k")
+    if (n.literal >= 128) {  // only U+017F and U+212A have ASCII partners
+      if (n.flags.caseless && (n.literal == 0x17F || n.literal == 0x212A))
+        m.set(n.literal == 0x17F ? 's' : 'k').set(n.literal == 0x17F ? 'S' : 'K');
+      return true;
+    }
     m.set(n.literal);
     if (n.flags.caseless && std::isalpha(static_cast<int>(n.literal)))
       m.set(std::tolower(static_cast<int>(n.literal))).set(std::toupper(static_cast<int>(n.literal)));
@@ -324,8 +419,8 @@ const std::bitset<128>& Node::InnerFirst() const {
     std::optional<std::bitset<128>> m;
     if (plainMembers(*this, innerFirst_)) {
       exact_ = true;
-    } else if (auto m2 = plainClassMembers(item, flags.caseless, flags.dotAll)) {
-      m = m2;
+    } else if (auto plain = plainClassMembers(item, flags.caseless, flags.dotAll)) {
+      m = plain;
     } else if (probe) {
       m = probe->AsciiMembers(ProbeItem(*this).view(), flags.caseless, flags.dotAll);
     }
@@ -362,7 +457,7 @@ namespace {
 class Parser {
  public:
   Parser(std::string_view p, Tree& tree, const ItemProbe& probe)
-      : p_(p), tree_(tree), probe_(probe) {}
+      : p_(p), tree_(tree), probe_(probe), scratch_(scratch()) {}
 
   bool read() {
     Flags flags;
@@ -379,16 +474,23 @@ class Parser {
     // Each is built in the level's scratch and moved into a vector of its
     // own size once it is read: a word list of thousands of words would
     // otherwise grow each word's vector several times.
-    Sequence& seq = sequences_[depth];
-    std::vector<Sequence>& alts = alternatives_[depth];
+    Sequence& seq = scratch_.sequences[depth];
+    std::vector<Sequence>& alts = scratch_.alternatives[depth];
     seq.clear();
     alts.clear();
     auto close = [&] {
       alts.emplace_back(std::make_move_iterator(seq.begin()), std::make_move_iterator(seq.end()));
       seq.clear();
     };
+    bool read = false;  // the last alternative went to alts as it was read
     for (;;) {
       blanks(flags);
+      if (seq.empty() && literalAlternative(flags, alts)) {
+        read = i_ >= p_.size() || p_[i_] == ')';
+        if (read) break;
+        ++i_;  // "|"
+        continue;
+      }
       if (i_ >= p_.size() || p_[i_] == ')') break;
       if (p_[i_] == '|') {
         ++i_;
@@ -403,9 +505,39 @@ class Parser {
       if (!quantifier(seq, before)) return false;
       for (std::size_t k = before; k < seq.size(); ++k) seq[k].quantifiedEnd = i_;
     }
-    close();
+    if (!read) close();
     out.reserve(alts.size());
     for (Sequence& alt : alts) out.push_back(std::move(alt));
+    return true;
+  }
+
+  // An alternative of ASCII characters that stand for themselves, each
+  // once, up to its "|" or ")" (a word of a word list): its nodes are made
+  // in place, as the general reading below would make them.
+  bool literalAlternative(const Flags& flags, std::vector<Sequence>& alts) {
+    if (flags.extended) return false;
+    static constexpr auto kPlain = [] {
+      std::array<bool, 256> plain{};
+      for (int c = 0x20; c < 0x7f; ++c) plain[c] = true;
+      for (const char c : std::string_view("\\()[]{}|.*+?^$"))
+        plain[static_cast<unsigned char>(c)] = false;
+      return plain;
+    }();
+    std::size_t k = i_;
+    while (k < p_.size() && kPlain[static_cast<unsigned char>(p_[k])]) ++k;
+    if (k == i_ || (k < p_.size() && p_[k] != '|' && p_[k] != ')')) return false;
+    Sequence& alt = alts.emplace_back();
+    alt.reserve(k - i_);
+    for (; i_ < k; ++i_) {
+      Node& n = alt.emplace_back();
+      n.probe = &probe_;
+      n.flags = flags;
+      n.item = p_.substr(i_, 1);
+      n.isLiteral = true;
+      n.literal = static_cast<unsigned char>(p_[i_]);
+      n.begin = i_, n.end = n.quantifiedEnd = i_ + 1;
+      n.needs = true;
+    }
     return true;
   }
 
@@ -450,9 +582,11 @@ class Parser {
       return true;
     }
     if (c == '[') {
-      const std::size_t n = ClassLength(p_, i_);
+      Node& node = add(seq, Node::kChar, flags);
+      const std::size_t n = ClassLength(p_, i_, &node.bracket);
       if (n == 0) return false;
-      add(seq, Node::kChar, flags).item = p_.substr(i_, n);
+      node.item = p_.substr(i_, n);
+      node.isClass = true;
       i_ += n;
       return true;
     }
@@ -488,12 +622,15 @@ class Parser {
         if (p_[i_ + 1] == 'G') tree_.refersBack = true;
         break;
       case EscapeItem::kReference:
-      case EscapeItem::kKeep:
+      case EscapeItem::kKeep: {
         // The escape is kept as the node's item, so a back-reference is
         // known for one.
-        add(seq, Node::kOpaque, flags).item = p_.substr(i_, e.length);
+        Node& n = add(seq, Node::kOpaque, flags);
+        n.item = p_.substr(i_, e.length);
+        if (e.kind == EscapeItem::kReference) n.reference = referenceNumber(n.item);
         tree_.refersBack = true;
         break;
+      }
       case EscapeItem::kQuote: {
         // Literal text: each character a node of its own.
         const std::size_t end = p_.find("\\E", i_ + 2);
@@ -514,17 +651,21 @@ class Parser {
   // A group at "(", or inline flags (which change `flags` and add nothing).
   bool group(Flags& flags, Sequence& seq, int depth) {
     const std::string_view at = p_.substr(i_);
-    if (at.starts_with("(?#")) {
-      const std::size_t end = p_.find(')', i_);
-      if (end == std::string_view::npos) return false;
-      i_ = end + 1;
-      return true;
-    }
     Flags inner = flags;
     std::size_t body = 1;
     Node::Kind kind = Node::kGroup;
     bool capturing = false, atomic = false, behind = false, negative = false;
-    if (at.starts_with("(*")) {
+    const char second = at.size() > 1 ? at[1] : 0;
+    if (second != '?' && second != '*') {  // the common cases first
+      capturing = true;
+    } else if (at.starts_with("(?:")) {
+      body = 3;
+    } else if (at.starts_with("(?#")) {
+      const std::size_t end = p_.find(')', i_);
+      if (end == std::string_view::npos) return false;
+      i_ = end + 1;
+      return true;
+    } else if (at.starts_with("(*")) {
       // A verb; an assertion or an atomic group written with a name
       // ("(*pla:", "(*atomic:") holds a pattern of its own, not read here.
       if (at.size() > 2 && at[2] >= 'a' && at[2] <= 'z') return false;
@@ -536,8 +677,9 @@ class Parser {
       kind = Node::kLook, body = 3, negative = at[2] == '!';
     } else if (at.starts_with("(?<=") || at.starts_with("(?<!")) {
       kind = Node::kLook, body = 4, negative = at[3] == '!', behind = true;
-    } else if (at.starts_with("(?:") || at.starts_with("(?|")) {
+    } else if (at.starts_with("(?|")) {
       body = 3;
+      tree_.branchReset = true;
     } else if (at.starts_with("(?>")) {
       body = 3, atomic = true;
     } else if (at.starts_with("(?P<") || at.starts_with("(?<") || at.starts_with("(?'")) {
@@ -545,7 +687,7 @@ class Parser {
       const std::size_t end = pastName(at, open + 1, at[open] == '\'' ? '\'' : '>');
       if (end == std::string_view::npos) return false;
       body = end, capturing = true;
-    } else if (at.starts_with("(?")) {
+    } else {
       // Flags, "(?i)" or "(?i-s:", or a reference, recursion, condition
       // or callout, which are read as opaque.
       std::size_t k = 2;
@@ -570,17 +712,13 @@ class Parser {
         return true;
       }
       body = k + 1;
-    } else {
-      capturing = true;
     }
     i_ += body;
-    Node n;
-    n.kind = kind;
-    n.flags = flags;
+    // Made in place: the nested levels read into scratch of their own.
+    Node& n = add(seq, kind, flags);
     n.capturing = capturing, n.atomic = atomic, n.behind = behind, n.negative = negative;
     if (!alternatives(inner, n.alternatives, depth + 1) || i_ >= p_.size()) return false;
     ++i_;  // ")"
-    seq.push_back(std::move(n));
     return true;
   }
 
@@ -635,7 +773,8 @@ class Parser {
       const std::size_t comma = b.find(',');
       auto number = [](std::string_view d, uint32_t& v) {
         if (d.size() > 6) return false;
-        v = static_cast<uint32_t>(std::stoul(std::string(d)));
+        v = 0;
+        for (const char c : d) v = v * 10 + static_cast<uint32_t>(c - '0');
         return true;
       };
       if (!number(b.substr(0, comma), min)) return false;
@@ -653,6 +792,7 @@ class Parser {
     if (seq.size() == before) return false;  // nothing to repeat
     Node& n = seq.back();
     n.min = min, n.max = max;
+    tree_.unboundedGroup = tree_.unboundedGroup || (n.kind == Node::kGroup && max == kMany);
     if (i_ < p_.size() && p_[i_] == '?') {
       n.greed = Node::kLazy;
       ++i_;
@@ -692,14 +832,22 @@ class Parser {
   }
 
   static constexpr int kMaxDepth = 100;
+  // What each level of groups reads, kept from one group to the next, and
+  // from one pattern to the next: a lexer parses hundreds as it compiles.
+  struct Scratch {
+    std::vector<Sequence> sequences = std::vector<Sequence>(kMaxDepth + 1);
+    std::vector<std::vector<Sequence>> alternatives =
+        std::vector<std::vector<Sequence>>(kMaxDepth + 1);
+  };
+  static Scratch& scratch() {
+    thread_local Scratch s;
+    return s;
+  }
   std::string_view p_;
   std::size_t i_ = 0;
   Tree& tree_;
   const ItemProbe& probe_;
-  // What each level of groups reads, kept from one group to the next.
-  std::vector<Sequence> sequences_ = std::vector<Sequence>(kMaxDepth + 1);
-  std::vector<std::vector<Sequence>> alternatives_ =
-      std::vector<std::vector<Sequence>>(kMaxDepth + 1);
+  Scratch& scratch_;
 };
 
 }  // namespace

@@ -10,9 +10,9 @@
 // A tree is a list of alternatives, each a sequence of nodes. A node is one
 // character (a literal, ".", an escape for a class or a bracket class), a
 // group with its own alternatives, a look-around, an anchor, or something
-// read as opaque (a back-reference, a recursion, a verb; a condition, whose
-// branches are patterns of their own, is not read: a pattern that holds
-// one is refused). Each
+// read as opaque (a back-reference, a recursion, a verb). A condition is
+// not read, nor a named assertion: Parse refuses a pattern that holds one,
+// and so does the adapter, with the offset at which reading stopped. Each
 // node carries its repetition bounds and greed and the flags in force where
 // it stands, so no walk has to read flags again; extended mode is applied
 // while parsing, so a walk never sees its blanks and comments. The ASCII
@@ -21,9 +21,10 @@
 // needs them: most walks stop after a node or two.
 //
 // The escapes of the syntax are listed once, in ReadEscape, and the members
-// of a bracket class read by ClassItemLength; the adapter (adapt.cpp)
-// writes the engine's form of a pattern from its tree and reads a class's
-// members with these.
+// of a bracket class read by ClassItemLength. The parser reads a class's
+// members once and records on its node what the walks ask of them
+// (BracketClass), and a back-reference's number, so that no walk reads the
+// text of either again.
 #include <bitset>
 #include <cstdint>
 #include <memory>
@@ -35,6 +36,33 @@
 namespace platform::regex {
 
 inline constexpr uint32_t kMany = UINT32_MAX;
+
+// What the parser read of a bracket class's members.
+struct BracketClass {
+  // The class escapes of two characters among the members, a bit each in
+  // the order of kEscapeLetters.
+  static constexpr std::string_view kEscapeLetters = "dDsSwWhHV";
+  uint16_t escapes = 0;
+  bool negated = false;
+  // A member outside ASCII: a character, or an escape for one.
+  bool wide = false;
+  // A member that is neither a character nor one of those escapes: a POSIX
+  // class, \p{..}, quoted text, an escape not read.
+  bool other = false;
+  bool bracket = false;  // "[" among the members
+  // Two members, a class escape and its opposite (`[\s\S]`): it takes any
+  // character, newlines too.
+  bool any = false;
+  // The adapter writes it otherwise than as it stands: it holds \w, \W,
+  // \v or \uXXXX, or a "]" or "^" first that the engine reads otherwise.
+  bool adapted = false;
+
+  bool Has(char letter) const {
+    return (escapes >> kEscapeLetters.find(letter) & 1) != 0;
+  }
+  // Only characters of ASCII and escapes for them, not negated.
+  bool AsciiLiterals() const { return !negated && escapes == 0 && !wide && !other; }
+};
 
 // What an escape (a backslash and what follows) stands for.
 struct EscapeItem {
@@ -52,8 +80,9 @@ struct EscapeItem {
 };
 // The escape at p[i] (a backslash).
 EscapeItem ReadEscape(std::string_view p, std::size_t i);
-// The length of the bracket class at p[i] ("["), or zero when it is unclosed.
-std::size_t ClassLength(std::string_view p, std::size_t i);
+// The length of the bracket class at p[i] ("["), or zero when it is unclosed;
+// with `read`, what its members are.
+std::size_t ClassLength(std::string_view p, std::size_t i, BracketClass* read = nullptr);
 // The length of the member at p[i] inside a bracket class: an escape (as
 // ReadEscape reads it, \Q..\E quoting through its \E), a POSIX class
 // ("[:alpha:]", where the engine reads one), or one byte of anything else.
@@ -64,10 +93,10 @@ struct Flags {
 
 // What only the engine can tell of one item of the syntax (a character, an
 // escape, a bracket class, "."), for the items whose members the tree does
-// not read itself (\p{..}, POSIX names, caseless members outside ASCII).
-// The engine is compiled from trees, so the tree cannot ask it: whoever
-// parses hands in the engine's answers (pattern.h, EngineProbe), and each
-// character node keeps them for its walks.
+// not read itself (\p{..}, POSIX names). The engine is compiled from trees,
+// so the tree cannot ask it: whoever parses hands in the engine's answers
+// (pattern.h, EngineProbe), and each character node keeps them for its
+// walks.
 class ItemProbe {
  public:
   virtual ~ItemProbe() = default;
@@ -80,29 +109,17 @@ class ItemProbe {
 };
 
 struct Node {
+  // The members are ordered so that a node packs into few bytes: a word
+  // list of thousands of words is a node per character.
   enum Kind : uint8_t { kChar, kGroup, kLook, kAnchor, kOpaque } kind = kChar;
   enum Greed : uint8_t { kGreedy, kLazy, kPossessive } greed = kGreedy;
-  uint32_t min = 1, max = 1;  // repetitions, kMany for no bound
-  Flags flags;                // in force at the node
-  // kGroup and kLook: the alternatives (a look-around's are not walked by
-  // any fact yet, but kept so that one could).
-  std::vector<std::vector<Node>> alternatives;
   bool capturing = false, atomic = false;  // kGroup
   bool behind = false, negative = false;   // kLook
   char anchor = 0;                         // kAnchor: '^', '$', or the escape's letter
-  // kChar: the item as written (for the probe; a view into the pattern
-  // parsed, which must outlive the walks), and the one character it stands
-  // for when it is a literal (quoted text has no item of its own). An
-  // opaque node made of an escape (a back-reference, \K) has it as item.
-  std::string_view item;
-  bool isLiteral = false;
-  char32_t literal = 0;
-  // kChar: the engine's answers, as the parse was handed them.
-  const ItemProbe* probe = nullptr;
-  // Where the item that made the node begins and ends (before its
-  // quantifier) in the pattern parsed, and where it ends with its
-  // quantifier (and any blanks before that).
-  std::size_t begin = 0, end = 0, quantifiedEnd = 0;
+  bool isLiteral = false;                  // kChar: one character, `literal`
+  uint32_t min = 1, max = 1;  // repetitions, kMany for no bound
+  Flags flags;                // in force at the node
+  bool isClass = false;       // kChar: a bracket class, read into `bracket`
   // Whether one repetition can match the empty text, and whether the node
   // with its repetitions can; set by the parser.
   bool innerEmpty = false, empty = false;
@@ -110,6 +127,26 @@ struct Node {
   // starts, one of First(): what takes one, and a look-ahead whose content
   // does (which takes none).
   bool needs = false;
+  char32_t literal = 0;
+  // kOpaque: the group a back-reference names (\1, \g{2}), kUnnumbered
+  // for one by name or relative; 0 for anything else.
+  static constexpr uint32_t kUnnumbered = UINT32_MAX;
+  uint32_t reference = 0;
+  // kGroup and kLook: the alternatives (a look-around's are not walked by
+  // any fact yet, but kept so that one could).
+  std::vector<std::vector<Node>> alternatives;
+  // kChar: the item as written (for the probe; a view into the pattern
+  // parsed, which must outlive the walks), and the one character it stands
+  // for when it is a literal (quoted text has no item of its own). An
+  // opaque node made of an escape (a back-reference, \K) has it as item.
+  std::string_view item;
+  // Where the item that made the node begins and ends (before its
+  // quantifier) in the pattern parsed, and where it ends with its
+  // quantifier (and any blanks before that).
+  uint32_t begin = 0, end = 0, quantifiedEnd = 0;
+  BracketClass bracket;
+  // kChar: the engine's answers, as the parse was handed them.
+  const ItemProbe* probe = nullptr;
 
   // Every member has its initialiser; a constructor of its own spares the
   // zeroing of the whole node that value-initialisation would do first.
@@ -155,10 +192,14 @@ struct Tree {
   // Among those, a verb ("(*...)"): (*ACCEPT) can end a match before the
   // rest of the pattern, so that not even its literals are required.
   bool verb = false;
+  // A branch reset ("(?|"): its alternatives number their groups alike.
+  bool branchReset = false;
+  // A group repeated without bound.
+  bool unboundedGroup = false;
 };
 
 // Parses a pattern; nullopt for what the reader does not know, which the
-// engine is then not given (its compile fails with where reading stopped).
+// engine is then never given (Adapt refuses it).
 std::optional<Tree> Parse(std::string_view pattern, const ItemProbe& probe);
 
 // A pattern's text with its tree, parsed once and handed on (the rewrites,

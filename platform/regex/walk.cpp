@@ -97,20 +97,7 @@ const Sequence& Whole(const Sequence& top, bool* captures) {
 }
 
 bool AsciiClass(const Node& n) {
-  const std::string_view item = n.item;
-  if (n.kind != Node::kChar || item.size() < 3 || item.front() != '[' || item[1] == '^')
-    return false;
-  for (std::size_t k = 1; k + 1 < item.size(); ++k) {
-    const auto b = static_cast<unsigned char>(item[k]);
-    if (b >= 128 || (b == '[' && item[k + 1] == ':')) return false;
-    if (b == '\\') {
-      const EscapeItem e = ReadEscape(item, k);
-      if (e.kind != EscapeItem::kLiteral || e.literal >= 128 || k + e.length >= item.size())
-        return false;
-      k += e.length - 1;
-    }
-  }
-  return true;
+  return n.kind == Node::kChar && n.isClass && n.bracket.AsciiLiterals();
 }
 
 std::size_t LeastLength(const Node& n) {
