@@ -109,11 +109,12 @@ std::string repeat(std::string_view unit, std::size_t n) {
 
 // Texts on which a rule once took far more than its budget: Lua's look-ahead
 // for a "." after a function's name, which cut a run of blanks into
-// repetitions in every way (twice the time for each blank more), and
-// Genshi's script and style bodies, closed by what their opener took, which
-// each opener without a closer read to the end of the text from every ">"
-// after it. Each now lexes within a tenth of its budget, and Lua's text
-// with no work bound hit. (A build that checks its invariants tries every
+// repetitions in every way (twice the time for each blank more) and split
+// block comments after the name at every later closer in every way (the
+// same for each comment more), and Genshi's script and style bodies, closed
+// by what their opener took, which each opener without a closer read to the
+// end of the text from every ">" after it. Each now lexes within a tenth
+// of its budget, and Lua's texts with no work bound hit. (A build that checks its invariants tries every
 // rule at a call's first steps, Genshi's script rule too, which on these
 // texts hits a bound once.)
 TEST(BoundsTest, RulesThatBacktrackedWithoutEndStayWellWithinTheBudget) {
@@ -124,6 +125,9 @@ TEST(BoundsTest, RulesThatBacktrackedWithoutEndStayWellWithinTheBudget) {
     bool noBoundHit = false;
   } cases[] = {
       {"lua", repeat("local function f\n" + std::string(40, ' ') + "return 1 end\n", 50), true},
+      {"lua", repeat("function f --[[x]] --[[y]] () end\n", 118), true},
+      {"lua", repeat("local function f\n" + repeat(" --[[ ]] ", 5) + "return 1 end\n", 50), true},
+      {"lua", repeat("local function f\n" + repeat("  --[[ ]]\n", 4) + "return 1 end\n", 50), true},
       // A script opened every 20 lines, never closed.
       {"genshi", repeat("<script type=\"text/javascript\">\n" + repeat(markup, 19), 56)},
       // A hundred self-closed scripts in 256 KiB.
