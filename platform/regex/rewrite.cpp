@@ -469,18 +469,19 @@ class BodyGuard {
   }
 
   // The rest of an opener of a few levels, a body on its line and the
-  // closer of the same level at the line's end.
+  // closer of the same level at the line's end (the level's literal
+  // written as the pattern writes it).
   std::string wholeLine(const Bracket& b, std::size_t from) const {
-    std::string out = "(?:";
-    for (std::size_t level = 0; level < kLineLevels; ++level) {
-      const std::string run(level, static_cast<char>(b.levelChar));
-      std::string line;
-      for (std::size_t k = from; k < b.opener.size(); ++k)
-        line += b.opener[k] == b.level ? run : slice(*b.opener[k]);
-      line += ".*" + slice(*b.close0) + run + slice(*b.close1) + "$";
-      out += (level ? "|" : "") + line;
-    }
-    return out + ")";
+    std::string out, after;
+    std::size_t k = from;
+    for (; b.opener[k] != b.level; ++k) out += slice(*b.opener[k]);
+    while (++k < b.opener.size()) after += slice(*b.opener[k]);
+    const std::string one = slice(b.level->alternatives[0][0]);
+    std::string run;
+    out += "(?:";
+    for (std::size_t level = 0; level < kLineLevels; ++level, run += one)
+      out += (level ? "|" : "") + run + after + ".*" + slice(*b.close0) + run + slice(*b.close1);
+    return out + ")$";
   }
 
   std::string slice(const Node& n) const {

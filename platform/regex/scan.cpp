@@ -284,14 +284,10 @@ bool endsMatch(const Rest* k, bool inScope) {
 
 bool isDot(const Node& n) { return n.item == "." || n.item == "\\N"; }
 
-// A repetition of a group whose run may be long.
-bool groupRun(const Node& n) { return n.kind == Node::kGroup && n.max > kShortRun; }
-
-// A repetition whose run the engine reads in one step: of one character,
-// or of a group never gone back into.
+// A repetition of one character whose run the engine reads in one step
+// (of a group, Reader::groupReadAgain).
 bool scanner(const Node& n) {
-  return (n.kind == Node::kChar && n.max > kShortRun && !(n.greed == Node::kLazy && isDot(n))) ||
-         (groupRun(n) && n.greed == Node::kPossessive);
+  return n.kind == Node::kChar && n.max > kShortRun && !(n.greed == Node::kLazy && isDot(n));
 }
 
 // Whether a group's repetitions can take the same text in more than one
@@ -330,13 +326,13 @@ class Reader {
   bool sequence(const Sequence& seq, const Rest* after, Restless restless, bool repeated) {
     for (std::size_t j = 0; j < seq.size() && !out_.everywhere; ++j) {
       const Node& n = seq[j];
+      // A character taken a few times, as many each time, neither scans
+      // nor is restless (most of the nodes of a list of words).
+      if (n.kind == Node::kChar && n.min == n.max && n.max <= kShortRun) continue;
       const Rest rest{Rest::kNodes, &seq, j + 1, nullptr, after};
-      // A group's run in a look-around or an atomic group is entered
-      // again only from outside it.
-      const bool scans = scanner(n), entered = scans || (cut_ && groupRun(n));
       if (n.kind == Node::kOpaque ||
-          (entered && ((scans && restless.inner && !endsMatch(&rest, true)) ||
-                       (restless.outer && !endsMatch(&rest, false))))) {
+          (scanner(n) && ((restless.inner && !endsMatch(&rest, true)) ||
+                          (restless.outer && !endsMatch(&rest, false))))) {
         out_.scans = true;
         if (n.kind == Node::kOpaque && !backReference(n)) {
           out_.everywhere = true;
@@ -352,9 +348,24 @@ class Reader {
   }
 
  private:
+  // Whether a long run of a group's repetitions that is never gone back
+  // into is read again and again: a possessive one, or one in a
+  // look-around or an atomic group, which is entered again only from
+  // outside it.
+  bool groupReadAgain(const Node& n, const Rest* rest, Restless restless) const {
+    const bool possessive = n.kind == Node::kGroup && n.greed == Node::kPossessive;
+    if (!possessive && !(cut_ && n.kind == Node::kGroup)) return false;
+    return (possessive && restless.inner && !endsMatch(rest, true)) ||
+           (restless.outer && !endsMatch(rest, false));
+  }
+
   // Reads a group's or look-around's content; gives whether something
   // restless in it reaches what follows it.
   bool group(const Node& n, const Rest* after, Restless restless, bool repeated) {
+    if (n.max > kShortRun && groupReadAgain(n, after, restless)) {
+      out_.scans = true;
+      out_.points.push_back(&n);
+    }
     const bool look = n.kind == Node::kLook;
     const bool again = !look && n.max > 1;
     const bool possessive = !look && n.greed == Node::kPossessive;
