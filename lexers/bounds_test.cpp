@@ -59,6 +59,19 @@ TEST(BoundsTest, ALongAttemptEndsNearTheBudget) {
       Rules{{"root", {{R"("""\s+(?:.|\n)*?\s+""")", String}, {R"(\s+|.)", Text}}}});
   const auto blankLines = MustNewLexer(
       {.Name = "Blank lines"}, Rules{{"root", {{R"((?s)(.+?)(?:(?<=\n)(?=\s*%)|\Z))", Text}}}});
+  // Repetitions of a group that are never gone back into, which the engine
+  // reads without counting steps: each step of what comes before runs them
+  // over the rest of the line again.
+  const auto possessive =
+      MustNewLexer({.Name = "Possessive"}, Rules{{"root", {{R"(\s*(?:\s|#)*+x)", Text}}}});
+  const auto atomic =
+      MustNewLexer({.Name = "Atomic"}, Rules{{"root", {{R"(\s*(?>(?:\s|#)*)x)", Text}}}});
+  const auto quoted =
+      MustNewLexer({.Name = "Quoted"}, Rules{{"root", {{R"re(.*?(?:\\.|[^"\\])*+")re", Text}}}});
+  const auto oneClass =
+      MustNewLexer({.Name = "One class"}, Rules{{"root", {{R"(\s*[\s#]*+x)", Text}}}});
+  // What the rules require is there, so that they are tried.
+  const std::string line = std::string(160'000, ' ') + "yx\n";
   struct Case {
     const Lexer* lexer;
     std::string text;
@@ -67,6 +80,10 @@ TEST(BoundsTest, ALongAttemptEndsNearTheBudget) {
       // out before the attempt begins.
       {threeQuotes.get(), "\"\"\"" + std::string(1 << 20, ' ') + "\""},
       {blankLines.get(), std::string(262'144, '\n')},
+      {possessive.get(), line},
+      {atomic.get(), line},
+      {quoted.get(), std::string(160'000, 'a') + "\\\"\n"},
+      {oneClass.get(), line},
   };
   constexpr auto kBudget = std::chrono::milliseconds(1500);
   struct Small {
@@ -109,13 +126,14 @@ std::string repeat(std::string_view unit, std::size_t n) {
 
 // Texts on which a rule once took far more than its budget: Lua's look-ahead
 // for a "." after a function's name, which cut a run of blanks into
-// repetitions in every way (twice the time for each blank more), and
-// Genshi's script and style bodies, closed by what their opener took, which
-// each opener without a closer read to the end of the text from every ">"
-// after it. Each now lexes within a tenth of its budget, and Lua's text
-// with no work bound hit. (A build that checks its invariants tries every
-// rule at a call's first steps, Genshi's script rule too, which on these
-// texts hits a bound once.)
+// repetitions in every way (twice the time for each blank more) and split
+// block comments after the name at every later closer in every way (the
+// same for each comment more), and Genshi's script and style bodies, closed
+// by what their opener took, which each opener without a closer read to the
+// end of the text from every ">" after it. Each now lexes within a tenth
+// of its budget, and Lua's texts with no work bound hit. (A build that
+// checks its invariants tries every rule at a call's first steps, Genshi's
+// script rule too, which on these texts hits a bound once.)
 TEST(BoundsTest, RulesThatBacktrackedWithoutEndStayWellWithinTheBudget) {
   const std::string markup = "<p class=\"note\">Some text here, and <b>more</b> text.</p>\n";
   struct Case {
@@ -124,6 +142,9 @@ TEST(BoundsTest, RulesThatBacktrackedWithoutEndStayWellWithinTheBudget) {
     bool noBoundHit = false;
   } cases[] = {
       {"lua", repeat("local function f\n" + std::string(40, ' ') + "return 1 end\n", 50), true},
+      {"lua", repeat("function f --[[x]] --[[y]] () end\n", 118), true},
+      {"lua", repeat("local function f\n" + repeat(" --[[ ]] ", 5) + "return 1 end\n", 50), true},
+      {"lua", repeat("local function f\n" + repeat("  --[[ ]]\n", 4) + "return 1 end\n", 50), true},
       // A script opened every 20 lines, never closed.
       {"genshi", repeat("<script type=\"text/javascript\">\n" + repeat(markup, 19), 56)},
       // A hundred self-closed scripts in 256 KiB.

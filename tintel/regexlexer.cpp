@@ -299,7 +299,7 @@ void RegexLexer::prepare(LexerState::StateTable& table) const {
     rule->prepared = true;
     if (!rule->parsed)
       rule->parsed = std::make_unique<platform::regex::ParsedPattern>(
-          platform::regex::Rewritten(unanchoredPattern(*rule)));
+          platform::regex::Rewritten(unanchoredPattern(*rule), platform::regex::EngineProbe()));
     rule->facts = platform::regex::Facts::Learn(*rule->parsed);
     rule->Regexp->LearnScans(*rule->parsed);
     rule->parsed.reset();

@@ -117,6 +117,7 @@ int main() {
   try {
     platform::memory::StartTrimming();
     platform::regex::StartTicker();
+    platform::regex::CheckStepCounting();
   } catch (const std::exception& e) {
     startupFault(e);
   }

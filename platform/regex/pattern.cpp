@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 #include <cctype>
+#include <stdexcept>
 #include <string>
 
 #include "platform/budget.h"
@@ -464,6 +465,59 @@ void TickerEnter() {
 void TickerLeave() { tickerCallers.fetch_sub(1, std::memory_order_relaxed); }
 
 uint64_t BoundHits() { return boundHits.load(std::memory_order_relaxed); }
+
+void CheckStepCounting() {
+  // Each takes one step or more per blank of the subject: a try under a
+  // limit of a quarter of them must run out of it.
+  static constexpr const char* kCounted[] = {
+      R"(\G(?:\s|#)*x)",      // a repetition of a group, given back
+      R"(\G(?:\s|#)*?x)",     // a lazy one, taken one more time
+      R"(\G.*?x)",            // a lazy ".", a character more
+      R"(\G(?=(?:\s|#)*x))",  // a group's repetitions in a look-ahead that fails
+      R"(\G(?>\s|#)*x)",      // an atomic group's repetitions
+  };
+  constexpr std::size_t kBlanks = 512;
+  const std::u32string subject = std::u32string(kBlanks, U' ') + U"y";
+  pcre2_match_context* ctx = pcre2_match_context_create(nullptr);
+  pcre2_match_data* md = pcre2_match_data_create(1, nullptr);
+  std::string fault;
+  for (const char* shape : kCounted) {
+    int error = 0;
+    PCRE2_SIZE offset = 0;
+    pcre2_code* code = compileAdapted(shape, kMatchOptions, error, offset);
+    // Without machine code every try with a deadline runs the form that
+    // looks at it everywhere, whatever the steps.
+    if (!code || pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) != 0) {
+      pcre2_code_free(code);
+      continue;
+    }
+    const auto run = [&](uint32_t limit) {
+      pcre2_set_match_limit(ctx, limit);
+      return pcre2_jit_match(code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), 0,
+                             0, md, ctx);
+    };
+    const int plain = run(kMatchLimit), limited = run(kBlanks / 4);
+    pcre2_code_free(code);
+    if (plain != PCRE2_ERROR_NOMATCH || limited != PCRE2_ERROR_MATCHLIMIT) {
+      fault = shape;
+      break;
+    }
+  }
+  pcre2_match_data_free(md);
+  pcre2_match_context_free(ctx);
+  if (!fault.empty()) {
+    PCRE2_UCHAR units[64] = {};
+    pcre2_config(PCRE2_CONFIG_VERSION, units);
+    std::string version;
+    for (const PCRE2_UCHAR* u = units; *u && u < units + 63; ++u) utf8::Append(version, *u);
+    throw std::runtime_error(
+        "the linked PCRE2 " + version + " does not count a step of its match limit " +
+        "per repetition of " + fault + " on " + std::to_string(kBlanks) +
+        " blanks, as the engine's reading of where a step may scan far assumes (PCRE2 10.42 " +
+        "does): its work bound would not hold; build against PCRE2 10.42 or review "
+        "platform/regex/scan.cpp");
+  }
+}
 
 bool BraceCommaIsLiteral() {
   auto p = Pattern::Compile(R"(\Aa{,2}\z)");

@@ -207,6 +207,14 @@ class Matcher {
   bool longSubject_ = false;             // the thread's stack may be deep in use
 };
 
+// Checks that the linked PCRE2 counts steps of its match limit where
+// regex/scan.cpp reads that it does (each repetition of a group gone back
+// into, each character of a lazy "."), so that the step limit bounds the
+// time of a try whose steps it reads as bounded: measured on a few shapes
+// under a falling limit, once. Throws std::runtime_error naming the shape
+// that costs fewer steps than it reads. A service calls it at start.
+void CheckStepCounting();
+
 // Match attempts in this process whose first try hit a work bound, whatever
 // the retry then gave (for tests that show ordinary text never does).
 uint64_t BoundHits();

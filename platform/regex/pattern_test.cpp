@@ -80,6 +80,12 @@ TEST(RegexTest, BraceCommaIsLiteralInTheLinkedLibrary) {
   ASSERT_TRUE(BraceCommaIsLiteral());
 }
 
+// The service checks this at start; the reading of where a step may scan
+// far (regex/scan.cpp) stands on it.
+TEST(RegexTest, TheLinkedLibraryCountsStepsWhereTheReadingSaysItDoes) {
+  EXPECT_NO_THROW(CheckStepCounting());
+}
+
 TEST(RegexTest, RefusedPatternGivesMessage) {
   auto p = Pattern::Compile("(a");
   ASSERT_FALSE(p);

@@ -1,4 +1,4 @@
-// Two rewrites, each exact: the engine gives the rewritten pattern's match,
+// Three rewrites, each exact: the engine gives the rewritten pattern's match,
 // with every group's capture and number, wherever it gives the original's.
 //
 // 1. A run alone in a repeat. `(?:--.*$|\s+)*` tries every way of cutting
@@ -64,6 +64,51 @@
 //      condition, recursion or verb that may hide a group or a reference,
 //      and no inline flag between the sequence's parts, which would reach
 //      past the sequence's end and into later alternatives of its group.
+//
+// 3. A lazy body in a repeat. In `(?:--\[(=*)\[[\w\W]*?\](\1)\]|--.*$|\s+)*`
+//    the body of a bracket can end at any later closer of its level, and
+//    a repeat after its first closer, through blanks and the next bracket,
+//    reaches the same closers again: a text of n brackets is split in 2^n
+//    ways before a try fails. Two kinds of end are dropped, each one the
+//    repeat has already reached by a way it tries first:
+//    - the body takes no closer that blanks and an opener of the same
+//      level follow (`(?:(?!\](?:\1)\](?:\s)*--\[(?:\1)\[)[\w\W])*?`):
+//      the end at that closer comes first, and from it the blanks and the
+//      next bracket, whose body can end at every closer the longer body
+//      could, with the same texts in the group and the reference. A body
+//      of any character is written as runs to each closer's first
+//      character in turn, which are the only places a closer can begin;
+//    - an alternative that takes the rest of a line after the opener's
+//      first literals (`--.*$`) is not tried where a bracket of one of the
+//      first four levels fills that rest: the bracket, an earlier
+//      alternative, has reached the line's end.
+//    So brackets with blanks between them, or each filling its line, no
+//    longer multiply the ways a try fails in (a try still reads to the last
+//    closer: the body may end at any), and the first way that matches,
+//    which the groups come from, is among those kept: a way that used a
+//    dropped end would have been found before it, by the other way to that
+//    end, which the repeat tries fully first. Exact when:
+//    - the repeat is not capturing, atomic or possessive (possessive, it
+//      would not come back to the earlier ends), and has no upper bound (the
+//      other way takes more repetitions; a least is met sooner);
+//    - the bracket alternative is, through non-capturing groups taken once,
+//      literals, one capturing group of one literal taken greedily any
+//      number of times (its level) followed by another literal, a lazy body
+//      of one class taken any number of times, and a closer of two
+//      literals around a reference to the level (or a group holding only
+//      that), none of them caseless. A closer's literals are not the
+//      level's, and no opener literal is a closer's: so every closer that
+//      begins between a closer and the next opener ends among the blanks,
+//      which the repeat reaches one by one;
+//    - for the blanks, another alternative is one class taken at least once
+//      (any number of them reaches every place of a run);
+//    - for the line, the body takes every character, the line alternative
+//      comes after the bracket, its "." is not DotAll, and nothing outside
+//      the bracket refers to a group (the other way to the line's end sets
+//      the bracket's groups, the line leaves them), nor any recursion, verb
+//      or condition;
+//    - the pattern numbers its groups plainly (no branch reset), so that
+//      the reference is known to be to the level.
 #include "platform/regex/rewrite.h"
 
 #include <algorithm>
@@ -153,19 +198,37 @@ bool outside(const Node& cls, const Start& start) {
   return members && (start.ascii & *members).none() && (!start.Wide() || asciiOnly(cls));
 }
 
+// The group an opaque node refers back to by number, \N and \gN or \g{N},
+// one digit: \10 may be octal.
+std::optional<uint32_t> referenceNumber(const Node& n) {
+  if (n.kind != Node::kOpaque || n.reference == 0 || n.reference > 9) return std::nullopt;
+  return n.reference;
+}
+
 // --- 1. a run alone in a repeat -------------------------------------------
 
-using Cut = std::pair<std::size_t, std::size_t>;  // [from, to) of the pattern, dropped
+// [from, to) of the pattern, replaced by text.
+struct Edit {
+  std::size_t from, to;
+  std::string text;
+  bool operator<(const Edit& o) const { return from < o.from; }
+};
 
 // The class node an alternative is, through non-capturing groups taken
 // once, when it is a class taken one or more times, greedily.
-const Node* loneRun(const Sequence& alt) {
+// The nodes of an alternative, through non-capturing groups taken once
+// that hold all of it.
+const Sequence& within(const Sequence& alt) {
   const Sequence* seq = &alt;
-  while (seq->size() == 1 && (*seq)[0].kind == Node::kGroup && !(*seq)[0].capturing &&
-         !(*seq)[0].atomic && (*seq)[0].once() && (*seq)[0].alternatives.size() == 1)
+  while (seq->size() == 1 && (*seq)[0].transparent() && !(*seq)[0].capturing)
     seq = &(*seq)[0].alternatives[0];
-  if (seq->size() != 1) return nullptr;
-  const Node& n = (*seq)[0];
+  return *seq;
+}
+
+const Node* loneRun(const Sequence& alt) {
+  const Sequence& seq = within(alt);
+  if (seq.size() != 1) return nullptr;
+  const Node& n = seq[0];
   if (n.kind != Node::kChar || n.min != 1 || n.max != kMany || n.greed != Node::kGreedy ||
       !n.Members())
     return nullptr;
@@ -184,18 +247,227 @@ bool othersBeginOutside(const Node& group, std::size_t run, const Node& cls) {
   return true;
 }
 
-void collapseRuns(const Sequence& seq, std::vector<Cut>& cuts) {
+void collapseRuns(const Sequence& seq, std::vector<Edit>& cuts) {
   for (const Node& n : seq) {
     if (n.kind == Node::kGroup && !n.capturing && !n.atomic && n.max == kMany && n.min <= 1 &&
         n.greed != Node::kLazy) {
       for (std::size_t i = 0; i < n.alternatives.size(); ++i) {
         const Node* run = loneRun(n.alternatives[i]);
-        if (run && othersBeginOutside(n, i, *run)) cuts.emplace_back(run->end, run->quantifiedEnd);
+        if (run && othersBeginOutside(n, i, *run))
+          cuts.push_back({run->end, run->quantifiedEnd, ""});
       }
     }
     for (const Sequence& alt : n.alternatives) collapseRuns(alt, cuts);
   }
 }
+
+// --- 3. a lazy body that a later repetition reaches too ------------------
+
+// A literal of one ASCII character written as an item of its own.
+bool plainLiteral(const Node& n) {
+  return n.kind == Node::kChar && n.isLiteral && n.once() && !n.item.empty() && n.literal < 128 &&
+         !n.flags.caseless;
+}
+
+// A bracketed alternative: an opener of literals around one group of a
+// repeated literal (`--\[(=*)\[`), a lazy body, and a closer of two
+// literals around a reference to that group (`\](\1)\]`).
+struct Bracket {
+  std::vector<const Node*> opener;  // the group among the literals
+  const Node* level = nullptr;      // the group
+  const Node* body = nullptr;
+  const Node *close0 = nullptr, *reference = nullptr, *close1 = nullptr;
+  char32_t levelChar = 0;
+  uint32_t group = 0;  // the number the reference names
+};
+
+std::optional<Bracket> bracketOf(const Sequence& alt) {
+  const Sequence& seq = within(alt);
+  Bracket b;
+  std::size_t at = 0;
+  for (; at < seq.size(); ++at) {
+    const Node& n = seq[at];
+    if (n.kind == Node::kChar && n.greed == Node::kLazy && n.min == 0 && n.max == kMany) break;
+    if (plainLiteral(n)) {
+      b.opener.push_back(&n);
+      continue;
+    }
+    const Sequence* inner =
+        n.kind == Node::kGroup && n.capturing && n.once() && !n.atomic && n.alternatives.size() == 1
+            ? &n.alternatives[0]
+            : nullptr;
+    if (b.level || !inner || inner->size() != 1) return std::nullopt;
+    const Node& c = (*inner)[0];
+    if (c.kind != Node::kChar || !c.isLiteral || c.item.empty() || c.literal >= 128 ||
+        c.flags.caseless || c.min != 0 || c.max != kMany || c.greed != Node::kGreedy)
+      return std::nullopt;
+    b.level = &n;
+    b.levelChar = c.literal;
+    b.opener.push_back(&n);
+  }
+  // The opener begins with a literal, and a literal other than the
+  // group's follows the group, so that the group takes its whole run.
+  if (!b.level || b.opener.front() == b.level || b.opener.back() == b.level || at + 4 != seq.size())
+    return std::nullopt;
+  for (std::size_t k = 0; k + 1 < b.opener.size(); ++k)
+    if (b.opener[k] == b.level && b.opener[k + 1]->literal == b.levelChar) return std::nullopt;
+  b.body = &seq[at];
+  if (b.body->flags.caseless || !plainLiteral(seq[at + 1]) || !plainLiteral(seq[at + 3]))
+    return std::nullopt;
+  b.close0 = &seq[at + 1], b.close1 = &seq[at + 3];
+  const Node* r = &seq[at + 2];
+  if (r->kind == Node::kGroup && r->capturing && r->once() && !r->atomic &&
+      r->alternatives.size() == 1 && r->alternatives[0].size() == 1)
+    r = &r->alternatives[0][0];
+  const std::optional<uint32_t> n =
+      r->kind == Node::kOpaque && r->once() ? referenceNumber(*r) : std::nullopt;
+  if (!n) return std::nullopt;
+  b.reference = r;
+  b.group = *n;
+  return b;
+}
+
+// The number of a capturing group: one more than those that open before it.
+uint32_t groupNumber(const std::vector<Sequence>& alts, const Node& group) {
+  uint32_t before = 0;
+  for (const Sequence& seq : alts)
+    for (const Node& n : seq) {
+      if (n.capturing && n.begin < group.begin) ++before;
+      before += groupNumber(n.alternatives, group) - 1;
+    }
+  return before + 1;
+}
+
+// Whether a closer that begins after another's start and before the
+// next opener's end ends among the blanks between them: it cannot hold a
+// character of the opener.
+bool keepsClosersApart(const Bracket& b) {
+  const char32_t k0 = b.close0->literal, k1 = b.close1->literal;
+  if (k0 == b.levelChar || k1 == b.levelChar) return false;
+  for (const Node* n : b.opener)
+    if (n != b.level && (n->literal == k0 || n->literal == k1)) return false;
+  return true;
+}
+
+// The levels of bracket a line alternative is checked against (the rest
+// are left to it).
+constexpr std::size_t kLineLevels = 4;
+
+class BodyGuard {
+ public:
+  BodyGuard(std::string_view p, const Tree& tree) : p_(p), tree_(tree) {}
+
+  void walk(const Sequence& seq, std::vector<Edit>& edits) const {
+    for (const Node& n : seq) {
+      if (n.kind == Node::kGroup && !n.capturing && !n.atomic && n.max == kMany &&
+          n.greed != Node::kPossessive)
+        guard(n, edits);
+      for (const Sequence& alt : n.alternatives) walk(alt, edits);
+    }
+  }
+
+ private:
+  void guard(const Node& g, std::vector<Edit>& edits) const {
+    for (std::size_t i = 0; i < g.alternatives.size(); ++i) {
+      const std::optional<Bracket> b = bracketOf(g.alternatives[i]);
+      if (!b || b->group != groupNumber(tree_.alternatives, *b->level) || !keepsClosersApart(*b))
+        continue;
+      for (const Sequence& other : g.alternatives) {
+        const Sequence& seq = within(other);
+        if (seq.size() != 1) continue;
+        const Node& z = seq[0];
+        if (z.kind != Node::kChar || z.isLiteral || z.min != 1 || z.flags.caseless) continue;
+        edits.push_back({b->body->begin, b->body->quantifiedEnd, guarded(*b, z)});
+        break;
+      }
+      if (!takesAnything(*b->body) || !onlyRefersWithin(tree_.alternatives, g.alternatives[i]))
+        continue;
+      for (std::size_t j = i + 1; j < g.alternatives.size(); ++j)
+        if (const std::optional<std::size_t> m = lineAfterOpener(*b, g.alternatives[j])) {
+          const std::size_t at = within(g.alternatives[j])[*m - 1].quantifiedEnd;
+          edits.push_back({at, at, "(?!" + wholeLine(*b, *m) + ")"});
+        }
+    }
+  }
+
+  // A body of any character: a class of a class escape and its opposite,
+  // or "." under DotAll.
+  bool takesAnything(const Node& body) const {
+    if (body.item == ".") return body.flags.dotAll;
+    return body.isClass && body.bracket.any;
+  }
+
+  // Whether nothing outside the alternative refers to a group, and nothing
+  // (a recursion, a verb) makes a match depend on more than what groups took.
+  bool onlyRefersWithin(const std::vector<Sequence>& alts, const Sequence& alt) const {
+    const std::size_t from = alt.front().begin, to = alt.back().quantifiedEnd;
+    for (const Sequence& seq : alts)
+      for (const Node& n : seq) {
+        if (n.kind == Node::kOpaque &&
+            (!referenceNumber(n) || n.begin < from || n.begin >= to))
+          return false;
+        if (!onlyRefersWithin(n.alternatives, alt)) return false;
+      }
+    return true;
+  }
+
+  // How many of the opener's first literals an alternative that takes the
+  // rest of a line after them (`--.*$`) begins with; nullopt for another.
+  std::optional<std::size_t> lineAfterOpener(const Bracket& b, const Sequence& alt) const {
+    const Sequence& seq = within(alt);
+    if (seq.size() < 3) return std::nullopt;
+    const std::size_t m = seq.size() - 2;
+    if (m >= b.opener.size() || b.opener[m - 1] == b.level) return std::nullopt;
+    for (std::size_t k = 0; k < m; ++k) {
+      if (b.opener[k] == b.level) return std::nullopt;
+      if (!plainLiteral(seq[k]) || seq[k].literal != b.opener[k]->literal) return std::nullopt;
+    }
+    const Node& rest = seq[m];
+    const Node& end = seq[m + 1];
+    if (rest.kind != Node::kChar || rest.item != "." || rest.flags.dotAll || rest.min != 0 ||
+        rest.max != kMany || rest.greed != Node::kGreedy || end.kind != Node::kAnchor ||
+        end.anchor != '$' || end.min != 1 || end.max != 1)
+      return std::nullopt;
+    return m;
+  }
+
+  // The rest of an opener of a few levels, a body on its line and the
+  // closer of the same level at the line's end (the level's literal
+  // written as the pattern writes it).
+  std::string wholeLine(const Bracket& b, std::size_t from) const {
+    std::string out, after;
+    std::size_t k = from;
+    for (; b.opener[k] != b.level; ++k) out += slice(*b.opener[k]);
+    while (++k < b.opener.size()) after += slice(*b.opener[k]);
+    const std::string one = slice(b.level->alternatives[0][0]);
+    std::string run;
+    out += "(?:";
+    for (std::size_t level = 0; level < kLineLevels; ++level, run += one)
+      out += (level ? "|" : "") + run + after + ".*" + slice(*b.close0) + run + slice(*b.close1);
+    return out + ")$";
+  }
+
+  std::string slice(const Node& n) const {
+    return std::string(p_.substr(n.begin, n.end - n.begin));
+  }
+
+  // The body that takes no closer followed by blanks and an opener of the
+  // same level.
+  std::string guarded(const Bracket& b, const Node& blank) const {
+    const std::string ref = "(?:" + slice(*b.reference) + ")";
+    std::string next = slice(*b.close0) + ref + slice(*b.close1) + "(?:" + slice(blank) + ")*";
+    for (const Node* n : b.opener) next += n == b.level ? ref : slice(*n);
+    if (!takesAnything(*b.body)) return "(?:(?!" + next + ")" + slice(*b.body) + ")*?";
+    // A body of anything can end only before a closer's first character:
+    // it is taken to each of those in turn, as the lazy body tries them.
+    char other[24];
+    std::snprintf(other, sizeof other, "[^\\x{%x}]*+", static_cast<unsigned>(b.close0->literal));
+    return std::string("(?:") + other + "(?!" + next + ")" + slice(*b.close0) + ")*?" + other;
+  }
+
+  std::string_view p_;
+  const Tree& tree_;
+};
 
 // --- 2. a back-reference to a few literal texts ---------------------------
 
@@ -315,11 +587,7 @@ class Expander {
     return true;
   }
 
-  // The group an opaque node refers back to: \N and \gN or \g{N}.
-  static std::optional<uint32_t> referenced(const Node& n) {
-    if (n.reference == 0 || n.reference > 9) return std::nullopt;  // \10 may be octal
-    return n.reference;
-  }
+  static std::optional<uint32_t> referenced(const Node& n) { return referenceNumber(n); }
 
   bool inside(const Node& n, std::size_t from, std::size_t to) const {
     return n.begin >= from && n.end <= to;
@@ -563,20 +831,25 @@ class Expander {
 
 ParsedPattern Rewritten(std::string_view pattern, const ItemProbe& probe) {
   ParsedPattern parsed{std::string(pattern), probe};
-  // Only a group repeated without bound makes a run alone in a repeat, and
-  // only a back-reference makes an expansion.
+  // Only a group repeated without bound makes a run alone in a repeat or a
+  // body in one, and only a back-reference makes an expansion.
   if (!parsed.tree() || (!parsed.tree()->unboundedGroup && !parsed.tree()->refersBack))
     return parsed;
-  std::vector<Cut> cuts;
-  for (const Sequence& alt : parsed.tree()->alternatives) collapseRuns(alt, cuts);
-  if (!cuts.empty()) {
-    std::sort(cuts.begin(), cuts.end());
+  std::vector<Edit> edits;
+  for (const Sequence& alt : parsed.tree()->alternatives) collapseRuns(alt, edits);
+  if (parsed.tree()->refersBack && !parsed.tree()->branchReset) {
+    const BodyGuard guard(parsed.Text(), *parsed.tree());
+    for (const Sequence& alt : parsed.tree()->alternatives) guard.walk(alt, edits);
+  }
+  if (!edits.empty()) {
+    std::sort(edits.begin(), edits.end());
     const std::string_view p = parsed.Text();
     std::string out;
     std::size_t at = 0;
-    for (const auto& [from, to] : cuts) {
-      out.append(p, at, from - at);
-      at = to;
+    for (const Edit& e : edits) {
+      out.append(p, at, e.from - at);
+      out += e.text;
+      at = e.to;
     }
     out.append(p, at);
     ParsedPattern cut(std::move(out), probe);

@@ -82,6 +82,10 @@ std::vector<std::u32string> chars(std::u32string_view s) {
   return out;
 }
 
+// Pieces of texts of bracketed comments, two levels of them.
+const std::vector<std::u32string> kBrackets = {U"--[[", U"--[=[", U"]]", U"]=]", U" ",
+                                               U"\n",   U".",     U"x",  U"--"};
+
 struct Case {
   const char* in;
   const char* out;  // nullptr: left as it is
@@ -97,13 +101,37 @@ const std::vector<Case>& cases() {
       {R"((?:-x|\s+)*+a)", R"((?:-x|\s)*+a)", chars(U"-x a"), 6},
       {R"((?:\s+)*(\s)a)", R"((?:\s)*(\s)a)", chars(U" a\t"), 6},
       {R"([a-z]+(?=(?:(?:--\[(=*)\[[\s\S]*?\](\1)\])|(?:--.*$)|(?:\s+))*[.:]))",
-       R"([a-z]+(?=(?:(?:--\[(=*)\[[\s\S]*?\](\1)\])|(?:--.*$)|(?:\s))*[.:]))",
+       R"([a-z]+(?=(?:(?:--\[(=*)\[(?:[^\x{5d}]*+(?!\](?:\1)\](?:\s)*--\[(?:\1)\[)\])*?[^\x{5d}]*+\](\1)\])|(?:--(?!\[(?:\[.*\]\]|=\[.*\]=\]|==\[.*\]==\]|===\[.*\]===\])$).*$)|(?:\s))*[.:]))",
        {U"f", U" ", U"\n", U"--", U"[=[", U"]=]", U"]]", U".", U"x"},
        4},
       {R"(#:(?:\|[^|]*\||\\[\w\W]|[^|\\()[\]{}",\'`;\s]+)+)",
        R"(#:(?:\|[^|]*\||\\[\w\W]|[^|\\()[\]{}",\'`;\s])+)",
        {U"#:", U"|", U"\\", U"a", U" ", U"("},
        5},
+      // A lazy body in a repeat: it takes no closer that blanks and an
+      // opener of its level follow, and the rest of a line is not tried
+      // where a bracket of a few levels fills it: the repeat reaches those
+      // ends the other way first.
+      {R"((?:--\[(=*)\[[\w\W]*?\](\1)\]|--.*$|\s)*([.:]))",
+       R"((?:--\[(=*)\[(?:[^\x{5d}]*+(?!\](?:\1)\](?:\s)*--\[(?:\1)\[)\])*?[^\x{5d}]*+\](\1)\]|--(?!\[(?:\[.*\]\]|=\[.*\]=\]|==\[.*\]==\]|===\[.*\]===\])$).*$|\s)*([.:]))",
+       kBrackets, 5},
+      {R"((?:--\[(=*)\[[^x]*?\](\1)\]|\s)+(\.))",
+       R"((?:--\[(=*)\[(?:(?!\](?:\1)\](?:\s)*--\[(?:\1)\[)[^x])*?\](\1)\]|\s)+(\.))", kBrackets,
+       5},
+      {R"((?:--.*$|--\[(=*)\[[\s\S]*?\](\1)\]|\s)*(\.))",
+       R"((?:--.*$|--\[(=*)\[(?:[^\x{5d}]*+(?!\](?:\1)\](?:\s)*--\[(?:\1)\[)\])*?[^\x{5d}]*+\](\1)\]|\s)*(\.))",
+       kBrackets, 5},
+      {R"((?:--\[(\**)\[[\s\S]*?\](\1)\]|--.*$|\s)*(\.))",
+       R"((?:--\[(\**)\[(?:[^\x{5d}]*+(?!\](?:\1)\](?:\s)*--\[(?:\1)\[)\])*?[^\x{5d}]*+\](\1)\]|--(?!\[(?:\[.*\]\]|\*\[.*\]\*\]|\*\*\[.*\]\*\*\]|\*\*\*\[.*\]\*\*\*\])$).*$|\s)*(\.))",
+       {U"--[[", U"--[*[", U"]]", U"]*]", U" ", U"\n", U".", U"x", U"--"}, 5},
+      {R"((?:--\[(=*)\[[\s\S]*?\](\1)\]|--.*$)*\n(?!\1))", nullptr, kBrackets, 5},
+      {R"((--\[(=*)\[[\s\S]*?\](\2)\]|\s)*\.)", nullptr, kBrackets, 5},
+      {R"((?:--\[(=*)\[[\s\S]*?\](\1)\]|[\s\]=])*(\.))",
+       R"((?:--\[(=*)\[(?:[^\x{5d}]*+(?!\](?:\1)\](?:[\s\]=])*--\[(?:\1)\[)\])*?[^\x{5d}]*+\](\1)\]|[\s\]=])*(\.))",
+       kBrackets, 5},
+      {R"((?:<(=*)<[\s\S]*?<(\1)<|\s)*\.)", nullptr, {U"<<", U"<=<", U" ", U"a", U"."}, 6},
+      {R"((?:--\[(=*)\[[\s\S]*?\](\1)\]|\s)*+\.)", nullptr, kBrackets, 5},
+      {R"((?:--\[(=*)\[[\s\S]*\](\1)\]|\s)*\.)", nullptr, kBrackets, 5},
       // Where it would not be exact (see the next test).
       {R"((-x|\s+)*a)", nullptr, chars(U"-x a"), 5},
       {R"((?:-x|\s+)*?(\s?)a)", nullptr, chars(U"-x a"), 5},
@@ -200,12 +228,45 @@ TEST(RewriteTest, WithoutItsConditionsARewriteWouldChangeMatches) {
        U"Y"},  // the flag reaches y
       {R"((?i:(ab|cd))[\s\S]*?\1)", R"((?|(?i:(ab))[\s\S]*?ab|(?i:(cd))[\s\S]*?cd))",
        U"ABAB"},  // the group is case-blind, the reference is not
+      {R"((?:--\[(=*)\[[\s\S]*?\](\1)\]|--.*$)*\n(?!\1))",
+       R"((?:--\[(=*)\[[\s\S]*?\](\1)\]|--(?!\[(?:\[.*\]\]|=\[.*\]=\])$).*$)*\n(?!\1))",
+       U"--[[x]]\n"},  // what follows refers to the bracket's group
+      {R"((?:<(=*)<[\s\S]*?<(\1)<|\s)*\.)",
+       R"((?:<(=*)<(?:(?!<(?:\1)<(?:\s)*<(?:\1)<)[\s\S])*?<(\1)<|\s)*\.)",
+       U"<<a<< <<."},  // the opener may be a closer
   };
   for (const Naive& c : cases) {
     const auto original = asWritten(c.pattern), naive = asWritten(c.naive);
     ASSERT_TRUE(original && naive);
     EXPECT_NE(matchAt(*naive, c.text, 0), matchAt(*original, c.text, 0)) << c.pattern;
     EXPECT_EQ(Rewrite(c.pattern, EngineProbe()), c.pattern);
+  }
+}
+
+// Chains of brackets longer than the texts above reach: Lua's look-ahead
+// for a "." after a function's name, on texts of up to 16 random pieces.
+TEST(RewriteTest, GuardedBodiesMatchAsTheOriginalsDoOnLongerTexts) {
+  const std::string lua =
+      R"((?m)(?:[^\W\d]\w*)(?=(?:(?:--\[(=*)\[[\w\W]*?\](\1)\])|(?:--.*$)|(?:\s+))*[.:]))";
+  const auto original = asWritten(lua), rewritten = asCompiled(lua);
+  ASSERT_TRUE(original && rewritten);
+  ASSERT_NE(Rewrite(lua, EngineProbe()), lua);
+  const std::vector<std::u32string> pieces = {U"f",  U"--[[", U"--[=[", U"]]", U"]=]", U" ",
+                                              U"\n", U".",    U":",     U"(",  U"--",  U"x"};
+  uint64_t state = 48;
+  int differ = 0;
+  for (int n = 0; n < 4000; ++n) {
+    std::u32string text = U"f";
+    for (int k = 0, len = 1 + n % 16; k < len; ++k) {
+      state = state * 6364136223846793005u + 1442695040888963407u;
+      text += pieces[(state >> 33) % pieces.size()];
+    }
+    const std::string want = matchAt(*original, text, 0), got = matchAt(*rewritten, text, 0);
+    if (got != want && ++differ <= 3) {
+      std::string utf8;
+      utf8::AppendUTF8(utf8, text);
+      ADD_FAILURE() << "\"" << utf8 << "\": " << got << ", not " << want;
+    }
   }
 }
 

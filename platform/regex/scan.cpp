@@ -1,9 +1,16 @@
 // What a step of the match limit costs, read from the tree.
 //
 // What the machine code counts, found by matching patterns under falling
-// match limits (PCRE2 10.42, the version the project builds with):
-//   - each repetition of a group, greedy or lazy, and each way back into
-//     one, is a step;
+// match limits (PCRE2 10.42, the version the project builds with; the
+// service checks the counted cases at start, CheckStepCounting in
+// regex/pattern.h):
+//   - each repetition of a group that is gone back into (given back, or a
+//     lazy one taken once more), greedy or lazy, is a step, in a look-around
+//     too, and each repetition of an atomic group;
+//   - a run of repetitions of a group that is never gone back into is not
+//     counted: a possessive one (`(?:\s|#)*+`), or one in an atomic group
+//     or a look-around that has matched, whose ways back are dropped, reads
+//     its whole run in one step;
 //   - each character a lazy repetition of "." takes is a step: the engine
 //     never makes one possessive (`.*?\n` takes a step a character);
 //   - the run of a repetition of one character (a literal, a class, an
@@ -12,11 +19,13 @@
 //     characters back (`.*\n`); a lazy one the engine has made possessive,
 //     as what follows cannot begin with its characters (`[^\n]*?\n`), reads
 //     like a greedy one.
-// Such a run, longer than a few characters, is a "scanner" here. A step
-// costs a bounded amount of work unless one attempt reads a scanner again
-// and again, each time at another place or by another way to the same
-// place: `.*?\s+x` on a run of blanks enters `\s+` one blank further on at
-// each step of `.*?`, and reads the rest of the run each time.
+// Such a run, longer than a few characters, is a "scanner" here (a group's
+// in an atomic group or a look-around for what is restless outside it,
+// which enters it again: within, the ways back into it are counted). A
+// step costs a bounded amount of work unless one attempt reads a scanner
+// again and again, each time at another place or by another way to the
+// same place: `.*?\s+x` on a run of blanks enters `\s+` one blank further
+// on at each step of `.*?`, and reads the rest of the run each time.
 //
 // A scanner is read again only where something before it in the match is
 // "restless": it can end in many places, or in many ways at one place, and
@@ -260,7 +269,8 @@ bool endsMatch(const Rest* k, bool inScope) {
 
 bool isDot(const Node& n) { return n.item == "." || n.item == "\\N"; }
 
-// A repetition of one character whose run the engine reads in one step.
+// A repetition of one character whose run the engine reads in one step
+// (of a group, Reader::groupReadAgain).
 bool scanner(const Node& n) {
   return n.kind == Node::kChar && n.max > kShortRun && !(n.greed == Node::kLazy && isDot(n));
 }
@@ -299,6 +309,9 @@ class Reader {
   bool sequence(const Sequence& seq, const Rest* after, Restless restless, bool repeated) {
     for (std::size_t j = 0; j < seq.size() && !out_.everywhere; ++j) {
       const Node& n = seq[j];
+      // A character taken a few times, as many each time, neither scans
+      // nor is restless (most of the nodes of a list of words).
+      if (n.kind == Node::kChar && n.min == n.max && n.max <= kShortRun) continue;
       const Rest rest{Rest::kNodes, &seq, j + 1, nullptr, after};
       if (n.kind == Node::kOpaque ||
           (scanner(n) && ((restless.inner && !endsMatch(&rest, true)) ||
@@ -318,9 +331,24 @@ class Reader {
   }
 
  private:
+  // Whether a long run of a group's repetitions that is never gone back
+  // into is read again and again: a possessive one, or one in a
+  // look-around or an atomic group, which is entered again only from
+  // outside it.
+  bool groupReadAgain(const Node& n, const Rest* rest, Restless restless) const {
+    const bool possessive = n.kind == Node::kGroup && n.greed == Node::kPossessive;
+    if (!possessive && !(cut_ && n.kind == Node::kGroup)) return false;
+    return (possessive && restless.inner && !endsMatch(rest, true)) ||
+           (restless.outer && !endsMatch(rest, false));
+  }
+
   // Reads a group's or look-around's content; gives whether something
   // restless in it reaches what follows it.
   bool group(const Node& n, const Rest* after, Restless restless, bool repeated) {
+    if (n.max > kShortRun && groupReadAgain(n, after, restless)) {
+      out_.scans = true;
+      out_.points.push_back(&n);
+    }
     const bool look = n.kind == Node::kLook;
     const bool again = !look && n.max > 1;
     const bool possessive = !look && n.greed == Node::kPossessive;
@@ -344,6 +372,7 @@ class Reader {
     }
     const bool scoped = look || n.atomic || possessive;
     if (scoped) restless = {restless.outer || restless.inner, false};
+    cut_ += scoped;
     // Ways multiply inside a repetition, not past a look-around's or an
     // atomic group's end, which keeps the first.
     const bool inner = again || (repeated && !look && !n.atomic);
@@ -353,6 +382,7 @@ class Reader {
     if (reaches && again && !restless.inner && !n.atomic)
       for (const Sequence& alt : n.alternatives)
         sequence(alt, chain, {restless.outer, true}, inner);
+    cut_ -= scoped;
     return reaches && !scoped;
   }
 
@@ -376,6 +406,7 @@ class Reader {
   }
 
   ScanReading& out_;
+  unsigned cut_ = 0;  // look-arounds, atomic and possessive groups around
 };
 
 }  // namespace

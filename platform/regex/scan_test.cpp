@@ -69,6 +69,19 @@ TEST(ScanTest, StepsThatMayScanFarAreTold) {
            // What is restless in a look-around or an atomic group stays there.
            Case{R"((?=\s+.*)\s*x)", false},
            Case{R"((?>\s*)\s+x)", false},
+           // A repetition of a group never gone back into, possessive or in
+           // an atomic group or a look-around that has matched, reads its
+           // run without a step, as a run of one character does.
+           Case{R"(\s*(?:\s|#)*+x)", true},
+           Case{R"(\s*(?:\s|#){17,}+x)", true},
+           Case{R"re(.*?(?:\\.|[^"\\])*+")re", true},
+           Case{R"(\s*(?>(?:\s|#)*)x)", true},
+           Case{R"(\s*(?=(?:\s|#)*)x)", true},
+           Case{R"(\s*[\s#]*+x)", true},
+           Case{R"((?:\s|#)*+x)", false},
+           Case{R"(\s*(?:\s|#){0,16}+x)", false},
+           Case{R"(a*(?:\s|#)*+)", false},
+           Case{R"((?>(?:\s|#)*)\s*x)", false},
            // Many ways to one place: a repetition whose alternatives begin
            // alike, or a choice that does inside one; a choice alone is
            // bounded by the pattern.
