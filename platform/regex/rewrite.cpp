@@ -900,7 +900,9 @@ ParsedPattern Rewritten(std::string_view pattern) {
   if (!parsed.tree() || !mayApply(pattern)) return parsed;
   std::vector<Edit> edits;
   for (const Sequence& alt : parsed.tree()->alternatives) collapseRuns(alt, edits);
-  if (parsed.tree()->refersBack && parsed.Text().find("(?|") == std::string_view::npos) {
+  // A bracket's body is lazy and its closer refers back.
+  if (parsed.tree()->refersBack && parsed.Text().find("*?") != std::string_view::npos &&
+      parsed.Text().find("(?|") == std::string_view::npos) {
     const BodyGuard guard(parsed.Text(), *parsed.tree());
     for (const Sequence& alt : parsed.tree()->alternatives) guard.walk(alt, edits);
   }
