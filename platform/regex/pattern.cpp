@@ -477,14 +477,22 @@ void CheckStepCounting() {
       R"(\G(?>\s|#)*x)",      // an atomic group's repetitions
   };
   constexpr std::size_t kBlanks = 512;
-  const std::u32string subject = std::u32string(kBlanks, U' ') + U"y";
+  // Plain arrays, not strings: string code here changed how the compiler
+  // built the conversion every rule's pattern goes through, at a cost to
+  // every lexer's first use.
+  PCRE2_UCHAR subject[kBlanks + 1];
+  std::fill(subject, subject + kBlanks, PCRE2_UCHAR{' '});
+  subject[kBlanks] = 'y';
   pcre2_match_context* ctx = pcre2_match_context_create(nullptr);
   pcre2_match_data* md = pcre2_match_data_create(1, nullptr);
   std::string fault;
   for (const char* shape : kCounted) {
+    PCRE2_UCHAR units[32];
+    std::size_t length = 0;
+    for (const char* c = shape; *c; ++c) units[length++] = static_cast<unsigned char>(*c);
     int error = 0;
     PCRE2_SIZE offset = 0;
-    pcre2_code* code = compileAdapted(shape, kMatchOptions, error, offset);
+    pcre2_code* code = pcre2_compile(units, length, kMatchOptions, &error, &offset, nullptr);
     // Without machine code every try with a deadline runs the form that
     // looks at it everywhere, whatever the steps.
     if (!code || pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) != 0) {
@@ -493,8 +501,7 @@ void CheckStepCounting() {
     }
     const auto run = [&](uint32_t limit) {
       pcre2_set_match_limit(ctx, limit);
-      return pcre2_jit_match(code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), 0,
-                             0, md, ctx);
+      return pcre2_jit_match(code, subject, kBlanks + 1, 0, 0, md, ctx);
     };
     const int plain = run(kMatchLimit), limited = run(kBlanks / 4);
     pcre2_code_free(code);
@@ -509,7 +516,7 @@ void CheckStepCounting() {
     PCRE2_UCHAR units[64] = {};
     pcre2_config(PCRE2_CONFIG_VERSION, units);
     std::string version;
-    for (const PCRE2_UCHAR* u = units; *u && u < units + 63; ++u) utf8::Append(version, *u);
+    for (const PCRE2_UCHAR* u = units; *u && u < units + 63; ++u) version += static_cast<char>(*u);
     throw std::runtime_error(
         "the linked PCRE2 " + version + " does not count a step of its match limit " +
         "per repetition of " + fault + " on " + std::to_string(kBlanks) +

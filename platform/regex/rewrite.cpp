@@ -314,6 +314,10 @@ std::optional<Bracket> bracketOf(const Sequence& alt) {
   b.body = &seq[at];
   if (b.body->flags.caseless || !plainLiteral(seq[at + 1]) || !plainLiteral(seq[at + 3]))
     return std::nullopt;
+  // Its parts are written again beside the body (and the line): in the
+  // same mode, blanks and "#" read alike.
+  for (const Node& n : seq)
+    if (n.flags.extended != b.body->flags.extended) return std::nullopt;
   b.close0 = &seq[at + 1], b.close1 = &seq[at + 3];
   const Node* r = &seq[at + 2];
   if (r->kind == Node::kGroup && r->capturing && r->once() && !r->atomic &&
@@ -424,9 +428,10 @@ class BodyGuard {
     }
     const Node& rest = seq[m];
     const Node& end = seq[m + 1];
-    if (rest.kind != Node::kChar || rest.item != "." || rest.flags.dotAll || rest.min != 0 ||
-        rest.max != kMany || rest.greed != Node::kGreedy || end.kind != Node::kAnchor ||
-        end.anchor != '$' || end.min != 1 || end.max != 1)
+    if (rest.kind != Node::kChar || rest.item != "." || rest.flags.dotAll ||
+        rest.flags.extended != b.body->flags.extended || rest.min != 0 || rest.max != kMany ||
+        rest.greed != Node::kGreedy || end.kind != Node::kAnchor || end.anchor != '$' ||
+        end.min != 1 || end.max != 1)
       return std::nullopt;
     return m;
   }
@@ -837,7 +842,8 @@ ParsedPattern Rewritten(std::string_view pattern, const ItemProbe& probe) {
     return parsed;
   std::vector<Edit> edits;
   for (const Sequence& alt : parsed.tree()->alternatives) collapseRuns(alt, edits);
-  if (parsed.tree()->refersBack && !parsed.tree()->branchReset) {
+  // A bracket's body is lazy and its closer refers back.
+  if (parsed.tree()->refersBack && parsed.tree()->lazyUnbounded && !parsed.tree()->branchReset) {
     const BodyGuard guard(parsed.Text(), *parsed.tree());
     for (const Sequence& alt : parsed.tree()->alternatives) guard.walk(alt, edits);
   }

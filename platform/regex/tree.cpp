@@ -795,6 +795,7 @@ class Parser {
     tree_.unboundedGroup = tree_.unboundedGroup || (n.kind == Node::kGroup && max == kMany);
     if (i_ < p_.size() && p_[i_] == '?') {
       n.greed = Node::kLazy;
+      tree_.lazyUnbounded = tree_.lazyUnbounded || max == kMany;
       ++i_;
     } else if (i_ < p_.size() && p_[i_] == '+') {
       n.greed = Node::kPossessive;

@@ -194,8 +194,9 @@ struct Tree {
   bool verb = false;
   // A branch reset ("(?|"): its alternatives number their groups alike.
   bool branchReset = false;
-  // A group repeated without bound.
-  bool unboundedGroup = false;
+  // A group repeated without bound, and anything repeated lazily without
+  // bound.
+  bool unboundedGroup = false, lazyUnbounded = false;
 };
 
 // Parses a pattern; nullopt for what the reader does not know, which the
