@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::memory {
 class Lease;
@@ -140,8 +141,12 @@ class Pattern {
   bool jit_ = false;
   bool jitTried_ = false;
   std::string adapted_;  // what the guarded form is compiled from, with a
-                         // callout before every item, unless:
-  std::string guardedSource_;  // its form with callouts where steps may scan
+                         // callout before every item, unless it is written
+                         // from the rewritten pattern with callouts just
+                         // before the nodes that begin at lookAt_: most
+                         // patterns never need the guarded form.
+  std::string rewritten_;
+  std::vector<uint32_t> lookAt_;
   bool scansPerStep_ = true;
   bool anchored_ = false;  // compiled with \G before it
   mutable std::once_flag guardOnce_;
