@@ -483,6 +483,8 @@ class Parser {
   Parser(std::string_view p, Tree& tree) : p_(p), tree_(tree), scratch_(scratch()) {}
 
   bool read() {
+    // A node keeps its offsets in 32 bits.
+    if (p_.size() >= UINT32_MAX) return false;
     Flags flags;
     return alternatives(flags, tree_.alternatives, 0) && i_ == p_.size();
   }
