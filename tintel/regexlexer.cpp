@@ -636,14 +636,15 @@ const CompiledRule* LexerState::matchRulesFast(const StateTable& table) {
       shortcuts_ ? table.byChar[platform::regex::Outlook::ListOf(c)] : table.all;
   for (const Candidate& candidate : candidates) {
     const CompiledRule* rule = table.rules[candidate.index];
-    if (platform::regex::Tick() != seenTick_) checkBudget();
-    Outlook::Memo* memo = rule->memoSlot >= 0 ? &memos_[rule->memoSlot] : nullptr;
     const Outlook::Verdict verdict =
         outlook_.Decide(rule->facts, candidate.checks,
                         candidate.checks & Outlook::kSecond ? &table.seconds[candidate.second]
                                                             : nullptr,
-                        memo, Pos);
+                        memos_.data(), rule->memoSlot, Pos);
     if (verdict.kind == Outlook::Verdict::kSkip) continue;
+    // The budget is looked at before what may take long, the engine's try
+    // and a run read to its end, not for every candidate ruled out.
+    if (platform::regex::Tick() != seenTick_) checkBudget();
     if (verdict.kind == Outlook::Verdict::kMatched) {
       matcher_->SetMatch(Pos, verdict.end);
       Rule = candidate.index;
@@ -661,7 +662,8 @@ const CompiledRule* LexerState::matchRulesFast(const StateTable& table) {
     if (matcher_->EngineError()) {
       if (matcher_->TimedOut()) throw budgetExceeded();
     } else {
-      outlook_.Failed(rule->facts, candidate.checks, memo, Pos, verdict);
+      if (candidate.checks & Outlook::kRun)
+        outlook_.Failed(rule->facts, candidate.checks, &memos_[rule->memoSlot], Pos, verdict);
     }
   }
   return nullptr;

@@ -3,6 +3,7 @@
 // Each is read from the tree: an opaque node can begin with anything, an
 // anchor or a look-around takes nothing (a look-ahead that needs a
 // character narrows the first to its content's too).
+#include <algorithm>
 #include <bitset>
 #include <set>
 #include <string>
@@ -79,9 +80,8 @@ void FactsReader::firstChars() {
   walk::WideSet wide;
   for (const Sequence& alt : t_.alternatives) walk::WideFirstOf(alt, wide);
   // One slot for every character from U+00FF on, as MayStartWith reads it.
-  for (std::size_t c = 0; c < 128; ++c) f_.firstWide_[c] = wide[c];
-  for (std::size_t c = 128; c < wide.size(); ++c)
-    f_.firstWide_[127] = f_.firstWide_[127] || wide[c];
+  for (std::size_t c = wide._Find_first(); c < wide.size(); c = wide._Find_next(c))
+    f_.firstWide_.set(std::min<std::size_t>(c, 127));
 }
 
 }  // namespace platform::regex

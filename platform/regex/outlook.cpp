@@ -202,7 +202,8 @@ std::size_t Outlook::runEnd(const Facts& f, std::size_t pos, bool* wide) {
   const char32_t* text = text_.data();
   const std::size_t size = text_.size();
   std::size_t end = f.hasRunFirst_ ? pos + 1 : pos;
-  while ((end = asciiRunEnd(text, end, size, f.runIn_)) < size &&
+  // An ASCII character the loop stops at is outside the run.
+  while ((end = asciiRunEnd(text, end, size, f.runIn_)) < size && text[end] >= 128 &&
          holds(f.run_, f.runProbe_.get(), end, false)) {
     if (wide) *wide = true;
     ++end;
@@ -235,7 +236,9 @@ bool Outlook::FollowsRun(const Facts& f, std::size_t pos, std::size_t& end) {
   // Where the "^" or the one character before the run fails, so does the
   // rule; those are known without reading the run.
   if (f.runAtLineStart_ && pos != 0 && text_[pos - 1] != U'\n') return false;
-  if (f.hasRunFirst_ && !holds(f.runFirst_, f.runFirstProbe_.get(), pos, true)) return false;
+  if (f.hasRunFirst_ && (text_[pos] < 128 ? !f.runFirst_[text_[pos]]
+                                           : !holds(f.runFirst_, f.runFirstProbe_.get(), pos, true)))
+    return false;
   // A run that took a character outside ASCII which what follows may take
   // too may end before it in a match.
   bool wide = false;

@@ -90,28 +90,32 @@ class Outlook {
     std::size_t end = kUnknown;
   };
   // The decision, for a rule with the given checks; `second` is the set
-  // kSecond names, `memo` the rule's own (kMemo). The engine calls it
+  // kSecond names, `memos[slot]` the rule's own memo (kMemo), found only
+  // once the cheaper checks let the rule through. The engine calls it
   // before every try, and the property tests call it as the engine does.
   // Inlined into the engine's loop over a state's rules, where a call for
   // every rule at every position cost more than the checks themselves.
   [[gnu::always_inline]] Verdict Decide(const Facts& f, uint8_t checks,
-                                        const Facts::CharSet* second, Memo* memo,
-                                        std::size_t pos) {
-    Verdict v;
-    if (!checks) return v;
-    constexpr Verdict skip{Verdict::kSkip};
-    if ((checks & kLineStart) && pos != 0 && text_[pos - 1] != U'\n') return skip;
+                                        const Facts::CharSet* second, Memo* memos,
+                                        int32_t slot, std::size_t pos) {
+    // Most candidates are ruled out by the first checks: the verdict is
+    // made once, where it is known.
+    if (!checks) return Verdict{};
+    if ((checks & kLineStart) && pos != 0 && text_[pos - 1] != U'\n') return Verdict{Verdict::kSkip};
     // Outside ASCII the index tells little; the first items are asked,
     // once per character and call.
-    if ((checks & kWide) && !MayStartAt(f, pos)) return skip;
+    if ((checks & kWide) && !MayStartAt(f, pos)) return Verdict{Verdict::kSkip};
     if ((checks & kSecond) && (pos + 1 == text_.size() || !second->Holds(text_[pos + 1])))
-      return skip;
+      return Verdict{Verdict::kSkip};
+    constexpr Verdict skip{Verdict::kSkip};
+    Verdict v;
     if (checks & kMemo) {
-      if (RulesOut(f, *memo, pos)) return skip;
+      Memo& memo = memos[slot];
+      if (RulesOut(f, memo, pos)) return skip;
       // A rule whose run must be followed by one of a few characters is
       // looked at before it is tried: most fail on what ends the run.
       if ((checks & kFollow) && !FollowsRun(f, pos, v.end)) {
-        NotFollowedAt(f, *memo, pos, v.end);
+        NotFollowedAt(f, memo, pos, v.end);
         return skip;
       }
     }

@@ -206,8 +206,11 @@ void Pattern::LearnScans(const ParsedPattern& rewritten) {
   scansPerStep_ = scans.scans;
   // Where the steps that may scan far are known, the guarded form looks at
   // the deadline just before them, not before every item.
-  if (scans.scans && !scans.everywhere)
-    guardedSource_ = (anchored_ ? "\\G" : "") + AdaptWithLooks(rewritten, scans.points);
+  if (scans.scans && !scans.everywhere) {
+    rewritten_ = std::string(rewritten.Text());
+    lookAt_.clear();
+    for (const Node* n : scans.points) lookAt_.push_back(n->begin);
+  }
 }
 
 std::expected<std::unique_ptr<Pattern>, std::string> Pattern::CompileAdapted(
@@ -244,10 +247,15 @@ void* Pattern::guardedCode() const {
     PCRE2_SIZE offset = 0;
     // A pattern too large for the library with its callbacks goes without
     // them: its long matches are then bounded by steps alone, as before.
-    pcre2_code* code =
-        guardedSource_.empty()
-            ? compileAdapted(adapted_, kMatchOptions | PCRE2_AUTO_CALLOUT, error, offset)
-            : compileAdapted(guardedSource_, kMatchOptions, error, offset);
+    pcre2_code* code = nullptr;
+    if (rewritten_.empty()) {
+      code = compileAdapted(adapted_, kMatchOptions | PCRE2_AUTO_CALLOUT, error, offset);
+    } else {
+      const ParsedPattern parsed(rewritten_, EngineProbe());
+      const std::vector<const Node*> looks = NodesAt(*parsed.tree(), lookAt_);
+      code = compileAdapted((anchored_ ? "\\G" : "") + AdaptWithLooks(parsed, looks),
+                            kMatchOptions, error, offset);
+    }
     if (!code) return;
     guardedJit_ = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0;
     guarded_ = code;

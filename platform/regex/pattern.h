@@ -14,6 +14,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::memory {
 class Lease;
@@ -148,8 +149,12 @@ class Pattern {
   bool jitTried_ = false;
   bool anchored_ = false;  // compiled with \G before it
   std::string adapted_;  // what the guarded form is compiled from, with a
-                         // callout before every item, unless:
-  std::string guardedSource_;  // its form with callouts where steps may scan
+                         // callout before every item, unless it is written
+                         // from the rewritten pattern with callouts just
+                         // before the nodes that begin at lookAt_: most
+                         // patterns never need the guarded form.
+  std::string rewritten_;
+  std::vector<uint32_t> lookAt_;
   bool scansPerStep_ = true;
   mutable std::once_flag guardOnce_;
   mutable void* guarded_ = nullptr;

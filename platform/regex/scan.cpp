@@ -65,6 +65,7 @@
 // read here (".", \p, a literal outside ASCII) may be of any kind.
 #include "platform/regex/scan.h"
 
+#include <algorithm>
 #include <bitset>
 #include <cstdint>
 #include <optional>
@@ -416,6 +417,30 @@ ScanReading ReadScans(const Tree& tree) {
   Reader reader(out);
   for (const Sequence& alt : tree.alternatives) reader.sequence(alt, nullptr, {}, false);
   if (out.everywhere) out.points.clear();
+  return out;
+}
+
+namespace {
+
+void nodesAt(const std::vector<Sequence>& alts, const std::vector<uint32_t>& begins,
+             std::vector<const Node*>& out) {
+  for (const Sequence& seq : alts) {
+    for (const Node& n : seq) {
+      // A point is a scanner (a character's run or a group's never gone
+      // back into) or a reference.
+      if ((n.kind == Node::kChar || n.kind == Node::kGroup || n.kind == Node::kOpaque) &&
+          std::find(begins.begin(), begins.end(), n.begin) != begins.end())
+        out.push_back(&n);
+      nodesAt(n.alternatives, begins, out);
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<const Node*> NodesAt(const Tree& tree, const std::vector<uint32_t>& begins) {
+  std::vector<const Node*> out;
+  nodesAt(tree.alternatives, begins, out);
   return out;
 }
 

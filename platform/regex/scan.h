@@ -6,6 +6,7 @@
 // deadline (pattern.h, Deadline); for every other pattern the step limit
 // bounds the time of a try. scan.cpp tells why each case it lets
 // through is bounded.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +30,10 @@ struct ScanReading {
   std::vector<const Node*> points;  // when not everywhere
 };
 ScanReading ReadScans(const Tree& tree);
+// The points of a tree parsed again from the same text, by where they
+// begin: a pattern keeps those offsets rather than its tree, for the form
+// that looks at its deadline, which few patterns ever need.
+std::vector<const Node*> NodesAt(const Tree& tree, const std::vector<uint32_t>& begins);
 // The same for a pattern of the system's syntax, or of the engine's as
 // Adapt writes it (which the tree reads alike); true where the tree cannot
 // read it.

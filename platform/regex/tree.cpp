@@ -213,6 +213,19 @@ std::size_t ClassLength(std::string_view p, std::size_t i, BracketClass* read) {
       ++k;
       continue;
     }
+    // The most frequent escapes, ASCII punctuation, \n \t \r \f \v and
+    // \xHH, stand for one character each, as ReadEscape reads them.
+    if (const auto d = static_cast<unsigned char>(p[k + 1]);
+        d < 0x80 && (d == 'n' || d == 't' || d == 'r' || d == 'f' || d == 'v' || !std::isalnum(d))) {
+      c.adapted = c.adapted || d == 'v';
+      k += 2;
+      continue;
+    }
+    if (p[k + 1] == 'x' && k + 3 < p.size() && isHex(p[k + 2]) && isHex(p[k + 3])) {
+      c.wide = c.wide || hexValue(p.substr(k + 2, 2)) >= 128;
+      k += 4;
+      continue;
+    }
     const EscapeItem e = ReadEscape(p, k);
     if (e.kind == EscapeItem::kClass && e.length == 2) {
       const char letter = p[k + 1];
@@ -238,6 +251,22 @@ std::size_t ClassLength(std::string_view p, std::size_t i, BracketClass* read) {
 }
 
 namespace {
+
+// The ASCII members of \d \s \w and their opposites (e one of "dDsSwW"),
+// made once.
+const std::bitset<128>& escapeMembers(char e) {
+  static const auto sets = [] {
+    std::array<std::bitset<128>, 6> s;
+    for (int c = 0; c < 128; ++c) {
+      s[0][c] = std::isdigit(c) != 0;
+      s[2][c] = c == ' ' || (c >= '\t' && c <= '\r');
+      s[4][c] = std::isalnum(c) != 0 || c == '_';
+    }
+    for (std::size_t k = 0; k < 6; k += 2) s[k + 1] = ~s[k];
+    return s;
+  }();
+  return sets[std::string_view("dDsSwW").find(e)];
+}
 
 // The ASCII members of "." and of a bracket class of characters, ranges,
 // escaped punctuation, \n \t \r \f \v \a \e, code points as \x or \u
@@ -304,16 +333,9 @@ std::optional<std::bitset<128>> plainClassMembers(std::string_view item, bool ca
         k = to + (braced ? 1 : 0);
         return cp;
       }
-      case 'd': case 'D': case 's': case 'S': case 'w': case 'W': {
-        const char lower = static_cast<char>(std::tolower(e));
-        for (int ch = 0; ch < 128; ++ch) {
-          const bool in = lower == 'd'   ? std::isdigit(ch) != 0
-                          : lower == 's' ? (ch == ' ' || (ch >= '\t' && ch <= '\r'))
-                                         : (std::isalnum(ch) != 0 || ch == '_');
-          if (in == (e == lower)) m.set(static_cast<std::size_t>(ch));
-        }
+      case 'd': case 'D': case 's': case 'S': case 'w': case 'W':
+        m |= escapeMembers(static_cast<char>(e));
         return -1;
-      }
       default:
         return e >= 128 || std::isalnum(e) ? -2 : e;
     }
@@ -380,12 +402,7 @@ bool plainMembers(const Node& n, std::bitset<128>& m) {
   if (a.size() != 2 || a[0] != '\\') return false;
   const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(a[1])));
   if (lower != 'd' && lower != 's' && lower != 'w') return false;
-  for (int c = 0; c < 128; ++c) {
-    const bool in = lower == 'd'   ? std::isdigit(c) != 0
-                    : lower == 's' ? (c == ' ' || (c >= '\t' && c <= '\r'))
-                                   : (std::isalnum(c) != 0 || c == '_');
-    m.set(static_cast<std::size_t>(c), in == (a[1] == lower));
-  }
+  m = escapeMembers(a[1]);
   return true;
 }
 
@@ -460,6 +477,8 @@ class Parser {
       : p_(p), tree_(tree), probe_(probe), scratch_(scratch()) {}
 
   bool read() {
+    // A node keeps its offsets in 32 bits.
+    if (p_.size() >= UINT32_MAX) return false;
     Flags flags;
     return alternatives(flags, tree_.alternatives, 0) && i_ == p_.size();
   }

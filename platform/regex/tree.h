@@ -54,12 +54,10 @@ struct BracketClass {
   // character, newlines too.
   bool any = false;
   // The adapter writes it otherwise than as it stands: it holds \w, \W,
-  // \v or \uXXXX, or a "]" or "^" first that the engine reads otherwise.
+  // \v or \uXXXX, or a "]" first, or a "^" after the negation, which it
+  // writes escaped.
   bool adapted = false;
 
-  bool Has(char letter) const {
-    return (escapes >> kEscapeLetters.find(letter) & 1) != 0;
-  }
   // Only characters of ASCII and escapes for them, not negated.
   bool AsciiLiterals() const { return !negated && escapes == 0 && !wide && !other; }
 };

@@ -110,6 +110,58 @@ TEST(WalkTest, AsciiClassesAreThoseOfAsciiMembersOnly) {
   }
 }
 
+// What the parser records of a class's members is what the adapter, the
+// rewrites and the work bound's reading used to read from its text.
+TEST(WalkTest, TheParserRecordsWhatAClassHolds) {
+  struct Case {
+    const char* item;
+    bool adapted, any, wide, other, negated;
+    const char* escapes;  // the class escapes among its members
+  };
+  const Case cases[] = {
+      {"[a-z_]", false, false, false, false, false, ""},
+      {"[\\s\\S]", false, true, false, false, false, "sS"},
+      {"[\\W\\w]", true, true, false, false, false, "wW"},
+      {"[\\d\\D_]", false, false, false, false, false, "dD"},
+      {"[^\\s\\S]", false, false, false, false, true, "sS"},
+      {"[\\s\\D]", false, false, false, false, false, "sD"},
+      {"[]a]", true, false, false, false, false, ""},
+      {"[^^a]", true, false, false, false, true, ""},
+      {"[\\v\\t]", true, false, false, false, false, ""},
+      {"[\\u00e9]", true, false, true, false, false, ""},
+      {"[\\x{e9}\\xa0]", false, false, true, false, false, ""},
+      {"[é\\n]", false, false, true, false, false, ""},
+      {"[\\p{L}[:alpha:]]", false, false, false, true, false, ""},
+      {"[\\Q]\\E\\h]", false, false, false, true, false, "h"},
+  };
+  for (const Case& c : cases) {
+    const auto tree = Parse(c.item, EngineProbe());
+    ASSERT_TRUE(tree) << c.item;
+    const Node& n = tree->alternatives[0][0];
+    ASSERT_TRUE(n.isClass) << c.item;
+    EXPECT_EQ(n.bracket.adapted, c.adapted) << c.item;
+    EXPECT_EQ(n.bracket.any, c.any) << c.item;
+    EXPECT_EQ(n.bracket.wide, c.wide) << c.item;
+    EXPECT_EQ(n.bracket.other, c.other) << c.item;
+    EXPECT_EQ(n.bracket.negated, c.negated) << c.item;
+    uint16_t escapes = 0;
+    for (const char* e = c.escapes; *e; ++e)
+      escapes |= static_cast<uint16_t>(1u << BracketClass::kEscapeLetters.find(*e));
+    EXPECT_EQ(n.bracket.escapes, escapes) << c.item;
+  }
+  // A back-reference's group, by its number in any spelling.
+  const auto refs = Parse(R"((a)(b)\1\g2\g{2}\k<x>\g{-1}\K)", EngineProbe());
+  ASSERT_TRUE(refs);
+  const Sequence& seq = refs->alternatives[0];
+  ASSERT_EQ(seq.size(), 8u);
+  const uint32_t want[] = {1, 2, 2, Node::kUnnumbered, Node::kUnnumbered, 0};
+  for (std::size_t k = 0; k < 6; ++k) EXPECT_EQ(seq[k + 2].reference, want[k]) << k;
+  EXPECT_TRUE(Parse("(?|(a)|(b))", EngineProbe())->branchReset);
+  EXPECT_FALSE(Parse("(?:a|b)", EngineProbe())->branchReset);
+  EXPECT_TRUE(Parse("(?:a|b)*", EngineProbe())->unboundedGroup);
+  EXPECT_FALSE(Parse("(?:a|b){2}c+", EngineProbe())->unboundedGroup);
+}
+
 TEST(WalkTest, TheWholeIsReadThroughTheGroupsAroundIt) {
   bool captures = false;
   const auto plain = Parse("(?:(?:ab))", EngineProbe());

@@ -82,7 +82,7 @@ inline std::size_t walkAsTheEngine(const Pattern& p, const Facts& facts, Matcher
     const Facts::CharSet* second = nullptr;
     const uint8_t checks = Outlook::ChecksIn(facts, p.CaptureCount() != 0, list, second);
     const Outlook::Verdict v = Outlook::MayStartInList(facts, list)
-                                   ? outlook.Decide(facts, checks, second, &memo, pos)
+                                   ? outlook.Decide(facts, checks, second, &memo, 0, pos)
                                    : Outlook::Verdict{Outlook::Verdict::kSkip};
     const bool matched = m.Match(p, text, pos) && m.Start(0) == pos;
     if (v.kind == Outlook::Verdict::kSkip) {
