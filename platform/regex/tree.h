@@ -133,6 +133,8 @@ struct Node {
   // kGroup and kLook: the alternatives (a look-around's are not walked by
   // any fact yet, but kept so that one could).
   std::vector<std::vector<Node>> alternatives;
+  // kChar: the engine's answers, as the parse was handed them.
+  const ItemProbe* probe = nullptr;
   // kChar: the item as written (for the probe; a view into the pattern
   // parsed, which must outlive the walks), and the one character it stands
   // for when it is a literal (quoted text has no item of its own). An
@@ -143,8 +145,6 @@ struct Node {
   // quantifier (and any blanks before that).
   uint32_t begin = 0, end = 0, quantifiedEnd = 0;
   BracketClass bracket;
-  // kChar: the engine's answers, as the parse was handed them.
-  const ItemProbe* probe = nullptr;
 
   // Every member has its initialiser; a constructor of its own spares the
   // zeroing of the whole node that value-initialisation would do first.
