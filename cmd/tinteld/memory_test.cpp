@@ -233,7 +233,7 @@ TEST(RequestMemory, ConnectionsThatEndGiveBackTheirShareAtOnce) {
 // a time-out, for minutes, and a render of a megabyte waited for them. A
 // body that waits now has one time-out for all its waits, and bodies that
 // can only go on by each other's leaving do not wait for it: the one that
-// has waited longest is refused.
+// holds the most is refused.
 TEST(RequestMemory, BodiesThatHoldTheShareBetweenThemDoNotWaitForEachOther) {
   if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than any limit";
   moreDescriptors();
