@@ -134,11 +134,8 @@ std::vector<Budget::Then> Budget::giveWay() {
   // what connections may hold and none of them fits, the others cannot
   // make room for them.
   while (2 * waitingHeld_ > share) {
-    // Room as admitting counts it: in the share, and in the whole budget,
-    // which renders whose replies wait for their readers may hold.
     const std::size_t free =
-        std::min(share - std::min(share, usedBy_[static_cast<int>(Kind::Connection)] - leaving),
-                 total_ - (used_ - leaving));
+        share - std::min(share, usedBy_[static_cast<int>(Kind::Connection)] - leaving);
     if (std::any_of(queue.begin(), queue.end(), [&](const Waiter& w) { return w.bytes <= free; }))
       break;
     // The one that holds the most: it makes room for the most others, and
