@@ -100,7 +100,8 @@ bool Budget::Closed() const {
   return closed_;
 }
 
-Budget::Ticket Budget::AdmitLater(std::size_t bytes, Kind kind, Then then, std::size_t held) {
+Budget::Ticket Budget::AdmitLater(std::size_t bytes, Kind kind, Then then, std::size_t held,
+                                  std::size_t rest) {
   std::unique_lock lock(mu_);
   if (closed_ || bytes > most(kind)) {
     lock.unlock();
@@ -116,7 +117,7 @@ Budget::Ticket Budget::AdmitLater(std::size_t bytes, Kind kind, Then then, std::
   }
   const Ticket ticket = ++lastTicket_;
   if (kind != Kind::Connection) held = 0;
-  queue.push_back({bytes, std::move(then), ticket, held});
+  queue.push_back({bytes, std::move(then), ticket, held, rest});
   waitingHeld_ += held;
   std::vector<Then> refused = giveWay();
   lock.unlock();
@@ -138,16 +139,17 @@ std::vector<Budget::Then> Budget::giveWay() {
         share - std::min(share, usedBy_[static_cast<int>(Kind::Connection)] - leaving);
     if (std::any_of(queue.begin(), queue.end(), [&](const Waiter& w) { return w.bytes <= free; }))
       break;
-    // The one that holds the most: it makes room for the most others, and
-    // a short request that waits among large ones is not the one refused.
-    auto largest =
-        std::max_element(queue.begin(), queue.end(),
-                         [](const Waiter& a, const Waiter& b) { return a.held < b.held; });
-    if (largest->held == 0) break;
-    leaving += largest->held;
-    waitingHeld_ -= largest->held;
-    refused.push_back(std::move(largest->then));
-    queue.erase(largest);
+    // Of those that hold something, the one furthest from having its
+    // request whole: a short request that waits among large ones, or a
+    // large one nearly in, is not the one refused.
+    auto furthest = queue.end();
+    for (auto w = queue.begin(); w != queue.end(); ++w)
+      if (w->held > 0 && (furthest == queue.end() || w->rest > furthest->rest)) furthest = w;
+    if (furthest == queue.end()) break;
+    leaving += furthest->held;
+    waitingHeld_ -= furthest->held;
+    refused.push_back(std::move(furthest->then));
+    queue.erase(furthest);
   }
   return refused;
 }

@@ -55,9 +55,9 @@ class Lease {
 // without memory. Connections that wait for more while they hold part of a
 // request can hold that half between them with none able to go on until
 // one leaves: once those that wait hold more than half of it and none of
-// them fits, the one that holds the most is refused, and gives back what
-// it holds, until one fits. A waiting admission may be a callback (AdmitLater)
-// rather than a thread.
+// them fits, the one with the most of its request still to come is
+// refused, and gives back what it holds, until one fits. A waiting admission may be a callback
+// (AdmitLater) rather than a thread.
 class Budget {
  public:
   explicit Budget(std::size_t total) : total_(total) {}
@@ -82,11 +82,14 @@ class Budget {
   // thread) when they are free now, else on the thread that frees them;
   // with nothing when they could never fit or the budget is closed, or when
   // a connection that waits is refused to let others go on. A connection
-  // tells what it holds already (`held`, a Connection lease's bytes).
+  // tells what it holds already (`held`, a Connection lease's bytes) and
+  // how much of its request is still to come (`rest`, SIZE_MAX when that
+  // is not known).
   Ticket AdmitLater(std::size_t bytes, Then then) {
     return AdmitLater(bytes, kindOf(bytes), std::move(then));
   }
-  Ticket AdmitLater(std::size_t bytes, Kind kind, Then then, std::size_t held = 0);
+  Ticket AdmitLater(std::size_t bytes, Kind kind, Then then, std::size_t held = 0,
+                    std::size_t rest = 0);
   // Withdraws an admission that still waits: its `then` is never called but
   // destroyed here, and those behind it may go on. False when it has been
   // answered (its `then` may be running now).
@@ -105,6 +108,7 @@ class Budget {
     Then then;
     Ticket ticket;
     std::size_t held = 0;  // by the connection that waits
+    std::size_t rest = 0;  // of its request, still to come
   };
   Kind kindOf(std::size_t bytes) const { return bytes < total_ / 100 ? Kind::Small : Kind::Large; }
   std::size_t slice() const { return total_ / 10; }

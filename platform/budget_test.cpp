@@ -100,8 +100,8 @@ TEST(Budget, AWithdrawnWaiterIsNeverAnsweredAndLetsOthersGo) {
 
 // Connections that wait for more, each holding part of a request, can hold
 // the connections' half between them: none went on until a time-out. The
-// one that holds the most now gives way at once; one waiting for what a
-// reading connection or a render holds waits on.
+// one with the most of its request still to come now gives way at once;
+// one waiting for what a reading connection or a render holds waits on.
 TEST(Budget, ConnectionsThatCanOnlyGoOnByEachOthersLeavingGiveWay) {
   Budget b(1000);  // connections may hold 500
   Lease reading = b.Empty(), first = b.Empty(), second = b.Empty();
@@ -123,8 +123,8 @@ TEST(Budget, ConnectionsThatCanOnlyGoOnByEachOthersLeavingGiveWay) {
   b.AdmitLater(150, Kind::Connection, answer("first"), first.Bytes());
   EXPECT_TRUE(answers.empty());
   // With the second waiting too, those that wait hold most of it and none
-  // fits: the one that holds the most gives way, the first of those that
-  // hold as much.
+  // fits: the one with the most of its request to come gives way, the
+  // first of those that have as much.
   b.AdmitLater(150, Kind::Connection, answer("second"), second.Bytes());
   EXPECT_EQ(answers, (std::vector<std::string>{"first refused"}));
   first = Lease();
@@ -134,6 +134,19 @@ TEST(Budget, ConnectionsThatCanOnlyGoOnByEachOthersLeavingGiveWay) {
   EXPECT_EQ(answers.back(), "new admitted");
   admitted.clear();
   EXPECT_EQ(b.Used(), 0u);
+  // Of two that hold as much, the one further from its request's end.
+  {
+    Budget n(1000);
+    Lease other = n.Empty(), nearly = n.Empty(), far = n.Empty();
+    ASSERT_TRUE(other.Grow(100) && nearly.Grow(200) && far.Grow(200));
+    bool nearlyRefused = false, farRefused = false;
+    n.AdmitLater(
+        150, Kind::Connection, [&](std::optional<Lease> l) { nearlyRefused = !l; }, 200, 150);
+    n.AdmitLater(
+        150, Kind::Connection, [&](std::optional<Lease> l) { farRefused = !l; }, 200, 5000);
+    EXPECT_FALSE(nearlyRefused);
+    EXPECT_TRUE(farRefused);
+  }
   // Waiting for what a render holds is no reason to give way.
   Budget r(1000);
   auto render = r.Admit(700);

@@ -232,8 +232,8 @@ TEST(RequestMemory, ConnectionsThatEndGiveBackTheirShareAtOnce) {
 // read waited a whole time-out again. The connections ended in waves, one
 // a time-out, for minutes, and a render of a megabyte waited for them. A
 // body that waits now has one time-out for all its waits, and bodies that
-// can only go on by each other's leaving do not wait for it: the one that
-// holds the most is refused.
+// can only go on by each other's leaving do not wait for it: the one with
+// the most still to come is refused.
 TEST(RequestMemory, BodiesThatHoldTheShareBetweenThemDoNotWaitForEachOther) {
   if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than any limit";
   moreDescriptors();

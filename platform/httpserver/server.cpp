@@ -392,7 +392,11 @@ class Session : public std::enable_shared_from_this<Session> {
         });
       });
     };
-    ticket_ = state_.budget->AdmitLater(bytes, kind, std::move(admitted), held_.Bytes());
+    std::size_t rest = SIZE_MAX;
+    if (auto length = headerSeen_ ? parser_->content_length() : boost::none)
+      rest = static_cast<std::size_t>(*length -
+                                      std::min<std::uint64_t>(*length, parser_->req.Body.size()));
+    ticket_ = state_.budget->AdmitLater(bytes, kind, std::move(admitted), held_.Bytes(), rest);
   }
 
   // A connection that waits for memory is looked at now and then: one whose
