@@ -815,7 +815,10 @@ class Session : public std::enable_shared_from_this<Session> {
     out.hold = std::move(res.Hold);
     out.version(11);
     out.result(res.Status == 0 ? 200 : res.Status);
-    if (const auto reason = StatusText(out.result_int()); !reason.empty())
+    // Beast's own reason phrases are older than ours in places ("Payload
+    // Too Large"); setting one costs a copy, so only where they differ.
+    if (const auto reason = StatusText(out.result_int());
+        !reason.empty() && sv(bhttp::obsolete_reason(out.result())) != reason)
       out.reason({reason.data(), reason.size()});
     for (const auto& [k, v] : res.Header.All()) out.insert(k, v);
     bool bodyAllowed =
