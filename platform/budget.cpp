@@ -95,7 +95,13 @@ void Budget::take(std::size_t bytes, Kind kind) {
   usedBy_[static_cast<int>(kind)] += bytes;
 }
 
-Budget::Ticket Budget::AdmitLater(std::size_t bytes, Kind kind, Then then) {
+bool Budget::Closed() const {
+  std::lock_guard lock(mu_);
+  return closed_;
+}
+
+Budget::Ticket Budget::AdmitLater(std::size_t bytes, Kind kind, Then then, std::size_t held,
+                                  std::size_t rest) {
   std::unique_lock lock(mu_);
   if (closed_ || bytes > most(kind)) {
     lock.unlock();
@@ -109,8 +115,43 @@ Budget::Ticket Budget::AdmitLater(std::size_t bytes, Kind kind, Then then) {
     then(Lease(this, bytes, kind));
     return 0;
   }
-  queue.push_back({bytes, std::move(then), ++lastTicket_});
-  return lastTicket_;
+  const Ticket ticket = ++lastTicket_;
+  if (kind != Kind::Connection) held = 0;
+  queue.push_back({bytes, std::move(then), ticket, held, rest});
+  waitingHeld_ += held;
+  std::vector<Then> refused = giveWay();
+  lock.unlock();
+  for (auto& t : refused) t(std::nullopt);
+  return ticket;
+}
+
+std::vector<Budget::Then> Budget::giveWay() {
+  std::vector<Then> refused;
+  auto& queue = waiting_[static_cast<int>(Kind::Connection)];
+  const std::size_t share = most(Kind::Connection);
+  std::size_t leaving = 0;  // held by those refused here, about to come back
+  // Connections that read may hold what comes back or lets them end, or
+  // may sit idle on it; but once those that wait hold more than half of
+  // what connections may hold and none of them fits, the others cannot
+  // make room for them.
+  while (2 * waitingHeld_ > share) {
+    const std::size_t free =
+        share - std::min(share, usedBy_[static_cast<int>(Kind::Connection)] - leaving);
+    if (std::any_of(queue.begin(), queue.end(), [&](const Waiter& w) { return w.bytes <= free; }))
+      break;
+    // Of those that hold something, the one furthest from having its
+    // request whole: a short request that waits among large ones, or a
+    // large one nearly in, is not the one refused.
+    auto furthest = queue.end();
+    for (auto w = queue.begin(); w != queue.end(); ++w)
+      if (w->held > 0 && (furthest == queue.end() || w->rest > furthest->rest)) furthest = w;
+    if (furthest == queue.end()) break;
+    leaving += furthest->held;
+    waitingHeld_ -= furthest->held;
+    refused.push_back(std::move(furthest->then));
+    queue.erase(furthest);
+  }
+  return refused;
 }
 
 bool Budget::Withdraw(Ticket ticket) {
@@ -124,6 +165,7 @@ bool Budget::Withdraw(Ticket ticket) {
                              [&](const Waiter& w) { return w.ticket == ticket; });
       if (it == queue.end()) continue;
       withdrawn = std::move(it->then);
+      waitingHeld_ -= it->held;
       queue.erase(it);
       // One that waited ahead may have held others back (a large one keeps
       // small ones to their slice, the first waiter its kind's turn).
@@ -158,6 +200,7 @@ void Budget::Close() {
   {
     std::lock_guard lock(mu_);
     closed_ = true;
+    waitingHeld_ = 0;
     for (auto& queue : waiting_) {
       for (auto& w : queue) waiting.push_back(std::move(w));
       queue.clear();
@@ -179,6 +222,7 @@ std::vector<std::pair<Budget::Then, Lease>> Budget::admitWaiting() {
       if (next == queue.end() || !room(next->bytes, kind)) continue;
       Waiter w = std::move(*next);
       queue.erase(next);
+      waitingHeld_ -= w.held;
       take(w.bytes, kind);
       admitted.emplace_back(std::move(w.then), Lease(this, w.bytes, kind));
       progress = true;

@@ -52,8 +52,12 @@ class Lease {
 // cannot keep it waiting for ever either. Within each size, first come,
 // first served. What connections hold while they read requests is kept to
 // half of the budget, so that clients that only send never leave the work
-// without memory. A waiting admission may be a callback (AdmitLater) rather
-// than a thread.
+// without memory. Connections that wait for more while they hold part of a
+// request can hold that half between them with none able to go on until
+// one leaves: once those that wait hold more than half of it and none of
+// them fits, the one with the most of its request still to come is
+// refused, and gives back what it holds, until one fits. A waiting admission may be a callback
+// (AdmitLater) rather than a thread.
 class Budget {
  public:
   explicit Budget(std::size_t total) : total_(total) {}
@@ -66,17 +70,26 @@ class Budget {
   bool Small(std::size_t bytes) const { return kindOf(bytes) == Kind::Small; }
   // Whether an admission of `bytes` could ever be made.
   bool Fits(std::size_t bytes) const { return bytes <= most(kindOf(bytes)); }
+  bool Fits(std::size_t bytes, Kind kind) const { return bytes <= most(kind); }
+  // The most that shares of a kind may ever hold together.
+  std::size_t Most(Kind kind) const { return most(kind); }
+  bool Closed() const;
 
   using Then = std::move_only_function<void(std::optional<Lease>)>;
   // Names an admission that waits, to withdraw it; 0 for one answered at once.
   using Ticket = std::uint64_t;
   // Calls `then` with the lease once `bytes` are free, at once (on this
   // thread) when they are free now, else on the thread that frees them;
-  // with nothing when they could never fit or the budget is closed.
+  // with nothing when they could never fit or the budget is closed, or when
+  // a connection that waits is refused to let others go on. A connection
+  // tells what it holds already (`held`, a Connection lease's bytes) and
+  // how much of its request is still to come (`rest`, SIZE_MAX when that
+  // is not known).
   Ticket AdmitLater(std::size_t bytes, Then then) {
     return AdmitLater(bytes, kindOf(bytes), std::move(then));
   }
-  Ticket AdmitLater(std::size_t bytes, Kind kind, Then then);
+  Ticket AdmitLater(std::size_t bytes, Kind kind, Then then, std::size_t held = 0,
+                    std::size_t rest = 0);
   // Withdraws an admission that still waits: its `then` is never called but
   // destroyed here, and those behind it may go on. False when it has been
   // answered (its `then` may be running now).
@@ -94,6 +107,8 @@ class Budget {
     std::size_t bytes;
     Then then;
     Ticket ticket;
+    std::size_t held = 0;  // by the connection that waits
+    std::size_t rest = 0;  // of its request, still to come
   };
   Kind kindOf(std::size_t bytes) const { return bytes < total_ / 100 ? Kind::Small : Kind::Large; }
   std::size_t slice() const { return total_ / 10; }
@@ -107,10 +122,15 @@ class Budget {
   // caller, outside the lock.
   std::vector<std::pair<Then, Lease>> admitWaiting();
   static void run(std::vector<std::pair<Then, Lease>> admitted);
+  // Takes out of the queue the connections that must give way; their
+  // callbacks are run by the caller, outside the lock.
+  std::vector<Then> giveWay();
 
   const std::size_t total_;
   mutable std::mutex mu_;
   std::size_t used_ = 0, usedBy_[3] = {};
+  // What the connections in the queue hold.
+  std::size_t waitingHeld_ = 0;
   std::deque<Waiter> waiting_[3];
   Ticket lastTicket_ = 0;
   // Given back since the allocator was last told (memory::Freed).

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -95,6 +96,69 @@ TEST(Budget, AWithdrawnWaiterIsNeverAnsweredAndLetsOthersGo) {
   const Budget::Ticket now = b.AdmitLater(10, [](std::optional<Lease>) {});
   EXPECT_EQ(now, 0u);
   EXPECT_FALSE(b.Withdraw(now));
+}
+
+// Connections that wait for more, each holding part of a request, can hold
+// the connections' half between them: none went on until a time-out. The
+// one with the most of its request still to come now gives way at once;
+// one waiting for what a reading connection or a render holds waits on.
+TEST(Budget, ConnectionsThatCanOnlyGoOnByEachOthersLeavingGiveWay) {
+  Budget b(1000);  // connections may hold 500
+  Lease reading = b.Empty(), first = b.Empty(), second = b.Empty();
+  ASSERT_TRUE(reading.Grow(100));
+  ASSERT_TRUE(first.Grow(200));
+  ASSERT_TRUE(second.Grow(200));
+  std::vector<std::string> answers;
+  std::vector<Lease> admitted;
+  auto answer = [&](std::string who) {
+    return [&, who](std::optional<Lease> l) {
+      answers.push_back(who + (l ? " admitted" : " refused"));
+      if (l) admitted.push_back(std::move(*l));
+    };
+  };
+  // One that holds nothing is never asked to give way.
+  b.AdmitLater(250, Kind::Connection, answer("new"), 0);
+  // 150 more for the first, which holds less than half of what
+  // connections may: the reader's share may come back.
+  b.AdmitLater(150, Kind::Connection, answer("first"), first.Bytes());
+  EXPECT_TRUE(answers.empty());
+  // With the second waiting too, those that wait hold most of it and none
+  // fits: the one with the most of its request to come gives way, the
+  // first of those that have as much.
+  b.AdmitLater(150, Kind::Connection, answer("second"), second.Bytes());
+  EXPECT_EQ(answers, (std::vector<std::string>{"first refused"}));
+  first = Lease();
+  EXPECT_EQ(answers, (std::vector<std::string>{"first refused", "second admitted"}));
+  reading = Lease();
+  second = Lease();
+  EXPECT_EQ(answers.back(), "new admitted");
+  admitted.clear();
+  EXPECT_EQ(b.Used(), 0u);
+  // Of two that hold as much, the one further from its request's end.
+  {
+    Budget n(1000);
+    Lease other = n.Empty(), nearly = n.Empty(), far = n.Empty();
+    ASSERT_TRUE(other.Grow(100) && nearly.Grow(200) && far.Grow(200));
+    bool nearlyRefused = false, farRefused = false;
+    n.AdmitLater(
+        150, Kind::Connection, [&](std::optional<Lease> l) { nearlyRefused = !l; }, 200, 150);
+    n.AdmitLater(
+        150, Kind::Connection, [&](std::optional<Lease> l) { farRefused = !l; }, 200, 5000);
+    EXPECT_FALSE(nearlyRefused);
+    EXPECT_TRUE(farRefused);
+  }
+  // Waiting for what a render holds is no reason to give way.
+  Budget r(1000);
+  auto render = r.Admit(700);
+  Lease part = r.Empty();
+  ASSERT_TRUE(part.Grow(200));
+  std::optional<std::optional<Lease>> more;
+  r.AdmitLater(
+      200, Kind::Connection, [&](std::optional<Lease> l) { more = std::move(l); }, 200);
+  EXPECT_FALSE(more);
+  render.reset();
+  ASSERT_TRUE(more && *more);
+  EXPECT_EQ(r.Used(), 400u);
 }
 
 TEST(Budget, ClosingAnswersEveryWaiter) {

@@ -598,7 +598,7 @@ async function main() {
     await page.click("#text");
     await keptThrough("the proxy's service down", "proxied = 1\n", (said) => said ===
       "The service cannot be reached (the answer was 502 Bad Gateway). The result shown is the last one " +
-      "it sent; the page tries again every few seconds and renders your text once the service answers.", "restarted");
+      "it sent; the page tries again in 3 seconds and renders your text once the service answers.", "restarted");
     await page.screenshot({ path: path.join(outDir, "tinteld-proxy-down.png") });
     for (let i = 0; i < 100 && !probes.length; i++) await sleep(100);
     if (!probes.length) fail("no probe while the proxy answers 502");
@@ -617,13 +617,41 @@ async function main() {
       await result.locator("pre", { hasText: `down${status}` }).waitFor({ timeout: 20000 });
     }
 
-    // The service short of memory asks for time: its message is shown, and
-    // no render goes out, an edit's neither, before that time has passed.
-    let shortOfMemory = 0;
+    // A rate limit on the way passes too: the result stays, the banner says
+    // so, and the page renders again by itself once the time asked for has
+    // passed, not before.
     const renders = [];
+    let limited = 0;
     await page.route("**/api/render", async (route) => {
       renders.push(Date.now());
-      if (shortOfMemory++) return route.continue().catch(() => {});
+      if (limited++) return route.continue().catch(() => {});
+      standIns.add("429 " + route.request().url());
+      await route.fulfill({
+        status: 429, contentType: "text/html", headers: { "Retry-After": "3" },
+        body: "<html><head><title>429 Too Many Requests</title></head><body><h1>429 Too Many Requests</h1></body></html>",
+      });
+    });
+    probes.length = 0;
+    await keptThrough("a rate limit", "limited = 1\n", (said) => said ===
+      "The service asks the page to wait before it renders again (the answer was 429 Too Many Requests). The result " +
+      "shown is the last one it sent; the page tries again in 3 seconds, as the service asked, and renders your text " +
+      "once the service answers.", "down503");
+    const limitedAt = renders[0];
+    await result.locator("pre", { hasText: "limited" }).waitFor({ timeout: 20000 });
+    const tooSoon = [...renders.slice(1), ...probes].filter((t) => t - limitedAt < 2900);
+    if (tooSoon.length) fail("requests " + tooSoon.map((t) => t - limitedAt).join(", ") + " ms after a 429 that asked for 3 s");
+    if (renders.length !== 2) fail(renders.length + " renders for one edit through a rate limit");
+    if (!(await page.$eval("#error", (el) => el.hidden))) fail("the banner stays after the rate limit: " + (await bannerText()));
+    await page.unroute("**/api/render");
+
+    // The service short of memory asks for time: its message is shown. The
+    // user's next edit is tried at once all the same; refused again, the
+    // page waits the new time, and an edit meanwhile sends nothing.
+    let shortOfMemory = 0;
+    renders.length = 0;
+    await page.route("**/api/render", async (route) => {
+      renders.push(Date.now());
+      if (shortOfMemory++ > 1) return route.continue().catch(() => {});
       standIns.add("503 " + route.request().url());
       await route.fulfill({
         status: 503, contentType: "application/json", headers: { "Retry-After": "4" },
@@ -634,14 +662,20 @@ async function main() {
     await keptThrough("the service short of memory", "memory = 1\n", (said) => said ===
       "The service cannot render now: not enough memory to render this text now. The result shown is the last one " +
       "it sent; the page tries again in 4 seconds, as the service asked, and renders your text once the service answers.",
-      "down503");
-    const askedAt = Date.now();
+      "limited");
     await page.screenshot({ path: path.join(outDir, "tinteld-short-of-memory.png") });
     await sleep(1000);
+    const editedAt = Date.now();
     await page.keyboard.type("edited = 2\n");
-    await result.locator("pre", { hasText: "edited" }).waitFor({ timeout: 20000 });
-    const early = [...renders.slice(1), ...probes].filter((t) => t - askedAt < 3900);
-    if (early.length) fail("requests " + early.map((t) => t - askedAt).join(", ") + " ms after a 503 that asked for 4 s");
+    for (let i = 0; i < 40 && renders.length < 2; i++) await sleep(50);
+    if (renders.length < 2 || renders[1] - editedAt > 1500)
+      fail("an edit 1 s into a wait of 4 s went out " + (renders.length < 2 ? "not at all" : renders[1] - editedAt + " ms later"));
+    const refusedAt = renders[1] || editedAt;
+    await sleep(1000);
+    await page.keyboard.type("again = 3\n");
+    await result.locator("pre", { hasText: "again" }).waitFor({ timeout: 20000 });
+    const early = [...renders.slice(2), ...probes].filter((t) => t - refusedAt < 3900);
+    if (early.length) fail("requests " + early.map((t) => t - refusedAt).join(", ") + " ms after a second 503 that asked for 4 s");
     if (!(await page.$eval("#error", (el) => el.hidden))) fail("the banner stays once the service has memory: " + (await bannerText()));
     await page.unroute("**/api/render");
     page.off("request", onProbe);

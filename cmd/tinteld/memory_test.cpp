@@ -130,16 +130,20 @@ std::string plaintext(const Credentials& creds, std::size_t n) {
 
 // 40 bodies of 50 MB each sent but for their last kilobyte were held whole,
 // 2 GB, until their clients left; more of them ended in std::bad_alloc.
-// Bodies now count in the budget, half of which (some 450 MB here) is all
-// connections may hold: the rest stays in the clients' TCP windows. A body
-// whose render could never fit is dropped as it comes, and a small render
-// is answered meanwhile.
+// Bodies now count in the budget, half of which is all connections may
+// hold: the rest stays in the clients' TCP windows. A body whose render
+// could never fit is dropped as it comes, and a small render is answered
+// meanwhile. That half is the service's own figure: it grows as the CPUs,
+// and the stacks of their threads, grow fewer.
 TEST(RequestMemory, BodiesThatWaitForMemoryStayWithTheirClients) {
   if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than any limit";
   moreDescriptors();
   uint16_t port = freePort();
   Serving srv(args(port), port, maxAddressSpace(4 * kGiB));
   Credentials creds = credentials(port);
+  const double share = budgetOf(port, creds, 4 * kGiB) / 2 / 1e6;
+  ASSERT_GT(share, 100);
+  std::this_thread::sleep_for(1s);  // the dropped body's buffers go back
   const double before = statusMB(srv.pid(), "VmRSS");
   auto head = [&](std::size_t body) {
     return "POST /api/render HTTP/1.1\r\nHost: t\r\nContent-Type: application/json\r\n" +
@@ -147,11 +151,16 @@ TEST(RequestMemory, BodiesThatWaitForMemoryStayWithTheirClients) {
            "\r\n\r\n{\"language\":\"plaintext\",\"text\":\"";
   };
   {
-    auto fitting = holding(port, 24, head(20 << 20), (20 << 20) - 1024);
+    // More than the share, whatever the number of CPUs.
+    const int fitting = static_cast<int>(share * 1.5 / 20) + 1;
+    auto bodies = holding(port, fitting, head(20 << 20), (20 << 20) - 1024);
     auto never = holding(port, 4, head(100 << 20), (100 << 20) - 1024);
     std::this_thread::sleep_for(500ms);
     const double held = statusMB(srv.pid(), "VmRSS") - before;
-    EXPECT_LT(held, 600) << "MB held for bodies that stopped short";
+    // The share, and the heap's pieces that bodies grew out of and that
+    // have not gone back yet.
+    EXPECT_LT(held, share * 1.25) << "MB held for bodies that stopped short, of a share of "
+                                  << share << " MB";
     std::string small =
         render(port, renderRequest(creds, R"({"language":"python","text":"x = 1"})"), 20s);
     EXPECT_TRUE(small.starts_with(R"({"html":)")) << small.substr(0, 300);
@@ -174,7 +183,8 @@ long descriptors(pid_t pid) {
 // connection now gives back all it holds as it ends, and the memory goes
 // back to the system. One whose client is seen to have gone ends while it
 // waits; these clients' closes wait behind the megabytes they still had to
-// send, so their connections end at the time-out (shortened here).
+// send, so their connections end when they are refused, or at the time-out
+// (shortened here).
 TEST(RequestMemory, ConnectionsThatEndGiveBackTheirShareAtOnce) {
   if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than any limit";
   moreDescriptors();
@@ -188,6 +198,9 @@ TEST(RequestMemory, ConnectionsThatEndGiveBackTheirShareAtOnce) {
   auto bodies =
       holding(port, 40, renderHead(creds, std::to_string(kBody)) + start, kBody - 1024, 1s);
   EXPECT_GT(statusMB(srv.pid(), "VmRSS") - idle, 200) << "MB held for the bodies";
+  // Those that could go on only by the others' leaving have been refused,
+  // and their connections end within a second.
+  std::this_thread::sleep_for(2s);
   // Bodies that wait for memory with the rest of what their clients sent
   // in the socket: their clients' closes are seen.
   const long before = descriptors(srv.pid());
@@ -212,6 +225,69 @@ TEST(RequestMemory, ConnectionsThatEndGiveBackTheirShareAtOnce) {
   EXPECT_TRUE(srv.alive());
 }
 
+// Whole renders whose bodies together needed more than the connections'
+// share, from clients that closed with bytes still to send: each body held
+// part of the share and waited for more, so none went on until time-outs;
+// and each wait counted a time-out afresh, so a body let on for one more
+// read waited a whole time-out again. The connections ended in waves, one
+// a time-out, for minutes, and a render of a megabyte waited for them. A
+// body that waits now has one time-out for all its waits, and bodies that
+// can only go on by each other's leaving do not wait for it: the one with
+// the most still to come is refused.
+TEST(RequestMemory, BodiesThatHoldTheShareBetweenThemDoNotWaitForEachOther) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than any limit";
+  moreDescriptors();
+  constexpr auto kTimeout = 30s;
+  uint16_t port = freePort();
+  Serving srv(args(port), port, both(maxAddressSpace(4 * kGiB), timeoutsOf(kTimeout)));
+  Credentials creds = credentials(port);
+  const std::size_t share = budgetOf(port, creds, 4 * kGiB) / 2;
+  ASSERT_GT(share, 100'000'000u);
+  const long idle = descriptors(srv.pid());
+  // Four times the share, in bodies of 2 MiB or more, from up to a
+  // thousand clients: the share holds a quarter of each.
+  const std::size_t n = std::min<std::size_t>(1000, 4 * share / (2 << 20));
+  const std::string request = plaintext(creds, 4 * share / n);
+  std::vector<std::unique_ptr<Conn>> clients;
+  std::vector<std::size_t> sent;
+  for (std::size_t i = 0; i < n; ++i) {
+    clients.push_back(std::make_unique<Conn>(port));
+    sent.push_back(0);
+  }
+  // A render of a megabyte, a second into it.
+  std::atomic<double> took = -1;
+  std::thread meanwhile([&] {
+    std::this_thread::sleep_for(1s);
+    const auto start = std::chrono::steady_clock::now();
+    const std::string reply = render(port, plaintext(creds, 1 << 20), 60s);
+    if (reply.starts_with(R"({"html":)"))
+      took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  });
+  const auto begun = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - begun < 3s) {
+    for (std::size_t i = 0; i < clients.size(); ++i)
+      if (sent[i] < request.size())
+        sent[i] += clients[i]->sendNow(std::string_view(request).substr(sent[i]));
+    std::this_thread::sleep_for(1ms);
+  }
+  clients.clear();
+  const auto closed = std::chrono::steady_clock::now();
+  while (descriptors(srv.pid()) > idle && std::chrono::steady_clock::now() - closed < 3 * kTimeout)
+    std::this_thread::sleep_for(50ms);
+  const double drained =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - closed).count();
+  meanwhile.join();
+  // Within one time-out, and mostly at once; where renders whose replies
+  // nobody reads hold the rest of the budget (a busy CPU makes them slow),
+  // the bodies that wait are answered at their time-out.
+  EXPECT_LT(drained, 35) << "s until every connection had ended, of a time-out of 30 s";
+  EXPECT_GE(took, 0) << "the render of a megabyte had no reply";
+  // It waited for the first time-out at least; it now waits for CPU time
+  // on a busy machine, which no bound here can tell from a wait for memory.
+  EXPECT_LT(took, 20) << "s for the render of a megabyte, of a time-out of 30 s";
+  EXPECT_TRUE(srv.alive());
+}
+
 // A length of 2^63 or more made the cost of its render wrap around to a few
 // megabytes, so the body was kept as it came instead of dropped, up to the
 // connections' share. Such a render could never fit: its body is dropped.
@@ -228,6 +304,51 @@ TEST(RequestMemory, LengthsBeyondAnyMachineAreDropped) {
     }
     std::this_thread::sleep_for(200ms);
     EXPECT_LT(statusMB(srv.pid(), "VmRSS") - before, 50) << "MB more for a body of " << length;
+  }
+  EXPECT_TRUE(srv.alive());
+}
+
+// The request with an Origin that a page of another origin sends.
+std::string fromAnotherOrigin(std::string request) {
+  return request.insert(request.find("\r\n") + 2, "Origin: http://a.example\r\n");
+}
+
+// A body that could never be held, announced to a path that is not a
+// render (the page's own POST with its token, one that no route matches),
+// was read some 511 MiB, and its connection then closed with no reply. It
+// is now refused as soon as its length is in, in words a page of another
+// origin can read, and the body is left unread.
+TEST(RequestMemory, ABodyThatCouldNeverBeHeldIs413) {
+  uint16_t port = freePort();
+  Serving srv(args(port), port, kSanitized ? Prepare{} : maxAddressSpace(4 * kGiB));
+  Credentials creds = credentials(port);
+  const std::string filler(1 << 20, 'a');
+  for (const char* path : {"/", "/nope"}) {
+    const double before = statusMB(srv.pid(), "VmRSS");
+    Conn c(port);
+    ASSERT_TRUE(
+        c.send(fromAnotherOrigin("POST " + std::string(path) + " HTTP/1.1\r\nHost: t\r\n" +
+                                 creds.headers() + "Content-Length: 100000000000\r\n\r\n")));
+    std::atomic<bool> answered = false;
+    std::thread sending([&] {
+      while (!answered && c.sendWithin(filler, 100ms) > 0) {
+      }
+    });
+    const std::string reply = c.readReply(10s);
+    const double held = statusMB(srv.pid(), "VmRSS") - before;
+    answered = true;
+    sending.join();
+    EXPECT_TRUE(reply.starts_with("HTTP/1.1 413 Content Too Large\r\n")) << path << ": " << reply;
+    EXPECT_NE(reply.find("\r\nAccess-Control-Allow-Origin: *\r\n"), std::string::npos)
+        << path << ": " << reply;
+    EXPECT_NE(reply.find("\r\n\r\nContent Too Large - the request's body of 100000 MB is more "
+                         "than the "),
+              std::string::npos)
+        << path << ": " << reply;
+    EXPECT_NE(reply.find(" the service has for reading requests\n"), std::string::npos) << reply;
+    EXPECT_LT(held, 20) << "MB more for a body to " << path;
+    c.readAll(5s);
+    EXPECT_TRUE(c.closed()) << path;
   }
   EXPECT_TRUE(srv.alive());
 }
@@ -287,24 +408,42 @@ TEST(RequestMemory, ARenderWhoseBodyCannotGetMemoryIsToldSo) {
   std::this_thread::sleep_for(500ms);
   // Its client stops sending once answered: the server takes what still
   // comes only for a moment before it closes, and a close with bytes
-  // unread could cost the client the reply.
-  Conn last(port);
-  const std::string large = plaintext(creds, 3 * t);
-  std::atomic<bool> answered = false;
-  std::thread sending([&] {
-    for (std::size_t sent = 0; sent < large.size() && !answered;) {
-      const std::size_t n = last.sendWithin(std::string_view(large).substr(sent, 1 << 20), 100ms);
-      if (n == 0) std::this_thread::sleep_for(10ms);
-      sent += n;
-    }
-  });
-  const std::string reply = last.readUntil(
-      [](const std::string& got) { return got.find("}\n") != std::string::npos; }, 60s);
-  answered = true;
-  sending.join();
+  // unread could cost the client the reply. From a page of another
+  // origin, which must be able to read it.
+  auto refused = [&](const std::string& request, std::string_view end) {
+    Conn c(port);
+    std::atomic<bool> answered = false;
+    std::thread sending([&] {
+      for (std::size_t sent = 0; sent < request.size() && !answered;) {
+        const std::size_t n = c.sendWithin(std::string_view(request).substr(sent, 1 << 20), 100ms);
+        if (n == 0) std::this_thread::sleep_for(10ms);
+        sent += n;
+      }
+    });
+    const std::string reply = c.readUntil(
+        [&](const std::string& got) { return got.find(end) != std::string::npos; }, 60s);
+    answered = true;
+    sending.join();
+    return reply;
+  };
+  const std::string reply = refused(fromAnotherOrigin(plaintext(creds, 3 * t)), "}\n");
+  // Any other request is told in plain text.
+  const std::string plain =
+      refused(fromAnotherOrigin("POST /nope HTTP/1.1\r\nHost: t\r\n" + creds.headers() +
+                                "Content-Length: " + std::to_string(3 * t) + "\r\n\r\n" +
+                                std::string(3 * t, 'a')),
+              " s\n");
   stop = true;
   taking.join();
+  EXPECT_EQ(statusOf(plain), 503) << plain.substr(0, 300);
+  EXPECT_NE(plain.find("\r\nRetry-After: 10\r\n"), std::string::npos) << plain.substr(0, 300);
+  EXPECT_NE(plain.find("\r\nAccess-Control-Allow-Origin: *\r\n"), std::string::npos)
+      << plain.substr(0, 300);
+  EXPECT_NE(plain.find("\r\n\r\nService Unavailable - not enough memory: "), std::string::npos)
+      << plain.substr(0, 300);
   EXPECT_EQ(statusOf(reply), 503) << reply.substr(0, 300);
+  EXPECT_NE(reply.find("\r\nAccess-Control-Allow-Origin: *\r\n"), std::string::npos)
+      << reply.substr(0, 300);
   EXPECT_NE(reply.find("\r\nRetry-After: 10\r\n"), std::string::npos) << reply.substr(0, 300);
   EXPECT_NE(reply.find("\r\nContent-Type: application/json\r\n"), std::string::npos)
       << reply.substr(0, 300);

@@ -294,6 +294,12 @@ class Conn {
     return sent;
   }
 
+  // Sends as much as the socket takes now, without waiting; gives how much.
+  std::size_t sendNow(std::string_view bytes) {
+    ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    return n > 0 ? static_cast<std::size_t>(n) : 0;
+  }
+
   // Reads until `done` holds for what has arrived, the server closes, or
   // `wait` passes; closed() tells which.
   template <class Done>

@@ -404,6 +404,9 @@ std::expected<Chain, tintel::Err> NewHandler(const Settings& settings) {
     w.Header.Set("Content-Type", "application/json");
     w.Write(encodeRenderResponse({.Error = std::string(why)}));
   };
+  // What the server answers itself goes through the same CORS layer, so a
+  // page of another origin can read the refusal and its Retry-After.
+  chain.Hooks.Outer = platform::cors::New({}, [](Response&, Request&) {});
   sharedBudget = settings.Budget;
   chain.Serve =
       platform::cors::New({}, platform::csrf::Protect(std::move(csrf), std::move(routed)));

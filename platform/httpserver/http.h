@@ -136,6 +136,11 @@ struct Hooks {
   // memory now, given why in words; the server sets the status, 503, and
   // Retry-After. Without it, and for other requests, the reply is plain text.
   std::function<void(Response&, const Request&, std::string_view why)> Unavailable;
+  // The layers the service wraps every reply in (CORS), for the replies the
+  // server makes itself to a request whose head is in (a refusal for want
+  // of memory, a body too large, one that could never fit): called with
+  // the reply made, whose status and body it leaves as they are.
+  Handler Outer;
 };
 
 // Builds a request from a target; false when the target does not parse

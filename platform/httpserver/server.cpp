@@ -88,6 +88,9 @@ constexpr std::size_t kReadSize = 64 * 1024;
 // of it that has arrived: a client that sends megabytes is not made to wait
 // for a read per 64 KiB, and one that only announces them costs no more.
 constexpr std::size_t kBodyReadSize = 1024 * 1024;
+// Announced lengths from here on are more than any machine holds, and
+// sums with them stay clear of wrapping around.
+constexpr std::uint64_t kBeyondAnyBody = std::uint64_t{1} << 60;
 
 // Parses a request straight into our model (Beast's own message type throws
 // on fields it cannot represent).
@@ -185,6 +188,11 @@ const std::string kNoMemory =
     "requests; try again in " +
     std::to_string(kRetryAfter.count()) + " s";
 
+// Bytes in megabytes of a million, rounded up, as the service words them.
+std::string megabytes(std::uint64_t bytes) {
+  return std::to_string(bytes / 1000000 + (bytes % 1000000 != 0)) + " MB";
+}
+
 // A plain-text reply such as "431 Request Header Fields Too Large".
 Response plainError(int status) {
   Response w;
@@ -248,6 +256,7 @@ class Session : public std::enable_shared_from_this<Session> {
     headerSeen_ = false;
     versionSeen_ = false;
     unfit_.reset();
+    waitUntil_.reset();
     stream_.expires_after(state_.timeouts.Head);
     advance();
   }
@@ -338,6 +347,11 @@ class Session : public std::enable_shared_from_this<Session> {
     const std::size_t have = held_.Bytes(), now = holding(), need = now + growth(size);
     if (have > need) held_.Release(have - need);
     if (need <= have || held_.Grow(need - have)) return true;
+    // A body without a length that outgrows what connections may ever hold.
+    if (headerSeen_ && !state_.budget->Fits(need, memory::Kind::Connection)) {
+      tooLarge(std::nullopt);
+      return false;
+    }
     // A head that has begun gives way: waiting with what it holds, it would
     // keep others from completing theirs, as they would it.
     if (!headerSeen_ && buffer_.size() > 0) {
@@ -351,13 +365,19 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   // Waits, holding no thread, until the budget gives `bytes` more to what
-  // the connection holds, then reads on. One that waits a time-out long is
-  // told that there is no memory for it now; a closed budget (a stop) ends
-  // the connection. Each wait has a number of its own, so that an answer
-  // or a check that comes once it has ended does nothing.
+  // the connection holds, then reads on. One whose waits for a request have
+  // together taken a time-out, or that the budget refuses so that others
+  // go on, is told that there is no memory for it now; a closed budget (a
+  // stop) ends the connection. The time-out counts from the request's
+  // first wait: counted afresh at each, bodies that each hold part of the
+  // connections' share would go on a read at a time and wait a time-out
+  // again, for as many time-outs as they have reads to make. Each wait has
+  // a number of its own, so that an answer or a check that comes once it
+  // has ended does nothing.
   void waitForMemory(std::size_t bytes, memory::Kind kind) {
     const std::uint64_t wait = wait_ = ++waits_;
-    checkWaiting(wait, std::chrono::steady_clock::now() + state_.timeouts.Body);
+    if (!waitUntil_) waitUntil_ = std::chrono::steady_clock::now() + state_.timeouts.Body;
+    checkWaiting(wait, *waitUntil_);
     auto admitted = [self = shared_from_this(), wait](std::optional<memory::Lease> l) mutable {
       auto lease = l ? std::make_shared<memory::Lease>(std::move(*l)) : nullptr;
       asio::post(self->stream_.get_executor(), [self, wait, lease]() mutable {
@@ -366,13 +386,17 @@ class Session : public std::enable_shared_from_this<Session> {
           if (wait != self->wait_) return;
           self->ticket_ = 0;
           self->endWait();
-          if (!lease) return self->close();
+          if (!lease) return self->state_.budget->Closed() ? self->close() : self->unavailable();
           self->held_.Join(std::move(*lease));
           self->readSome();
         });
       });
     };
-    ticket_ = state_.budget->AdmitLater(bytes, kind, std::move(admitted));
+    std::size_t rest = SIZE_MAX;
+    if (auto length = headerSeen_ ? parser_->content_length() : boost::none)
+      rest = static_cast<std::size_t>(*length -
+                                      std::min<std::uint64_t>(*length, parser_->req.Body.size()));
+    ticket_ = state_.budget->AdmitLater(bytes, kind, std::move(admitted), held_.Bytes(), rest);
   }
 
   // A connection that waits for memory is looked at now and then: one whose
@@ -419,12 +443,42 @@ class Session : public std::enable_shared_from_this<Session> {
       w.Status = 503;
     }
     w.Header.Set("Retry-After", std::to_string(kRetryAfter.count()));
+    refuseReading(std::move(w));
+  }
+
+  // The reply to a request whose body is longer than connections may ever
+  // hold (`length`, or none when it has no length and has outgrown that):
+  // 413, sent at once, and the connection ends, the body unread.
+  void tooLarge(std::optional<std::uint64_t> length) {
+    endWait();
+    const std::size_t most = state_.budget->Most(memory::Kind::Connection);
+    Response w;
+    Error(w,
+          "Content Too Large - " +
+              (length ? "the request's body of " + megabytes(*length) + " is"
+                      : std::string("the request's body has grown to")) +
+              " more than the " + megabytes(most) + " the service has for reading requests",
+          413);
+    refuseReading(std::move(w));
+  }
+
+  // Sends a refusal of the request being read, which is read no further:
+  // what the connection holds of it goes back, and the connection ends.
+  void refuseReading(Response w) {
     const bool head = parser_->req.Method == "HEAD";
+    outer(w);
     parser_->discard = true;
     std::string().swap(parser_->req.Body);
     buffer_.consume(buffer_.size());
     settle();
     send(toBeast(std::move(w), head), false);
+  }
+
+  // A reply the server makes itself gets what the service's layers give
+  // every reply, once the request's head is in to tell them what it asks.
+  void outer(Response& w) {
+    if (!headerSeen_ || !state_.hooks.Outer) return;
+    state_.hooks.Outer(w, parser_->req);
   }
 
   // What the connection holds is all its share now keeps: once a request
@@ -459,7 +513,12 @@ class Session : public std::enable_shared_from_this<Session> {
   void readSome() {
     if (closed_) return;
     const std::size_t body = parser_->req.Body.size();
-    const std::size_t size = std::clamp(body, kReadSize, kBodyReadSize);
+    std::size_t size = std::clamp(body, kReadSize, kBodyReadSize);
+    // The end of a body with a length is read in as small a piece as that
+    // leaves: a larger one would wait for memory it does not need.
+    if (auto length = headerSeen_ ? parser_->content_length() : boost::none;
+        length && *length - std::min<std::uint64_t>(*length, body) < size)
+      size = std::max<std::size_t>(kReadSize, *length - std::min<std::uint64_t>(*length, body));
     // A body may take as long as it takes, as long as it keeps coming.
     if (headerSeen_) stream_.expires_after(state_.timeouts.Body);
     if (!charge(size)) return;
@@ -507,7 +566,20 @@ class Session : public std::enable_shared_from_this<Session> {
         return false;
       }
     }
-    if (state_.budget) dropUnfitBody();
+    if (state_.budget) {
+      dropUnfitBody();
+      // A body that could never be held is refused before a byte of it is
+      // read: with the buffers it comes through, which may grow to two
+      // reads' worth, it would need more than connections may ever hold.
+      if (auto length = parser_->content_length();
+          length && !unfit_ &&
+          (*length >= kBeyondAnyBody ||
+           !state_.budget->Fits(*length + holding() + 2 * kBodyReadSize,
+                                memory::Kind::Connection))) {
+        tooLarge(*length);
+        return false;
+      }
+    }
     // A client that asked may wait for this before it sends the body
     // (HTTP/1.0 clients cannot ask).
     if (continueAsked()) {
@@ -555,6 +627,7 @@ class Session : public std::enable_shared_from_this<Session> {
     if (unfit_) {
       Response w;
       state_.hooks.Unfit(w, current_, *unfit_);
+      if (state_.hooks.Outer) state_.hooks.Outer(w, current_);
       current_ = Request{};
       settle();
       return send(toBeast(std::move(w), false), keepAlive);
@@ -725,7 +798,9 @@ class Session : public std::enable_shared_from_this<Session> {
 
   // A request that cannot be served as sent; the connection ends after it.
   void refuse(beast::error_code ec) {
-    send(toBeast(plainError(ec == bhttp::error::header_limit ? 431 : 400), false), false);
+    Response w = plainError(ec == bhttp::error::header_limit ? 431 : 400);
+    outer(w);
+    send(toBeast(std::move(w), false), false);
   }
 
   Reply toBeast(Response res, bool head) {
@@ -740,6 +815,11 @@ class Session : public std::enable_shared_from_this<Session> {
     out.hold = std::move(res.Hold);
     out.version(11);
     out.result(res.Status == 0 ? 200 : res.Status);
+    // Beast's own reason phrases are older than ours in places ("Payload
+    // Too Large"); setting one costs a copy, so only where they differ.
+    if (const auto reason = StatusText(out.result_int());
+        !reason.empty() && sv(bhttp::obsolete_reason(out.result())) != reason)
+      out.reason({reason.data(), reason.size()});
     for (const auto& [k, v] : res.Header.All()) out.insert(k, v);
     bool bodyAllowed =
         out.result_int() >= 200 && out.result_int() != 204 && out.result_int() != 304;
@@ -926,6 +1006,8 @@ class Session : public std::enable_shared_from_this<Session> {
   std::size_t written_ = 0, taken_ = 0;  // of it, and of that what the client took
   std::chrono::steady_clock::time_point lastTaken_;  // when it last took some
   std::optional<std::size_t> unfit_;  // the announced length of a request that never fits
+  // When the memory waits for the request being read have taken a time-out.
+  std::optional<std::chrono::steady_clock::time_point> waitUntil_;
   bool watching_ = false;
   bool closed_ = false;
   // The memory wait there is (0: none), numbered from waits_, and its

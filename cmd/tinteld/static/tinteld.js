@@ -15,8 +15,7 @@
     "and browsers send it only over HTTPS or to localhost: open the page over HTTPS or at " +
     "localhost, or run the server without --csrf-key.";
   var NONE = "No language recognised: choose one from the Language list.";
-  var UNREACHABLE = "The service cannot be reached. The result shown is the last one it sent; " +
-    "the page tries again every few seconds and renders your text once the service answers.";
+  var UNREACHABLE = "The service cannot be reached.";
   var CLOSED = "The service ended the connection without a reply while rendering this text. " +
     "Edit the text or choose another language to try again.";
 
@@ -32,10 +31,11 @@
     return (res.status + " " + (res.statusText || REASONS[res.status] || "")).trim();
   }
 
-  // A proxy whose service is down (502, 504), or a service that cannot take
-  // the text now (503): kept apart from a reply about the text itself.
+  // A proxy whose service is down (502, 504), a service that cannot take
+  // the text now (503), or a rate limit on the way (429): each passes, so it
+  // is kept apart from a reply about the text itself.
   function away(res) {
-    return res.status === 502 || res.status === 503 || res.status === 504;
+    return res.status === 429 || res.status === 502 || res.status === 503 || res.status === 504;
   }
 
   // Milliseconds that the reply asks the page to wait, or null.
@@ -46,16 +46,18 @@
     return isNaN(at) ? null : Math.max(0, at - Date.now());
   }
 
+  // What the banner says of a reply that passes; when the page tries again
+  // follows it.
   function awayText(got) {
-    var when = "every few seconds";
-    if (got.wait !== null) {
-      var n = Math.max(1, Math.ceil(got.wait / 1000));
-      when = "in " + n + (n === 1 ? " second" : " seconds") + ", as the service asked,";
-    }
-    var what = got.message ?
-      "The service cannot render now: " + got.message.replace(/\.$/, "") + "." :
-      "The service cannot be reached (the answer was " + got.status + ").";
-    return what + " The result shown is the last one it sent; the page tries again " + when +
+    if (got.message) return "The service cannot render now: " + got.message.replace(/\.$/, "") + ".";
+    if (got.limited) return "The service asks the page to wait before it renders again (the answer was " + got.status + ").";
+    return "The service cannot be reached (the answer was " + got.status + ").";
+  }
+
+  function retryText(what, delay, asked) {
+    var n = Math.max(1, Math.round(delay / 1000));
+    return what + " The result shown is the last one it sent; the page tries again in " + n +
+      (n === 1 ? " second" : " seconds") + (asked ? ", as the service asked," : "") +
       " and renders your text once the service answers.";
   }
 
@@ -527,27 +529,36 @@
 
   // While the service cannot be reached the page asks it for a small file,
   // less and less often, or once the time it asked for has passed, and
-  // renders again once it answers. Until then an edit waits for that try.
-  var retry = { timer: null, delay: 0, until: 0 };
+  // renders again once it answers; the banner says when (`what` is its
+  // first sentence, kept from the last call when none is given). Until the
+  // time asked for has passed, the user's first change is tried at once,
+  // and the ones after it wait for that time, or for the next one asked.
+  var retry = { timer: null, delay: 0, until: 0, tried: false, what: "" };
   var FIRST_TRY = 3000, LAST_TRY = 30000, SHORTEST_WAIT = 1000;
 
   function stopRetrying() {
     clearTimeout(retry.timer);
     retry.delay = 0;
     retry.until = 0;
+    retry.tried = false;
   }
 
-  function retryLater(wait) {
-    if (wait === null || wait === undefined) {
+  function retryLater(wait, what) {
+    if (what) retry.what = what;
+    var asked = wait !== null && wait !== undefined;
+    if (!asked) {
       retry.delay = Math.min(retry.delay ? retry.delay * 2 : FIRST_TRY, LAST_TRY);
       retry.until = 0;
     } else {
       retry.delay = Math.max(wait, SHORTEST_WAIT);
       retry.until = Date.now() + retry.delay;
     }
+    error.textContent = retryText(retry.what, retry.delay, asked);
+    error.hidden = false;
     clearTimeout(retry.timer);
     retry.timer = setTimeout(function () {
       retry.until = 0;
+      retry.tried = false;
       fetch("/static/favicon.svg", { cache: "no-store" }).then(function (res) {
         if (away(res)) retryLater(retryAfter(res));
         else if (!pending) render(true);
@@ -557,7 +568,10 @@
 
   function render(afterProbe) {
     clearTimeout(timer);
-    if (!afterProbe && Date.now() < retry.until) return;
+    if (!afterProbe && Date.now() < retry.until) {
+      if (retry.tried) return;
+      retry.tried = true;
+    }
     var sent = {
       language: language.value, style: style.value, text: text.value, classes: classes.checked
     };
@@ -593,7 +607,7 @@
       // What the reply holds may be a proxy's page: its status says enough.
       if (!away(res) && !res.ok) throw new Error("the answer was " + statusLine(res) + ".");
       if (!res.ok) {
-        var gone = { status: statusLine(res), wait: retryAfter(res), message: "" };
+        var gone = { status: statusLine(res), wait: retryAfter(res), message: "", limited: res.status === 429 };
         return res.text().then(function (b) {
           try {
             var said = JSON.parse(b).error;
@@ -610,9 +624,7 @@
       if (mine !== sequence) return;  // a newer request is on its way
       if (reply.away) {
         // As for a service out of reach, but said in words.
-        error.textContent = awayText(reply.away);
-        error.hidden = false;
-        retryLater(reply.away.wait);
+        retryLater(reply.away.wait, awayText(reply.away));
         finish();
         return;
       }
@@ -640,9 +652,7 @@
         showError(CLOSED);
       } else {
         // The last result stays: it is still of use while the service is away.
-        error.textContent = UNREACHABLE;
-        error.hidden = false;
-        retryLater();
+        retryLater(null, UNREACHABLE);
       }
       finish();
     });
