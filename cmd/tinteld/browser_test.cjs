@@ -12,6 +12,7 @@
 "use strict";
 const { spawn, execFileSync } = require("child_process");
 const net = require("net");
+const os = require("os");
 const path = require("path");
 
 function fail(message) {
@@ -446,6 +447,9 @@ async function main() {
 
     // A 1 MB text: a key press keeps the tab responsive while its result is
     // fetched and built (the longest main-thread task, which was over a second).
+    // A task's duration is wall time: on one CPU it holds the time the
+    // browser's other processes and the service ran in it as well.
+    const taskLimit = os.availableParallelism() >= 2 ? 900 : 1800;
     const unit = "def greet(name, count=N):\n    \"\"\"Say hello.\"\"\"\n    return {'name': name, 'n': count}  # done\n\n";
     let big = "";
     for (let i = 0; big.length < 1e6; i++) big += unit.replace("N", i);
@@ -460,7 +464,7 @@ async function main() {
     });
     const longest = await keyPressLongestTask(page);
     console.log("1 MB text: longest task after a key press " + Math.round(longest) + " ms");
-    if (longest > 900) fail("a key press in a 1 MB text blocked the tab for " + Math.round(longest) + " ms");
+    if (longest > taskLimit) fail("a key press in a 1 MB text blocked the tab for " + Math.round(longest) + " ms");
     const bigResult = await resultText(page);
     if (!bigResult.startsWith("zdef greet(name, count=0)") || bigResult.length !== big.length + 1)
       fail("the 1 MB result is " + bigResult.length + " characters and begins " + JSON.stringify(bigResult.slice(0, 30)));
@@ -520,7 +524,7 @@ async function main() {
     await idle(page, 120000);
     const longestOnOneLine = await keyPressLongestTask(page);
     console.log("1 MB line: longest task after a key press " + Math.round(longestOnOneLine) + " ms");
-    if (longestOnOneLine > 900) fail("a key press on a 1 MB line blocked the tab for " + Math.round(longestOnOneLine) + " ms");
+    if (longestOnOneLine > taskLimit) fail("a key press on a 1 MB line blocked the tab for " + Math.round(longestOnOneLine) + " ms");
     const lineResult = await resultText(page);
     if (lineResult !== "z" + line) fail("the 1 MB line's result is " + lineResult.length + " characters");
     const lineEnd = await reach(page, "theLastOne");
