@@ -1,7 +1,9 @@
 // The identifier classes of the JavaScript-family lexers, as Unicode 11.0
 // defines them: kStart holds "$", "_" and the categories Lu, Ll, Lt, Lm, Lo
 // and Nl; kPartOnly what part items add (Mn, Mc, Nd, Pc, U+200C, U+200D).
+#include <array>
 #include <span>
+#include <string_view>
 #include <string>
 
 #include "lexers/j/j.h"
@@ -213,41 +215,70 @@ constexpr CodeRange kPartOnly[] = {
   {0x1E8D0, 0x1E8D6}, {0x1E944, 0x1E94A}, {0x1E950, 0x1E959}, {0xE0100, 0xE01EF},
 };
 
-// "\x{1F}": made at every start-up, so without printf.
-void appendCodePoint(std::string& out, char32_t c) {
-  char digits[8];
-  int n = 0;
-  do {
-    digits[n++] = "0123456789ABCDEF"[c & 0xF];
-    c >>= 4;
-  } while (c != 0);
-  out += "\\x{";
-  while (n > 0) out += digits[--n];
-  out += '}';
+// The pattern is spelled out at compile time: made at run time, it cost
+// every lexer that embeds JavaScript a third of a million instructions on
+// its first use. A code point is written "\x{1F}".
+constexpr std::size_t hexLength(char32_t c) {
+  std::size_t n = 1;
+  while (c >>= 4) ++n;
+  return n;
 }
 
-void appendRanges(std::string& out, std::span<const CodeRange> ranges) {
-  for (const CodeRange& r : ranges) {
-    appendCodePoint(out, r.lo);
-    if (r.lo != r.hi) {
-      out += '-';
-      appendCodePoint(out, r.hi);
+constexpr std::size_t rangesLength(std::span<const CodeRange> ranges) {
+  std::size_t n = 0;
+  for (const CodeRange& r : ranges)
+    n += 4 + hexLength(r.lo) + (r.lo != r.hi ? 5 + hexLength(r.hi) : 0);
+  return n;
+}
+
+struct Writer {
+  char* at;
+  constexpr void text(std::string_view s) {
+    for (const char c : s) *at++ = c;
+  }
+  constexpr void codePoint(char32_t c) {
+    text("\\x{");
+    for (std::size_t k = hexLength(c); k-- > 0;) *at++ = "0123456789ABCDEF"[(c >> (4 * k)) & 0xF];
+    *at++ = '}';
+  }
+  constexpr void ranges(std::span<const CodeRange> rs) {
+    for (const CodeRange& r : rs) {
+      codePoint(r.lo);
+      if (r.lo != r.hi) {
+        *at++ = '-';
+        codePoint(r.hi);
+      }
     }
   }
-}
+};
 
-std::string buildIdentifier() {
-  std::string start, part;
-  appendRanges(start, kStart);
-  part = start;
-  appendRanges(part, kPartOnly);
-  return "(?:[" + start + R"(]|\\u[a-fA-F0-9]{4})(?:(?:[)" + part + R"(]|\\u[a-fA-F0-9]{4}))*)";
-}
+// (?:[start]|\\uXXXX)(?:(?:[start part]|\\uXXXX))*, in four pieces around
+// the classes.
+constexpr std::string_view kStartOpen = "(?:[", kOrEscape = R"(]|\\u[a-fA-F0-9]{4})",
+                           kPartOpen = ")(?:(?:[", kPartClose = "))*";
+constexpr std::size_t kLength = kStartOpen.size() + rangesLength(kStart) + kOrEscape.size() +
+                                kPartOpen.size() + rangesLength(kStart) + rangesLength(kPartOnly) +
+                                kOrEscape.size() + kPartClose.size();
+
+constexpr std::array<char, kLength> kIdentifier = [] {
+  std::array<char, kLength> out{};
+  Writer w{out.data()};
+  w.text(kStartOpen);
+  w.ranges(kStart);
+  w.text(kOrEscape);
+  w.text(kPartOpen);
+  w.ranges(kStart);
+  w.ranges(kPartOnly);
+  w.text(kOrEscape);
+  w.text(kPartClose);
+  if (w.at != out.data() + out.size()) throw "the lengths above miscount the pattern";
+  return out;
+}();
 
 }  // namespace
 
 const std::string& JavascriptIdentifier() {
-  static const std::string pattern = buildIdentifier();
+  static const std::string pattern(kIdentifier.data(), kIdentifier.size());
   return pattern;
 }
 
