@@ -186,6 +186,18 @@ RegexLexer::RegexLexer(tintel::Config config, tintel::Rules rules)
 
 namespace {
 std::atomic<uint64_t> lexersMade{0};
+
+// The largest tree kept from the compile to its state's first entry. Most
+// have a few dozen nodes; a word list of thousands of words has a node per
+// character, megabytes that would stay for as long as its state is not
+// entered, and that the next list could not reuse.
+constexpr std::size_t kKeptTreeNodes = 8192;
+
+void learn(CompiledRule& rule, const platform::regex::ParsedPattern& parsed) {
+  rule.facts = platform::regex::Facts::Learn(parsed);
+  rule.Regexp->LearnScans(parsed);
+  rule.learnt = true;
+}
 }  // namespace
 
 RegexLexer::RegexLexer(tintel::Config config, RulesBuilder builder)
@@ -250,7 +262,15 @@ Status RegexLexer::compile() const {
       if (!re) return Fail(fmt::format("failed to compile rule {}.{}: {}", state, i, re.error()));
       maxCaptures_ = std::max(maxCaptures_, (*re)->CaptureCount());
       rule.Regexp = std::move(*re);
-      rule.parsed = std::move(parsed);
+      // A tree holds a node per character, so a long word list's is
+      // megabytes: it is read now, when its pages are still warm, and goes,
+      // so that the next list's tree reuses them.
+      const platform::regex::Tree* tree = parsed->tree();
+      if (tree && tree->nodes > kKeptTreeNodes) {
+        learn(rule, *parsed);
+      } else {
+        rule.parsed = std::move(parsed);
+      }
     }
   }
   if (auto st = expand(); !st) return st;
@@ -297,12 +317,13 @@ void RegexLexer::prepare(LexerState::StateTable& table) const {
   for (CompiledRule* rule : table.rules) {
     if (rule->prepared) continue;
     rule->prepared = true;
-    if (!rule->parsed)
-      rule->parsed = std::make_unique<platform::regex::ParsedPattern>(
-          platform::regex::Rewritten(unanchoredPattern(*rule), platform::regex::EngineProbe()));
-    rule->facts = platform::regex::Facts::Learn(*rule->parsed);
-    rule->Regexp->LearnScans(*rule->parsed);
-    rule->parsed.reset();
+    if (!rule->learnt) {
+      if (!rule->parsed)
+        rule->parsed = std::make_unique<platform::regex::ParsedPattern>(
+            platform::regex::Rewritten(unanchoredPattern(*rule), platform::regex::EngineProbe()));
+      learn(*rule, *rule->parsed);
+      rule->parsed.reset();
+    }
     if (rule->facts.Remembered()) rule->memoSlot = memoSlots_++;
   }
   for (const CompiledRule* rule : table.rules)

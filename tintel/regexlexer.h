@@ -159,7 +159,8 @@ struct CompiledRule {
   // The tree Regexp was compiled from, kept until the facts and the work
   // bound are read from it when its state is first entered, so that the
   // rule's pattern is not parsed again (the facts' parts and probes are
-  // patterns of their own, regex/facts.h).
+  // patterns of their own, regex/facts.h). A long pattern's is read at
+  // compile and not kept.
   std::unique_ptr<platform::regex::ParsedPattern> parsed;
   // What is known of where the rule can match, learnt when its state is
   // first prepared.
@@ -175,6 +176,7 @@ struct CompiledRule {
   mutable std::atomic<uint64_t> textsRead{0};
   mutable std::atomic<bool> textsKnown{false};
   bool prepared = false;  // its state's preparation has analysed it
+  bool learnt = false;    // facts and work bound read, at compile or since
 
   CompiledRule(Rule rule, std::string flagText);
   ~CompiledRule();

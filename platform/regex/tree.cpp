@@ -547,6 +547,7 @@ class Parser {
     if (k == i_ || (k < p_.size() && p_[k] != '|' && p_[k] != ')')) return false;
     Sequence& alt = alts.emplace_back();
     alt.reserve(k - i_);
+    tree_.nodes += k - i_;
     for (; i_ < k; ++i_) {
       Node& n = alt.emplace_back();
       n.probe = &probe_;
@@ -577,6 +578,7 @@ class Parser {
 
   Node& add(Sequence& seq, Node::Kind kind, const Flags& flags) {
     Node& n = seq.emplace_back();
+    ++tree_.nodes;
     n.probe = &probe_;
     n.kind = kind;
     n.flags = flags;

@@ -195,6 +195,7 @@ struct Tree {
   // A group repeated without bound, and anything repeated lazily without
   // bound.
   bool unboundedGroup = false, lazyUnbounded = false;
+  std::size_t nodes = 0;  // made by the parser, at every depth
 };
 
 // Parses a pattern; nullopt for what the reader does not know, which the
