@@ -163,7 +163,7 @@ class Writer {
   }
 
  private:
-  void alternatives(const std::vector<Sequence>& alts) {
+  void alternatives(const Alternatives& alts) {
     for (const Sequence& seq : alts)
       for (std::size_t k = 0; k < seq.size(); ++k) node(seq, k);
   }

@@ -322,7 +322,7 @@ bool FactsReader::refersOnlyTo(const Node& n, uint32_t groups) const {
 // a group one of whose alternatives is, and the later ones that are
 // strings too; for each, every other alternative must need a character
 // to begin with, which is added to the string's `others`.
-FactsReader::Found FactsReader::stringIn(const std::vector<Sequence>& alts, bool& hasOthers,
+FactsReader::Found FactsReader::stringIn(const Alternatives& alts, bool& hasOthers,
                                          int depth) {
   for (std::size_t i = 0; i < alts.size(); ++i) {
     const Sequence& seq = alts[i];

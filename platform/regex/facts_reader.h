@@ -57,7 +57,7 @@ class FactsReader {
 
   // facts_bodies.cpp
   enum Found { kNone, kFound, kRefused };
-  Found stringIn(const std::vector<Sequence>& alts, bool& hasOthers, int depth);
+  Found stringIn(const Alternatives& alts, bool& hasOthers, int depth);
   bool stringForm(const Sequence& seq);
   bool linesBody(const Sequence& seq, std::size_t j) const;
   bool sameNode(const Node& a, const Node& b) const;

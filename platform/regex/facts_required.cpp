@@ -60,7 +60,7 @@ char32_t requirable(const Node& n) {
 char32_t lastRequired(const Sequence& seq, bool& after, bool& maybe);
 
 // The literal that every alternative takes last, when they agree, or 0.
-char32_t lastRequired(const std::vector<Sequence>& alternatives, bool& after, bool& maybe) {
+char32_t lastRequired(const Alternatives& alternatives, bool& after, bool& maybe) {
   char32_t c = 0;
   after = true, maybe = false;
   for (const Sequence& alt : alternatives) {
@@ -128,7 +128,7 @@ int requiredOffsetIn(const Sequence& seq, const Ends& ends) {
 // The offset for the required character c over the pattern's alternatives,
 // or `least` where that is all that is known.
 template <class Ends>
-uint8_t requiredOffset(const std::vector<Sequence>& alternatives, const Ends& ends, uint8_t least) {
+uint8_t requiredOffset(const Alternatives& alternatives, const Ends& ends, uint8_t least) {
   int offset = 255;
   for (const Sequence& seq : alternatives) {
     const int o = requiredOffsetIn(seq, ends);
@@ -159,7 +159,7 @@ const std::bitset<128>* closingPairIn(const Sequence& seq) {
   return pair;
 }
 
-const std::bitset<128>* closingPair(const std::vector<Sequence>& alternatives) {
+const std::bitset<128>* closingPair(const Alternatives& alternatives) {
   const std::bitset<128>* pair = nullptr;
   for (const Sequence& seq : alternatives) {
     const std::bitset<128>* p = closingPairIn(seq);

@@ -67,7 +67,7 @@ std::shared_ptr<const ClassProbe> FactsReader::probe(const Node& n) {
 // several taken once. No capture, no lazy repetition that may stop short.
 void FactsReader::wholeRun() {
   if (t_.refersBack) return;
-  const std::vector<Sequence>* alts = &t_.alternatives;
+  const Alternatives* alts = &t_.alternatives;
   while (alts->size() == 1 && (*alts)[0].size() == 1 && (*alts)[0][0].kind == Node::kGroup &&
          !(*alts)[0][0].capturing && !(*alts)[0][0].atomic && (*alts)[0][0].once())
     alts = &(*alts)[0][0].alternatives;

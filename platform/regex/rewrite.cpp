@@ -332,7 +332,7 @@ std::optional<Bracket> bracketOf(const Sequence& alt) {
 }
 
 // The number of a capturing group: one more than those that open before it.
-uint32_t groupNumber(const std::vector<Sequence>& alts, const Node& group) {
+uint32_t groupNumber(const Alternatives& alts, const Node& group) {
   uint32_t before = 0;
   for (const Sequence& seq : alts)
     for (const Node& n : seq) {
@@ -403,7 +403,7 @@ class BodyGuard {
 
   // Whether nothing outside the alternative refers to a group, and nothing
   // (a recursion, a verb) makes a match depend on more than what groups took.
-  bool onlyRefersWithin(const std::vector<Sequence>& alts, const Sequence& alt) const {
+  bool onlyRefersWithin(const Alternatives& alts, const Sequence& alt) const {
     const std::size_t from = alt.front().begin, to = alt.back().quantifiedEnd;
     for (const Sequence& seq : alts)
       for (const Node& n : seq) {
@@ -572,7 +572,7 @@ class Expander {
 
   // Numbers the groups in the order of their "(", and reads the references;
   // false where something may hold a group or refer to one unread.
-  bool read(const std::vector<Sequence>& alts, std::vector<Step>& path) {
+  bool read(const Alternatives& alts, std::vector<Step>& path) {
     for (const Sequence& seq : alts) {
       for (std::size_t j = 0; j < seq.size(); ++j) {
         const Node& n = seq[j];

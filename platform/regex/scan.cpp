@@ -154,7 +154,7 @@ Chars charsOf(const Node& n) {
   return out;
 }
 
-bool holdsLookAhead(const std::vector<Sequence>& alternatives) {
+bool holdsLookAhead(const Alternatives& alternatives) {
   for (const Sequence& alt : alternatives)
     for (const Node& n : alt)
       if ((n.kind == Node::kLook && !n.behind) || n.kind == Node::kOpaque ||
@@ -422,7 +422,7 @@ ScanReading ReadScans(const Tree& tree) {
 
 namespace {
 
-void nodesAt(const std::vector<Sequence>& alts, const std::vector<uint32_t>& begins,
+void nodesAt(const Alternatives& alts, const std::vector<uint32_t>& begins,
              std::vector<const Node*>& out) {
   for (const Sequence& seq : alts) {
     for (const Node& n : seq) {

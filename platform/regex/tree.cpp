@@ -423,6 +423,38 @@ struct ProbeItem {
 
 }  // namespace
 
+Alternatives::Alternatives(std::span<Sequence> list) {
+  if (list.empty()) return;
+  block_ = static_cast<Block*>(::operator new(sizeof(Block) + list.size() * sizeof(Sequence)));
+  block_->size = 0;
+  // Counted as they are made, so that the destructor can unwind a partial one.
+  for (Sequence& seq : list) {
+    new (block_->items() + block_->size) Sequence(std::move(seq));
+    ++block_->size;
+  }
+}
+
+Alternatives::Alternatives(const Alternatives& other) {
+  if (other.empty()) return;
+  block_ = static_cast<Block*>(::operator new(sizeof(Block) + other.size() * sizeof(Sequence)));
+  block_->size = 0;
+  try {
+    for (const Sequence& seq : other) {
+      new (block_->items() + block_->size) Sequence(seq);
+      ++block_->size;
+    }
+  } catch (...) {
+    this->~Alternatives();
+    throw;
+  }
+}
+
+Alternatives::~Alternatives() {
+  if (!block_) return;
+  for (std::size_t i = block_->size; i-- > 0;) block_->items()[i].~Sequence();
+  ::operator delete(block_);
+}
+
 const std::bitset<128>* Node::Members() const {
   if (kind != kChar) return nullptr;
   InnerFirst();
@@ -488,7 +520,7 @@ class Parser {
  private:
   // The alternatives of a group up to its ")" (or the pattern's end). Flags
   // set inside hold for the rest of the group, its later alternatives too.
-  bool alternatives(Flags flags, std::vector<Sequence>& out, int depth) {
+  bool alternatives(Flags flags, Alternatives& out, int depth) {
     if (depth > kMaxDepth) return false;
     // Each is built in the level's scratch and moved into a vector of its
     // own size once it is read: a word list of thousands of words would
@@ -525,8 +557,7 @@ class Parser {
       for (std::size_t k = before; k < seq.size(); ++k) seq[k].quantifiedEnd = i_;
     }
     if (!read) close();
-    out.reserve(alts.size());
-    for (Sequence& alt : alts) out.push_back(std::move(alt));
+    out = Alternatives(alts);
     return true;
   }
 

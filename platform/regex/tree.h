@@ -29,34 +29,37 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform::regex {
 
 inline constexpr uint32_t kMany = UINT32_MAX;
 
-// What the parser read of a bracket class's members.
+// What the parser read of a bracket class's members; its marks are a bit
+// each, as every node holds one.
 struct BracketClass {
   // The class escapes of two characters among the members, a bit each in
   // the order of kEscapeLetters.
   static constexpr std::string_view kEscapeLetters = "dDsSwWhHV";
   uint16_t escapes = 0;
-  bool negated = false;
+  bool negated : 1 = false;
   // A member outside ASCII: a character, or an escape for one.
-  bool wide = false;
+  bool wide : 1 = false;
   // A member that is neither a character nor one of those escapes: a POSIX
   // class, \p{..}, quoted text, an escape not read.
-  bool other = false;
-  bool bracket = false;  // "[" among the members
+  bool other : 1 = false;
+  bool bracket : 1 = false;  // "[" among the members
   // Two members, a class escape and its opposite (`[\s\S]`): it takes any
   // character, newlines too.
-  bool any = false;
+  bool any : 1 = false;
   // The adapter writes it otherwise than as it stands: it holds \w, \W,
   // \v or \uXXXX, or a "]" first, or a "^" after the negation, which it
   // writes escaped.
-  bool adapted = false;
+  bool adapted : 1 = false;
 
   // Only characters of ASCII and escapes for them, not negated.
   bool AsciiLiterals() const { return !negated && escapes == 0 && !wide && !other; }
@@ -86,7 +89,8 @@ std::size_t ClassLength(std::string_view p, std::size_t i, BracketClass* read = 
 // ("[:alpha:]", where the engine reads one), or one byte of anything else.
 std::size_t ClassItemLength(std::string_view p, std::size_t i);
 struct Flags {
-  bool caseless = false, dotAll = false, multiline = false, extended = false;
+  // A bit each: a node holds them, and a word list is a node per character.
+  bool caseless : 1 = false, dotAll : 1 = false, multiline : 1 = false, extended : 1 = false;
 };
 
 // What only the engine can tell of one item of the syntax (a character, an
@@ -106,18 +110,56 @@ class ItemProbe {
   virtual bool Matches(std::string_view item, bool caseless, bool dotAll, char32_t c) const = 0;
 };
 
+struct Node;
+using Sequence = std::vector<Node>;
+
+// The alternatives of a group, of a look-around or of a whole pattern, as
+// the parser made them, in one block behind one pointer. Most nodes are
+// characters, which have none, and a word list is a node per character:
+// a pointer in place of a vector is two words less on each.
+class Alternatives {
+ public:
+  Alternatives() = default;
+  // Moves the sequences in.
+  explicit Alternatives(std::span<Sequence> list);
+  Alternatives(const Alternatives& other);
+  Alternatives(Alternatives&& other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
+  Alternatives& operator=(Alternatives other) noexcept {
+    std::swap(block_, other.block_);
+    return *this;
+  }
+  ~Alternatives();
+
+  std::size_t size() const { return block_ ? block_->size : 0; }
+  bool empty() const { return size() == 0; }
+  const Sequence* begin() const { return block_ ? block_->items() : nullptr; }
+  const Sequence* end() const { return begin() + size(); }
+  const Sequence& operator[](std::size_t i) const { return begin()[i]; }
+  const Sequence& front() const { return begin()[0]; }
+  const Sequence& back() const { return begin()[size() - 1]; }
+
+ private:
+  // The count, then the sequences.
+  struct Block {
+    std::size_t size;
+    Sequence* items() { return reinterpret_cast<Sequence*>(this + 1); }
+  };
+  static_assert(sizeof(Block) % alignof(Sequence) == 0);
+  Block* block_ = nullptr;
+};
+
 struct Node {
-  // The members are ordered so that a node packs into few bytes: a word
-  // list of thousands of words is a node per character.
+  // The members are ordered so that a node packs into 96 bytes, the small
+  // ones first: a word list of thousands of words is a node per character,
+  // and its pages are most of a large lexer's first use.
   enum Kind : uint8_t { kChar, kGroup, kLook, kAnchor, kOpaque } kind = kChar;
   enum Greed : uint8_t { kGreedy, kLazy, kPossessive } greed = kGreedy;
   bool capturing = false, atomic = false;  // kGroup
   bool behind = false, negative = false;   // kLook
   char anchor = 0;                         // kAnchor: '^', '$', or the escape's letter
   bool isLiteral = false;                  // kChar: one character, `literal`
-  uint32_t min = 1, max = 1;  // repetitions, kMany for no bound
-  Flags flags;                // in force at the node
-  bool isClass = false;       // kChar: a bracket class, read into `bracket`
+  Flags flags;                             // in force at the node
+  bool isClass = false;                    // kChar: a bracket class, read into `bracket`
   // Whether one repetition can match the empty text, and whether the node
   // with its repetitions can; set by the parser.
   bool innerEmpty = false, empty = false;
@@ -125,14 +167,27 @@ struct Node {
   // starts, one of First(): what takes one, and a look-ahead whose content
   // does (which takes none).
   bool needs = false;
+
+ private:
+  // Here, not beside the set they describe, to fill what would be padding.
+  mutable bool known_ = false;  // innerFirst_ is learnt
+  mutable bool exact_ = false;  // kChar: innerFirst_ is its exact members
+
+ public:
+  BracketClass bracket;
+  uint32_t min = 1, max = 1;  // repetitions, kMany for no bound
   char32_t literal = 0;
   // kOpaque: the group a back-reference names (\1, \g{2}), kUnnumbered
   // for one by name or relative; 0 for anything else.
   static constexpr uint32_t kUnnumbered = UINT32_MAX;
   uint32_t reference = 0;
+  // Where the item that made the node begins and ends (before its
+  // quantifier) in the pattern parsed, and where it ends with its
+  // quantifier (and any blanks before that).
+  uint32_t begin = 0, end = 0, quantifiedEnd = 0;
   // kGroup and kLook: the alternatives (a look-around's are not walked by
   // any fact yet, but kept so that one could).
-  std::vector<std::vector<Node>> alternatives;
+  Alternatives alternatives;
   // kChar: the engine's answers, as the parse was handed them.
   const ItemProbe* probe = nullptr;
   // kChar: the item as written (for the probe; a view into the pattern
@@ -140,11 +195,6 @@ struct Node {
   // for when it is a literal (quoted text has no item of its own). An
   // opaque node made of an escape (a back-reference, \K) has it as item.
   std::string_view item;
-  // Where the item that made the node begins and ends (before its
-  // quantifier) in the pattern parsed, and where it ends with its
-  // quantifier (and any blanks before that).
-  uint32_t begin = 0, end = 0, quantifiedEnd = 0;
-  BracketClass bracket;
 
   // Every member has its initialiser; a constructor of its own spares the
   // zeroing of the whole node that value-initialisation would do first.
@@ -169,12 +219,11 @@ struct Node {
   const std::bitset<128>& First() const;
 
  private:
-  mutable bool known_ = false;  // innerFirst_ is learnt
-  mutable bool exact_ = false;  // kChar: innerFirst_ is its exact members
   mutable std::bitset<128> innerFirst_;
 };
 
-using Sequence = std::vector<Node>;
+// What the order of the members is for (on the 64-bit targets built for).
+static_assert(sizeof(void*) != 8 || sizeof(Node) <= 96, "a node outgrew its 96 bytes");
 
 // Adds to `first` what the nodes of seq from `from` on can begin with, as
 // far as the first that needs a character (Node::needs); true when none
@@ -182,7 +231,7 @@ using Sequence = std::vector<Node>;
 bool FirstOf(const Sequence& seq, std::size_t from, std::bitset<128>& first);
 
 struct Tree {
-  std::vector<Sequence> alternatives;
+  Alternatives alternatives;
   // Something lets a match depend on where it began or on what an earlier
   // part of it took: a back-reference, a recursion, a condition, \G, \K,
   // a verb, a callout.
