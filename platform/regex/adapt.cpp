@@ -13,7 +13,10 @@
 // flags, comments and the blanks of extended mode) is copied as written, so
 // what only looks like one of these (in a comment, quoted, after a
 // backslash) is left alone because the tree never made a node of it.
+#include "platform/regex/adapt.h"
+
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <expected>
 #include <optional>
@@ -21,7 +24,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/regex/adapt.h"
 #include "platform/regex/tree.h"
 
 namespace platform::regex {
@@ -42,18 +44,20 @@ std::string boundary(bool negated) {
 // case-insensitivity its partners (U+212A for "k") are letters too.
 bool isWordAscii(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
 
-// One literal character of a pattern: itself, or a backslash and the
-// punctuation character it stands for; a view into the pattern.
-using Atoms = std::vector<std::string_view>;
+// A word of a word list: its nodes are literals, each with its item
+// (itself, or a backslash and the punctuation character it stands for).
+using Word = Sequence;
+
+std::string_view atom(const Word& w, std::size_t k) { return w[k].item; }
 
 char atomChar(std::string_view atom) { return atom.back(); }
 
 char fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
-void appendPlain(std::string& out, const std::vector<const Atoms*>& alts, std::size_t depth) {
+void appendPlain(std::string& out, const std::vector<const Word*>& alts, std::size_t depth) {
   for (std::size_t i = 0; i < alts.size(); ++i) {
     if (i) out += '|';
-    for (std::size_t k = depth; k < alts[i]->size(); ++k) out += (*alts[i])[k];
+    for (std::size_t k = depth; k < alts[i]->size(); ++k) out += atom(*alts[i], k);
   }
 }
 
@@ -67,34 +71,34 @@ void appendPlain(std::string& out, const std::vector<const Atoms*>& alts, std::s
 // stay a flat list, tried in turn; under a look-ahead for those characters
 // a position that begins none of them fails once, not once per word. Only
 // for letters, which are read the same in a class as outside it.
-void appendGuarded(std::string& out, const std::vector<const Atoms*>& alts, std::size_t depth) {
+void appendGuarded(std::string& out, const std::vector<const Word*>& alts, std::size_t depth) {
   std::string letters;
-  for (const Atoms* a : alts) {
-    const std::string_view atom = (*a)[depth];
-    if (atom.size() != 1 || !std::isalpha(static_cast<unsigned char>(atom[0]))) {
+  for (const Word* a : alts) {
+    const std::string_view next = atom(*a, depth);
+    if (next.size() != 1 || !std::isalpha(static_cast<unsigned char>(next[0]))) {
       appendPlain(out, alts, depth);
       return;
     }
-    if (letters.find(atom[0]) == std::string::npos) letters += atom[0];
+    if (letters.find(next[0]) == std::string::npos) letters += next[0];
   }
   out += "(?=[" + letters + "])(?:";
   appendPlain(out, alts, depth);
   out += ')';
 }
 
-void appendTrie(std::string& out, const std::vector<const Atoms*>& alts, std::size_t depth,
+void appendTrie(std::string& out, const std::vector<const Word*>& alts, std::size_t depth,
                 bool guard) {
   bool firstPart = true;
   auto part = [&] {
     if (!firstPart) out += '|';
     firstPart = false;
   };
-  std::vector<std::pair<char, std::vector<const Atoms*>>> groups;
+  std::vector<std::pair<char, std::vector<const Word*>>> groups;
   auto flush = [&] {
     for (auto& [key, members] : groups) {
-      const std::string_view first = (*members[0])[depth];
+      const std::string_view first = atom(*members[0], depth);
       bool same = true;
-      for (const Atoms* a : members) same &= (*a)[depth] == first;
+      for (const Word* a : members) same &= atom(*a, depth) == first;
       part();
       if (members.size() > 1 && same) {
         out += first;
@@ -109,13 +113,13 @@ void appendTrie(std::string& out, const std::vector<const Atoms*>& alts, std::si
     }
     groups.clear();
   };
-  for (const Atoms* a : alts) {
+  for (const Word* a : alts) {
     if (a->size() == depth) {
       flush();
       part();  // the empty alternative
       continue;
     }
-    const char key = fold(atomChar((*a)[depth]));
+    const char key = fold(atomChar(atom(*a, depth)));
     auto it =
         std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == key; });
     if (it == groups.end()) {
@@ -127,13 +131,22 @@ void appendTrie(std::string& out, const std::vector<const Atoms*>& alts, std::si
   flush();
 }
 
+// The characters a word list may hold as they are, in a table, as every
+// character of every word is asked.
+constexpr auto kPlainAtom = [] {
+  std::array<bool, 128> plain{};
+  for (int c = 0x21; c < 0x80; ++c) plain[c] = true;
+  for (const char c : std::string_view(".+*?()[]{}^$#\\"))
+    plain[static_cast<unsigned char>(c)] = false;
+  return plain;
+}();
+
 // The ASCII characters a word list may hold as they are, and the
 // punctuation it may hold escaped: what reads the same in a trie.
 bool wordListAtom(std::string_view item) {
   if (item.size() == 1) {
     const auto c = static_cast<unsigned char>(item[0]);
-    return c >= 0x21 && c < 0x80 &&
-           std::string_view(".+*?()[]{}^$#\\").find(static_cast<char>(c)) == std::string_view::npos;
+    return c < 0x80 && kPlainAtom[c];
   }
   if (item.size() != 2 || item[0] != '\\') return false;
   const auto d = static_cast<unsigned char>(item[1]);
@@ -207,18 +220,11 @@ class Writer {
         return;
       case Node::kGroup:
         if (wordList(n)) {
-          std::vector<Atoms> words;
+          std::vector<const Word*> words;
           words.reserve(n.alternatives.size());
-          for (const Sequence& alt : n.alternatives) {
-            Atoms& atoms = words.emplace_back();
-            atoms.reserve(alt.size());
-            for (const Node& c : alt) atoms.push_back(c.item);
-          }
-          std::vector<const Atoms*> ptrs;
-          ptrs.reserve(words.size());
-          for (const Atoms& a : words) ptrs.push_back(&a);
+          for (const Sequence& alt : n.alternatives) words.push_back(&alt);
           std::string trie = "(";
-          appendTrie(trie, ptrs, 0, true);
+          appendTrie(trie, words, 0, true);
           trie += ')';
           replace(n.begin, n.end, trie);
           return;
@@ -249,14 +255,25 @@ class Writer {
   // A plain group of four or more literal words, with nothing between
   // them but "|" (no blank or comment of extended mode, no inline flag):
   // it is written as a trie.
+  // Asked of a group and again of the same one by a \b beside it: the last
+  // answer is kept, as a list is read whole for it.
   bool wordList(const Node& n) const {
+    if (&n != listAsked_) {
+      listAsked_ = &n;
+      isList_ = readWordList(n);
+    }
+    return isList_;
+  }
+
+  bool readWordList(const Node& n) const {
     if (n.kind != Node::kGroup || !n.capturing || n.alternatives.size() < 4 ||
         p_[n.begin + 1] == '?')
       return false;
     std::size_t length = n.alternatives.size() - 1;  // the "|"s
     for (const Sequence& alt : n.alternatives) {
       for (const Node& c : alt) {
-        if (c.kind != Node::kChar || !c.isLiteral || !c.once() || !wordListAtom(c.item)) return false;
+        if (c.kind != Node::kChar || !c.isLiteral || !c.once() || !wordListAtom(c.item))
+          return false;
         length += c.item.size();
       }
     }
@@ -325,6 +342,8 @@ class Writer {
   const std::vector<const Node*>* looks_;
   std::string out_;
   std::size_t at_ = 0;  // the pattern is written up to here
+  mutable const Node* listAsked_ = nullptr;
+  mutable bool isList_ = false;
 };
 
 }  // namespace

@@ -322,8 +322,7 @@ bool FactsReader::refersOnlyTo(const Node& n, uint32_t groups) const {
 // a group one of whose alternatives is, and the later ones that are
 // strings too; for each, every other alternative must need a character
 // to begin with, which is added to the string's `others`.
-FactsReader::Found FactsReader::stringIn(const Alternatives& alts, bool& hasOthers,
-                                         int depth) {
+FactsReader::Found FactsReader::stringIn(const Alternatives& alts, bool& hasOthers, int depth) {
   for (std::size_t i = 0; i < alts.size(); ++i) {
     const Sequence& seq = alts[i];
     const std::size_t before = f_.escapes_.size();
@@ -357,22 +356,34 @@ bool FactsReader::stringForm(const Sequence& seq) {
          seq[j].Members())
     prefix.push_back(seq[j++].Members());
   // The opener's literal text, through groups that hold nothing else (`(")`).
-  std::u32string opener;
+  // It is found before it is made: a sequence of nothing else, as each word
+  // of a word list is, is no string.
   auto literal = [](const Node& n) {
     return n.kind == Node::kChar && n.isLiteral && n.once() && n.literal < 128 &&
            !(n.flags.caseless && std::isalpha(static_cast<int>(n.literal)));
   };
+  const std::size_t openerFrom = j;
+  std::size_t openerLength = 0;
   for (; j < seq.size(); ++j) {
     if (literal(seq[j])) {
-      opener += seq[j].literal;
+      ++openerLength;
     } else if (seq[j].transparent() && !seq[j].alternatives[0].empty() &&
                std::all_of(seq[j].alternatives[0].begin(), seq[j].alternatives[0].end(), literal)) {
-      for (const Node& n : seq[j].alternatives[0]) opener += n.literal;
+      openerLength += seq[j].alternatives[0].size();
     } else {
       break;
     }
   }
-  if (j >= seq.size() || (!prefix.empty() && opener.size() != 1)) return false;
+  if (j >= seq.size() || (!prefix.empty() && openerLength != 1)) return false;
+  std::u32string opener;
+  opener.reserve(openerLength);
+  for (std::size_t k = openerFrom; k < j; ++k) {
+    if (seq[k].isLiteral) {
+      opener += seq[k].literal;
+    } else {
+      for (const Node& n : seq[k].alternatives[0]) opener += n.literal;
+    }
+  }
   const char32_t q = opener.empty() ? 0 : opener.back();
   for (const std::bitset<128>* m : prefix)
     if (m->test(q)) return false;
