@@ -232,21 +232,21 @@ std::size_t Outlook::WholeRunEnd(const Facts& f, std::size_t pos) {
 // A match takes the whole run (none of the characters that may follow it is
 // in the run), and what comes next must be one of them; the follow set is
 // of ASCII characters, so one outside ASCII after the run rules out nothing.
-bool Outlook::FollowsRun(const Facts& f, std::size_t pos, std::size_t& end) {
+Outlook::RunLook Outlook::FollowsRun(const Facts& f, std::size_t pos) {
   // Where the "^" or the one character before the run fails, so does the
   // rule; those are known without reading the run.
-  if (f.runAtLineStart_ && pos != 0 && text_[pos - 1] != U'\n') return false;
+  if (f.runAtLineStart_ && pos != 0 && text_[pos - 1] != U'\n') return {false, kUnknown};
   if (f.hasRunFirst_ && (text_[pos] < 128 ? !f.runFirst_[text_[pos]]
                                            : !holds(f.runFirst_, f.runFirstProbe_.get(), pos, true)))
-    return false;
+    return {false, kUnknown};
   // A run that took a character outside ASCII which what follows may take
   // too may end before it in a match.
   bool wide = false;
-  end = runEnd(f, pos, f.followShared_ ? &wide : nullptr);
-  if (wide) return true;
-  if (end >= text_.size()) return false;
+  const std::size_t end = runEnd(f, pos, f.followShared_ ? &wide : nullptr);
+  if (wide) return {true, end};
+  if (end >= text_.size()) return {false, end};
   const char32_t next = text_[end];
-  return next >= 128 || f.follow_[next];
+  return {next >= 128 || f.follow_[next], end};
 }
 
 void Outlook::FailedAt(const Facts& f, Memo& memo, std::size_t pos, std::size_t end) {
@@ -462,8 +462,7 @@ bool Outlook::beginsNot(const Facts& f, std::size_t pos) {
 bool Outlook::CannotStartAt(const Facts& f, std::size_t pos) {
   if (pos >= text_.size()) return false;
   if (beginsNot(f, pos)) return true;
-  std::size_t end = kUnknown;
-  return f.hasFollow_ && !FollowsRun(f, pos, end);
+  return f.hasFollow_ && !FollowsRun(f, pos).follows;
 }
 
 }  // namespace platform::regex

@@ -89,15 +89,18 @@ class Outlook {
     // when the decision read it (Failed learns from it).
     std::size_t end = kUnknown;
   };
-  // The decision, for a rule with the given checks; `second` is the set
-  // kSecond names, `memos[slot]` the rule's own memo (kMemo), found only
-  // once the cheaper checks let the rule through. The engine calls it
-  // before every try, and the property tests call it as the engine does.
+  // The decision, for a rule with the given checks; `seconds[second]` is
+  // the set kSecond names, `memoOf()` the rule's own memo (kMemo). Both are
+  // found only once the cheaper checks let the rule through: most
+  // candidates never need them, and reading them for every one cost the
+  // loop more than the checks. The engine calls it before every try, and
+  // the property tests call it as the engine does.
   // Inlined into the engine's loop over a state's rules, where a call for
   // every rule at every position cost more than the checks themselves.
+  template <class MemoOf>
   [[gnu::always_inline]] Verdict Decide(const Facts& f, uint8_t checks,
-                                        const Facts::CharSet* second, Memo* memos,
-                                        int32_t slot, std::size_t pos) {
+                                        const Facts::CharSet* seconds, uint8_t second,
+                                        const MemoOf& memoOf, std::size_t pos) {
     // Most candidates are ruled out by the first checks: the verdict is
     // made once, where it is known.
     if (!checks) return Verdict{};
@@ -105,18 +108,22 @@ class Outlook {
     // Outside ASCII the index tells little; the first items are asked,
     // once per character and call.
     if ((checks & kWide) && !MayStartAt(f, pos)) return Verdict{Verdict::kSkip};
-    if ((checks & kSecond) && (pos + 1 == text_.size() || !second->Holds(text_[pos + 1])))
+    if ((checks & kSecond) && (pos + 1 == text_.size() || !seconds[second].Holds(text_[pos + 1])))
       return Verdict{Verdict::kSkip};
     constexpr Verdict skip{Verdict::kSkip};
     Verdict v;
     if (checks & kMemo) {
-      Memo& memo = memos[slot];
+      Memo& memo = memoOf();
       if (RulesOut(f, memo, pos)) return skip;
       // A rule whose run must be followed by one of a few characters is
       // looked at before it is tried: most fail on what ends the run.
-      if ((checks & kFollow) && !FollowsRun(f, pos, v.end)) {
-        NotFollowedAt(f, memo, pos, v.end);
-        return skip;
+      if (checks & kFollow) {
+        const RunLook run = FollowsRun(f, pos);
+        if (!run.follows) {
+          NotFollowedAt(f, memo, pos, run.end);
+          return skip;
+        }
+        v.end = run.end;
       }
     }
     // Where the optional part that ends the rule can no longer match, the
@@ -146,9 +153,14 @@ class Outlook {
   static constexpr std::size_t kNone = ~std::size_t{0};
   std::size_t WholeRunEnd(const Facts& f, std::size_t pos);
   // For a rule with a run follow set: whether the character after the run
-  // that a match at pos would take lets it match; `end` is set to where the
-  // run ends when it was read.
-  bool FollowsRun(const Facts& f, std::size_t pos, std::size_t& end);
+  // that a match at pos would take lets it match, and where the run ends
+  // (kUnknown where it was not read). Returned in registers: an end given
+  // back through a reference kept the caller's verdict in memory.
+  struct RunLook {
+    bool follows;
+    std::size_t end;
+  };
+  RunLook FollowsRun(const Facts& f, std::size_t pos);
   // Learns from a clean failure (no work bound hit) at pos of a rule with a
   // leading run (it fails along the rest of its run too) or a lazy body.
   // `end`, the run's end, if FollowsRun read it.
