@@ -636,12 +636,21 @@ const CompiledRule* LexerState::matchRulesFast(const StateTable& table) {
   const std::size_t pos = Pos;
   const std::vector<Candidate>& candidates =
       shortcuts_ ? table.byChar[platform::regex::Outlook::ListOf(Text[pos])] : table.all;
+  // What the decision asks of the candidate at hand (Outlook::Decide).
+  struct At {
+    LexerState& state;
+    const StateTable& table;
+    const Candidate& candidate;
+    const CompiledRule& rule;
+    const platform::regex::Facts::CharSet& second() const {
+      return table.seconds[candidate.second];
+    }
+    Outlook::Memo& memo() const { return state.memos_[rule.memoSlot]; }
+  };
   for (const Candidate& candidate : candidates) {
     const CompiledRule* rule = table.rules[candidate.index];
-    const auto memoOf = [&]() -> Outlook::Memo& { return memos_[rule->memoSlot]; };
-    const Outlook::Verdict verdict = outlook_.Decide(rule->facts, candidate.checks,
-                                                     table.seconds.data(), candidate.second,
-                                                     memoOf, pos);
+    const At at{*this, table, candidate, *rule};
+    const Outlook::Verdict verdict = outlook_.Decide(rule->facts, candidate.checks, at, pos);
     if (verdict.kind == Outlook::Verdict::kSkip) continue;
     // The budget is looked at before what may take long, the engine's try
     // and a run read to its end, not for every candidate ruled out.
@@ -664,7 +673,7 @@ const CompiledRule* LexerState::matchRulesFast(const StateTable& table) {
       if (matcher_->TimedOut()) throw budgetExceeded();
     } else {
       if (candidate.checks & Outlook::kRun)
-        outlook_.Failed(rule->facts, candidate.checks, &memoOf(), pos, verdict);
+        outlook_.Failed(rule->facts, candidate.checks, &at.memo(), pos, verdict);
     }
   }
   return nullptr;

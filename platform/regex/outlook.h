@@ -89,18 +89,18 @@ class Outlook {
     // when the decision read it (Failed learns from it).
     std::size_t end = kUnknown;
   };
-  // The decision, for a rule with the given checks; `seconds[second]` is
-  // the set kSecond names, `memoOf()` the rule's own memo (kMemo). Both are
-  // found only once the cheaper checks let the rule through: most
-  // candidates never need them, and reading them for every one cost the
-  // loop more than the checks. The engine calls it before every try, and
-  // the property tests call it as the engine does.
+  // The decision, for a rule with the given checks. `at` gives what the
+  // checks ask of the rule at hand beyond its facts: at.second(), the set
+  // kSecond names, and at.memo(), the rule's own memo (kMemo). Both are
+  // read only once the cheaper checks let the rule through: most candidates
+  // never need them, and reading them for every one cost the loop more
+  // than the checks. The engine calls it before every try, and the
+  // property tests call it as the engine does.
   // Inlined into the engine's loop over a state's rules, where a call for
   // every rule at every position cost more than the checks themselves.
-  template <class MemoOf>
-  [[gnu::always_inline]] Verdict Decide(const Facts& f, uint8_t checks,
-                                        const Facts::CharSet* seconds, uint8_t second,
-                                        const MemoOf& memoOf, std::size_t pos) {
+  template <class RuleAt>
+  [[gnu::always_inline]] Verdict Decide(const Facts& f, uint8_t checks, const RuleAt& at,
+                                        std::size_t pos) {
     // Most candidates are ruled out by the first checks: the verdict is
     // made once, where it is known.
     if (!checks) return Verdict{};
@@ -108,12 +108,12 @@ class Outlook {
     // Outside ASCII the index tells little; the first items are asked,
     // once per character and call.
     if ((checks & kWide) && !MayStartAt(f, pos)) return Verdict{Verdict::kSkip};
-    if ((checks & kSecond) && (pos + 1 == text_.size() || !seconds[second].Holds(text_[pos + 1])))
+    if ((checks & kSecond) && (pos + 1 == text_.size() || !at.second().Holds(text_[pos + 1])))
       return Verdict{Verdict::kSkip};
     constexpr Verdict skip{Verdict::kSkip};
     Verdict v;
     if (checks & kMemo) {
-      Memo& memo = memoOf();
+      Memo& memo = at.memo();
       if (RulesOut(f, memo, pos)) return skip;
       // A rule whose run must be followed by one of a few characters is
       // looked at before it is tried: most fail on what ends the run.

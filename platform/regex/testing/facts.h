@@ -77,14 +77,19 @@ inline std::size_t walkAsTheEngine(const Pattern& p, const Facts& facts, Matcher
                                    const std::u32string& text) {
   Outlook outlook(text);
   Outlook::Memo memo;
-  const auto memoOf = [&]() -> Outlook::Memo& { return memo; };
   std::size_t ruledOut = 0;
   for (std::size_t pos = 0; pos < text.size(); ++pos) {
     const std::size_t list = Outlook::ListOf(text[pos]);
     const Facts::CharSet* second = nullptr;
     const uint8_t checks = Outlook::ChecksIn(facts, p.CaptureCount() != 0, list, second);
+    struct {
+      const Facts::CharSet* set;
+      Outlook::Memo* kept;
+      const Facts::CharSet& second() const { return *set; }
+      Outlook::Memo& memo() const { return *kept; }
+    } at{second, &memo};
     const Outlook::Verdict v = Outlook::MayStartInList(facts, list)
-                                   ? outlook.Decide(facts, checks, second, 0, memoOf, pos)
+                                   ? outlook.Decide(facts, checks, at, pos)
                                    : Outlook::Verdict{Outlook::Verdict::kSkip};
     const bool matched = m.Match(p, text, pos) && m.Start(0) == pos;
     if (v.kind == Outlook::Verdict::kSkip) {
