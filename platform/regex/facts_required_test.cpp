@@ -131,6 +131,36 @@ TEST(RegexTest, AClosingTextThatDoesNotFollowRulesOutNoMatch) {
   }
 }
 
+// A long text is read for its closing text in blocks from its end: the
+// last occurrence is found wherever it lies, next to pieces of the text
+// that do not make it up (its first and last characters apart, or with
+// another between them), and without one every try is ruled out.
+TEST(RegexTest, TheLastClosingTextIsFoundAnywhereInALongText) {
+  const char* pattern = R"(x*%=>)";
+  auto p = Pattern::Compile(std::string("\\G(?:") + pattern + ")");
+  ASSERT_TRUE(p);
+  const Facts facts = Facts::Learn(pattern, "");
+  ASSERT_EQ(facts.RequiredText(), U"%=>");
+  Matcher m((*p)->CaptureCount());
+  const std::u32string_view pieces[] = {U"% >", U"%>%", U">%x", U"%x>", U"%=", U"x>", U"=>", U"=%"};
+  std::u32string decoys;
+  for (const std::u32string_view piece : pieces) decoys += std::u32string(piece) + std::u32string(37, U'a');
+  ASSERT_EQ(decoys.find(U"%=>"), std::u32string::npos);
+  for (std::size_t at = 0; at <= decoys.size() + 1; ++at) {
+    const std::u32string text = at > decoys.size()
+                                    ? decoys
+                                    : decoys.substr(0, at) + U"%=>" + decoys.substr(at);
+    const std::size_t last = text.rfind(U"%=>");
+    Outlook outlook(text);
+    Outlook::Memo memo;
+    for (std::size_t pos = 0; pos < text.size(); ++pos) {
+      const bool out = outlook.RulesOut(facts, memo, pos);
+      ASSERT_EQ(out, last == std::u32string::npos || pos > last) << at << " " << pos;
+      if (out) EXPECT_FALSE(m.Match(**p, text, pos)) << at << " " << pos;
+    }
+  }
+}
+
 // A class every match takes a character of, after the repetitions that
 // make one try costly: where none follows far enough, the rule is out.
 TEST(RegexTest, ARequiredClassThatDoesNotFollowRulesOutNoMatch) {

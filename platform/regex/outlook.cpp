@@ -129,27 +129,30 @@ std::size_t Outlook::lastOccurrence(char32_t c) {
 
 // Where a text of two or more characters last occurs, once per text and
 // call: rules share closing texts ("*/"), and one that does not occur costs
-// a read of the whole text. The read looks for the text's last character in
-// a loop the compiler keeps tight, and compares the rest only there.
+// a read of the whole text. The read looks for the text's first and last
+// characters at its distance in a loop the compiler keeps tight, and
+// compares the rest only there: a last character alone ("d" of "=end", ">"
+// of "]]>" in markup) is in most blocks of ordinary text.
 std::size_t Outlook::lastOccurrence(std::u32string_view needle) {
   for (const auto& [text, at] : lastTexts_)
     if (text == needle) return at;
   const char32_t* t = text_.data();
-  const char32_t last = needle.back();
+  const char32_t first = needle.front(), last = needle.back();
   const std::size_t n = needle.size();
   std::size_t at = std::u32string::npos;
-  // Blocks without the last character are passed over whole: a loop without
-  // an exit inside, which the compiler turns into vector compares.
+  // Blocks of ends without such a pair are passed over whole: a loop
+  // without an exit inside, which the compiler turns into vector compares.
+  // An end at j is of an occurrence that begins at j + 1 - n.
   constexpr std::size_t kBlock = 64;
   std::size_t k = text_.size();
   while (k >= n && at == std::u32string::npos) {
-    const std::size_t from = k >= kBlock ? k - kBlock : 0;
+    const std::size_t from = std::max(k >= kBlock ? k - kBlock : 0, n - 1);
     uint32_t seen = 0;
-    for (std::size_t j = from; j < k; ++j) seen += t[j] == last;
+    for (std::size_t j = from; j < k; ++j) seen += (t[j] == last) & (t[j + 1 - n] == first);
     if (seen != 0) {
-      for (std::size_t j = k; j > from && j >= n; --j)
-        if (t[j - 1] == last && std::u32string_view(t + j - n, n - 1) == needle.substr(0, n - 1)) {
-          at = j - n;
+      for (std::size_t j = k; j-- > from;)
+        if (t[j] == last && std::u32string_view(t + j + 1 - n, n) == needle) {
+          at = j + 1 - n;
           break;
         }
     }
