@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/regex/pattern.h"
 #include "platform/regex/testing/facts.h"
@@ -134,29 +137,42 @@ TEST(RegexTest, AClosingTextThatDoesNotFollowRulesOutNoMatch) {
 // A long text is read for its closing text in blocks from its end: the
 // last occurrence is found wherever it lies, next to pieces of the text
 // that do not make it up (its first and last characters apart, or with
-// another between them), and without one every try is ruled out.
+// another between them), and without one every try is ruled out. A text
+// that holds one found before ("a%=>" after "%=>") is read from where that
+// one lies, and so is one after its own characters.
 TEST(RegexTest, TheLastClosingTextIsFoundAnywhereInALongText) {
-  const char* pattern = R"(x*%=>)";
-  auto p = Pattern::Compile(std::string("\\G(?:") + pattern + ")");
-  ASSERT_TRUE(p);
-  const Facts facts = Facts::Learn(pattern, "");
-  ASSERT_EQ(facts.RequiredText(), U"%=>");
-  Matcher m((*p)->CaptureCount());
+  struct Rule {
+    const char* pattern;
+    std::u32string closer;
+  } rules[] = {{R"(x*%=>)", U"%=>"}, {R"(x*a%=>)", U"a%=>"}, {R"(x*%=)", U"%="}};
   const std::u32string_view pieces[] = {U"% >", U"%>%", U">%x", U"%x>", U"%=", U"x>", U"=>", U"=%"};
   std::u32string decoys;
-  for (const std::u32string_view piece : pieces) decoys += std::u32string(piece) + std::u32string(37, U'a');
+  for (int round = 0; round < 2; ++round)
+    for (const std::u32string_view piece : pieces)
+      decoys += std::u32string(piece) + std::u32string(37, U'a');
   ASSERT_EQ(decoys.find(U"%=>"), std::u32string::npos);
+  std::vector<std::pair<std::unique_ptr<Pattern>, Facts>> learnt;
+  for (const Rule& r : rules) {
+    auto p = Pattern::Compile(std::string("\\G(?:") + r.pattern + ")");
+    ASSERT_TRUE(p) << r.pattern;
+    learnt.emplace_back(std::move(*p), Facts::Learn(r.pattern, ""));
+    ASSERT_EQ(learnt.back().second.RequiredText(), r.closer) << r.pattern;
+  }
+  Matcher m(0);
   for (std::size_t at = 0; at <= decoys.size() + 1; ++at) {
     const std::u32string text = at > decoys.size()
                                     ? decoys
                                     : decoys.substr(0, at) + U"%=>" + decoys.substr(at);
-    const std::size_t last = text.rfind(U"%=>");
     Outlook outlook(text);
-    Outlook::Memo memo;
-    for (std::size_t pos = 0; pos < text.size(); ++pos) {
-      const bool out = outlook.RulesOut(facts, memo, pos);
-      ASSERT_EQ(out, last == std::u32string::npos || pos > last) << at << " " << pos;
-      if (out) EXPECT_FALSE(m.Match(**p, text, pos)) << at << " " << pos;
+    for (std::size_t i = 0; i < std::size(rules); ++i) {
+      const std::size_t last = text.rfind(rules[i].closer);
+      Outlook::Memo memo;
+      for (std::size_t pos = 0; pos < text.size(); ++pos) {
+        const bool out = outlook.RulesOut(learnt[i].second, memo, pos);
+        ASSERT_EQ(out, last == std::u32string::npos || pos > last)
+            << rules[i].pattern << " " << at << " " << pos;
+        if (out) EXPECT_FALSE(m.Match(*learnt[i].first, text, pos)) << at << " " << pos;
+      }
     }
   }
 }

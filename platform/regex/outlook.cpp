@@ -16,6 +16,32 @@ using internal::invariant;
 using internal::kKeptKeys;
 using internal::kKeyGroups;
 
+namespace {
+
+// The last j in [from, to) where `maybe` holds and `confirm` agrees; npos
+// for none. Read from the end in blocks, each first counted in a loop
+// without an exit, which the compiler turns into vector compares: a block
+// without a maybe is passed over whole, and only one with a maybe is read
+// again one by one. `maybe` must be a cheap test that holds wherever
+// confirm does.
+template <class Maybe, class Confirm>
+std::size_t lastWhere(std::size_t from, std::size_t to, const Maybe& maybe,
+                      const Confirm& confirm) {
+  constexpr std::size_t kBlock = 256;
+  for (std::size_t k = to; k > from;) {
+    const std::size_t start = k - from > kBlock ? k - kBlock : from;
+    uint32_t seen = 0;
+    for (std::size_t j = start; j < k; ++j) seen += maybe(j);
+    if (seen != 0)
+      for (std::size_t j = k; j-- > start;)
+        if (maybe(j) && confirm(j)) return j;
+    k = start;
+  }
+  return std::u32string_view::npos;
+}
+
+}  // namespace
+
 // The openers' groups of the keyed bodies that failed, by rule, with where
 // each opener ended; `key` the groups of the opener at hand (openerKey),
 // and `size` the length of the keys kept.
@@ -123,41 +149,45 @@ std::size_t Outlook::lastOccurrence(char32_t c) {
   std::size_t& at = (*lastChar_)[c];
   // Read from the end once per character and call: ordinary text holds
   // most characters near its end.
-  if (at == kUnknown) at = text_.rfind(c);
+  if (at == kUnknown) {
+    const char32_t* t = text_.data();
+    at = lastWhere(0, text_.size(), [&](std::size_t j) { return t[j] == c; },
+                   [](std::size_t) { return true; });
+  }
   return at;
 }
 
 // Where a text of two or more characters last occurs, once per text and
 // call: rules share closing texts ("*/"), and one that does not occur costs
 // a read of the whole text. The read looks for the text's first and last
-// characters at its distance in a loop the compiler keeps tight, and
-// compares the rest only there: a last character alone ("d" of "=end", ">"
-// of "]]>" in markup) is in most blocks of ordinary text.
+// characters at its distance, and compares the rest only there: a last
+// character alone ("d" of "=end", ">" of "]]>" in markup) is in most
+// blocks of ordinary text.
 std::size_t Outlook::lastOccurrence(std::u32string_view needle) {
   for (const auto& [text, at] : lastTexts_)
     if (text == needle) return at;
+  const std::size_t n = needle.size();
+  // An occurrence holds each of its characters and each text found before
+  // that it holds: the last one begins no later than the last of those
+  // does, less where it lies in the text ("-->" after "-", "<!--" after
+  // "<!"), and none follows where one of them does not. The read begins
+  // there, not at the end.
+  std::size_t to = text_.size();  // occurrences end before it
+  const auto within = [&](std::size_t lastAt, std::size_t offset) {
+    to = lastAt == std::u32string_view::npos || lastAt < offset ? 0
+                                                              : std::min(to, lastAt - offset + n);
+  };
+  for (std::size_t d = 0; lastChar_ && d < n; ++d)
+    if (needle[d] < 128 && (*lastChar_)[needle[d]] != kUnknown) within((*lastChar_)[needle[d]], d);
+  for (const auto& [text, at] : lastTexts_)
+    if (const std::size_t d = needle.rfind(text); d != std::u32string_view::npos) within(at, d);
   const char32_t* t = text_.data();
   const char32_t first = needle.front(), last = needle.back();
-  const std::size_t n = needle.size();
-  std::size_t at = std::u32string::npos;
-  // Blocks of ends without such a pair are passed over whole: a loop
-  // without an exit inside, which the compiler turns into vector compares.
   // An end at j is of an occurrence that begins at j + 1 - n.
-  constexpr std::size_t kBlock = 64;
-  std::size_t k = text_.size();
-  while (k >= n && at == std::u32string::npos) {
-    const std::size_t from = std::max(k >= kBlock ? k - kBlock : 0, n - 1);
-    uint32_t seen = 0;
-    for (std::size_t j = from; j < k; ++j) seen += (t[j] == last) & (t[j + 1 - n] == first);
-    if (seen != 0) {
-      for (std::size_t j = k; j-- > from;)
-        if (t[j] == last && std::u32string_view(t + j + 1 - n, n) == needle) {
-          at = j + 1 - n;
-          break;
-        }
-    }
-    k = from;
-  }
+  const std::size_t end = lastWhere(
+      n - 1, to, [&](std::size_t j) { return (t[j] == last) & (t[j + 1 - n] == first); },
+      [&](std::size_t j) { return std::u32string_view(t + j + 1 - n, n) == needle; });
+  const std::size_t at = end == std::u32string_view::npos ? end : end + 1 - n;
   lastTexts_.emplace_back(needle, at);
   return at;
 }
