@@ -139,7 +139,9 @@ TEST(RegexTest, AClosingTextThatDoesNotFollowRulesOutNoMatch) {
 // that do not make it up (its first and last characters apart, or with
 // another between them), and without one every try is ruled out. A text
 // that holds one found before ("a%=>" after "%=>") is read from where that
-// one lies, and so is one after its own characters.
+// one lies, and so is one after its own characters. Where the closing text
+// was first found near a rule's first position, a later position past it
+// is ruled out only once the text is read from its end.
 TEST(RegexTest, TheLastClosingTextIsFoundAnywhereInALongText) {
   struct Rule {
     const char* pattern;
@@ -159,19 +161,26 @@ TEST(RegexTest, TheLastClosingTextIsFoundAnywhereInALongText) {
     ASSERT_EQ(learnt.back().second.RequiredText(), r.closer) << r.pattern;
   }
   Matcher m(0);
-  for (std::size_t at = 0; at <= decoys.size() + 1; ++at) {
-    const std::u32string text = at > decoys.size()
-                                    ? decoys
-                                    : decoys.substr(0, at) + U"%=>" + decoys.substr(at);
-    Outlook outlook(text);
-    for (std::size_t i = 0; i < std::size(rules); ++i) {
-      const std::size_t last = text.rfind(rules[i].closer);
-      Outlook::Memo memo;
-      for (std::size_t pos = 0; pos < text.size(); ++pos) {
-        const bool out = outlook.RulesOut(learnt[i].second, memo, pos);
-        ASSERT_EQ(out, last == std::u32string::npos || pos > last)
-            << rules[i].pattern << " " << at << " " << pos;
-        if (out) EXPECT_FALSE(m.Match(*learnt[i].first, text, pos)) << at << " " << pos;
+  // In a long text the closing text is first looked for near where a rule
+  // is first asked about, and from the end once past it.
+  std::u32string longDecoys;
+  while (longDecoys.size() < 3 * Outlook::kNearFrom) longDecoys += decoys;
+  for (const auto& [all, step] : {std::pair{decoys, 1}, std::pair{longDecoys, 89}}) {
+    for (std::size_t at = 0; at <= all.size() + 1; at += step) {
+      const std::u32string text =
+          at > all.size() ? all : all.substr(0, at) + U"%=>" + all.substr(at);
+      Outlook outlook(text);
+      for (std::size_t i = 0; i < std::size(rules); ++i) {
+        const std::size_t last = text.rfind(rules[i].closer);
+        Outlook::Memo memo;
+        for (std::size_t pos = 0; pos < text.size(); ++pos) {
+          const bool out = outlook.RulesOut(learnt[i].second, memo, pos);
+          ASSERT_EQ(out, last == std::u32string::npos || pos > last)
+              << rules[i].pattern << " " << text.size() << " " << at << " " << pos;
+          if (out) {
+            EXPECT_FALSE(m.Match(*learnt[i].first, text, pos)) << at << " " << pos;
+          }
+        }
       }
     }
   }

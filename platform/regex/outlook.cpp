@@ -129,9 +129,12 @@ std::size_t Outlook::matchEnd(const ClassProbe& probe, std::size_t at) {
 bool Outlook::ruledOut(const Facts& f, Memo& memo, std::size_t pos) {
   if (!f.parts_.empty()) return partsRuledOut(f, memo, pos);
   if (!memo.known) {
-    memo.limit = requiredLimit(f);
+    // A short text is read from its end at little cost, and short nested
+    // calls are many.
+    memo.limit = pos + kNearFrom < text_.size() ? nearLimit(f, pos, memo.near) : requiredLimit(f);
     memo.known = true;
   }
+  if (pos >= memo.limit && memo.near) exactLimit(f, memo);
   if (pos < memo.limit && pos >= memo.skipEnd) return memo.keyed && keyedOut(f, pos);
   // Where only the body's failure rules a try out, the other alternative
   // may still match there.
@@ -207,6 +210,16 @@ std::size_t Outlook::lastOccurrence(const Facts::CharSet& set) {
 // case), class or closing text no longer follows where a match would need
 // it; npos without any.
 std::size_t Outlook::requiredLimit(const Facts& f) {
+  std::size_t limit = charsLimit(f);
+  // A match from pos holds its closing text at pos or later.
+  if (!f.requiredText_.empty()) {
+    const std::size_t at = lastOccurrence(f.requiredText_);
+    limit = std::min(limit, at == std::u32string::npos ? 0 : at + 1);
+  }
+  return limit;
+}
+
+std::size_t Outlook::charsLimit(const Facts& f) {
   std::size_t limit = std::u32string::npos;
   if (f.required_[0]) {
     limit = 0;
@@ -221,12 +234,33 @@ std::size_t Outlook::requiredLimit(const Facts& f) {
     const std::size_t from = f.requiredClassFrom_;
     limit = std::min(limit, at == std::u32string::npos || at < from ? 0 : at - from + 1);
   }
-  // A match from pos holds its closing text at pos or later.
-  if (!f.requiredText_.empty()) {
-    const std::size_t at = lastOccurrence(f.requiredText_);
-    limit = std::min(limit, at == std::u32string::npos ? 0 : at + 1);
-  }
   return limit;
+}
+
+// A rule is first asked about where a match of it may begin, and its
+// closing text most often follows soon ("?>" after "<?"): found there, the
+// text is not read from its end, which costs a read of the whole text where
+// only its head holds the closing text. Where the rule is asked about past
+// that, the exact limit is learnt (exactLimit).
+std::size_t Outlook::nearLimit(const Facts& f, std::size_t pos, bool& near) {
+  near = false;
+  // One read from the end for another rule is not looked for.
+  const auto read = [&](const auto& known) { return known.first == f.requiredText_; };
+  if (f.requiredText_.empty() || std::any_of(lastTexts_.begin(), lastTexts_.end(), read))
+    return requiredLimit(f);
+  constexpr std::size_t kNear = kNearFrom / 2;
+  const std::size_t at = text_.substr(pos, kNear + f.requiredText_.size()).find(f.requiredText_);
+  if (at == std::u32string_view::npos) return requiredLimit(f);
+  // The closing text's own limit is then past pos + at; where the others'
+  // is no later, it is the rule's.
+  const std::size_t others = charsLimit(f);
+  near = pos + at + 1 < others;
+  return std::min(others, pos + at + 1);
+}
+
+void Outlook::exactLimit(const Facts& f, Memo& memo) {
+  memo.limit = requiredLimit(f);
+  memo.near = false;
 }
 
 // Where the leading run of a rule tried at pos ends (after its first
@@ -319,7 +353,10 @@ void Outlook::failedBody(const Facts& f, Memo& memo, std::size_t pos) {
   invariant(b >= pos + f.openerMin_ && b <= pos + f.openerMax_,
             "an opener's match is outside its lengths");
   if (f.bodyAll_) {
-    ruledOut(f, memo, pos);  // the required limit first, which this narrows
+    // The required limit first, which this narrows: a limit learnt here
+    // holds, and one looked for again would lose it.
+    ruledOut(f, memo, pos);
+    if (memo.near) exactLimit(f, memo);
     memo.limit = std::min(memo.limit, std::max(pos + 1, b - f.openerMin_));
     return;
   }

@@ -33,9 +33,11 @@ class Outlook {
   ~Outlook();
 
   // Per rule with Facts::Remembered, what the call knows: from `limit` on
-  // its required character or text does not follow where a match needs it;
-  // before `skipEnd` its run goes on from a clean failure; for a string of
-  // escapes, `cursor` is the furthest end of a piece its reading has reached.
+  // its required character or text does not follow where a match needs it
+  // (while `near` is set, only that its closing text follows before
+  // `limit`, which is learnt again there); before `skipEnd` its run goes on
+  // from a clean failure; for a string of escapes, `cursor` is the furthest
+  // end of a piece its reading has reached.
   // Invariant: all of them only ever rule out positions where the rule
   // cannot match, given that the positions asked about never decrease.
   struct Memo {
@@ -49,8 +51,12 @@ class Outlook {
     uint32_t parts = 0;
     uint8_t form = 0;  // which string of escapes failed last
     bool keyed = false;  // a failure of a keyed body is kept (Outlook::Keyed)
+    bool near = false;   // `limit` is where the closing text was first found
   };
   static constexpr std::size_t kUnknown = ~std::size_t{0} - 1;
+  // Where more text than this follows a rule's first position, its closing
+  // text is first looked for near there (Memo::near).
+  static constexpr std::size_t kNearFrom = 2048;
 
   // The checks that apply to a rule at a position, as bits: those its facts
   // call for wherever it starts (ChecksOf), and kWide and kSecond, which
@@ -184,6 +190,11 @@ class Outlook {
  private:
   bool ruledOut(const Facts& f, Memo& memo, std::size_t pos);
   std::size_t requiredLimit(const Facts& f);
+  std::size_t charsLimit(const Facts& f);  // of the required characters and class alone
+  // requiredLimit, or where the closing text first occurs from pos when it
+  // does so nearby (Memo::near then set).
+  std::size_t nearLimit(const Facts& f, std::size_t pos, bool& near);
+  void exactLimit(const Facts& f, Memo& memo);
   std::size_t lastOccurrence(char32_t c);
   std::size_t lastOccurrence(std::u32string_view text);
   std::size_t lastOccurrence(const Facts::CharSet& set);
