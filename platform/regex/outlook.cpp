@@ -23,13 +23,15 @@ namespace {
 // without an exit, which the compiler turns into vector compares: a block
 // without a maybe is passed over whole, and only one with a maybe is read
 // again one by one. `maybe` must be a cheap test that holds wherever
-// confirm does.
+// confirm does. The blocks grow to their size from a quarter of it, as
+// most of what is looked for lies near the end: a short text's lookups
+// read little past it.
 template <class Maybe, class Confirm>
 std::size_t lastWhere(std::size_t from, std::size_t to, const Maybe& maybe,
                       const Confirm& confirm) {
   constexpr std::size_t kBlock = 256;
-  for (std::size_t k = to; k > from;) {
-    const std::size_t start = k - from > kBlock ? k - kBlock : from;
+  for (std::size_t k = to, block = kBlock / 4; k > from; block = std::min(2 * block, kBlock)) {
+    const std::size_t start = k - from > block ? k - block : from;
     uint32_t seen = 0;
     for (std::size_t j = start; j < k; ++j) seen += maybe(j);
     if (seen != 0)
