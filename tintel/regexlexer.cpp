@@ -652,22 +652,32 @@ const CompiledRule* LexerState::matchRules(const StateTable& table) {
 
 const CompiledRule* LexerState::matchRulesFast(const StateTable& table) {
   using Outlook = platform::regex::Outlook;
-  const char32_t c = Text[Pos];
+  // Nothing the loop calls moves the position: kept in a register, not
+  // read again for every candidate.
+  const std::size_t pos = Pos;
   const std::vector<Candidate>& candidates =
-      shortcuts_ ? table.byChar[platform::regex::Outlook::ListOf(c)] : table.all;
+      shortcuts_ ? table.byChar[platform::regex::Outlook::ListOf(Text[pos])] : table.all;
+  // What the decision asks of the candidate at hand (Outlook::Decide).
+  struct At {
+    LexerState& state;
+    const StateTable& table;
+    const Candidate& candidate;
+    const CompiledRule& rule;
+    const platform::regex::Facts::CharSet& second() const {
+      return table.seconds[candidate.second];
+    }
+    Outlook::Memo& memo() const { return state.memos_[rule.memoSlot]; }
+  };
   for (const Candidate& candidate : candidates) {
     const CompiledRule* rule = table.rules[candidate.index];
-    const Outlook::Verdict verdict =
-        outlook_.Decide(rule->facts, candidate.checks,
-                        candidate.checks & Outlook::kSecond ? &table.seconds[candidate.second]
-                                                            : nullptr,
-                        memos_.data(), rule->memoSlot, Pos);
+    const At at{*this, table, candidate, *rule};
+    const Outlook::Verdict verdict = outlook_.Decide(rule->facts, candidate.checks, at, pos);
     if (verdict.kind == Outlook::Verdict::kSkip) continue;
     // The budget is looked at before what may take long, the engine's try
     // and a run read to its end, not for every candidate ruled out.
     if (platform::regex::Tick() != seenTick_) checkBudget();
     if (verdict.kind == Outlook::Verdict::kMatched) {
-      matcher_->SetMatch(Pos, verdict.end);
+      matcher_->SetMatch(pos, verdict.end);
       Rule = candidate.index;
       takeGroups(*rule);
       return rule;
@@ -675,7 +685,7 @@ const CompiledRule* LexerState::matchRulesFast(const StateTable& table) {
     if (!rule->jitReady.load(std::memory_order_acquire)) Lexer->jitCompile(*rule);
     const platform::regex::Pattern& regexp = verdict.pattern ? *verdict.pattern : *rule->Regexp;
     // An engine error (a work bound hit) counts as no match.
-    if (matcher_->Match(regexp, Text, Pos, this) && matcher_->Start(0) == Pos) {
+    if (matcher_->Match(regexp, Text, pos, this) && matcher_->Start(0) == pos) {
       Rule = candidate.index;
       takeGroups(*rule);
       return rule;
@@ -684,7 +694,7 @@ const CompiledRule* LexerState::matchRulesFast(const StateTable& table) {
       if (matcher_->TimedOut()) throw budgetExceeded();
     } else {
       if (candidate.checks & Outlook::kRun)
-        outlook_.Failed(rule->facts, candidate.checks, &memos_[rule->memoSlot], Pos, verdict);
+        outlook_.Failed(rule->facts, candidate.checks, &at.memo(), pos, verdict);
     }
   }
   return nullptr;

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/regex/pattern.h"
 #include "platform/regex/testing/facts.h"
@@ -128,6 +131,58 @@ TEST(RegexTest, AClosingTextThatDoesNotFollowRulesOutNoMatch) {
       }
     });
     EXPECT_GT(ruledOut, 0u) << pattern;
+  }
+}
+
+// A long text is read for its closing text in blocks from its end: the
+// last occurrence is found wherever it lies, next to pieces of the text
+// that do not make it up (its first and last characters apart, or with
+// another between them), and without one every try is ruled out. A text
+// that holds one found before ("a%=>" after "%=>") is read from where that
+// one lies, and so is one after its own characters. Where the closing text
+// was first found near a rule's first position, a later position past it
+// is ruled out only once the text is read from its end.
+TEST(RegexTest, TheLastClosingTextIsFoundAnywhereInALongText) {
+  struct Rule {
+    const char* pattern;
+    std::u32string closer;
+  } rules[] = {{R"(x*%=>)", U"%=>"}, {R"(x*a%=>)", U"a%=>"}, {R"(x*%=)", U"%="}};
+  const std::u32string_view pieces[] = {U"% >", U"%>%", U">%x", U"%x>", U"%=", U"x>", U"=>", U"=%"};
+  std::u32string decoys;
+  for (int round = 0; round < 2; ++round)
+    for (const std::u32string_view piece : pieces)
+      decoys += std::u32string(piece) + std::u32string(37, U'a');
+  ASSERT_EQ(decoys.find(U"%=>"), std::u32string::npos);
+  std::vector<std::pair<std::unique_ptr<Pattern>, Facts>> learnt;
+  for (const Rule& r : rules) {
+    auto p = Pattern::Compile(std::string("\\G(?:") + r.pattern + ")");
+    ASSERT_TRUE(p) << r.pattern;
+    learnt.emplace_back(std::move(*p), Facts::Learn(r.pattern, ""));
+    ASSERT_EQ(learnt.back().second.RequiredText(), r.closer) << r.pattern;
+  }
+  Matcher m(0);
+  // In a long text the closing text is first looked for near where a rule
+  // is first asked about, and from the end once past it.
+  std::u32string longDecoys;
+  while (longDecoys.size() < 3 * Outlook::kNearFrom) longDecoys += decoys;
+  for (const auto& [all, step] : {std::pair{decoys, 1}, std::pair{longDecoys, 89}}) {
+    for (std::size_t at = 0; at <= all.size() + 1; at += step) {
+      const std::u32string text =
+          at > all.size() ? all : all.substr(0, at) + U"%=>" + all.substr(at);
+      Outlook outlook(text);
+      for (std::size_t i = 0; i < std::size(rules); ++i) {
+        const std::size_t last = text.rfind(rules[i].closer);
+        Outlook::Memo memo;
+        for (std::size_t pos = 0; pos < text.size(); ++pos) {
+          const bool out = outlook.RulesOut(learnt[i].second, memo, pos);
+          ASSERT_EQ(out, last == std::u32string::npos || pos > last)
+              << rules[i].pattern << " " << text.size() << " " << at << " " << pos;
+          if (out) {
+            EXPECT_FALSE(m.Match(*learnt[i].first, text, pos)) << at << " " << pos;
+          }
+        }
+      }
+    }
   }
 }
 

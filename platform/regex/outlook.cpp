@@ -16,6 +16,34 @@ using internal::invariant;
 using internal::kKeptKeys;
 using internal::kKeyGroups;
 
+namespace {
+
+// The last j in [from, to) where `maybe` holds and `confirm` agrees; npos
+// for none. Read from the end in blocks, each first counted in a loop
+// without an exit, which the compiler turns into vector compares: a block
+// without a maybe is passed over whole, and only one with a maybe is read
+// again one by one. `maybe` must be a cheap test that holds wherever
+// confirm does. The blocks grow to their size from a quarter of it, as
+// most of what is looked for lies near the end: a short text's lookups
+// read little past it.
+template <class Maybe, class Confirm>
+std::size_t lastWhere(std::size_t from, std::size_t to, const Maybe& maybe,
+                      const Confirm& confirm) {
+  constexpr std::size_t kBlock = 256;
+  for (std::size_t k = to, block = kBlock / 4; k > from; block = std::min(2 * block, kBlock)) {
+    const std::size_t start = k - from > block ? k - block : from;
+    uint32_t seen = 0;
+    for (std::size_t j = start; j < k; ++j) seen += maybe(j);
+    if (seen != 0)
+      for (std::size_t j = k; j-- > start;)
+        if (maybe(j) && confirm(j)) return j;
+    k = start;
+  }
+  return std::u32string_view::npos;
+}
+
+}  // namespace
+
 // The openers' groups of the keyed bodies that failed, by rule, with where
 // each opener ended; `key` the groups of the opener at hand (openerKey),
 // and `size` the length of the keys kept.
@@ -103,9 +131,12 @@ std::size_t Outlook::matchEnd(const ClassProbe& probe, std::size_t at) {
 bool Outlook::ruledOut(const Facts& f, Memo& memo, std::size_t pos) {
   if (!f.parts_.empty()) return partsRuledOut(f, memo, pos);
   if (!memo.known) {
-    memo.limit = requiredLimit(f);
+    // A short text is read from its end at little cost, and short nested
+    // calls are many.
+    memo.limit = pos + kNearFrom < text_.size() ? nearLimit(f, pos, memo.near) : requiredLimit(f);
     memo.known = true;
   }
+  if (pos >= memo.limit && memo.near) exactLimit(f, memo);
   if (pos < memo.limit && pos >= memo.skipEnd) return memo.keyed && keyedOut(f, pos);
   // Where only the body's failure rules a try out, the other alternative
   // may still match there.
@@ -123,38 +154,45 @@ std::size_t Outlook::lastOccurrence(char32_t c) {
   std::size_t& at = (*lastChar_)[c];
   // Read from the end once per character and call: ordinary text holds
   // most characters near its end.
-  if (at == kUnknown) at = text_.rfind(c);
+  if (at == kUnknown) {
+    const char32_t* t = text_.data();
+    at = lastWhere(0, text_.size(), [&](std::size_t j) { return t[j] == c; },
+                   [](std::size_t) { return true; });
+  }
   return at;
 }
 
 // Where a text of two or more characters last occurs, once per text and
 // call: rules share closing texts ("*/"), and one that does not occur costs
-// a read of the whole text. The read looks for the text's last character in
-// a loop the compiler keeps tight, and compares the rest only there.
+// a read of the whole text. The read looks for the text's first and last
+// characters at its distance, and compares the rest only there: a last
+// character alone ("d" of "=end", ">" of "]]>" in markup) is in most
+// blocks of ordinary text.
 std::size_t Outlook::lastOccurrence(std::u32string_view needle) {
   for (const auto& [text, at] : lastTexts_)
     if (text == needle) return at;
-  const char32_t* t = text_.data();
-  const char32_t last = needle.back();
   const std::size_t n = needle.size();
-  std::size_t at = std::u32string::npos;
-  // Blocks without the last character are passed over whole: a loop without
-  // an exit inside, which the compiler turns into vector compares.
-  constexpr std::size_t kBlock = 64;
-  std::size_t k = text_.size();
-  while (k >= n && at == std::u32string::npos) {
-    const std::size_t from = k >= kBlock ? k - kBlock : 0;
-    uint32_t seen = 0;
-    for (std::size_t j = from; j < k; ++j) seen += t[j] == last;
-    if (seen != 0) {
-      for (std::size_t j = k; j > from && j >= n; --j)
-        if (t[j - 1] == last && std::u32string_view(t + j - n, n - 1) == needle.substr(0, n - 1)) {
-          at = j - n;
-          break;
-        }
-    }
-    k = from;
-  }
+  // An occurrence holds each of its characters and each text found before
+  // that it holds: the last one begins no later than the last of those
+  // does, less where it lies in the text ("-->" after "-", "<!--" after
+  // "<!"), and none follows where one of them does not. The read begins
+  // there, not at the end.
+  std::size_t to = text_.size();  // occurrences end before it
+  const auto within = [&](std::size_t lastAt, std::size_t offset) {
+    to = lastAt == std::u32string_view::npos || lastAt < offset ? 0
+                                                              : std::min(to, lastAt - offset + n);
+  };
+  for (std::size_t d = 0; lastChar_ && d < n; ++d)
+    if (needle[d] < 128 && (*lastChar_)[needle[d]] != kUnknown) within((*lastChar_)[needle[d]], d);
+  for (const auto& [text, at] : lastTexts_)
+    if (const std::size_t d = needle.rfind(text); d != std::u32string_view::npos) within(at, d);
+  const char32_t* t = text_.data();
+  const char32_t first = needle.front(), last = needle.back();
+  // An end at j is of an occurrence that begins at j + 1 - n.
+  const std::size_t end = lastWhere(
+      n - 1, to, [&](std::size_t j) { return (t[j] == last) & (t[j + 1 - n] == first); },
+      [&](std::size_t j) { return std::u32string_view(t + j + 1 - n, n) == needle; });
+  const std::size_t at = end == std::u32string_view::npos ? end : end + 1 - n;
   lastTexts_.emplace_back(needle, at);
   return at;
 }
@@ -174,6 +212,16 @@ std::size_t Outlook::lastOccurrence(const Facts::CharSet& set) {
 // case), class or closing text no longer follows where a match would need
 // it; npos without any.
 std::size_t Outlook::requiredLimit(const Facts& f) {
+  std::size_t limit = charsLimit(f);
+  // A match from pos holds its closing text at pos or later.
+  if (!f.requiredText_.empty()) {
+    const std::size_t at = lastOccurrence(f.requiredText_);
+    limit = std::min(limit, at == std::u32string::npos ? 0 : at + 1);
+  }
+  return limit;
+}
+
+std::size_t Outlook::charsLimit(const Facts& f) {
   std::size_t limit = std::u32string::npos;
   if (f.required_[0]) {
     limit = 0;
@@ -188,12 +236,33 @@ std::size_t Outlook::requiredLimit(const Facts& f) {
     const std::size_t from = f.requiredClassFrom_;
     limit = std::min(limit, at == std::u32string::npos || at < from ? 0 : at - from + 1);
   }
-  // A match from pos holds its closing text at pos or later.
-  if (!f.requiredText_.empty()) {
-    const std::size_t at = lastOccurrence(f.requiredText_);
-    limit = std::min(limit, at == std::u32string::npos ? 0 : at + 1);
-  }
   return limit;
+}
+
+// A rule is first asked about where a match of it may begin, and its
+// closing text most often follows soon ("?>" after "<?"): found there, the
+// text is not read from its end, which costs a read of the whole text where
+// only its head holds the closing text. Where the rule is asked about past
+// that, the exact limit is learnt (exactLimit).
+std::size_t Outlook::nearLimit(const Facts& f, std::size_t pos, bool& near) {
+  near = false;
+  // One read from the end for another rule is not looked for.
+  const auto read = [&](const auto& known) { return known.first == f.requiredText_; };
+  if (f.requiredText_.empty() || std::any_of(lastTexts_.begin(), lastTexts_.end(), read))
+    return requiredLimit(f);
+  constexpr std::size_t kNear = kNearFrom / 2;
+  const std::size_t at = text_.substr(pos, kNear + f.requiredText_.size()).find(f.requiredText_);
+  if (at == std::u32string_view::npos) return requiredLimit(f);
+  // The closing text's own limit is then past pos + at; where the others'
+  // is no later, it is the rule's.
+  const std::size_t others = charsLimit(f);
+  near = pos + at + 1 < others;
+  return std::min(others, pos + at + 1);
+}
+
+void Outlook::exactLimit(const Facts& f, Memo& memo) {
+  memo.limit = requiredLimit(f);
+  memo.near = false;
 }
 
 // Where the leading run of a rule tried at pos ends (after its first
@@ -232,21 +301,21 @@ std::size_t Outlook::WholeRunEnd(const Facts& f, std::size_t pos) {
 // A match takes the whole run (none of the characters that may follow it is
 // in the run), and what comes next must be one of them; the follow set is
 // of ASCII characters, so one outside ASCII after the run rules out nothing.
-bool Outlook::FollowsRun(const Facts& f, std::size_t pos, std::size_t& end) {
+Outlook::RunLook Outlook::FollowsRun(const Facts& f, std::size_t pos) {
   // Where the "^" or the one character before the run fails, so does the
   // rule; those are known without reading the run.
-  if (f.runAtLineStart_ && pos != 0 && text_[pos - 1] != U'\n') return false;
+  if (f.runAtLineStart_ && pos != 0 && text_[pos - 1] != U'\n') return {false, kUnknown};
   if (f.hasRunFirst_ && (text_[pos] < 128 ? !f.runFirst_[text_[pos]]
                                            : !holds(f.runFirst_, f.runFirstProbe_.get(), pos, true)))
-    return false;
+    return {false, kUnknown};
   // A run that took a character outside ASCII which what follows may take
   // too may end before it in a match.
   bool wide = false;
-  end = runEnd(f, pos, f.followShared_ ? &wide : nullptr);
-  if (wide) return true;
-  if (end >= text_.size()) return false;
+  const std::size_t end = runEnd(f, pos, f.followShared_ ? &wide : nullptr);
+  if (wide) return {true, end};
+  if (end >= text_.size()) return {false, end};
   const char32_t next = text_[end];
-  return next >= 128 || f.follow_[next];
+  return {next >= 128 || f.follow_[next], end};
 }
 
 void Outlook::FailedAt(const Facts& f, Memo& memo, std::size_t pos, std::size_t end) {
@@ -286,7 +355,10 @@ void Outlook::failedBody(const Facts& f, Memo& memo, std::size_t pos) {
   invariant(b >= pos + f.openerMin_ && b <= pos + f.openerMax_,
             "an opener's match is outside its lengths");
   if (f.bodyAll_) {
-    ruledOut(f, memo, pos);  // the required limit first, which this narrows
+    // The required limit first, which this narrows: a limit learnt here
+    // holds, and one looked for again would lose it.
+    ruledOut(f, memo, pos);
+    if (memo.near) exactLimit(f, memo);
     memo.limit = std::min(memo.limit, std::max(pos + 1, b - f.openerMin_));
     return;
   }
@@ -462,8 +534,7 @@ bool Outlook::beginsNot(const Facts& f, std::size_t pos) {
 bool Outlook::CannotStartAt(const Facts& f, std::size_t pos) {
   if (pos >= text_.size()) return false;
   if (beginsNot(f, pos)) return true;
-  std::size_t end = kUnknown;
-  return f.hasFollow_ && !FollowsRun(f, pos, end);
+  return f.hasFollow_ && !FollowsRun(f, pos).follows;
 }
 
 }  // namespace platform::regex

@@ -33,9 +33,11 @@ class Outlook {
   ~Outlook();
 
   // Per rule with Facts::Remembered, what the call knows: from `limit` on
-  // its required character or text does not follow where a match needs it;
-  // before `skipEnd` its run goes on from a clean failure; for a string of
-  // escapes, `cursor` is the furthest end of a piece its reading has reached.
+  // its required character or text does not follow where a match needs it
+  // (while `near` is set, only that its closing text follows before
+  // `limit`, which is learnt again there); before `skipEnd` its run goes on
+  // from a clean failure; for a string of escapes, `cursor` is the furthest
+  // end of a piece its reading has reached.
   // Invariant: all of them only ever rule out positions where the rule
   // cannot match, given that the positions asked about never decrease.
   struct Memo {
@@ -49,8 +51,12 @@ class Outlook {
     uint32_t parts = 0;
     uint8_t form = 0;  // which string of escapes failed last
     bool keyed = false;  // a failure of a keyed body is kept (Outlook::Keyed)
+    bool near = false;   // `limit` is where the closing text was first found
   };
   static constexpr std::size_t kUnknown = ~std::size_t{0} - 1;
+  // Where more text than this follows a rule's first position, its closing
+  // text is first looked for near there (Memo::near).
+  static constexpr std::size_t kNearFrom = 2048;
 
   // The checks that apply to a rule at a position, as bits: those its facts
   // call for wherever it starts (ChecksOf), and kWide and kSecond, which
@@ -89,15 +95,18 @@ class Outlook {
     // when the decision read it (Failed learns from it).
     std::size_t end = kUnknown;
   };
-  // The decision, for a rule with the given checks; `second` is the set
-  // kSecond names, `memos[slot]` the rule's own memo (kMemo), found only
-  // once the cheaper checks let the rule through. The engine calls it
-  // before every try, and the property tests call it as the engine does.
+  // The decision, for a rule with the given checks. `at` gives what the
+  // checks ask of the rule at hand beyond its facts: at.second(), the set
+  // kSecond names, and at.memo(), the rule's own memo (kMemo). Both are
+  // read only once the cheaper checks let the rule through: most candidates
+  // never need them, and reading them for every one cost the loop more
+  // than the checks. The engine calls it before every try, and the
+  // property tests call it as the engine does.
   // Inlined into the engine's loop over a state's rules, where a call for
   // every rule at every position cost more than the checks themselves.
-  [[gnu::always_inline]] Verdict Decide(const Facts& f, uint8_t checks,
-                                        const Facts::CharSet* second, Memo* memos,
-                                        int32_t slot, std::size_t pos) {
+  template <class RuleAt>
+  [[gnu::always_inline]] Verdict Decide(const Facts& f, uint8_t checks, const RuleAt& at,
+                                        std::size_t pos) {
     // Most candidates are ruled out by the first checks: the verdict is
     // made once, where it is known.
     if (!checks) return Verdict{};
@@ -105,18 +114,22 @@ class Outlook {
     // Outside ASCII the index tells little; the first items are asked,
     // once per character and call.
     if ((checks & kWide) && !MayStartAt(f, pos)) return Verdict{Verdict::kSkip};
-    if ((checks & kSecond) && (pos + 1 == text_.size() || !second->Holds(text_[pos + 1])))
+    if ((checks & kSecond) && (pos + 1 == text_.size() || !at.second().Holds(text_[pos + 1])))
       return Verdict{Verdict::kSkip};
     constexpr Verdict skip{Verdict::kSkip};
     Verdict v;
     if (checks & kMemo) {
-      Memo& memo = memos[slot];
+      Memo& memo = at.memo();
       if (RulesOut(f, memo, pos)) return skip;
       // A rule whose run must be followed by one of a few characters is
       // looked at before it is tried: most fail on what ends the run.
-      if ((checks & kFollow) && !FollowsRun(f, pos, v.end)) {
-        NotFollowedAt(f, memo, pos, v.end);
-        return skip;
+      if (checks & kFollow) {
+        const RunLook run = FollowsRun(f, pos);
+        if (!run.follows) {
+          NotFollowedAt(f, memo, pos, run.end);
+          return skip;
+        }
+        v.end = run.end;
       }
     }
     // Where the optional part that ends the rule can no longer match, the
@@ -146,9 +159,14 @@ class Outlook {
   static constexpr std::size_t kNone = ~std::size_t{0};
   std::size_t WholeRunEnd(const Facts& f, std::size_t pos);
   // For a rule with a run follow set: whether the character after the run
-  // that a match at pos would take lets it match; `end` is set to where the
-  // run ends when it was read.
-  bool FollowsRun(const Facts& f, std::size_t pos, std::size_t& end);
+  // that a match at pos would take lets it match, and where the run ends
+  // (kUnknown where it was not read). Returned in registers: an end given
+  // back through a reference kept the caller's verdict in memory.
+  struct RunLook {
+    bool follows;
+    std::size_t end;
+  };
+  RunLook FollowsRun(const Facts& f, std::size_t pos);
   // Learns from a clean failure (no work bound hit) at pos of a rule with a
   // leading run (it fails along the rest of its run too) or a lazy body.
   // `end`, the run's end, if FollowsRun read it.
@@ -172,6 +190,11 @@ class Outlook {
  private:
   bool ruledOut(const Facts& f, Memo& memo, std::size_t pos);
   std::size_t requiredLimit(const Facts& f);
+  std::size_t charsLimit(const Facts& f);  // of the required characters and class alone
+  // requiredLimit, or where the closing text first occurs from pos when it
+  // does so nearby (Memo::near then set).
+  std::size_t nearLimit(const Facts& f, std::size_t pos, bool& near);
+  void exactLimit(const Facts& f, Memo& memo);
   std::size_t lastOccurrence(char32_t c);
   std::size_t lastOccurrence(std::u32string_view text);
   std::size_t lastOccurrence(const Facts::CharSet& set);

@@ -324,12 +324,14 @@ int lookAtDeadline(pcre2_callout_block*, void* data) {
 
 }  // namespace
 
+bool Matcher::matchWithRoom(const Pattern& p, std::u32string_view subject, std::size_t pos,
+                            Deadline* deadline) {
+  grow(p.CaptureCount() + 1);
+  return Match(p, subject, pos, deadline);
+}
+
 bool Matcher::Match(const Pattern& p, std::u32string_view subject, std::size_t pos,
                     Deadline* deadline) {
-  // A pattern with more groups than the match data holds would have its
-  // match reported as too large for it (0), which reads as no match: the
-  // data grows to it instead, so every caller may share one matcher.
-  if (p.CaptureCount() >= pairs_) grow(p.CaptureCount() + 1);
   auto* code = static_cast<pcre2_code*>(p.code());
   auto* md = static_cast<pcre2_match_data*>(data_);
   const auto* s = reinterpret_cast<PCRE2_SPTR>(subject.data());
@@ -363,6 +365,13 @@ bool Matcher::Match(const Pattern& p, std::u32string_view subject, std::size_t p
   }
   if (hit) boundHits.fetch_add(1, std::memory_order_relaxed);
   last_ = rc;
+  // A match of a pattern with more groups than the data holds is reported
+  // as too large for it (0), which would read as no match: the data grows
+  // to it and the match is made again, so every caller may share one
+  // matcher. Asked after the try, not before: tries are many, and a matcher
+  // seldom meets a pattern with more groups than the one it was made for.
+  // (Asked before the count of bound hits, the try's registers spilled.)
+  if (rc == 0) [[unlikely]] return matchWithRoom(p, subject, pos, deadline);
   return rc > 0;
 }
 

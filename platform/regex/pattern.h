@@ -199,6 +199,10 @@ class Matcher {
 
  private:
   void grow(uint32_t pairs);
+  // Grows the data to the groups of p and matches again; out of line, so
+  // that Match's own path keeps its registers.
+  [[gnu::noinline]] bool matchWithRoom(const Pattern& p, std::u32string_view subject, std::size_t pos,
+                                       Deadline* deadline);
   int retryWithLargerBounds(int rc, const Pattern& p, const void* subject, std::size_t length,
                             std::size_t pos, uint32_t firstLimit, Deadline* deadline, bool& hit);
 

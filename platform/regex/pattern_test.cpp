@@ -103,6 +103,22 @@ TEST(RegexTest, CaptureCountAndUnsetGroups) {
   EXPECT_EQ(m.Start(3), Matcher::kUnset);
 }
 
+TEST(RegexTest, AMatcherTakesPatternsWithMoreGroupsThanItWasMadeFor) {
+  auto plain = Pattern::Compile(R"(\Gx)");
+  auto grouped = Pattern::Compile(R"(\G(a)(b)(c)?)");
+  ASSERT_TRUE(plain && grouped);
+  Matcher m(0);
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(m.Match(**grouped, U"abc", 0)) << round;
+    EXPECT_EQ(m.End(0), 3u);
+    EXPECT_EQ(m.Start(3), 2u);
+    EXPECT_FALSE(m.Match(**grouped, U"ax", 0));
+    EXPECT_FALSE(m.EngineError());
+    ASSERT_TRUE(m.Match(**plain, U"x", 0));
+    EXPECT_EQ(m.End(0), 1u);
+  }
+}
+
 TEST(RegexTest, ExponentialBacktrackingIsBounded) {
   // An unclosed string whose body can match a backslash two ways.
   // The closing quote on the next line defeats PCRE2's required-character

@@ -50,12 +50,13 @@ inline std::size_t checkFailures(const Pattern& p, const Facts& facts, Matcher& 
   std::size_t ruledOut = 0;
   for (std::size_t pos = 0; pos + 1 < text.size(); ++pos) {
     Outlook::Memo memo;
-    std::size_t end = Outlook::kUnknown;
-    if (facts.RunFollow() && !outlook.FollowsRun(facts, pos, end)) {
-      outlook.NotFollowedAt(facts, memo, pos, end);
+    const Outlook::RunLook run =
+        facts.RunFollow() ? outlook.FollowsRun(facts, pos) : Outlook::RunLook{true, Outlook::kUnknown};
+    if (!run.follows) {
+      outlook.NotFollowedAt(facts, memo, pos, run.end);
     } else {
       if (m.Match(p, text, pos) || m.EngineError()) continue;
-      outlook.FailedAt(facts, memo, pos, end);
+      outlook.FailedAt(facts, memo, pos, run.end);
     }
     for (std::size_t next = pos + 1; next < text.size(); ++next) {
       if (!outlook.RulesOut(facts, memo, next)) continue;
@@ -81,8 +82,14 @@ inline std::size_t walkAsTheEngine(const Pattern& p, const Facts& facts, Matcher
     const std::size_t list = Outlook::ListOf(text[pos]);
     const Facts::CharSet* second = nullptr;
     const uint8_t checks = Outlook::ChecksIn(facts, p.CaptureCount() != 0, list, second);
+    struct {
+      const Facts::CharSet* set;
+      Outlook::Memo* kept;
+      const Facts::CharSet& second() const { return *set; }
+      Outlook::Memo& memo() const { return *kept; }
+    } at{second, &memo};
     const Outlook::Verdict v = Outlook::MayStartInList(facts, list)
-                                   ? outlook.Decide(facts, checks, second, &memo, 0, pos)
+                                   ? outlook.Decide(facts, checks, at, pos)
                                    : Outlook::Verdict{Outlook::Verdict::kSkip};
     const bool matched = m.Match(p, text, pos) && m.Start(0) == pos;
     if (v.kind == Outlook::Verdict::kSkip) {
