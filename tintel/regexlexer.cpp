@@ -762,7 +762,7 @@ void LexerState::takeGroups(const CompiledRule& rule) {
     Groups[i].clear();
     const std::size_t s = matcher_->Start(i);
     if (s == platform::regex::Matcher::kUnset || (i < 64 && !(read >> i & 1))) continue;
-    platform::utf8::AppendUTF8(Groups[i], Text.substr(s, matcher_->End(i) - s));
+    platform::utf8::AppendUTF8(Groups[i], codePoints(s, matcher_->End(i)));
   }
 }
 
@@ -771,7 +771,7 @@ void LexerState::takeSpans(const CompiledRule& rule) {
   for (uint32_t i = 0; i < spans_.size(); ++i) {
     const std::size_t s = matcher_->Start(i);
     spans_[i] = s == platform::regex::Matcher::kUnset ? std::u32string_view()
-                                                       : Text.substr(s, matcher_->End(i) - s);
+                                                       : codePoints(s, matcher_->End(i));
   }
 }
 
@@ -803,12 +803,12 @@ Token LexerState::Next() {
         continue;
       }
       if (sink_) {
-        sink_->TakeCodePoints(Error, Text.substr(Pos, 1));
+        sink_->TakeCodePoints(Error, codePoints(Pos, Pos + 1));
         ++Pos;
         continue;
       }
       out.Type = Error;
-      platform::utf8::AppendUTF8(out.Value.erase(), Text.substr(Pos, 1));
+      platform::utf8::AppendUTF8(out.Value.erase(), codePoints(Pos, Pos + 1));
       ++Pos;
       return out;
     }
@@ -830,14 +830,14 @@ Token LexerState::Next() {
       // Without a mutator its text was not made (takeGroups): it is made in
       // the token's place, not moved there.
       if (sink_ && !rule->Mutator) {
-        sink_->TakeCodePoints(*type, Text.substr(start, end - start));
+        sink_->TakeCodePoints(*type, codePoints(start, end));
         continue;
       }
       out.Type = *type;
       if (rule->Mutator)
         out.Value = std::move(Groups[0]);
       else
-        platform::utf8::AppendUTF8(out.Value.erase(), Text.substr(start, end - start));
+        platform::utf8::AppendUTF8(out.Value.erase(), codePoints(start, end));
       return out;
     }
     if (sink_ && !rule->Mutator && handsSpans(*rule)) {

@@ -261,6 +261,12 @@ class LexerState : private platform::regex::Deadline {
   void takeGroups(const CompiledRule& rule);
   // The code points of each group of the rule's last match, in spans_.
   void takeSpans(const CompiledRule& rule);
+  // Text[from, to), for bounds a match gave: without substr's check, whose
+  // throw left the step function with a call per token where the compiler
+  // chose not to inline it.
+  std::u32string_view codePoints(std::size_t from, std::size_t to) const {
+    return {Text.data() + from, to - from};
+  }
   // Looks at the budget (at a new tick); throws once it is used up.
   void checkBudget();
   void readClock();
