@@ -283,8 +283,10 @@ TEST(RequestMemory, BodiesThatHoldTheShareBetweenThemDoNotWaitForEachOther) {
   EXPECT_LT(drained, 35) << "s until every connection had ended, of a time-out of 30 s";
   EXPECT_GE(took, 0) << "the render of a megabyte had no reply";
   // It waited for the first time-out at least; it now waits for CPU time
-  // on a busy machine, which no bound here can tell from a wait for memory.
-  EXPECT_LT(took, 20) << "s for the render of a megabyte, of a time-out of 30 s";
+  // on a busy machine, which no bound here can tell from a wait for memory
+  // but one short of the time-out: on two CPUs that four test builds share,
+  // it took 20.3 s.
+  EXPECT_LT(took, 25) << "s for the render of a megabyte, of a time-out of 30 s";
   EXPECT_TRUE(srv.alive());
 }
 
