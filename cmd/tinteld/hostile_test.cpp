@@ -146,7 +146,7 @@ TEST_F(Hostile, ExpectContinueIsAnsweredBeforeTheBody) {
   std::ofstream(dir.path() / "body.json")
       << R"({"language":"plaintext","text":")" << std::string(1500000, 'x') << "\"}";
   auto f = run({"/usr/bin/curl", "-sv", "--expect100-timeout", "5", "-o",
-                (dir.path() / "reply.json").string(), "-w", "%{time_total}", "-H",
+                (dir.path() / "reply.json").string(), "-H",
                 "Cookie: " + creds.cookie, "-H", "X-CSRF-Token: " + creds.token, "-H",
                 "Content-Type: application/json", "--data-binary",
                 "@" + (dir.path() / "body.json").string(),
@@ -154,7 +154,10 @@ TEST_F(Hostile, ExpectContinueIsAnsweredBeforeTheBody) {
   ASSERT_EQ(f.status, 0) << f.err;
   EXPECT_NE(f.err.find("> Expect: 100-continue"), std::string::npos) << f.err;
   EXPECT_NE(f.err.find("< HTTP/1.1 100 Continue"), std::string::npos) << f.err;
-  EXPECT_LT(std::stod(f.out), 4.0) << "curl waited for the interim reply";
+  // curl says so when it gives up waiting and sends the body anyway; the
+  // whole call's time, which holds the render, told it apart only on an
+  // idle machine (4.6 s under TSan on two busy CPUs).
+  EXPECT_EQ(f.err.find("Done waiting for 100-continue"), std::string::npos) << f.err;
   std::string reply = slurp(dir.path() / "reply.json");
   EXPECT_TRUE(reply.starts_with("{\"html\":")) << reply.substr(0, 200);
 }
