@@ -130,8 +130,13 @@ std::string repeat(std::string_view unit, std::size_t n) {
 // block comments after the name at every later closer in every way (the
 // same for each comment more), and Genshi's script and style bodies, closed
 // by what their opener took, which each opener without a closer read to the
-// end of the text from every ">" after it. Each now lexes within a tenth
-// of its budget, and Lua's texts with no work bound hit. (A build that
+// end of the text from every ">" after it. Lua's look-ahead also read every
+// later closer of its comment's level after each name, so that a comment
+// after every function's name cost the square of the text. Each now lexes
+// within a tenth of its budget, and Lua's texts with no work bound hit,
+// those of 256 KiB too (one comment per name, two, levels that differ,
+// and names that the look-ahead finds a "." for only at the text's end,
+// after every closer). (A build that
 // checks its invariants tries every rule at a call's first steps, Genshi's
 // script rule too, which on these texts hits a bound once.)
 TEST(BoundsTest, RulesThatBacktrackedWithoutEndStayWellWithinTheBudget) {
@@ -145,6 +150,13 @@ TEST(BoundsTest, RulesThatBacktrackedWithoutEndStayWellWithinTheBudget) {
       {"lua", repeat("function f --[[x]] --[[y]] () end\n", 118), true},
       {"lua", repeat("local function f\n" + repeat(" --[[ ]] ", 5) + "return 1 end\n", 50), true},
       {"lua", repeat("local function f\n" + repeat("  --[[ ]]\n", 4) + "return 1 end\n", 50), true},
+      {"lua", repeat("function f --[[x]] () end\n", 10082), true},
+      {"lua", repeat("function f --[[x]] --[[y]] () end\n", 7710), true},
+      {"lua",
+       repeat("function f --[==[x]==] --[[y]] () end\n", 6898) +
+           "function a --[==[ ]==] :b() end\n",
+       true},
+      {"lua", repeat("function f --[[x]] () end\n", 10082) + "t --[[c]] .y = 1\n", true},
       // A script opened every 20 lines, never closed.
       {"genshi", repeat("<script type=\"text/javascript\">\n" + repeat(markup, 19), 56)},
       // A hundred self-closed scripts in 256 KiB.

@@ -258,7 +258,10 @@ Status RegexLexer::compile() const {
       if (rule.Regexp) continue;
       auto parsed = std::make_unique<platform::regex::ParsedPattern>(
           platform::regex::Rewritten(unanchoredPattern(rule), platform::regex::EngineProbe()));
-      auto re = platform::regex::Pattern::CompileAnchored(*parsed, /*jit=*/false);
+      // A rule whose token is its whole match, and that changes no state
+      // by what it took, reads none of its groups.
+      const bool readsGroups = (rule.Type && !rule.Type.Type()) || rule.Mutator;
+      auto re = platform::regex::Pattern::CompileAnchored(*parsed, /*jit=*/false, readsGroups);
       if (!re) return Fail(fmt::format("failed to compile rule {}.{}: {}", state, i, re.error()));
       maxCaptures_ = std::max(maxCaptures_, (*re)->CaptureCount());
       rule.Regexp = std::move(*re);
@@ -453,6 +456,9 @@ platform::regex::Matcher* takeMatcher(uint32_t captures, std::size_t textSize, u
 
 void LexerState::MatcherRelease::operator()(platform::regex::Matcher* m) const {
   if (spare && !sparesGone && spares.list.size() < kSpares) {
+    // What it learnt of the text goes with the call, while the memory
+    // budget's lease it was charged to is still held.
+    m->Remember(true);
     spares.list.emplace_back(captures, m);
     return;
   }
@@ -475,10 +481,18 @@ LexerState::LexerState(const RegexLexer& lexer, CodePoints own, std::u32string_v
   platform::regex::Matcher* m = takeMatcher(lexer.maxCaptures_, Text.size(), room);
   matcher_ = decltype(matcher_)(m, MatcherRelease{room, Text.size() < kSpareTextSize});
   begin(opts);
+  // Without the shortcuts the look-aheads learn nothing of the text, so
+  // that the two give the same tokens.
+  m->Remember(shortcuts_);
 }
 
 void LexerState::begin(const TokeniseOptions& opts) {
-  options = opts;
+  // A nested call, of which a text may make thousands, mostly starts in
+  // the state its last one did: the name is copied only when it differs.
+  static_assert(sizeof(TokeniseOptions) == sizeof(std::string) + alignof(std::string),
+                "the options hold a state's name and Nested, each copied here");
+  options.Nested = opts.Nested;
+  if (options.State != opts.State) options.State = opts.State;
   outlook_ = platform::regex::Outlook(Text);
   Stack.push_back(options.State);
   shortcuts_ = firstCharFilter.load(std::memory_order_relaxed);
@@ -583,6 +597,8 @@ void LexerState::renew(std::u32string_view text, const TokeniseOptions& opts) {
   spent_ = lastClock_ = 0;
   clockThread_ = nullptr;
   begin(opts);
+  // The new text may lie where the last one did.
+  matcher_->Remember(shortcuts_);
 }
 
 std::string LexerState::Slice(std::size_t from, std::size_t to) const {

@@ -164,8 +164,12 @@ bool wordLiteral(const Node& n) {
 class Writer {
  public:
   // With `looks`, a callout is written before each of those nodes.
-  explicit Writer(std::string_view p, const std::vector<const Node*>* looks = nullptr)
-      : p_(p), looks_(looks) {
+  explicit Writer(std::string_view p, const std::vector<const Node*>* looks = nullptr,
+                  const MemoPoints* memo = nullptr, Remember remember = Remember::kNo)
+      : p_(p),
+        looks_(looks),
+        memo_(remember != Remember::kNo && memo && !memo->empty() ? memo : nullptr),
+        holds_(remember == Remember::kFailuresAndHolds && memo_ && memo_->mayStopAtHold) {
     out_.reserve(p.size() + p.size() / 4);
   }
 
@@ -229,14 +233,37 @@ class Writer {
           replace(n.begin, n.end, trie);
           return;
         }
+        if (memo_) {
+          for (std::size_t i = 0; i < memo_->loops.size(); ++i)
+            if (memo_->loops[i].begin == n.begin) return rememberingLoop(n, i);
+        }
         alternatives(n.alternatives);
         return;
       case Node::kLook:
+        if (holds_ &&
+            std::find(memo_->looks.begin(), memo_->looks.end(), n.begin) != memo_->looks.end()) {
+          // Held, the search passes a callout that tells the states it
+          // came through.
+          replace(n.begin + 3, n.begin + 3, "(?:");
+          alternatives(n.alternatives);
+          replace(n.end - 1, n.end - 1, ")(?C" + std::to_string(kHeldCallout) + ")");
+          return;
+        }
         alternatives(n.alternatives);
         return;
       case Node::kOpaque:
         return;  // a back-reference, a recursion, a verb: nothing to change
     }
+  }
+
+  // A memo point: `(?:A|B)*` becomes `(?:(?Center)(?:A|B)|(?Cleave)(*F))*`,
+  // whose last alternative is tried once every way on through the others
+  // has failed; it holds where the state is known to, with (*ACCEPT).
+  void rememberingLoop(const Node& n, std::size_t i) {
+    replace(n.begin + 3, n.begin + 3, "(?C" + std::to_string(EnterCallout(i)) + ")(?:");
+    alternatives(n.alternatives);
+    replace(n.end - 1, n.end - 1,
+            ")|(?C" + std::to_string(LeaveCallout(i)) + (holds_ ? ")(*ACCEPT)" : ")(*F)"));
   }
 
   void escape(const Node& n) {
@@ -340,6 +367,8 @@ class Writer {
 
   std::string_view p_;
   const std::vector<const Node*>* looks_;
+  const MemoPoints* memo_;
+  bool holds_;
   std::string out_;
   std::size_t at_ = 0;  // the pattern is written up to here
   mutable const Node* listAsked_ = nullptr;
@@ -348,12 +377,14 @@ class Writer {
 
 }  // namespace
 
-std::expected<std::string, std::string> Adapt(const ParsedPattern& parsed) {
-  if (const Tree* tree = parsed.tree()) return Writer(parsed.Text()).Run(*tree);
+std::expected<std::string, std::string> Adapt(const ParsedPattern& parsed, Remember remember) {
+  if (const Tree* tree = parsed.tree())
+    return Writer(parsed.Text(), nullptr, &parsed.Memo(), remember).Run(*tree);
   return std::unexpected("syntax not supported at offset " + std::to_string(parsed.UnreadAt()));
 }
-std::string AdaptWithLooks(const ParsedPattern& parsed, const std::vector<const Node*>& looks) {
-  return Writer(parsed.Text(), &looks).Run(*parsed.tree());
+std::string AdaptWithLooks(const ParsedPattern& parsed, const std::vector<const Node*>& looks,
+                           const MemoPoints& memo, Remember remember) {
+  return Writer(parsed.Text(), &looks, &memo, remember).Run(*parsed.tree());
 }
 
 }  // namespace platform::regex

@@ -1,6 +1,8 @@
 #pragma once
 // The engine's (PCRE2's) form of a pattern, written from its tree once the
 // rewrites are made (adapt.cpp lists what differs between the two syntaxes).
+#include <cstddef>
+#include <cstdint>
 #include <expected>
 #include <string>
 #include <vector>
@@ -9,12 +11,28 @@
 
 namespace platform::regex {
 
+// How the memo points of a pattern (tree.h, MemoPoints) are written: not at
+// all, as callouts where a state begins and where every way on from it has
+// failed, or with those last able to hold the look-ahead too.
+enum class Remember : uint8_t { kNo, kFailures, kFailuresAndHolds };
+// The numbers of those callouts: the look-ahead's success, then two for each
+// loop, in the order of MemoPoints::loops. A deadline's are 0 and 255.
+inline constexpr uint32_t kHeldCallout = 1;
+inline constexpr uint32_t EnterCallout(std::size_t loop) {
+  return 2 + 2 * static_cast<uint32_t>(loop);
+}
+inline constexpr uint32_t LeaveCallout(std::size_t loop) {
+  return 3 + 2 * static_cast<uint32_t>(loop);
+}
+
 // The PCRE2 form of a pattern; for one whose tree could not be read, the
 // error "syntax not supported at offset N", N where reading stopped.
-std::expected<std::string, std::string> Adapt(const ParsedPattern& rewritten);
+std::expected<std::string, std::string> Adapt(const ParsedPattern& rewritten,
+                                              Remember remember = Remember::kNo);
 // The same for a read pattern, with a callout before each of `looks`: the
 // form of a pattern that looks at its deadline where its steps may scan
-// far (scan.h).
-std::string AdaptWithLooks(const ParsedPattern& rewritten, const std::vector<const Node*>& looks);
+// far (scan.h). `memo`: the points of the pattern it was parsed again from.
+std::string AdaptWithLooks(const ParsedPattern& rewritten, const std::vector<const Node*>& looks,
+                           const MemoPoints& memo = {}, Remember remember = Remember::kNo);
 
 }  // namespace platform::regex

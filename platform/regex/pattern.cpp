@@ -4,15 +4,17 @@
 #include <pcre2.h>
 
 #include <algorithm>
-#include <bit>
 #include <atomic>
+#include <bit>
+#include <cctype>
 #include <chrono>
 #include <map>
 #include <mutex>
-#include <thread>
-#include <cctype>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "platform/budget.h"
 #include "platform/regex/adapt.h"
@@ -157,7 +159,8 @@ class Probe final : public ItemProbe {
 // The engine's form of a rewritten pattern, or why there is none: PCRE2's
 // own message for what it refuses as written, else where the reader
 // stopped.
-std::expected<std::string, std::string> adapted(const ParsedPattern& rewritten) {
+std::expected<std::string, std::string> adapted(const ParsedPattern& rewritten,
+                                                Remember remember = Remember::kNo) {
   if (!rewritten.tree()) {
     int error = 0;
     PCRE2_SIZE offset = 0;
@@ -165,7 +168,7 @@ std::expected<std::string, std::string> adapted(const ParsedPattern& rewritten) 
     if (!code) return std::unexpected(errorText(error));
     pcre2_code_free(code);
   }
-  return Adapt(rewritten);
+  return Adapt(rewritten, remember);
 }
 
 }  // namespace
@@ -183,21 +186,40 @@ std::expected<std::unique_ptr<Pattern>, std::string> Pattern::Compile(std::strin
                                                                       bool jit) {
   // The work bound is read from the pattern as rewritten, in the system's
   // syntax, before the adapter spells its word boundaries and classes out.
-  return compileRewritten(Rewritten(pattern, EngineProbe()), "", jit, true);
+  return compileRewritten(Rewritten(pattern, EngineProbe()), "", jit, true, Remember::kNo);
 }
 
 std::expected<std::unique_ptr<Pattern>, std::string> Pattern::CompileAnchored(
-    const ParsedPattern& rewritten, bool jit) {
-  return compileRewritten(rewritten, "\\G", jit, false);
+    const ParsedPattern& rewritten, bool jit, bool readsGroups) {
+  return compileRewritten(rewritten, "\\G", jit, false,
+                          readsGroups ? Remember::kFailures : Remember::kFailuresAndHolds);
 }
 
+// Its memo points as written into it (for the guarded form), and each
+// loop's level.
+struct Pattern::Remembering {
+  MemoPoints points;
+  Remember form = Remember::kNo;
+  std::vector<uint32_t> levels;
+};
+
+const uint32_t* Pattern::memoLevels() const { return remembering_->levels.data(); }
+
 std::expected<std::unique_ptr<Pattern>, std::string> Pattern::compileRewritten(
-    const ParsedPattern& rewritten, std::string_view prefix, bool jit, bool readScans) {
-  const std::expected<std::string, std::string> form = adapted(rewritten);
+    const ParsedPattern& rewritten, std::string_view prefix, bool jit, bool readScans,
+    Remember remember) {
+  const std::expected<std::string, std::string> form = adapted(rewritten, remember);
   if (!form) return std::unexpected(form.error());
   auto p = compile(std::string(prefix) + *form, jit, true);
-  if (p) (*p)->anchored_ = !prefix.empty();
-  if (p && readScans) (*p)->LearnScans(rewritten);
+  if (!p) return p;
+  (*p)->anchored_ = !prefix.empty();
+  if (remember != Remember::kNo && !rewritten.Memo().empty()) {
+    auto r = std::make_unique<Remembering>(rewritten.Memo(), remember);
+    for (const MemoPoints::Loop& loop : r->points.loops) r->levels.push_back(loop.level);
+    (*p)->remembering_ = std::move(r);
+    (*p)->plain_ = false;
+  }
+  if (readScans) (*p)->LearnScans(rewritten);
   return p;
 }
 
@@ -239,6 +261,7 @@ void Pattern::JitCompile() {
   // Without JIT every match runs in the interpreter, which gives the same
   // results, only slower.
   jit_ = pcre2_jit_compile(static_cast<pcre2_code*>(code_), PCRE2_JIT_COMPLETE) == 0;
+  plain_ = jit_ && !remembering_;
 }
 
 void* Pattern::guardedCode() const {
@@ -253,8 +276,11 @@ void* Pattern::guardedCode() const {
     } else {
       const ParsedPattern parsed(rewritten_, EngineProbe());
       const std::vector<const Node*> looks = NodesAt(*parsed.tree(), lookAt_);
-      code = compileAdapted((anchored_ ? "\\G" : "") + AdaptWithLooks(parsed, looks),
-                            kMatchOptions, error, offset);
+      const Remembering plain;
+      const Remembering& r = remembering_ ? *remembering_ : plain;
+      code =
+          compileAdapted((anchored_ ? "\\G" : "") + AdaptWithLooks(parsed, looks, r.points, r.form),
+                         kMatchOptions, error, offset);
     }
     if (!code) return;
     guardedJit_ = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0;
@@ -267,6 +293,142 @@ Pattern::~Pattern() {
   pcre2_code_free(static_cast<pcre2_code*>(code_));
   pcre2_code_free(static_cast<pcre2_code*>(guarded_));
 }
+
+// The states of a remembering pattern's search that a subject taught it:
+// each (a memo point's number, where it stands, and the length of its
+// level: memoState) with whether it failed or held. Open addressing on
+// 64-bit words: the state's bits, with one for a word in use and one for
+// "held" (a loop's number takes seven bits of its eight).
+class StateSet {
+ public:
+  static constexpr uint64_t kUsed = uint64_t{1} << 63, kHeld = 1u << 7;
+
+  // The state's word, or null when it is not known.
+  uint64_t* find(uint64_t state) {
+    if (slots_.empty()) return nullptr;
+    for (std::size_t i = slot(state);; i = (i + 1) & mask()) {
+      if (!(slots_[i] & kUsed)) return nullptr;
+      if ((slots_[i] & ~(kUsed | kHeld)) == state) return &slots_[i];
+    }
+  }
+  // Adds a state not known yet; false, with nothing added, when the set
+  // may not grow.
+  bool add(uint64_t state, bool held, struct MatchMemo& memo);
+  std::size_t bytes() const { return slots_.size() * sizeof(uint64_t); }
+
+ private:
+  std::size_t mask() const { return slots_.size() - 1; }
+  std::size_t slot(uint64_t state) const {
+    return static_cast<std::size_t>((state * 0x9E3779B97F4A7C15u) >> shift_);
+  }
+  std::vector<uint64_t> slots_;
+  std::size_t used_ = 0;
+  int shift_ = 64;
+};
+
+struct MemoTable {
+  const Pattern* pattern = nullptr;
+  StateSet known;
+};
+
+// What the look-aheads learnt of one subject, and the states open in the
+// search now running, innermost last.
+struct MatchMemo {
+  const char32_t* subject = nullptr;
+  std::size_t length = 0;
+  std::vector<MemoTable> tables;  // a lexer has few remembering patterns
+  std::vector<uint64_t> open;
+  // What the sets may still take, in bytes: in proportion to the text (a
+  // state is rarely learnt twice in one place), and, for work under a
+  // memory budget, what it grants. Past it a search runs as it would
+  // without them.
+  std::size_t room = 0;
+  memory::Lease* lease = nullptr;
+  std::size_t charged = 0;
+
+  MatchMemo() = default;
+  MatchMemo(const MatchMemo&) = delete;
+  MatchMemo& operator=(const MatchMemo&) = delete;
+  ~MatchMemo() {
+    if (lease) lease->Release(charged);
+  }
+
+  bool take(std::size_t bytes) {
+    if (bytes > room) return false;
+    if (lease && !lease->Grow(bytes)) {
+      room = 0;
+      return false;
+    }
+    room -= bytes;
+    charged += bytes;
+    return true;
+  }
+
+  // A state entered: false when it is known, and its repetition is not to
+  // be tried.
+  bool enter(MemoTable& t, uint64_t state) {
+    if (t.known.find(state)) return false;
+    open.push_back(state);
+    return true;
+  }
+  // Every way on from a state tried (the last alternative of its
+  // repetition): true when it is known to hold.
+  bool leave(MemoTable& t, uint64_t state) {
+    if (!open.empty() && open.back() == state) {
+      open.pop_back();
+      t.known.add(state, false, *this);
+      return false;
+    }
+    const uint64_t* word = t.known.find(state);
+    if (!word || !(*word & StateSet::kHeld)) return false;
+    held(t);
+    return true;
+  }
+  // The look-ahead held: the states still open are those its success came
+  // through, as no search leaves one (the memo points stand in no atomic
+  // group) but by failing from it.
+  void held(MemoTable& t) {
+    for (const uint64_t state : open) {
+      if (uint64_t* word = t.known.find(state)) {
+        *word |= StateSet::kHeld;
+      } else {
+        t.known.add(state, true, *this);
+      }
+    }
+    open.clear();
+  }
+};
+
+bool StateSet::add(uint64_t state, bool held, MatchMemo& memo) {
+  if (2 * (used_ + 1) > slots_.size()) {
+    const std::size_t size = slots_.empty() ? 1024 : 2 * slots_.size();
+    if (!memo.take((size - slots_.size()) * sizeof(uint64_t))) return false;
+    std::vector<uint64_t> old = std::exchange(slots_, std::vector<uint64_t>(size));
+    shift_ = 64 - std::countr_zero(size);
+    for (const uint64_t word : old) {
+      if (!(word & kUsed)) continue;
+      std::size_t i = slot(word & ~(kUsed | kHeld));
+      while (slots_[i] & kUsed) i = (i + 1) & mask();
+      slots_[i] = word;
+    }
+  }
+  std::size_t i = slot(state);
+  while (slots_[i] & kUsed) i = (i + 1) & mask();
+  slots_[i] = state | kUsed | (held ? kHeld : 0);
+  ++used_;
+  return true;
+}
+
+// The callout data of a try: its deadline, for the callouts of a guarded
+// form, and what the look-aheads of a remembering pattern learn.
+struct Callouts {
+  Deadline* deadline = nullptr;
+  uint32_t seen = Tick();
+  bool timedOut = false;
+  MatchMemo* memo = nullptr;  // null when they do not
+  MemoTable* table = nullptr;
+  const uint32_t* levels = nullptr;
+};
 
 Matcher::Matcher(uint32_t maxCaptures, std::size_t subjectSize)
     : longSubject_(subjectSize >= kLongSubject) {
@@ -303,23 +465,47 @@ uint32_t firstTryLimit(const Deadline& deadline, std::size_t left) {
   return static_cast<uint32_t>(std::clamp<uint64_t>(limit, kMinFirstTryLimit, kMatchLimit));
 }
 
-// The callout data of a guarded try.
-struct Guard {
-  Deadline* deadline = nullptr;
-  uint32_t seen = Tick();
-  bool timedOut = false;
-};
+// A state of a memo point: where it stands and the length of its level, or
+// nullopt where it cannot be told apart in 64 bits (then nothing is learnt).
+std::optional<uint64_t> memoState(const pcre2_callout_block& b, std::size_t loop, uint32_t level) {
+  std::size_t length = 0;
+  if (level) {
+    if (level >= b.capture_top) return std::nullopt;
+    const PCRE2_SIZE from = b.offset_vector[2 * level], to = b.offset_vector[2 * level + 1];
+    if (from == PCRE2_UNSET || to < from) return std::nullopt;
+    length = to - from;
+  }
+  if (b.current_position >= (std::size_t{1} << 39) || length >= (1u << 16)) return std::nullopt;
+  return uint64_t{b.current_position} << 24 | uint64_t{length} << 8 | loop;
+}
 
-// Called at the callouts of a guarded pattern. A count of calls would be
-// no bound on time either: one item may scan the rest of the text.
-int lookAtDeadline(pcre2_callout_block*, void* data) {
-  auto* guard = static_cast<Guard*>(data);
-  const uint32_t tick = Tick();
-  if (tick == guard->seen) return 0;
-  guard->seen = tick;
-  if (!guard->deadline->Passed()) return 0;
-  guard->timedOut = true;
-  return Matcher::kTimedOut;  // ends the match with this code
+// Called at the callouts of a try. The deadline's: a count of calls would
+// be no bound on time either, as one item may scan the rest of the text.
+// A memo point's: 0 goes on, 1 fails there.
+int onCallout(pcre2_callout_block* b, void* data) {
+  auto& c = *static_cast<Callouts*>(data);
+  const uint32_t n = b->callout_number;
+  if (n == 0 || n == 255) {
+    if (!c.deadline) return 0;
+    const uint32_t tick = Tick();
+    if (tick == c.seen) return 0;
+    c.seen = tick;
+    if (!c.deadline->Passed()) return 0;
+    c.timedOut = true;
+    return Matcher::kTimedOut;  // ends the match with this code
+  }
+  if (n == kHeldCallout) {
+    if (c.memo) c.memo->held(*c.table);
+    return 0;
+  }
+  const bool enter = n % 2 == 0;
+  const std::size_t loop = (n - 2) / 2;
+  const std::optional<uint64_t> state = c.memo ? memoState(*b, loop, c.levels[loop]) : std::nullopt;
+  // Without a state the search runs as the pattern without callouts does:
+  // it tries the repetition, and the last alternative fails.
+  if (!state) return enter ? 0 : 1;
+  if (enter) return c.memo->enter(*c.table, *state) ? 0 : 1;
+  return c.memo->leave(*c.table, *state) ? 0 : 1;
 }
 
 }  // namespace
@@ -330,15 +516,58 @@ bool Matcher::matchWithRoom(const Pattern& p, std::u32string_view subject, std::
   return Match(p, subject, pos, deadline);
 }
 
+void Matcher::forget() { memo_.reset(); }
+
+bool Matcher::matchOther(const Pattern& p, std::u32string_view subject, std::size_t pos,
+                         Deadline* deadline) {
+  if (!p.remembers()) return attempt(p, subject, pos, deadline, nullptr, p.jit());
+  Callouts callouts{deadline};
+  if (remember_) {
+    if (memo_ && (memo_->subject != subject.data() || memo_->length != subject.size())) forget();
+    if (!memo_) {
+      memo_ = std::make_unique<MatchMemo>();
+      memo_->subject = subject.data();
+      memo_->length = subject.size();
+      // Some two states a code point, in sets half full.
+      memo_->room = std::max<std::size_t>(std::size_t{1} << 16, 32 * subject.size());
+      memo_->lease = memory::CurrentLease();
+    }
+    MatchMemo& memo = *memo_;
+    // A try that ran out of its bounds left states open.
+    memo.open.clear();
+    auto t = std::find_if(memo.tables.begin(), memo.tables.end(),
+                          [&](const MemoTable& m) { return m.pattern == &p; });
+    if (t == memo.tables.end()) t = memo.tables.insert(t, MemoTable{&p, {}});
+    callouts.memo = &memo;
+    callouts.table = &*t;
+    callouts.levels = p.memoLevels();
+  }
+  pcre2_match_context* ctx = threadContext().match;
+  pcre2_set_callout(ctx, onCallout, &callouts);
+  const bool matched = attempt(p, subject, pos, deadline, &callouts, p.jit());
+  pcre2_set_callout(ctx, nullptr, nullptr);
+  return matched;
+}
+
 bool Matcher::Match(const Pattern& p, std::u32string_view subject, std::size_t pos,
                     Deadline* deadline) {
+  // Most tries run machine code without callouts: one test sends the rest
+  // (the interpreter, a remembering pattern) another way.
+  if (!p.plain()) [[unlikely]]
+    return matchOther(p, subject, pos, deadline);
+  return attempt(p, subject, pos, deadline, nullptr, true);
+}
+
+[[gnu::always_inline]] inline bool Matcher::attempt(const Pattern& p, std::u32string_view subject,
+                                                    std::size_t pos, Deadline* deadline,
+                                                    Callouts* callouts, bool jit) {
   auto* code = static_cast<pcre2_code*>(p.code());
   auto* md = static_cast<pcre2_match_data*>(data_);
   const auto* s = reinterpret_cast<PCRE2_SPTR>(subject.data());
   ThreadContext& thread = threadContext();
   pcre2_match_context* ctx = thread.match;
   int rc = PCRE2_ERROR_NOMATCH;
-  bool interpret = !p.jit(), hit = false;
+  bool interpret = !jit, hit = false;
   if (!interpret) {
     // Where one step costs a bounded amount, the library's limit bounds the
     // time of a try well enough.
@@ -347,20 +576,22 @@ bool Matcher::Match(const Pattern& p, std::u32string_view subject, std::size_t p
     thread.setLimit(first);
     rc = pcre2_jit_match(code, s, subject.size(), pos, 0, md, ctx);
     if (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_JIT_STACKLIMIT)
-      rc = retryWithLargerBounds(rc, p, s, subject.size(), pos, first, deadline, hit);
+      rc = retryWithLargerBounds(rc, p, s, subject.size(), pos, first, deadline, hit, callouts);
     // A JIT failure (its stack, memory) must not decide the result.
     interpret = rc < 0 && rc != PCRE2_ERROR_NOMATCH && !isBoundHit(rc) && rc != kTimedOut;
   }
   if (interpret) {
     // The interpreter keeps the fixed bounds; with a deadline it runs the
     // guarded form, whose callbacks look at it.
-    Guard guard{deadline};
+    Callouts guard{deadline};
     void* guarded = deadline ? p.guardedCode() : nullptr;
-    if (guarded) pcre2_set_callout(ctx, lookAtDeadline, &guard);
+    // A remembering pattern's callouts are set already, and look at the
+    // deadline too.
+    if (guarded && !callouts) pcre2_set_callout(ctx, onCallout, &guard);
     thread.setLimit(kMatchLimit);
     rc = pcre2_match(static_cast<pcre2_code*>(guarded ? guarded : code), s, subject.size(), pos,
                      PCRE2_NO_UTF_CHECK | PCRE2_NO_JIT, md, ctx);
-    if (guarded) pcre2_set_callout(ctx, nullptr, nullptr);
+    if (guarded && !callouts) pcre2_set_callout(ctx, nullptr, nullptr);
     hit = hit || isBoundHit(rc);
   }
   if (hit) boundHits.fetch_add(1, std::memory_order_relaxed);
@@ -394,7 +625,7 @@ void Matcher::SetMatch(std::size_t start, std::size_t end) {
 // it some ten times slower.
 int Matcher::retryWithLargerBounds(int rc, const Pattern& p, const void* subject,
                                    std::size_t length, std::size_t pos, uint32_t firstLimit,
-                                   Deadline* deadline, bool& hit) {
+                                   Deadline* deadline, bool& hit, Callouts* callouts) {
   ThreadContext& thread = threadContext();
   const std::size_t left = length - pos;
   const auto finalLimit = static_cast<uint32_t>(
@@ -404,7 +635,8 @@ int Matcher::retryWithLargerBounds(int rc, const Pattern& p, const void* subject
   const bool mayGuard = deadline && p.scansPerStep();
   void* code = p.code();
   bool jit = true;
-  Guard guard{deadline};
+  Callouts own{deadline};
+  Callouts& guard = callouts ? *callouts : own;
   uint32_t limit = firstLimit;
   bool ownStack = false;
   for (;;) {
@@ -415,7 +647,7 @@ int Matcher::retryWithLargerBounds(int rc, const Pattern& p, const void* subject
       if (void* guarded = mayGuard && code == p.code() ? p.guardedCode() : nullptr) {
         code = guarded;
         jit = p.guardedJit();
-        pcre2_set_callout(thread.match, lookAtDeadline, &guard);
+        if (!callouts) pcre2_set_callout(thread.match, onCallout, &guard);
       }
     } else if (rc == PCRE2_ERROR_JIT_STACKLIMIT && !ownStack && stackBytes > kJitStackBytes) {
       hit = true;
@@ -447,7 +679,7 @@ int Matcher::retryWithLargerBounds(int rc, const Pattern& p, const void* subject
                            PCRE2_NO_UTF_CHECK | PCRE2_NO_JIT, md, thread.match);
     if (guard.timedOut) break;
   }
-  if (code != p.code()) pcre2_set_callout(thread.match, nullptr, nullptr);
+  if (code != p.code() && !callouts) pcre2_set_callout(thread.match, nullptr, nullptr);
   if (ownStack) pcre2_jit_stack_assign(thread.match, nullptr, thread.stack);
   return rc;
 }

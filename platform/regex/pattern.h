@@ -24,6 +24,9 @@ namespace platform::regex {
 
 class ItemProbe;
 class ParsedPattern;
+struct MatchMemo;
+struct Callouts;
+enum class Remember : uint8_t;  // adapt.h
 
 // The engine's answers on one item of the syntax, each compiled as a probe
 // of its own and cached for the process: what every parse for the engine
@@ -107,8 +110,10 @@ class Pattern {
   // read from the same tree when its state is first entered. Its work bound
   // is read then too (LearnScans): until then it counts as a pattern whose
   // steps may scan far, as most rules of a lexer are never tried.
+  // Its look-aheads remember where they failed (Matcher), and, when the
+  // caller reads no group but the whole match's, where they held.
   static std::expected<std::unique_ptr<Pattern>, std::string> CompileAnchored(
-      const ParsedPattern& rewritten, bool jit = true);
+      const ParsedPattern& rewritten, bool jit = true, bool readsGroups = true);
   // Reads where the steps of a pattern compiled by CompileAnchored may scan
   // far, from the tree it was compiled from; before its first match.
   void LearnScans(const ParsedPattern& rewritten);
@@ -136,16 +141,24 @@ class Pattern {
   // Whether one step of the match limit may scan far (scan.h): only
   // such a pattern's first try with a deadline gets the small step limit.
   bool scansPerStep() const { return scansPerStep_; }
+  // Whether its look-aheads remember the states of their search (Matcher);
+  // for loop i of its memo points, the group whose length a state takes.
+  bool remembers() const { return remembering_ != nullptr; }
+  // Matched by its machine code, without callouts.
+  bool plain() const { return plain_; }
+  const uint32_t* memoLevels() const;
 
  private:
   Pattern() = default;
   static std::expected<std::unique_ptr<Pattern>, std::string> compile(const std::string& adapted,
                                                                       bool jit, bool scansPerStep);
   static std::expected<std::unique_ptr<Pattern>, std::string> compileRewritten(
-      const ParsedPattern& rewritten, std::string_view prefix, bool jit, bool readScans);
+      const ParsedPattern& rewritten, std::string_view prefix, bool jit, bool readScans,
+      Remember remember);
   void* code_ = nullptr;  // pcre2_code_32
   uint32_t captures_ = 0;
   bool jit_ = false;
+  bool plain_ = false;
   bool jitTried_ = false;
   bool anchored_ = false;  // compiled with \G before it
   std::string adapted_;  // what the guarded form is compiled from, with a
@@ -155,6 +168,10 @@ class Pattern {
                          // patterns never need the guarded form.
   std::string rewritten_;
   std::vector<uint32_t> lookAt_;
+  // Its memo points as written into it (for the guarded form), and each
+  // loop's level; null for most patterns, which have none.
+  struct Remembering;
+  std::unique_ptr<const Remembering> remembering_;
   bool scansPerStep_ = true;
   mutable std::once_flag guardOnce_;
   mutable void* guarded_ = nullptr;
@@ -163,6 +180,16 @@ class Pattern {
 
 // The match-data block of one caller (one per tokenising call): holds the
 // offsets of the last match. Not shared between threads.
+//
+// It also holds what the look-aheads of a remembering pattern (Pattern::
+// remembers) learnt of the subject: the states of their search from which
+// every way on failed, and those from which one held. Coming back to such a
+// state, a search fails there, or holds, at once, so that a look-ahead that
+// read to the last closer of a comment after every function's name reads
+// each part of the text once, not once per name. What it learnt holds for
+// one subject: it is forgotten when the subject's place or length changes,
+// and by Remember, which a caller that matches a new text in the same
+// place must call.
 class Matcher {
  public:
   // `subjectSize`: the length of the longest subject it will match, when
@@ -180,6 +207,12 @@ class Matcher {
              Deadline* deadline = nullptr);
   // The last match was stopped by its deadline.
   bool TimedOut() const { return last_ == kTimedOut; }
+  // Forgets what the look-aheads learnt; with `on` false they learn nothing
+  // until it is called again (to compare the tokens with and without it).
+  void Remember(bool on) {
+    remember_ = on;
+    if (memo_) forget();
+  }
   // Makes [start, end) the last match, for a pattern without groups whose
   // match was found without the engine (Outlook::WholeRunEnd).
   void SetMatch(std::size_t start, std::size_t end);
@@ -203,8 +236,17 @@ class Matcher {
   // that Match's own path keeps its registers.
   [[gnu::noinline]] bool matchWithRoom(const Pattern& p, std::u32string_view subject, std::size_t pos,
                                        Deadline* deadline);
+  // The try itself; `callouts`, those of a remembering pattern, already
+  // set for the thread (a callout data block, pattern.cpp).
+  bool attempt(const Pattern& p, std::u32string_view subject, std::size_t pos, Deadline* deadline,
+               Callouts* callouts, bool jit);
+  // A try in the interpreter, or of a remembering pattern.
+  [[gnu::noinline]] bool matchOther(const Pattern& p, std::u32string_view subject, std::size_t pos,
+                                    Deadline* deadline);
   int retryWithLargerBounds(int rc, const Pattern& p, const void* subject, std::size_t length,
-                            std::size_t pos, uint32_t firstLimit, Deadline* deadline, bool& hit);
+                            std::size_t pos, uint32_t firstLimit, Deadline* deadline, bool& hit,
+                            Callouts* callouts);
+  void forget();
 
   void* data_ = nullptr;                  // pcre2_match_data_32
   const std::size_t* ovector_ = nullptr;  // PCRE2_UNSET is ~0, as kUnset
@@ -214,6 +256,8 @@ class Matcher {
   std::size_t stackBytes_ = 0;
   memory::Lease* stackLease_ = nullptr;  // what the stack is charged to, if anything
   bool longSubject_ = false;             // the thread's stack may be deep in use
+  bool remember_ = true;
+  std::unique_ptr<MatchMemo> memo_;  // made on the first remembering pattern
 };
 
 // Checks that the linked PCRE2 counts steps of its match limit where

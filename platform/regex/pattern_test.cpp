@@ -220,8 +220,9 @@ TEST(RegexTest, AsciiMembersAreThoseTheEngineMatches) {
         const std::string flagged = (flags.empty() ? "" : "(?" + flags + ")") + item;
         const auto tree = Parse(flagged, none);  // its nodes are views into the text
         ASSERT_TRUE(tree) << item;
-        if (const std::bitset<128>* plain = tree->alternatives[0].back().Members())
+        if (const std::bitset<128>* plain = tree->alternatives[0].back().Members()) {
           EXPECT_EQ(*plain, want) << item << " " << flags << " read by the tree";
+        }
       }
     }
   }

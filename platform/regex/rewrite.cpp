@@ -1,5 +1,6 @@
 // Three rewrites, each exact: the engine gives the rewritten pattern's match,
-// with every group's capture and number, wherever it gives the original's.
+// with every group's capture and number, wherever it gives the original's;
+// and, fourth, the places where the engine may remember a search.
 //
 // 1. A run alone in a repeat. `(?:--.*$|\s+)*` tries every way of cutting
 //    a run of blanks into repetitions, 2^n of them for n blanks, before it
@@ -109,6 +110,38 @@
 //      or condition;
 //    - the pattern numbers its groups plainly (no branch reset), so that
 //      the reference is known to be to the level.
+//
+// 4. A look-ahead that remembers. With 3., a try of Lua's look-ahead for a
+//    "." after a function's name still reads to the last closer of its
+//    comment's level, and so does the try after the next name, and every
+//    later one: a comment after every name costs the square of the text.
+//    In a look-ahead, the search from the start of a repetition of the
+//    guarded body depends on nothing but where it stands and the length of
+//    the bracket's level: every try whose body runs past a closer reaches
+//    the same states. The bodies are recorded (MemoPoints) for the
+//    adapter, which writes a callout where such a state is entered and
+//    another in an alternative after the repetition's, which the engine
+//    tries once every way on through it has failed; the matcher then fails
+//    at once where it comes back to a state it failed from (pattern.h,
+//    Matcher), which gives the same first success, groups and all. Where
+//    the caller reads no group, a search that comes to a state it held
+//    from holds there at once (*ACCEPT): then the look-ahead's groups
+//    differ, so that is left out where anything outside the look-ahead
+//    refers to them. (The repeat's own states need no memo: what a try
+//    reads from one without entering a body ends at the first character
+//    that no alternative begins with, before the next name; and every
+//    callout costs, where most tries of a look-ahead after a name fail at
+//    once.) Recorded where:
+//    - the repeat is one that 3. guarded, in a look-ahead that is not
+//      negative, through groups that are neither atomic nor possessive (a
+//      search that leaves one of those does not come back into it, so a
+//      state left open inside could be neither failed nor held: a state
+//      the look-ahead's success finds open is one it came through);
+//    - nothing in the look-ahead refers to a group but the bracket's
+//      closer to its level, and nothing is a recursion, a verb or a
+//      condition (which could reach what came before), nor \G;
+//    - every alternative of the repeat needs a character, so that no
+//      repetition comes back to the state it began in.
 #include "platform/regex/rewrite.h"
 
 #include <algorithm>
@@ -214,8 +247,6 @@ struct Edit {
   bool operator<(const Edit& o) const { return from < o.from; }
 };
 
-// The class node an alternative is, through non-capturing groups taken
-// once, when it is a class taken one or more times, greedily.
 // The nodes of an alternative, through non-capturing groups taken once
 // that hold all of it.
 const Sequence& within(const Sequence& alt) {
@@ -225,6 +256,8 @@ const Sequence& within(const Sequence& alt) {
   return *seq;
 }
 
+// The class node an alternative is, through non-capturing groups taken
+// once, when it is a class taken one or more times, greedily.
 const Node* loneRun(const Sequence& alt) {
   const Sequence& seq = within(alt);
   if (seq.size() != 1) return nullptr;
@@ -357,21 +390,39 @@ bool keepsClosersApart(const Bracket& b) {
 // are left to it).
 constexpr std::size_t kLineLevels = 4;
 
+// A bracket's body in a repeat inside a look-ahead, whose states may be
+// remembered (4. in the header), by where it and the look-ahead begin in
+// the pattern before the edits.
+struct MemoCandidate {
+  std::size_t body = 0, look = 0;
+  uint32_t level = 0;
+  bool mayStopAtHold = false;
+};
+
 class BodyGuard {
  public:
   BodyGuard(std::string_view p, const Tree& tree) : p_(p), tree_(tree) {}
 
-  void walk(const Sequence& seq, std::vector<Edit>& edits) const {
+  // `look`: the look-ahead the sequence stands in, through groups that are
+  // not atomic (a search that leaves one does not come back into it).
+  void walk(const Sequence& seq, std::vector<Edit>& edits, std::vector<MemoCandidate>& memo,
+            const Node* look = nullptr) const {
     for (const Node& n : seq) {
       if (n.kind == Node::kGroup && !n.capturing && !n.atomic && n.max == kMany &&
           n.greed != Node::kPossessive)
-        guard(n, edits);
-      for (const Sequence& alt : n.alternatives) walk(alt, edits);
+        guard(n, edits, memo, look);
+      const Node* inner = look;
+      if (n.kind == Node::kLook)
+        inner = n.behind ? nullptr : &n;
+      else if (n.atomic || n.greed == Node::kPossessive)
+        inner = nullptr;
+      for (const Sequence& alt : n.alternatives) walk(alt, edits, memo, inner);
     }
   }
 
  private:
-  void guard(const Node& g, std::vector<Edit>& edits) const {
+  void guard(const Node& g, std::vector<Edit>& edits, std::vector<MemoCandidate>& memo,
+             const Node* look) const {
     for (std::size_t i = 0; i < g.alternatives.size(); ++i) {
       const std::optional<Bracket> b = bracketOf(g.alternatives[i]);
       if (!b || b->group != groupNumber(tree_.alternatives, *b->level) || !keepsClosersApart(*b))
@@ -382,6 +433,9 @@ class BodyGuard {
         const Node& z = seq[0];
         if (z.kind != Node::kChar || z.isLiteral || z.min != 1 || z.flags.caseless) continue;
         edits.push_back({b->body->begin, b->body->quantifiedEnd, guarded(*b, z)});
+        if (look && remembers(g, g.alternatives[i], *look))
+          memo.push_back({b->body->begin, look->begin, b->group,
+                          onlyRefersWithin(tree_.alternatives, g.alternatives[i])});
         break;
       }
       if (!takesAnything(*b->body) || !onlyRefersWithin(tree_.alternatives, g.alternatives[i]))
@@ -392,6 +446,29 @@ class BodyGuard {
           edits.push_back({at, at, "(?!" + wholeLine(*b, *m) + ")"});
         }
     }
+  }
+
+  // Whether the search of the look-ahead from the start of a repetition of
+  // the bracket's body depends on nothing but where it stands and the
+  // bracket's level.
+  bool remembers(const Node& g, const Sequence& bracket, const Node& look) const {
+    if (p_.substr(g.begin, 3) != "(?:" || p_[g.end - 1] != ')' || look.negative ||
+        !onlyRefersWithin(look.alternatives, bracket) || startsAt(look.alternatives))
+      return false;
+    // A repetition that takes nothing would come back to its own state.
+    for (const Sequence& alt : g.alternatives) {
+      Start first;
+      if (firstOf(alt, 0, alt.size(), first)) return false;
+    }
+    return true;
+  }
+
+  // Whether \G stands anywhere in the alternatives.
+  static bool startsAt(const Alternatives& alts) {
+    for (const Sequence& seq : alts)
+      for (const Node& n : seq)
+        if ((n.kind == Node::kAnchor && n.anchor == 'G') || startsAt(n.alternatives)) return true;
+    return false;
   }
 
   // A body of any character: a class of a class escape and its opposite,
@@ -832,6 +909,55 @@ class Expander {
   std::vector<Candidate> candidates_;
 };
 
+// --- 4. a look-ahead that remembers -------------------------------------
+
+// Where an offset of the pattern before the edits lies after them: an edit
+// that begins there puts its own text there.
+std::size_t movedBy(const std::vector<Edit>& edits, std::size_t at) {
+  std::size_t moved = at;
+  for (const Edit& e : edits)
+    if (e.from < at && e.to <= at) moved = moved + e.text.size() - (e.to - e.from);
+  return moved;
+}
+
+const Node* nodeAt(const Alternatives& alts, std::size_t begin, Node::Kind kind) {
+  for (const Sequence& seq : alts)
+    for (const Node& n : seq) {
+      if (n.begin == begin && n.kind == kind) return &n;
+      if (n.begin < begin && begin < n.quantifiedEnd)
+        if (const Node* in = nodeAt(n.alternatives, begin, kind)) return in;
+    }
+  return nullptr;
+}
+
+// A group repeated without bound, as a memo point writes it: "(?:" opens
+// it, so that the callout and the group of its alternatives go in after.
+bool repeatedGroup(const Node* n, std::string_view p) {
+  return n && !n->capturing && !n->atomic && n->max == kMany && n->greed != Node::kPossessive &&
+         p.substr(n->begin, 3) == "(?:" && p[n->end - 1] == ')';
+}
+
+// The memo points of the rewritten tree: the bodies of brackets (now the
+// guarded groups), each found where the edits put it.
+MemoPoints memoPoints(const std::vector<MemoCandidate>& found, const std::vector<Edit>& edits,
+                      const ParsedPattern& rewritten) {
+  const Tree& tree = *rewritten.tree();
+  const std::string_view p = rewritten.Text();
+  constexpr std::size_t kMaxLoops = 126;  // two callout numbers each, below 255
+  MemoPoints memo;
+  memo.mayStopAtHold = true;
+  for (const MemoCandidate& c : found) {
+    const Node* body = nodeAt(tree.alternatives, movedBy(edits, c.body), Node::kGroup);
+    const Node* look = nodeAt(tree.alternatives, movedBy(edits, c.look), Node::kLook);
+    if (!repeatedGroup(body, p) || !look || memo.loops.size() == kMaxLoops) continue;
+    memo.loops.push_back({static_cast<uint32_t>(body->begin), c.level});
+    if (std::find(memo.looks.begin(), memo.looks.end(), look->begin) == memo.looks.end())
+      memo.looks.push_back(static_cast<uint32_t>(look->begin));
+    memo.mayStopAtHold = memo.mayStopAtHold && c.mayStopAtHold;
+  }
+  return memo;
+}
+
 }  // namespace
 
 ParsedPattern Rewritten(std::string_view pattern, const ItemProbe& probe) {
@@ -841,11 +967,12 @@ ParsedPattern Rewritten(std::string_view pattern, const ItemProbe& probe) {
   if (!parsed.tree() || (!parsed.tree()->unboundedGroup && !parsed.tree()->refersBack))
     return parsed;
   std::vector<Edit> edits;
+  std::vector<MemoCandidate> memo;
   for (const Sequence& alt : parsed.tree()->alternatives) collapseRuns(alt, edits);
   // A bracket's body is lazy and its closer refers back.
   if (parsed.tree()->refersBack && parsed.tree()->lazyUnbounded && !parsed.tree()->branchReset) {
     const BodyGuard guard(parsed.Text(), *parsed.tree());
-    for (const Sequence& alt : parsed.tree()->alternatives) guard.walk(alt, edits);
+    for (const Sequence& alt : parsed.tree()->alternatives) guard.walk(alt, edits, memo);
   }
   if (!edits.empty()) {
     std::sort(edits.begin(), edits.end());
@@ -861,12 +988,13 @@ ParsedPattern Rewritten(std::string_view pattern, const ItemProbe& probe) {
     ParsedPattern cut(std::move(out), probe);
     if (!cut.tree()) return parsed;
     parsed = std::move(cut);
+    if (!memo.empty()) parsed.SetMemo(memoPoints(memo, edits, parsed));
   }
   // Only a back-reference makes an expansion, and a tree without one has none.
   if (!parsed.tree()->refersBack) return parsed;
   if (std::optional<std::string> expanded = Expander(parsed.Text()).Run(*parsed.tree())) {
     ParsedPattern e(std::move(*expanded), probe);
-    if (e.tree()) parsed = std::move(e);
+    if (e.tree()) parsed = std::move(e);  // with no memo: its places moved
   }
   return parsed;
 }

@@ -288,5 +288,89 @@ TEST(RewriteTest, ARunAloneInARepeatNoLongerBacktracksExponentially) {
   EXPECT_TRUE(o.EngineError());  // the work bound, long before 2^40 steps
 }
 
+// Where a look-ahead's search may remember its states: only where what it
+// does from one depends on nothing but the text from there on.
+TEST(RewriteTest, LookAheadsRememberOnlyWhereTheirSearchDependsOnWhereItStands) {
+  const std::string bracket = R"(--\[(=*)\[[\s\S]*?\](\1)\])";
+  struct Case {
+    std::string pattern;
+    std::size_t loops;
+    bool mayStopAtHold;
+  } cases[] = {
+      {R"(\w+(?=(?:)" + bracket + R"(|--.*$|\s+)*[.:]))", 1, true},
+      // A reference after the look-ahead reads what its groups took.
+      {R"(\w+(?=(?:)" + bracket + R"(|\s)*[.:])\1)", 1, false},
+      {"x(?=y(?:" + bracket + R"(|\s)*\.))", 1, true},
+      // Not in a look-ahead: its states lead on to the rest of the pattern.
+      {"(?:" + bracket + R"(|\s)*\.)", 0, false},
+      // A negative one, one within an atomic group, \G, a reference
+      // from outside the bracket, and a repetition that may take nothing.
+      {"x(?!(?:" + bracket + R"(|\s)*\.))", 0, false},
+      {"x(?=(?>(?:" + bracket + R"(|\s)*)\.))", 0, false},
+      {"x(?=(?:" + bracket + R"(|\s)*(?:\G|\.)))", 0, false},
+      {R"((a)x(?=(?:)" + bracket.substr(0, 9) + R"(\2)" + bracket.substr(11) + R"(|\s|\1)*\.))", 0,
+       false},
+      {"x(?=(?:" + bracket + R"(|\s|y?)*\.))", 0, false},
+  };
+  for (const Case& c : cases) {
+    const ParsedPattern p = Rewritten(c.pattern, EngineProbe());
+    EXPECT_EQ(p.Memo().loops.size(), c.loops) << c.pattern << " -> " << p.Text();
+    if (c.loops) {
+      EXPECT_EQ(p.Memo().mayStopAtHold, c.mayStopAtHold) << c.pattern;
+    }
+  }
+}
+
+// A matcher that keeps what the look-aheads learnt while it matches at every
+// position of a text, as a lexer does, gives the original's matches: every
+// group where the caller reads them, the match where it does not (there a
+// search stops where it is known to hold, and the look-ahead's groups
+// differ).
+TEST(RewriteTest, RememberingLookAheadsMatchAsTheOriginalsDoAtEveryPosition) {
+  const std::string patterns[] = {
+      R"((?m)(?:[^\W\d]\w*)(?=(?:(?:--\[(=*)\[[\w\W]*?\](\1)\])|(?:--.*$)|(?:\s+))*[.:]))",
+      R"((\w)(?=(?:--\[(=*)\[[^x]*?\](\2)\]|\s)*\.)\1?)",
+  };
+  const std::vector<std::u32string> pieces = {U"f",  U"--[[", U"--[=[", U"]]", U"]=]", U" ",
+                                              U"\n", U".",    U":",     U"(",  U"--",  U"x"};
+  for (const std::string& pattern : patterns) {
+    const auto original = asWritten(pattern);
+    const ParsedPattern rewritten = Rewritten(pattern, EngineProbe());
+    ASSERT_FALSE(rewritten.Memo().empty()) << pattern;
+    for (const bool readsGroups : {true, false}) {
+      auto p = Pattern::CompileAnchored(rewritten, true, readsGroups);
+      ASSERT_TRUE(original && p && (*p)->remembers()) << pattern;
+      uint64_t state = 28;
+      int differ = 0;
+      for (int n = 0; n < 1500; ++n) {
+        std::u32string text;
+        for (int k = 0, len = 2 + n % 40; k < len; ++k) {
+          state = state * 6364136223846793005u + 1442695040888963407u;
+          text += pieces[(state >> 33) % pieces.size()];
+        }
+        Matcher m((*p)->CaptureCount());
+        for (std::size_t pos = 0; pos <= text.size(); ++pos) {
+          std::string want = matchAt(*original, text, pos), got;
+          if (!m.Match(**p, text, pos)) {
+            got = m.EngineError() ? "error" : "none";
+          } else {
+            for (uint32_t i = 0; i <= (readsGroups ? (*p)->CaptureCount() : 0); ++i)
+              got += m.Start(i) == Matcher::kUnset
+                         ? " -"
+                         : " " + std::to_string(m.Start(i)) + "-" + std::to_string(m.End(i));
+            if (!readsGroups) want = want.substr(0, want.find(' ', 1));  // the whole match's
+          }
+          if (got != want && ++differ <= 3) {
+            std::string utf8;
+            utf8::AppendUTF8(utf8, text);
+            ADD_FAILURE() << pattern << (readsGroups ? "" : " (holding)") << " at " << pos
+                          << " of \"" << utf8 << "\": " << got << ", not " << want;
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace platform::regex

@@ -254,6 +254,26 @@ std::optional<Tree> Parse(std::string_view pattern, const ItemProbe& probe);
 // A pattern's text with its tree, parsed once and handed on (the rewrites,
 // the adapter, the facts), so that no one parses it again. Moving it keeps
 // the tree's views into the text valid.
+// Where the search of a look-ahead may remember, for the text it runs on,
+// the states it has failed from and those it has held from (rewrite.cpp
+// tells when that is exact; pattern.h, Matcher, how it is used): groups
+// repeated without bound, by where each begins, with the group whose
+// length a state takes besides its place (0 for none), and the
+// look-aheads they stand in.
+struct MemoPoints {
+  struct Loop {
+    uint32_t begin = 0;
+    uint32_t level = 0;
+  };
+  std::vector<Loop> loops;
+  std::vector<uint32_t> looks;
+  // No part of the pattern outside those look-aheads refers to a group
+  // inside them: a search that reaches a state known to hold may stop
+  // there as holding, when the caller reads no group of the match.
+  bool mayStopAtHold = false;
+  bool empty() const { return loops.empty(); }
+};
+
 class ParsedPattern {
  public:
   ParsedPattern(std::string text, const ItemProbe& probe);
@@ -263,6 +283,13 @@ class ParsedPattern {
   const Tree* tree() const { return body_->tree ? &*body_->tree : nullptr; }
   std::size_t UnreadAt() const { return body_->unreadAt; }
   const ItemProbe& Probe() const { return *body_->probe; }
+  const MemoPoints& Memo() const {
+    static const MemoPoints none;
+    return body_->memo ? *body_->memo : none;
+  }
+  void SetMemo(MemoPoints memo) {
+    body_->memo = memo.empty() ? nullptr : std::make_unique<MemoPoints>(std::move(memo));
+  }
 
  private:
   struct Body {
@@ -270,6 +297,7 @@ class ParsedPattern {
     std::optional<Tree> tree;
     std::size_t unreadAt = 0;
     const ItemProbe* probe = nullptr;
+    std::unique_ptr<MemoPoints> memo;  // few patterns have any
   };
   std::unique_ptr<Body> body_;
 };
