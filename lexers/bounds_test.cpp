@@ -136,7 +136,7 @@ std::string repeat(std::string_view unit, std::size_t n) {
 // within a tenth of its budget, and Lua's texts with no work bound hit,
 // those of 256 KiB too (one comment per name, two, levels that differ,
 // and names that the look-ahead finds a "." for only at the text's end,
-// after every closer). (A build that
+// after every closer, or whose comments are never closed). (A build that
 // checks its invariants tries every rule at a call's first steps, Genshi's
 // script rule too, which on these texts hits a bound once.)
 TEST(BoundsTest, RulesThatBacktrackedWithoutEndStayWellWithinTheBudget) {
@@ -157,6 +157,9 @@ TEST(BoundsTest, RulesThatBacktrackedWithoutEndStayWellWithinTheBudget) {
            "function a --[==[ ]==] :b() end\n",
        true},
       {"lua", repeat("function f --[[x]] () end\n", 10082) + "t --[[c]] .y = 1\n", true},
+      // Comments never closed, or closed only at the end.
+      {"lua", repeat("function f --[[ x\n", 14563), true},
+      {"lua", repeat("function f --[[ x\n", 14563) + "]] .y\n", true},
       // A script opened every 20 lines, never closed.
       {"genshi", repeat("<script type=\"text/javascript\">\n" + repeat(markup, 19), 56)},
       // A hundred self-closed scripts in 256 KiB.

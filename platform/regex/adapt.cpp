@@ -258,12 +258,17 @@ class Writer {
 
   // A memo point: `(?:A|B)*` becomes `(?:(?Center)(?:A|B)|(?Cleave)(*F))*`,
   // whose last alternative is tried once every way on through the others
-  // has failed; it holds where the state is known to, with (*ACCEPT).
+  // has failed; it holds where the state is known to, with (*ACCEPT). A
+  // loop that runs to a character has a callout after it too, where the
+  // rest of the search is tried from each of its states.
   void rememberingLoop(const Node& n, std::size_t i) {
-    replace(n.begin + 3, n.begin + 3, "(?C" + std::to_string(EnterCallout(i)) + ")(?:");
+    const auto callout = [i](uint32_t which) {
+      return "(?C" + std::to_string(MemoCallout(i, which)) + ")";
+    };
+    replace(n.begin + 3, n.begin + 3, callout(kEnterCallout) + "(?:");
     alternatives(n.alternatives);
-    replace(n.end - 1, n.end - 1,
-            ")|(?C" + std::to_string(LeaveCallout(i)) + (holds_ ? ")(*ACCEPT)" : ")(*F)"));
+    replace(n.end - 1, n.end - 1, ")|" + callout(kLeaveCallout) + (holds_ ? "(*ACCEPT)" : "(*F)"));
+    if (memo_->loops[i].closerFirst) replace(n.quantifiedEnd, n.quantifiedEnd, callout(kOnCallout));
   }
 
   void escape(const Node& n) {

@@ -15,15 +15,16 @@ namespace platform::regex {
 // all, as callouts where a state begins and where every way on from it has
 // failed, or with those last able to hold the look-ahead too.
 enum class Remember : uint8_t { kNo, kFailures, kFailuresAndHolds };
-// The numbers of those callouts: the look-ahead's success, then two for each
-// loop, in the order of MemoPoints::loops. A deadline's are 0 and 255.
+// The numbers of those callouts: the look-ahead's success, then three for
+// each loop, in the order of MemoPoints::loops (where a state is entered,
+// where every way on from it has failed, and, for a body known by its
+// closers, where what follows the loop is tried from it). A deadline's are
+// 0 and 255.
 inline constexpr uint32_t kHeldCallout = 1;
-inline constexpr uint32_t EnterCallout(std::size_t loop) {
-  return 2 + 2 * static_cast<uint32_t>(loop);
+inline constexpr uint32_t MemoCallout(std::size_t loop, uint32_t which) {
+  return 2 + 3 * static_cast<uint32_t>(loop) + which;
 }
-inline constexpr uint32_t LeaveCallout(std::size_t loop) {
-  return 3 + 2 * static_cast<uint32_t>(loop);
-}
+enum MemoCalloutKind : uint32_t { kEnterCallout, kLeaveCallout, kOnCallout };
 
 // The PCRE2 form of a pattern; for one whose tree could not be read, the
 // error "syntax not supported at offset N", N where reading stopped.

@@ -195,15 +195,10 @@ std::expected<std::unique_ptr<Pattern>, std::string> Pattern::CompileAnchored(
                           readsGroups ? Remember::kFailures : Remember::kFailuresAndHolds);
 }
 
-// Its memo points as written into it (for the guarded form), and each
-// loop's level.
 struct Pattern::Remembering {
   MemoPoints points;
   Remember form = Remember::kNo;
-  std::vector<uint32_t> levels;
 };
-
-const uint32_t* Pattern::memoLevels() const { return remembering_->levels.data(); }
 
 std::expected<std::unique_ptr<Pattern>, std::string> Pattern::compileRewritten(
     const ParsedPattern& rewritten, std::string_view prefix, bool jit, bool readScans,
@@ -214,9 +209,7 @@ std::expected<std::unique_ptr<Pattern>, std::string> Pattern::compileRewritten(
   if (!p) return p;
   (*p)->anchored_ = !prefix.empty();
   if (remember != Remember::kNo && !rewritten.Memo().empty()) {
-    auto r = std::make_unique<Remembering>(rewritten.Memo(), remember);
-    for (const MemoPoints::Loop& loop : r->points.loops) r->levels.push_back(loop.level);
-    (*p)->remembering_ = std::move(r);
+    (*p)->remembering_ = std::make_unique<Remembering>(rewritten.Memo(), remember);
     (*p)->plain_ = false;
   }
   if (readScans) (*p)->LearnScans(rewritten);
@@ -314,7 +307,6 @@ class StateSet {
   // Adds a state not known yet; false, with nothing added, when the set
   // may not grow.
   bool add(uint64_t state, bool held, struct MatchMemo& memo);
-  std::size_t bytes() const { return slots_.size() * sizeof(uint64_t); }
 
  private:
   std::size_t mask() const { return slots_.size() - 1; }
@@ -338,6 +330,13 @@ struct MatchMemo {
   std::size_t length = 0;
   std::vector<MemoTable> tables;  // a lexer has few remembering patterns
   std::vector<uint64_t> open;
+  // The closers of each kind that a loop's body ends at (none where there
+  // was no room for them).
+  struct Closers {
+    char32_t kind[3] = {};
+    std::optional<std::vector<uint64_t>> where;
+  };
+  std::vector<Closers> closersOf;
   // What the sets may still take, in bytes: in proportion to the text (a
   // state is rarely learnt twice in one place), and, for work under a
   // memory budget, what it grants. Past it a search runs as it would
@@ -364,6 +363,36 @@ struct MatchMemo {
     return true;
   }
 
+  // Where the closers of a loop's body begin in the subject, as their
+  // level's length above the place, in order; null where that cannot be
+  // held. Read once per subject.
+  const std::vector<uint64_t>* closers(const pcre2_callout_block& b, const MemoPoints::Loop& l) {
+    const char32_t kind[3] = {l.closerFirst, l.closerLevel, l.closerLast};
+    for (const Closers& c : closersOf)
+      if (std::equal(kind, kind + 3, c.kind)) return c.where ? &*c.where : nullptr;
+    Closers& c = closersOf.emplace_back();
+    std::copy(kind, kind + 3, c.kind);
+    if (b.subject_length >= UINT32_MAX) return nullptr;
+    std::vector<uint64_t> where;
+    const PCRE2_SPTR s = b.subject;
+    for (std::size_t i = 0; i < b.subject_length; ++i) {
+      if (s[i] != l.closerFirst) continue;
+      std::size_t j = i + 1;
+      while (j < b.subject_length && s[j] == l.closerLevel) ++j;
+      if (j < b.subject_length && s[j] == l.closerLast)
+        where.push_back(uint64_t{j - i - 1} << 32 | i);
+    }
+    std::sort(where.begin(), where.end());
+    if (!take(where.size() * sizeof(uint64_t))) return nullptr;
+    c.where = std::move(where);
+    return &*c.where;
+  }
+
+  // Whether a state is known to have failed.
+  bool failed(MemoTable& t, uint64_t state) {
+    const uint64_t* word = t.known.find(state);
+    return word && !(*word & StateSet::kHeld);
+  }
   // A state entered: false when it is known, and its repetition is not to
   // be tried.
   bool enter(MemoTable& t, uint64_t state) {
@@ -376,7 +405,8 @@ struct MatchMemo {
   bool leave(MemoTable& t, uint64_t state) {
     if (!open.empty() && open.back() == state) {
       open.pop_back();
-      t.known.add(state, false, *this);
+      // A state within it, before the same closer, may have failed first.
+      if (!t.known.find(state)) t.known.add(state, false, *this);
       return false;
     }
     const uint64_t* word = t.known.find(state);
@@ -427,7 +457,7 @@ struct Callouts {
   bool timedOut = false;
   MatchMemo* memo = nullptr;  // null when they do not
   MemoTable* table = nullptr;
-  const uint32_t* levels = nullptr;
+  const MemoPoints::Loop* loops = nullptr;
 };
 
 Matcher::Matcher(uint32_t maxCaptures, std::size_t subjectSize)
@@ -465,18 +495,39 @@ uint32_t firstTryLimit(const Deadline& deadline, std::size_t left) {
   return static_cast<uint32_t>(std::clamp<uint64_t>(limit, kMinFirstTryLimit, kMatchLimit));
 }
 
-// A state of a memo point: where it stands and the length of its level, or
-// nullopt where it cannot be told apart in 64 bits (then nothing is learnt).
-std::optional<uint64_t> memoState(const pcre2_callout_block& b, std::size_t loop, uint32_t level) {
+// A state of a memo point: where it stands (for a loop that runs to a
+// character, where the next one does) and the length of its level.
+struct MemoState {
+  enum What : uint8_t {
+    kUnknown,  // not told apart in 64 bits, or no room: nothing is learnt
+    kKnown,
+    kNowhere,  // the character a loop runs to is not in the rest of the text
+  } what = kUnknown;
+  uint64_t bits = 0;
+};
+
+MemoState memoState(const pcre2_callout_block& b, std::size_t loop, const MemoPoints::Loop& l,
+                    MatchMemo& memo) {
   std::size_t length = 0;
-  if (level) {
-    if (level >= b.capture_top) return std::nullopt;
-    const PCRE2_SIZE from = b.offset_vector[2 * level], to = b.offset_vector[2 * level + 1];
-    if (from == PCRE2_UNSET || to < from) return std::nullopt;
+  if (l.level) {
+    if (l.level >= b.capture_top) return {};
+    const PCRE2_SIZE from = b.offset_vector[2 * l.level], to = b.offset_vector[2 * l.level + 1];
+    if (from == PCRE2_UNSET || to < from) return {};
     length = to - from;
   }
-  if (b.current_position >= (std::size_t{1} << 39) || length >= (1u << 16)) return std::nullopt;
-  return uint64_t{b.current_position} << 24 | uint64_t{length} << 8 | loop;
+  if (length >= (1u << 16)) return {};
+  std::size_t at = b.current_position;
+  if (l.closerFirst) {
+    const std::vector<uint64_t>* closers = memo.closers(b, l);
+    if (!closers) return {};
+    const uint64_t level = uint64_t{length} << 32;
+    const auto next = std::lower_bound(closers->begin(), closers->end(), level | at);
+    if (next == closers->end() || (*next & ~uint64_t{UINT32_MAX}) != level)
+      return {MemoState::kNowhere};
+    at = *next & UINT32_MAX;
+  }
+  if (at >= (std::size_t{1} << 39)) return {};
+  return {MemoState::kKnown, uint64_t{at} << 24 | uint64_t{length} << 8 | loop};
 }
 
 // Called at the callouts of a try. The deadline's: a count of calls would
@@ -498,14 +549,22 @@ int onCallout(pcre2_callout_block* b, void* data) {
     if (c.memo) c.memo->held(*c.table);
     return 0;
   }
-  const bool enter = n % 2 == 0;
-  const std::size_t loop = (n - 2) / 2;
-  const std::optional<uint64_t> state = c.memo ? memoState(*b, loop, c.levels[loop]) : std::nullopt;
-  // Without a state the search runs as the pattern without callouts does:
-  // it tries the repetition, and the last alternative fails.
-  if (!state) return enter ? 0 : 1;
-  if (enter) return c.memo->enter(*c.table, *state) ? 0 : 1;
-  return c.memo->leave(*c.table, *state) ? 0 : 1;
+  const std::size_t loop = (n - 2) / 3;
+  const MemoState state = c.memo ? memoState(*b, loop, c.loops[loop], *c.memo) : MemoState{};
+  // Unknown, the search runs as the pattern without callouts does: it
+  // tries the repetition and what follows the loop, and the last
+  // alternative fails. Nowhere, neither can match.
+  switch ((n - 2) % 3) {
+    case kEnterCallout:
+      if (state.what != MemoState::kKnown) return state.what == MemoState::kNowhere ? 1 : 0;
+      return c.memo->enter(*c.table, state.bits) ? 0 : 1;
+    case kLeaveCallout:
+      if (state.what != MemoState::kKnown) return 1;
+      return c.memo->leave(*c.table, state.bits) ? 0 : 1;
+    default:  // kOnCallout: what follows a loop that runs to a character
+      if (state.what != MemoState::kKnown) return state.what == MemoState::kNowhere ? 1 : 0;
+      return c.memo->failed(*c.table, state.bits) ? 1 : 0;
+  }
 }
 
 }  // namespace
@@ -540,7 +599,7 @@ bool Matcher::matchOther(const Pattern& p, std::u32string_view subject, std::siz
     if (t == memo.tables.end()) t = memo.tables.insert(t, MemoTable{&p, {}});
     callouts.memo = &memo;
     callouts.table = &*t;
-    callouts.levels = p.memoLevels();
+    callouts.loops = p.remembering_->points.loops.data();
   }
   pcre2_match_context* ctx = threadContext().match;
   pcre2_set_callout(ctx, onCallout, &callouts);

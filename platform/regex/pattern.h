@@ -141,12 +141,10 @@ class Pattern {
   // Whether one step of the match limit may scan far (scan.h): only
   // such a pattern's first try with a deadline gets the small step limit.
   bool scansPerStep() const { return scansPerStep_; }
-  // Whether its look-aheads remember the states of their search (Matcher);
-  // for loop i of its memo points, the group whose length a state takes.
+  // Whether its look-aheads remember the states of their search (Matcher).
   bool remembers() const { return remembering_ != nullptr; }
   // Matched by its machine code, without callouts.
   bool plain() const { return plain_; }
-  const uint32_t* memoLevels() const;
 
  private:
   Pattern() = default;
@@ -168,8 +166,9 @@ class Pattern {
                          // patterns never need the guarded form.
   std::string rewritten_;
   std::vector<uint32_t> lookAt_;
-  // Its memo points as written into it (for the guarded form), and each
-  // loop's level; null for most patterns, which have none.
+  // Its memo points as written into it (for the guarded form, and the
+  // matcher's callouts); null for most patterns, which have none.
+  friend class Matcher;
   struct Remembering;
   std::unique_ptr<const Remembering> remembering_;
   bool scansPerStep_ = true;

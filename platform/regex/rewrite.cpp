@@ -118,9 +118,14 @@
 //    In a look-ahead, the search from the start of a repetition of the
 //    guarded body depends on nothing but where it stands and the length of
 //    the bracket's level: every try whose body runs past a closer reaches
-//    the same states. The bodies are recorded (MemoPoints) for the
-//    adapter, which writes a callout where such a state is entered and
-//    another in an alternative after the repetition's, which the engine
+//    the same states. A body of any character can end at the closers of
+//    its level from the next one on, and at no others (it cannot run past
+//    one that blanks and an opener follow, which is a closer too), so its
+//    state is known by where that next closer begins: the tries after
+//    names whose comments are never closed, or closed only near the end,
+//    then share their states too. The bodies are recorded (MemoPoints)
+//    for the adapter, which writes a callout where such a state is entered
+//    and another in an alternative after the repetition's, which the engine
 //    tries once every way on through it has failed; the matcher then fails
 //    at once where it comes back to a state it failed from (pattern.h,
 //    Matcher), which gives the same first success, groups and all. Where
@@ -396,6 +401,7 @@ constexpr std::size_t kLineLevels = 4;
 struct MemoCandidate {
   std::size_t body = 0, look = 0;
   uint32_t level = 0;
+  char32_t closerFirst = 0, closerLevel = 0, closerLast = 0;
   bool mayStopAtHold = false;
 };
 
@@ -435,6 +441,8 @@ class BodyGuard {
         edits.push_back({b->body->begin, b->body->quantifiedEnd, guarded(*b, z)});
         if (look && remembers(g, g.alternatives[i], *look))
           memo.push_back({b->body->begin, look->begin, b->group,
+                          takesAnything(*b->body) ? b->close0->literal : 0, b->levelChar,
+                          b->close1->literal,
                           onlyRefersWithin(tree_.alternatives, g.alternatives[i])});
         break;
       }
@@ -943,14 +951,14 @@ MemoPoints memoPoints(const std::vector<MemoCandidate>& found, const std::vector
                       const ParsedPattern& rewritten) {
   const Tree& tree = *rewritten.tree();
   const std::string_view p = rewritten.Text();
-  constexpr std::size_t kMaxLoops = 126;  // two callout numbers each, below 255
   MemoPoints memo;
   memo.mayStopAtHold = true;
   for (const MemoCandidate& c : found) {
     const Node* body = nodeAt(tree.alternatives, movedBy(edits, c.body), Node::kGroup);
     const Node* look = nodeAt(tree.alternatives, movedBy(edits, c.look), Node::kLook);
-    if (!repeatedGroup(body, p) || !look || memo.loops.size() == kMaxLoops) continue;
-    memo.loops.push_back({static_cast<uint32_t>(body->begin), c.level});
+    if (!repeatedGroup(body, p) || !look || memo.loops.size() == kMaxMemoLoops) continue;
+    memo.loops.push_back(
+        {static_cast<uint32_t>(body->begin), c.level, c.closerFirst, c.closerLevel, c.closerLast});
     if (std::find(memo.looks.begin(), memo.looks.end(), look->begin) == memo.looks.end())
       memo.looks.push_back(static_cast<uint32_t>(look->begin));
     memo.mayStopAtHold = memo.mayStopAtHold && c.mayStopAtHold;

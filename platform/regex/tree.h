@@ -260,12 +260,19 @@ std::optional<Tree> Parse(std::string_view pattern, const ItemProbe& probe);
 // repeated without bound, by where each begins, with the group whose
 // length a state takes besides its place (0 for none), and the
 // look-aheads they stand in.
+// The callouts of a loop's states are numbered below 255 (adapt.h).
+inline constexpr std::size_t kMaxMemoLoops = 84;
 struct MemoPoints {
   struct Loop {
     uint32_t begin = 0;
     uint32_t level = 0;
+    // For a body of any character, its closer's first character, its
+    // level's, and its last (0 for another body): then a state is known by
+    // where the next closer of its level begins, as the closers the body
+    // can end at are those from there on.
+    char32_t closerFirst = 0, closerLevel = 0, closerLast = 0;
   };
-  std::vector<Loop> loops;
+  std::vector<Loop> loops;  // at most kMaxMemoLoops
   std::vector<uint32_t> looks;
   // No part of the pattern outside those look-aheads refers to a group
   // inside them: a search that reaches a state known to hold may stop
