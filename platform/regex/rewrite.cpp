@@ -145,8 +145,8 @@
 //    - nothing in the look-ahead refers to a group but the bracket's
 //      closer to its level, and nothing is a recursion, a verb or a
 //      condition (which could reach what came before), nor \G;
-//    - every alternative of the repeat needs a character, so that no
-//      repetition comes back to the state it began in.
+//    - every alternative of the repeat needs a character (the engine ends
+//      a repeat whose repetition took nothing by a rule not read here).
 #include "platform/regex/rewrite.h"
 
 #include <algorithm>
@@ -463,7 +463,8 @@ class BodyGuard {
     if (p_.substr(g.begin, 3) != "(?:" || p_[g.end - 1] != ')' || look.negative ||
         !onlyRefersWithin(look.alternatives, bracket) || startsAt(look.alternatives))
       return false;
-    // A repetition that takes nothing would come back to its own state.
+    // Only a repeat whose every repetition takes a character: the engine
+    // ends one that took nothing by a rule this reading does not follow.
     for (const Sequence& alt : g.alternatives) {
       Start first;
       if (firstOf(alt, 0, alt.size(), first)) return false;
