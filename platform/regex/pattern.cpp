@@ -269,8 +269,8 @@ void* Pattern::guardedCode() const {
     } else {
       const ParsedPattern parsed(rewritten_, EngineProbe());
       const std::vector<const Node*> looks = NodesAt(*parsed.tree(), lookAt_);
-      const Remembering plain;
-      const Remembering& r = remembering_ ? *remembering_ : plain;
+      const Remembering none;
+      const Remembering& r = remembering_ ? *remembering_ : none;
       code =
           compileAdapted((anchored_ ? "\\G" : "") + AdaptWithLooks(parsed, looks, r.points, r.form),
                          kMatchOptions, error, offset);
@@ -310,6 +310,12 @@ class StateSet {
 
  private:
   std::size_t mask() const { return slots_.size() - 1; }
+  // Puts a word in the first free slot from its state's.
+  void place(uint64_t word) {
+    std::size_t i = slot(word & ~(kUsed | kHeld));
+    while (slots_[i] & kUsed) i = (i + 1) & mask();
+    slots_[i] = word;
+  }
   std::size_t slot(uint64_t state) const {
     return static_cast<std::size_t>((state * 0x9E3779B97F4A7C15u) >> shift_);
   }
@@ -435,16 +441,10 @@ bool StateSet::add(uint64_t state, bool held, MatchMemo& memo) {
     if (!memo.take((size - slots_.size()) * sizeof(uint64_t))) return false;
     std::vector<uint64_t> old = std::exchange(slots_, std::vector<uint64_t>(size));
     shift_ = 64 - std::countr_zero(size);
-    for (const uint64_t word : old) {
-      if (!(word & kUsed)) continue;
-      std::size_t i = slot(word & ~(kUsed | kHeld));
-      while (slots_[i] & kUsed) i = (i + 1) & mask();
-      slots_[i] = word;
-    }
+    for (const uint64_t word : old)
+      if (word & kUsed) place(word);
   }
-  std::size_t i = slot(state);
-  while (slots_[i] & kUsed) i = (i + 1) & mask();
-  slots_[i] = state | kUsed | (held ? kHeld : 0);
+  place(state | kUsed | (held ? kHeld : 0));
   ++used_;
   return true;
 }
@@ -561,7 +561,7 @@ int onCallout(pcre2_callout_block* b, void* data) {
     case kLeaveCallout:
       if (state.what != MemoState::kKnown) return 1;
       return c.memo->leave(*c.table, state.bits) ? 0 : 1;
-    default:  // kOnCallout: what follows a loop that runs to a character
+    default:  // kOnCallout: what follows the loop of a body known by its closers
       if (state.what != MemoState::kKnown) return state.what == MemoState::kNowhere ? 1 : 0;
       return c.memo->failed(*c.table, state.bits) ? 1 : 0;
   }
@@ -580,6 +580,8 @@ void Matcher::forget() { memo_.reset(); }
 bool Matcher::matchOther(const Pattern& p, std::u32string_view subject, std::size_t pos,
                          Deadline* deadline) {
   if (!p.remembers()) return attempt(p, subject, pos, deadline, nullptr, p.jit());
+  // The callouts are set even where nothing is learnt: without them the
+  // last alternative of a remembering loop would go on to (*ACCEPT).
   Callouts callouts{deadline};
   if (remember_) {
     if (memo_ && (memo_->subject != subject.data() || memo_->length != subject.size())) forget();
