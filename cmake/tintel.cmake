@@ -15,13 +15,26 @@ function(add_tintel_test name)
 endfunction()
 
 # add_lexer_unit_test(unit a_test.cpp ...): the edge-case tables of one
-# catalogue unit, run against the whole registry (lexers embed and look up
-# lexers of other units).
+# catalogue unit. Every unit's tables run against the whole registry (lexers
+# embed and look up lexers of other units), so they are gathered into one
+# binary, lexers_units_test (add_lexer_units_test): a binary per unit carried
+# the catalogue 25 times over, several GB of the sanitizer build.
 function(add_lexer_unit_test unit)
   if(NOT TINTEL_TESTS)
     return()
   endif()
-  add_tintel_test(lexers_${unit}_test SOURCES ${ARGN} LIBS tintel_lexers_testing)
+  foreach(source ${ARGN})
+    set_property(GLOBAL APPEND PROPERTY TINTEL_LEXER_UNIT_TESTS ${CMAKE_CURRENT_SOURCE_DIR}/${source})
+  endforeach()
+endfunction()
+
+# The one binary of every unit's tables; called once all units are added.
+function(add_lexer_units_test)
+  if(NOT TINTEL_TESTS)
+    return()
+  endif()
+  get_property(sources GLOBAL PROPERTY TINTEL_LEXER_UNIT_TESTS)
+  add_tintel_test(lexers_units_test SOURCES ${sources} LIBS tintel_lexers_testing)
   # Token tables, like rule tables, gain nothing from the optimiser.
-  target_compile_options(lexers_${unit}_test PRIVATE -O0 -g1)
+  target_compile_options(lexers_units_test PRIVATE -O0 -g1)
 endfunction()
