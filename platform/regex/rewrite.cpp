@@ -252,6 +252,19 @@ struct Edit {
   bool operator<(const Edit& o) const { return from < o.from; }
 };
 
+// A group repeated without bound that a search may come back into: it
+// neither captures nor is atomic or possessive.
+bool openRepeat(const Node& n) {
+  return n.kind == Node::kGroup && !n.capturing && !n.atomic && n.max == kMany &&
+         n.greed != Node::kPossessive;
+}
+
+// A group spelt "(?:…)", so that a memo point's callout and the group of
+// its alternatives can go in after the opener.
+bool spelledAsGroup(const Node& n, std::string_view p) {
+  return p.substr(n.begin, 3) == "(?:" && p[n.end - 1] == ')';
+}
+
 // The nodes of an alternative, through non-capturing groups taken once
 // that hold all of it.
 const Sequence& within(const Sequence& alt) {
@@ -414,9 +427,7 @@ class BodyGuard {
   void walk(const Sequence& seq, std::vector<Edit>& edits, std::vector<MemoCandidate>& memo,
             const Node* look = nullptr) const {
     for (const Node& n : seq) {
-      if (n.kind == Node::kGroup && !n.capturing && !n.atomic && n.max == kMany &&
-          n.greed != Node::kPossessive)
-        guard(n, edits, memo, look);
+      if (openRepeat(n)) guard(n, edits, memo, look);
       const Node* inner = look;
       if (n.kind == Node::kLook)
         inner = n.behind ? nullptr : &n;
@@ -460,8 +471,8 @@ class BodyGuard {
   // the bracket's body depends on nothing but where it stands and the
   // bracket's level.
   bool remembers(const Node& g, const Sequence& bracket, const Node& look) const {
-    if (p_.substr(g.begin, 3) != "(?:" || p_[g.end - 1] != ')' || look.negative ||
-        !onlyRefersWithin(look.alternatives, bracket) || startsAt(look.alternatives))
+    if (!spelledAsGroup(g, p_) || look.negative || !onlyRefersWithin(look.alternatives, bracket) ||
+        startsAt(look.alternatives))
       return false;
     // Only a repeat whose every repetition takes a character: the engine
     // ends one that took nothing by a rule this reading does not follow.
@@ -939,13 +950,6 @@ const Node* nodeAt(const Alternatives& alts, std::size_t begin, Node::Kind kind)
   return nullptr;
 }
 
-// A group repeated without bound, as a memo point writes it: "(?:" opens
-// it, so that the callout and the group of its alternatives go in after.
-bool repeatedGroup(const Node* n, std::string_view p) {
-  return n && !n->capturing && !n->atomic && n->max == kMany && n->greed != Node::kPossessive &&
-         p.substr(n->begin, 3) == "(?:" && p[n->end - 1] == ')';
-}
-
 // The memo points of the rewritten tree: the bodies of brackets (now the
 // guarded groups), each found where the edits put it.
 MemoPoints memoPoints(const std::vector<MemoCandidate>& found, const std::vector<Edit>& edits,
@@ -957,7 +961,9 @@ MemoPoints memoPoints(const std::vector<MemoCandidate>& found, const std::vector
   for (const MemoCandidate& c : found) {
     const Node* body = nodeAt(tree.alternatives, movedBy(edits, c.body), Node::kGroup);
     const Node* look = nodeAt(tree.alternatives, movedBy(edits, c.look), Node::kLook);
-    if (!repeatedGroup(body, p) || !look || memo.loops.size() == kMaxMemoLoops) continue;
+    if (!body || !openRepeat(*body) || !spelledAsGroup(*body, p) || !look ||
+        memo.loops.size() == kMaxMemoLoops)
+      continue;
     memo.loops.push_back(
         {static_cast<uint32_t>(body->begin), c.level, c.closerFirst, c.closerLevel, c.closerLast});
     if (std::find(memo.looks.begin(), memo.looks.end(), look->begin) == memo.looks.end())

@@ -251,9 +251,6 @@ struct Tree {
 // engine is then never given (Adapt refuses it).
 std::optional<Tree> Parse(std::string_view pattern, const ItemProbe& probe);
 
-// A pattern's text with its tree, parsed once and handed on (the rewrites,
-// the adapter, the facts), so that no one parses it again. Moving it keeps
-// the tree's views into the text valid.
 // Where the search of a look-ahead may remember, for the text it runs on,
 // the states it has failed from and those it has held from (rewrite.cpp
 // tells when that is exact; pattern.h, Matcher, how it is used): groups
@@ -281,6 +278,9 @@ struct MemoPoints {
   bool empty() const { return loops.empty(); }
 };
 
+// A pattern's text with its tree, parsed once and handed on (the rewrites,
+// the adapter, the facts), so that no one parses it again. Moving it keeps
+// the tree's views into the text valid.
 class ParsedPattern {
  public:
   ParsedPattern(std::string text, const ItemProbe& probe);
