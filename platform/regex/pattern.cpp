@@ -368,6 +368,11 @@ struct MatchMemo {
     charged += bytes;
     return true;
   }
+  void giveBack(std::size_t bytes) {
+    if (lease) lease->Release(bytes);
+    room += bytes;
+    charged -= bytes;
+  }
 
   // Where the closers of a loop's body begin in the subject, as their
   // level's length above the place, in order; null where that cannot be
@@ -379,7 +384,12 @@ struct MatchMemo {
     Closers& c = closersOf.emplace_back();
     std::copy(kind, kind + 3, c.kind);
     if (b.subject_length >= UINT32_MAX) return nullptr;
+    // Charged before it is built, for as many closers as the text could
+    // hold (two characters each); what they did not take goes back.
+    const std::size_t most = b.subject_length / 2 * sizeof(uint64_t);
+    if (!take(most)) return nullptr;
     std::vector<uint64_t> where;
+    where.reserve(most / sizeof(uint64_t));
     const PCRE2_SPTR s = b.subject;
     for (std::size_t i = 0; i < b.subject_length; ++i) {
       if (s[i] != l.closerFirst) continue;
@@ -388,8 +398,9 @@ struct MatchMemo {
       if (j < b.subject_length && s[j] == l.closerLast)
         where.push_back(uint64_t{j - i - 1} << 32 | i);
     }
+    where.shrink_to_fit();
+    giveBack(most - where.size() * sizeof(uint64_t));
     std::sort(where.begin(), where.end());
-    if (!take(where.size() * sizeof(uint64_t))) return nullptr;
     c.where = std::move(where);
     return &*c.where;
   }

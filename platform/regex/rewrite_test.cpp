@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/budget.h"
 #include "platform/regex/adapt.h"
 #include "platform/regex/pattern.h"
 #include "platform/utf8.h"
@@ -369,6 +372,43 @@ TEST(RewriteTest, RememberingLookAheadsMatchAsTheOriginalsDoAtEveryPosition) {
         }
       }
     }
+  }
+}
+
+// What a look-ahead learns of a text is charged to the work's lease, which
+// may refuse it, and is given back when the matcher forgets the text.
+TEST(RewriteTest, RememberingLookAheadsChargeTheLeaseAndGiveItBack) {
+  const std::string pattern =
+      R"((?m)(?:[^\W\d]\w*)(?=(?:(?:--\[(=*)\[[\w\W]*?\](\1)\])|(?:--.*$)|(?:\s+))*[.:]))";
+  const auto original = asWritten(pattern);
+  auto p = Pattern::CompileAnchored(Rewritten(pattern, EngineProbe()), true, false);
+  ASSERT_TRUE(original && p && (*p)->remembers());
+  std::u32string text;
+  for (int i = 0; i < 2000; ++i) text += U"function f --[[x]] () end\n";
+  text += U"t --[[c]] .y = 1\n";
+  constexpr std::size_t kStart = 1024;
+  // Room, and too little for any of it.
+  for (const std::size_t total : {std::size_t{1} << 30, 4 * kStart}) {
+    memory::Budget budget(total);
+    std::optional<memory::Lease> lease = budget.Admit(kStart);
+    ASSERT_TRUE(lease);
+    Matcher m((*p)->CaptureCount());
+    {
+      const memory::LeaseScope scope(&*lease);
+      std::size_t most = kStart;
+      for (std::size_t pos = 0; pos < text.size(); ++pos) {
+        const std::string want = matchAt(*original, text, pos);
+        const std::string got = m.Match(**p, text, pos) ? " " + std::to_string(m.Start(0)) + "-" +
+                                                              std::to_string(m.End(0))
+                                                        : "none";
+        ASSERT_EQ(got, want.substr(0, want.find(' ', 1))) << "at " << pos;
+        most = std::max(most, lease->Bytes());
+      }
+      EXPECT_EQ(most > kStart, total > 4 * kStart) << total;
+    }
+    m.Remember(true);
+    EXPECT_EQ(lease->Bytes(), kStart) << total;
+    EXPECT_EQ(budget.Used(), kStart) << total;
   }
 }
 
