@@ -10,28 +10,9 @@
 // axe-core's checks on a short and a long result.
 // Usage: node browser_test.cjs <tinteld> <folder for the screenshot>
 "use strict";
-const { spawn, execFileSync } = require("child_process");
-const net = require("net");
 const os = require("os");
 const path = require("path");
-
-function fail(message) {
-  console.error("FAIL: " + message);
-  process.exitCode = 1;
-}
-
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const s = net.createServer();
-    s.listen(0, "127.0.0.1", () => {
-      const port = s.address().port;
-      s.close(() => resolve(port));
-    });
-    s.on("error", reject);
-  });
-}
-
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const { fail, sleep, waitFor, serve, launch, axeFindings, idle, paste, run } = require("./browser_support.cjs");
 
 // Text of the result, which has a frame of its own in either mode.
 const resultText = (page) =>
@@ -86,26 +67,6 @@ const reach = (page, needle) =>
     }
     return "the end of " + JSON.stringify(needle) + " cannot be scrolled into view: " + seen;
   }, needle);
-
-// axe-core's serious and critical findings on the page, but for the
-// contrast of the tokens' colours, which are the styles' own.
-async function axeFindings(page) {
-  await page.addScriptTag({ content: require("axe-core").source });
-  return page.evaluate(async () => {
-    const result = await window.axe.run(document, { resultTypes: ["violations"] });
-    const found = [];
-    for (const v of result.violations) {
-      if (v.impact !== "serious" && v.impact !== "critical") continue;
-      const nodes = v.nodes.filter((n) => {
-        if (v.id !== "color-contrast") return true;
-        const el = document.querySelector(n.target[0]);
-        return !(el && el.closest("#output"));
-      });
-      if (nodes.length) found.push(v.id + " (" + v.impact + ") at " + nodes.map((n) => n.target.join(" ")).join(", "));
-    }
-    return found;
-  });
-}
 
 // Where the first token of the result sits inside the pane, and its type size.
 const firstToken = (page) =>
@@ -174,9 +135,6 @@ async function containmentChanges(page, file) {
   return n ? n + " pixels differ from the result drawn without containment" : "";
 }
 
-const idle = (page, timeout) =>
-  page.waitForFunction(() => document.getElementById("busy").hidden, null, { timeout: timeout || 30000 });
-
 // Types a character at the start of the text and gives the longest
 // main-thread task (window.longTasks, from a PerformanceObserver) until the
 // result is drawn again.
@@ -208,56 +166,15 @@ async function deleteSelection(page, start) {
   return refilled(page);
 }
 
-// Sets the editor's text as a paste would: one input event.
-const paste = (page, text) =>
-  page.evaluate((t) => {
-    const el = document.getElementById("text");
-    el.value = t;
-    el.dispatchEvent(new Event("input"));
-  }, text);
-
-async function waitFor(url) {
-  for (let i = 0; i < 200; i++) {
-    try {
-      const res = await fetch(url);
-      if (res.ok) return;
-    } catch (e) {}
-    await new Promise((r) => setTimeout(r, 50));
-  }
-  throw new Error("tinteld did not start at " + url);
-}
-
 async function main() {
   const [binary, outDir] = process.argv.slice(2);
-  let playwright;
-  try {
-    playwright = require("playwright-core");
-  } catch (e) {
-    throw new Error("playwright-core is not installed (scripts/deps test installs it)");
-  }
-  let chromiumPath;
-  try {
-    chromiumPath = execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
-  } catch (e) {
-    throw new Error("chromium is not on PATH (scripts/deps test installs it)");
-  }
-
-  const port = await freePort();
-  const base = `http://127.0.0.1:${port}`;
-  const start = () => spawn(binary, ["--bind", `127.0.0.1:${port}`], { stdio: ["ignore", "inherit", "inherit"] });
+  const { base, start } = await serve(binary);
   let server = start();
   // A second server with a CSRF key, reached over plain HTTP under a host name.
-  const keyedPort = await freePort();
-  const keyed = spawn(binary, ["--bind", `127.0.0.1:${keyedPort}`, "--csrf-key", "a test key"], {
-    stdio: ["ignore", "inherit", "inherit"],
-  });
-  const browser = await playwright.chromium.launch({
-    executablePath: chromiumPath,
-    args: [
-      "--host-resolver-rules=MAP tinteld.test 127.0.0.1",
-      ...(process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : []),
-    ],
-  });
+  const keyedServer = await serve(binary, "--csrf-key", "a test key");
+  const keyedPort = keyedServer.port;
+  const keyed = keyedServer.start();
+  const browser = await launch(["--host-resolver-rules=MAP tinteld.test 127.0.0.1"]);
   try {
     await waitFor(base + "/");
     const page = await browser.newPage({ viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 });
@@ -783,11 +700,4 @@ async function main() {
   }
 }
 
-main().then(
-  () => {
-    if (!process.exitCode) console.log("ok");
-  },
-  (e) => {
-    fail(e.message);
-  }
-);
+run(main);
