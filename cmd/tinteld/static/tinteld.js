@@ -535,6 +535,15 @@
   // and the ones after it wait for that time, or for the next one asked.
   var retry = { timer: null, delay: 0, until: 0, tried: false, what: "" };
   var FIRST_TRY = 3000, LAST_TRY = 30000, SHORTEST_WAIT = 1000;
+  // A timer set for 2^31 ms or more (some 25 days) fires at once, so a
+  // longer wait, which a Retry-After may ask for, is waited out in steps.
+  var LONGEST_TIMER = 0x7fffffff;
+
+  function afterWait(delay, then) {
+    retry.timer = delay > LONGEST_TIMER
+      ? setTimeout(afterWait, LONGEST_TIMER, delay - LONGEST_TIMER, then)
+      : setTimeout(then, delay);
+  }
 
   function stopRetrying() {
     clearTimeout(retry.timer);
@@ -556,14 +565,14 @@
     error.textContent = retryText(retry.what, retry.delay, asked);
     error.hidden = false;
     clearTimeout(retry.timer);
-    retry.timer = setTimeout(function () {
+    afterWait(retry.delay, function () {
       retry.until = 0;
       retry.tried = false;
       fetch("/static/favicon.svg", { cache: "no-store" }).then(function (res) {
         if (away(res)) retryLater(retryAfter(res));
         else if (!pending) render(true);
       }, function () { retryLater(); });
-    }, retry.delay);
+    });
   }
 
   function render(afterProbe) {
@@ -577,8 +586,10 @@
     };
     var body = JSON.stringify(sent);
     // Nothing changed since the result on screen, or the one on its way.
+    // An edit taken back while the service is away leaves it away: only
+    // the probe's answer says it is back, and the result is this text's.
     if (pending ? body === pending.body : body === shownBody) {
-      if (!pending) {
+      if (afterProbe) {
         stopRetrying();
         error.hidden = true;
       }
@@ -588,7 +599,8 @@
     var mine = ++sequence;
     var controller = new AbortController();
     pending = { body: body, controller: controller };
-    error.hidden = true;  // it was about an earlier text
+    // A failure was about an earlier text; that the service is away still holds.
+    if (!retry.delay) error.hidden = true;
     setBusy(true);
     var finish = function () {
       if (mine !== sequence) return;
