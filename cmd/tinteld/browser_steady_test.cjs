@@ -1,12 +1,18 @@
-// The page in a real headless browser while the service asks it to wait:
-// an edit or a style taken back during a wait sends nothing and keeps the
-// wait; a wait longer than a timer can hold is waited out.
+// The page in a real headless browser while the service asks it to wait
+// and while the user types: an edit or a style taken back during a wait
+// sends nothing and keeps the wait; a wait longer than a timer can hold is
+// waited out; neither the busy ring, the language note nor the banner moves
+// the panes, at 1280 and at 390 px; and a message with a very long word
+// wraps inside the banner, which stays readable by keyboard and axe-core.
 // Usage: node browser_steady_test.cjs <tinteld> <folder for the screenshots>
 "use strict";
-const { fail, sleep, waitFor, serve, launch, idle, run } = require("./browser_support.cjs");
+const path = require("path");
+const { fail, sleep, waitFor, serve, launch, axeFindings, idle, paste, run } = require("./browser_support.cjs");
 
 const WIDE = { width: 1280, height: 720 };
+const NARROW = { width: 390, height: 844 };
 const DAY = 24 * 3600 * 1000;
+const NONE = "No language recognised: choose one from the Language list.";
 
 // A page of its own, with the render calls and probes it makes counted.
 async function open(browser, base, viewport, clock) {
@@ -117,6 +123,124 @@ async function longWaits(browser, base) {
   }
 }
 
+// Records, each frame, where the panes are, and whether the ring and the banner showed.
+const watchPanes = (page) =>
+  page.evaluate(() => {
+    const seen = (window.seen = { places: new Set(), busy: false, banner: false, on: true });
+    const place = (id) => {
+      const r = document.getElementById(id).getBoundingClientRect();
+      return `${id} ${r.width}×${r.height} at ${r.left},${r.top}`;
+    };
+    (function frame() {
+      seen.places.add(place("text") + ", " + place("output"));
+      seen.busy = seen.busy || !document.getElementById("busy").hidden;
+      seen.banner = seen.banner || !document.getElementById("error").hidden;
+      if (seen.on) requestAnimationFrame(frame);
+    })();
+  });
+const panesSeen = (page) =>
+  page.evaluate(() => {
+    window.seen.on = false;
+    return { places: [...window.seen.places], busy: window.seen.busy, banner: window.seen.banner };
+  });
+
+// Typing with "(automatic)" and a text no analyser knows: renders that take
+// a while, notes that come and go, and a rate limit without Retry-After,
+// which the page meets with each edit. The panes stay where they are.
+async function stillPanes(browser, base, outDir) {
+  for (const viewport of [WIDE, NARROW]) {
+    const what = `at ${viewport.width} px`;
+    const page = await open(browser, base, viewport);
+    await rendered(page, "hello there\n");
+    await watchPanes(page);
+    await page.route("**/api/render", async (route) => {
+      await sleep(300);
+      await route.continue().catch(() => {});
+    });
+    for (let i = 0; i < 3; i++) {
+      await page.keyboard.type("ab");
+      await sleep(700);
+    }
+    await idle(page);
+    for (const [text, note] of [["#!/bin/bash\necho hi\n", "Language: Bash"], ["", ""], ["hello again\n", NONE]]) {
+      await paste(page, text);
+      await page.waitForFunction((n) => document.getElementById("detected").textContent === n &&
+        document.getElementById("busy").hidden, note);
+    }
+    await page.unroute("**/api/render");
+    await page.route("**/api/render", refusal(429, null));
+    await page.click("#text");
+    for (let i = 0; i < 3; i++) {
+      await page.keyboard.type("cd");
+      await sleep(700);
+    }
+    await bannerShown(page);
+    await idle(page);
+    const seen = await panesSeen(page);
+    if (!seen.busy || !seen.banner) fail(`${what}: the ring or the banner never showed: ` + JSON.stringify(seen));
+    if (seen.places.length !== 1) fail(`${what}: the panes moved while the user typed: ` + seen.places.join("; "));
+    const [err, editor] = await Promise.all(["#error", "#text"].map((sel) => page.$eval(sel, (el) => el.getBoundingClientRect().toJSON())));
+    const overlap = (a, b) => Math.min(a.right, b.right) - Math.max(a.left, b.left) > 0.5 &&
+      Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top) > 0.5;
+    if (overlap(err, editor)) fail(`${what}: the banner covers the editor`);
+    // The result kept while the service is away is in sight.
+    const first = await page.evaluate(() => {
+      const frame = document.querySelector("#output iframe"), at = frame.getBoundingClientRect();
+      const r = frame.contentDocument.querySelector("pre").getBoundingClientRect();
+      return { left: at.left + r.left, right: at.left + r.right, top: at.top + r.top, bottom: at.top + r.top + 20 };
+    });
+    if (overlap(err, first)) fail(`${what}: the banner covers the result kept while the service is away`);
+    await page.screenshot({ path: path.join(outDir, `tinteld-steady-${viewport.width}.png`) });
+    // The banner is read out and passed over by Tab, which goes from the editor to the result.
+    const findings = await axeFindings(page);
+    if (findings.length) fail(`${what}, axe-core with the banner shown: ` + findings.join("; "));
+    await page.focus("#text");
+    await page.keyboard.press("Tab");
+    const next = await page.evaluate(() => document.activeElement.tagName);
+    if (next !== "IFRAME") fail(`${what}: Tab from the editor goes to ${next} with the banner shown`);
+    await close(page, what);
+  }
+}
+
+// A message with a word longer than the pane is wide: the banner breaks it,
+// the page is no wider than the screen, and a banner taller than the pane
+// scrolls and can be reached by keyboard.
+async function longWords(browser, base, outDir) {
+  const word = "y".repeat(400);
+  for (const viewport of [WIDE, NARROW]) {
+    const page = await open(browser, base, viewport);
+    await rendered(page, "c = 3\n");
+    for (const [what, reply, needle] of [
+      ["a render's error of 3000 letters", (route) => route.fulfill({ contentType: "application/json", body: JSON.stringify({ error: "x".repeat(3000) }) }),
+        "x".repeat(3000)],
+      ["a 503's message with a word of 400 letters", refusal(503, "5", "not enough memory for " + word), word],
+    ]) {
+      const at = `${what} at ${viewport.width} px`;
+      await page.route("**/api/render", reply);
+      await page.keyboard.type("z");
+      await page.waitForFunction((n) => document.getElementById("error").textContent.includes(n), needle, { timeout: 10000 })
+        .catch(() => {});
+      const look = await page.evaluate(() => {
+        const el = document.getElementById("error"), r = el.getBoundingClientRect();
+        return {
+          page: document.documentElement.scrollWidth, view: innerWidth, right: r.right, bottom: r.bottom, height: innerHeight,
+          wide: el.scrollWidth > el.clientWidth, scrolls: el.scrollHeight > el.clientHeight, tab: el.tabIndex, text: el.textContent,
+        };
+      });
+      if (!look.text.includes(needle)) fail(`${at}: the banner reads ${JSON.stringify(look.text.slice(0, 80))}…`);
+      if (look.page > look.view || look.right > look.view + 0.5 || look.wide)
+        fail(`${at}: the page is ${look.page} px wide, the banner ends at ${look.right} px` + (look.wide ? " and its text overflows it" : ""));
+      if (look.bottom > look.height + 0.5) fail(`${at}: the banner reaches ${look.bottom} px, below the screen`);
+      if (look.scrolls && look.tab !== 0) fail(`${at}: the banner scrolls but the keyboard cannot reach it`);
+      const findings = await axeFindings(page);
+      if (findings.length) fail(`${at}, axe-core: ` + findings.join("; "));
+      await page.screenshot({ path: path.join(outDir, `tinteld-long-word-${viewport.width}-${needle.length}.png`) });
+      await page.unroute("**/api/render");
+    }
+    await close(page, `long words at ${viewport.width} px`);
+  }
+}
+
 async function main() {
   const [binary, outDir] = process.argv.slice(2);
   const { base, start } = await serve(binary);
@@ -125,7 +249,7 @@ async function main() {
   try {
     await waitFor(base + "/");
     // Each on pages of its own, side by side: most of the time goes in waits.
-    await Promise.all([takenBack, longWaits].map((group) => group(browser, base, outDir)));
+    await Promise.all([takenBack, longWaits, stillPanes, longWords].map((group) => group(browser, base, outDir)));
   } finally {
     await browser.close();
     server.kill("SIGTERM");

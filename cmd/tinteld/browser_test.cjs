@@ -624,7 +624,8 @@ async function main() {
     await page.keyboard.type("back = 1\n");
     await result.locator("pre", { hasText: "back" }).waitFor({ timeout: 20000 });
 
-    // Refused again after a fresh token: the banner says what to do, above both panes.
+    // Refused again after a fresh token: the banner says what to do, over
+    // the top of the result; the editor stays in sight and the panes in place.
     await page.route("**/api/render", (route) =>
       route.fulfill({ status: 403, contentType: "text/plain", body: "Forbidden - CSRF token invalid\n" })
     );
@@ -635,11 +636,12 @@ async function main() {
     const banner = await page.textContent("#error");
     if (!/cookie is marked Secure.*only over HTTPS or to localhost/.test(banner)) fail("the refusal banner reads: " + banner);
     const [err, textBox, outputBox] = [await box("#error"), await box("#text"), await box("#output")];
-    if (err.bottom > textBox.top + 0.5 || err.bottom > outputBox.top + 0.5) fail("the banner overlaps the panes");
-    if (err.left > textBox.left + 0.5 || err.right < outputBox.right - 0.5) fail("the banner does not span both panes");
+    if (err.left < textBox.right - 0.5) fail("the banner covers the editor");
+    if (Math.abs(err.top - outputBox.top) > 0.5 || Math.abs(err.left - outputBox.left) > 0.5 || Math.abs(err.right - outputBox.right) > 0.5)
+      fail("the banner is not over the top of the result: " + JSON.stringify([err, outputBox]));
     if (textBox.top !== outputBox.top || textBox.right > outputBox.left + 0.5) fail("the panes are no longer side by side");
-    if (Math.abs(textBox.width - textBefore.width) > 0.5 || Math.abs(outputBox.left - outputBefore.left) > 0.5)
-      fail("the banner changed the pane columns: " + JSON.stringify([textBefore, textBox, outputBefore, outputBox]));
+    if (JSON.stringify([textBefore, outputBefore]) !== JSON.stringify([textBox, outputBox]))
+      fail("the banner moved the panes: " + JSON.stringify([textBefore, textBox, outputBefore, outputBox]));
     await page.screenshot({ path: path.join(outDir, "tinteld-error.png") });
 
     // No fresh token to be had: reloading later is the way out.
@@ -653,7 +655,7 @@ async function main() {
     await page.unroute("**/api/render");
     await page.selectOption("#style", "monokai");
     await page.waitForFunction(() => document.getElementById("error").hidden);
-    // The banner goes when the render starts; the ring, which may move the panes, when it ends.
+    // The banner goes when the render starts; the ring when it ends.
     await idle(page);
     const [narrowText, narrowOutput] = [await box("#text"), await box("#output")];
     if (narrowOutput.top < narrowText.bottom - 0.5) fail("the panes are not stacked at 390 px");

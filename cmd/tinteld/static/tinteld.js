@@ -66,6 +66,24 @@
     output.setAttribute("aria-busy", on ? "true" : "false");
   }
 
+  // A long message scrolls inside the banner, and the keyboard must be
+  // able to reach it then.
+  function reachable() {
+    if (error.scrollHeight > error.clientHeight) error.tabIndex = 0;
+    else error.removeAttribute("tabindex");
+  }
+  new ResizeObserver(reachable).observe(error);
+
+  // The banner lies over the result pane: at its top when the message
+  // takes the result's place, at its foot while the last result stays
+  // (`away`), so that the result is seen.
+  function say(message, away) {
+    error.textContent = message;
+    error.classList.toggle("away", away);
+    error.hidden = false;
+    reachable();
+  }
+
   // A result that failed must not leave an unrelated one on screen.
   function showError(message) {
     ++painting;
@@ -74,8 +92,7 @@
     output.replaceChildren();
     output.classList.remove("focused");
     detected.textContent = "";
-    error.textContent = message;
-    error.hidden = false;
+    say(message, false);
   }
 
   // A large result built in one go keeps the tab busy for seconds (most of
@@ -562,8 +579,7 @@
       retry.delay = Math.max(wait, SHORTEST_WAIT);
       retry.until = Date.now() + retry.delay;
     }
-    error.textContent = retryText(retry.what, retry.delay, asked);
-    error.hidden = false;
+    say(retryText(retry.what, retry.delay, asked), true);
     clearTimeout(retry.timer);
     afterWait(retry.delay, function () {
       retry.until = 0;
