@@ -16,9 +16,9 @@
 "use strict";
 const { spawn, execFileSync } = require("child_process");
 const fs = require("fs");
-const net = require("net");
 const path = require("path");
 const playwright = require("playwright-core");
+const { freePort, sleep, paste } = require("../cmd/tinteld/browser_support.cjs");
 
 const args = process.argv.slice(2);
 const binary = args[0];
@@ -30,16 +30,6 @@ const staticDir = opt("--static", null);
 const sizes = opt("--sizes", "5,20").split(",").filter(Boolean).map(Number);
 const skip1mb = args.includes("--skip-1mb");
 const noKey = args.includes("--no-key");
-
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-const freePort = () =>
-  new Promise((resolve) => {
-    const s = net.createServer();
-    s.listen(0, "127.0.0.1", () => {
-      const p = s.address().port;
-      s.close(() => resolve(p));
-    });
-  });
 
 function manyLines(bytes) {
   const unit = "def greet(name, count=N):\n    \"\"\"Say hello.\"\"\"\n    return {'name': name, 'n': count}  # done\n\n";
@@ -119,13 +109,6 @@ const watchLongTasks = (page) =>
 const longest = (page) => page.evaluate(() => Math.round(Math.max(0, ...window.longTasks)));
 const idle = (page, ms) =>
   page.waitForFunction(() => document.getElementById("busy").hidden, null, { timeout: ms, polling: 100 });
-
-const paste = (page, text) =>
-  page.evaluate((t) => {
-    const el = document.getElementById("text");
-    el.value = t;
-    el.dispatchEvent(new Event("input"));
-  }, text);
 
 // Waits until the busy ring is gone and no long task has ended for `quiet`
 // ms; gives the page's clock at the end of the last of them (or when the

@@ -102,4 +102,4 @@ function run(main) {
   );
 }
 
-module.exports = { fail, sleep, waitFor, serve, launch, axeFindings, idle, paste, run };
+module.exports = { fail, freePort, sleep, waitFor, serve, launch, axeFindings, idle, paste, run };
