@@ -97,13 +97,12 @@ async function takenBack(browser, base) {
 // A Retry-After longer than a timer can hold (2^31 ms, some 25 days), in
 // seconds or as a date: the page waits for it, then probes once.
 async function longWaits(browser, base) {
-  const month = new Date(Date.now() + 30 * DAY).toUTCString();
-  for (const [status, retryAfter, wait] of [
-    [429, "2147484", 2147484000], [503, "3000000", 3000000000], [429, month, 30 * DAY],
-  ]) {
-    const what = `a ${status} with Retry-After: ${retryAfter}`;
+  for (const [status, wait, asDate] of [[429, 2147484000, false], [503, 3000000000, false], [429, 30 * DAY, true]]) {
     const page = await open(browser, base, WIDE, true);
     await rendered(page, "b = 2\n");
+    // A date counts from now: made just before it is sent.
+    const retryAfter = asDate ? new Date(Date.now() + wait).toUTCString() : String(wait / 1000);
+    const what = `a ${status} with Retry-After: ${retryAfter}`;
     await page.route("**/api/render", refusal(status, retryAfter));
     await page.keyboard.type("x");
     await bannerShown(page);
