@@ -1,0 +1,232 @@
+#include "platform/regex/memo.h"
+
+#include <algorithm>
+#include <bit>
+#include <utility>
+
+#include "platform/budget.h"
+
+namespace platform::regex {
+namespace {
+
+// Whether \G stands anywhere in the alternatives.
+bool startsAt(const Alternatives& alts) {
+  for (const Sequence& seq : alts)
+    for (const Node& n : seq)
+      if ((n.kind == Node::kAnchor && n.anchor == 'G') || startsAt(n.alternatives)) return true;
+  return false;
+}
+
+// Taken at least zero or one times, and at most once or without bound: a
+// state within it is reached alike whatever the count of repetitions.
+bool countsAlike(const Node& n) { return n.min <= 1 && (n.max == 1 || n.max == kMany); }
+
+}  // namespace
+
+bool OnlyRefersWithin(const Alternatives& alts, const Sequence& alt) {
+  const std::size_t from = alt.front().begin, to = alt.back().quantifiedEnd;
+  for (const Sequence& seq : alts)
+    for (const Node& n : seq) {
+      if (n.kind == Node::kOpaque && (n.reference == 0 || n.reference > 9 || n.begin < from ||
+                                      n.begin >= to))
+        return false;
+      if (!OnlyRefersWithin(n.alternatives, alt)) return false;
+    }
+  return true;
+}
+
+// The conditions of the argument in the header, in its order.
+bool Remembers(std::span<const Node* const> path, const Sequence& bracket) {
+  if (path.size() < 2) return false;
+  const Node& look = *path.front();
+  if (look.kind != Node::kLook || look.behind || look.negative || !look.once() ||
+      !OnlyRefersWithin(look.alternatives, bracket) || startsAt(look.alternatives))
+    return false;
+  for (const Node* n : path.subspan(1))
+    if (n->kind != Node::kGroup || n->atomic || n->greed == Node::kPossessive || !countsAlike(*n))
+      return false;
+  const Node& repeat = *path.back();
+  return repeat.max == kMany && !repeat.innerEmpty;
+}
+
+// The states a subject taught one pattern: each (a memo point's number,
+// where it stands, and the length of its level: Memo::State) with whether
+// it failed or held. Open addressing on 64-bit words: the state's bits,
+// with one for a word in use and one for "held" (a loop's number takes
+// seven bits of its eight).
+class StateSet {
+ public:
+  static constexpr uint64_t kUsed = uint64_t{1} << 63, kHeld = 1u << 7;
+
+  // The state's word, or null when it is not known.
+  uint64_t* find(uint64_t state) {
+    if (slots_.empty()) return nullptr;
+    for (std::size_t i = slot(state);; i = (i + 1) & mask()) {
+      if (!(slots_[i] & kUsed)) return nullptr;
+      if ((slots_[i] & ~(kUsed | kHeld)) == state) return &slots_[i];
+    }
+  }
+  // Adds a state not known yet; false, with nothing added, when the set
+  // may not grow.
+  bool add(uint64_t state, bool held, Memo& memo) {
+    if (2 * (used_ + 1) > slots_.size()) {
+      const std::size_t size = slots_.empty() ? 1024 : 2 * slots_.size();
+      if (!memo.take((size - slots_.size()) * sizeof(uint64_t))) return false;
+      std::vector<uint64_t> old = std::exchange(slots_, std::vector<uint64_t>(size));
+      shift_ = 64 - std::countr_zero(size);
+      for (const uint64_t word : old)
+        if (word & kUsed) place(word);
+    }
+    place(state | kUsed | (held ? kHeld : 0));
+    ++used_;
+    return true;
+  }
+
+ private:
+  std::size_t mask() const { return slots_.size() - 1; }
+  // Puts a word in the first free slot from its state's.
+  void place(uint64_t word) {
+    std::size_t i = slot(word & ~(kUsed | kHeld));
+    while (slots_[i] & kUsed) i = (i + 1) & mask();
+    slots_[i] = word;
+  }
+  std::size_t slot(uint64_t state) const {
+    return static_cast<std::size_t>((state * 0x9E3779B97F4A7C15u) >> shift_);
+  }
+  std::vector<uint64_t> slots_;
+  std::size_t used_ = 0;
+  int shift_ = 64;
+};
+
+class Memo::Table {
+ public:
+  explicit Table(const void* p) : pattern(p) {}
+  const void* pattern;
+  StateSet known;
+};
+
+// The closers of one kind that a loop's body ends at; none where there was
+// no room for them.
+struct Memo::Closers {
+  char32_t kind[3] = {};
+  std::optional<std::vector<uint64_t>> where;
+};
+
+// Some two states a code point, in sets half full, and the closers.
+Memo::Memo(std::u32string_view subject, memory::Lease* lease)
+    : subject_(subject),
+      lease_(lease),
+      room_(std::max<std::size_t>(std::size_t{1} << 16, 32 * subject.size())) {}
+
+Memo::~Memo() {
+  if (lease_) lease_->Release(charged_);
+}
+
+bool Memo::take(std::size_t bytes) {
+  if (bytes > room_) return false;
+  if (lease_ && !lease_->Grow(bytes)) {
+    room_ = 0;
+    return false;
+  }
+  room_ -= bytes;
+  charged_ += bytes;
+  return true;
+}
+
+void Memo::giveBack(std::size_t bytes) {
+  if (lease_) lease_->Release(bytes);
+  room_ += bytes;
+  charged_ -= bytes;
+}
+
+Memo::Table& Memo::Try(const void* pattern) {
+  open_.clear();
+  for (const auto& t : tables_)
+    if (t->pattern == pattern) return *t;
+  return *tables_.emplace_back(std::make_unique<Table>(pattern));
+}
+
+// Where the closers of a loop's body begin in the subject, as their level's
+// length above the place, in order; null where that cannot be held. Read
+// once per subject.
+const std::vector<uint64_t>* Memo::closers(const MemoPoints::Loop& l) {
+  const char32_t kind[3] = {l.closerFirst, l.closerLevel, l.closerLast};
+  for (const auto& c : closersOf_)
+    if (std::equal(kind, kind + 3, c->kind)) return c->where ? &*c->where : nullptr;
+  Closers& c = *closersOf_.emplace_back(std::make_unique<Closers>());
+  std::copy(kind, kind + 3, c.kind);
+  const std::u32string_view s = subject_;
+  if (s.size() >= UINT32_MAX) return nullptr;
+  // At most one closer begins at each character ("]]]" holds two): charged
+  // for that before it is built, and what they did not take goes back.
+  const std::size_t most = s.size() * sizeof(uint64_t);
+  if (!take(most)) return nullptr;
+  std::vector<uint64_t> where;
+  where.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != l.closerFirst) continue;
+    std::size_t j = i + 1;
+    while (j < s.size() && s[j] == l.closerLevel) ++j;
+    if (j < s.size() && s[j] == l.closerLast) where.push_back(uint64_t{j - i - 1} << 32 | i);
+  }
+  where.shrink_to_fit();
+  giveBack(most - where.size() * sizeof(uint64_t));
+  std::sort(where.begin(), where.end());
+  c.where = std::move(where);
+  return &*c.where;
+}
+
+MemoState Memo::State(std::size_t loop, const MemoPoints::Loop& l, std::size_t at,
+                      std::size_t level) {
+  if (level >= (1u << 16)) return {};
+  if (l.closerFirst) {
+    const std::vector<uint64_t>* closers = this->closers(l);
+    if (!closers) return {};
+    const uint64_t key = uint64_t{level} << 32;
+    const auto next = std::lower_bound(closers->begin(), closers->end(), key | at);
+    if (next == closers->end() || (*next & ~uint64_t{UINT32_MAX}) != key)
+      return {MemoState::kNowhere};
+    at = *next & UINT32_MAX;
+  }
+  if (at >= (std::size_t{1} << 39)) return {};
+  return {MemoState::kKnown, uint64_t{at} << 24 | uint64_t{level} << 8 | loop};
+}
+
+bool Memo::Failed(Table& t, uint64_t state) {
+  const uint64_t* word = t.known.find(state);
+  return word && !(*word & StateSet::kHeld);
+}
+
+bool Memo::Enter(Table& t, uint64_t state) {
+  if (t.known.find(state)) return false;
+  open_.push_back(state);
+  return true;
+}
+
+bool Memo::Leave(Table& t, uint64_t state) {
+  if (!open_.empty() && open_.back() == state) {
+    open_.pop_back();
+    // A state within it, before the same closer, may have failed first.
+    if (!t.known.find(state)) t.known.add(state, false, *this);
+    return false;
+  }
+  const uint64_t* word = t.known.find(state);
+  if (!word || !(*word & StateSet::kHeld)) return false;
+  Held(t);
+  return true;
+}
+
+// As no search leaves a state but by failing from it, and every try begins
+// with none open (Try), a state open here is none that failed.
+void Memo::Held(Table& t) {
+  for (const uint64_t state : open_) {
+    if (uint64_t* word = t.known.find(state)) {
+      *word |= StateSet::kHeld;
+    } else {
+      t.known.add(state, true, *this);
+    }
+  }
+  open_.clear();
+}
+
+}  // namespace platform::regex
