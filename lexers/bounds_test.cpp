@@ -138,7 +138,9 @@ std::string repeat(std::string_view unit, std::size_t n) {
 // within a tenth of its budget, and Lua's texts with no work bound hit,
 // those of 256 KiB too (one comment per name, two, levels that differ,
 // and names that the look-ahead finds a "." for only at the text's end,
-// after every closer, or whose comments are never closed). (A build that
+// after every closer, or whose comments are never closed; and all of them
+// on one line, which each name's try of a comment to the line's end read
+// to that end). (A build that
 // checks its invariants tries every rule at a call's first steps, Genshi's
 // script rule too, which on these texts hits a bound once.)
 TEST(BoundsTest, RulesThatBacktrackedWithoutEndStayWellWithinTheBudget) {
@@ -159,6 +161,10 @@ TEST(BoundsTest, RulesThatBacktrackedWithoutEndStayWellWithinTheBudget) {
            "function a --[==[ ]==] :b() end\n",
        true},
       {"lua", repeat("function f --[[x]] () end\n", 10082) + "t --[[c]] .y = 1\n", true},
+      // All on one line, its ends lone CRs or none: every name's line
+      // alternative read the rest of the line.
+      {"lua", repeat("function f --[[x]] () end\r", 10082), true},
+      {"lua", repeat("function f --[[x]] () end ", 10082) + "\n", true},
       // Comments never closed, or closed only at the end.
       {"lua", repeat("function f --[[ x\n", 14563), true},
       {"lua", repeat("function f --[[ x\n", 14563) + "]] .y\n", true},

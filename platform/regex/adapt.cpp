@@ -182,7 +182,10 @@ class Writer {
  private:
   void alternatives(const Alternatives& alts) {
     for (const Sequence& seq : alts)
-      for (std::size_t k = 0; k < seq.size(); ++k) node(seq, k);
+      for (std::size_t k = 0; k < seq.size(); ++k) {
+        node(seq, k);
+        if (memo_) endOfLine(seq[k]);
+      }
   }
 
   // Puts `with` in place of the pattern's text from `from` to `to`.
@@ -240,6 +243,7 @@ class Writer {
         alternatives(n.alternatives);
         return;
       case Node::kLook:
+        if (memo_ && lineGuard(n)) return;
         if (holds_ &&
             std::find(memo_->looks.begin(), memo_->looks.end(), n.begin) != memo_->looks.end()) {
           // Held, the search passes a callout that tells the states it
@@ -256,19 +260,47 @@ class Writer {
     }
   }
 
+  static std::string callout(std::size_t point, uint32_t which) {
+    return "(?C" + std::to_string(MemoCallout(point, which)) + ")";
+  }
+  std::string leave(std::size_t point) const {
+    return "|" + callout(point, kLeaveCallout) + (holds_ ? "(*ACCEPT)" : "(*F)");
+  }
+
   // A memo point: `(?:A|B)*` becomes `(?:(?Center)(?:A|B)|(?Cleave)(*F))*`,
   // whose last alternative is tried once every way on through the others
   // has failed; it holds where the state is known to, with (*ACCEPT). A
   // loop that runs to a character has a callout after it too, where the
   // rest of the search is tried from each of its states.
   void rememberingLoop(const Node& n, std::size_t i) {
-    const auto callout = [i](uint32_t which) {
-      return "(?C" + std::to_string(MemoCallout(i, which)) + ")";
-    };
-    replace(n.begin + 3, n.begin + 3, callout(kEnterCallout) + "(?:");
+    replace(n.begin + 3, n.begin + 3, callout(i, kEnterCallout) + "(?:");
     alternatives(n.alternatives);
-    replace(n.end - 1, n.end - 1, ")|" + callout(kLeaveCallout) + (holds_ ? "(*ACCEPT)" : "(*F)"));
-    if (memo_->loops[i].closerFirst) replace(n.quantifiedEnd, n.quantifiedEnd, callout(kOnCallout));
+    replace(n.end - 1, n.end - 1, ")" + leave(i));
+    if (memo_->loops[i].closerFirst)
+      replace(n.quantifiedEnd, n.quantifiedEnd, callout(i, kOnCallout));
+  }
+
+  // A line's guard `(?!G)` before `.*$` becomes
+  // `(?:(?Con)|(?Cguard)(?!G))(?:(?Center).*$|(?Cleave)(*F))`: the memo
+  // goes past the guard where it reads what the guard gives, and the
+  // guard runs only where it does not.
+  bool lineGuard(const Node& n) {
+    for (std::size_t j = 0; j < memo_->lines.size(); ++j) {
+      if (memo_->lines[j].guard != n.begin) continue;
+      const std::size_t point = memo_->loops.size() + j;
+      replace(n.begin, n.begin,
+              "(?:" + callout(point, kOnCallout) + "|" + callout(point, kGuardCallout));
+      alternatives(n.alternatives);
+      replace(n.quantifiedEnd, n.quantifiedEnd, ")(?:" + callout(point, kEnterCallout));
+      return true;
+    }
+    return false;
+  }
+  void endOfLine(const Node& n) {
+    if (n.kind != Node::kAnchor) return;
+    for (std::size_t j = 0; j < memo_->lines.size(); ++j)
+      if (memo_->lines[j].end == n.quantifiedEnd)
+        replace(n.quantifiedEnd, n.quantifiedEnd, leave(memo_->loops.size() + j) + ")");
   }
 
   void escape(const Node& n) {

@@ -15,16 +15,19 @@ namespace platform::regex {
 // all, as callouts where a state begins and where every way on from it has
 // failed, or with those last able to hold the look-ahead too.
 enum class Remember : uint8_t { kNo, kFailures, kFailuresAndHolds };
-// The numbers of those callouts: the look-ahead's success, then three for
-// each loop, in the order of MemoPoints::loops (where a state is entered,
-// where every way on from it has failed, and, for a body known by its
-// closers, where what follows the loop is tried from it). A deadline's are
-// 0 and 255.
+// The numbers of those callouts: the look-ahead's success, then four for
+// each point, the loops in the order of MemoPoints::loops and then the
+// lines. A loop's: where a state is entered, where every way on from it has
+// failed, and, for a body known by its closers, where what follows the loop
+// is tried from it. A line's: where the state of the rest of its line is
+// entered and failed from, and two before the guard, the first of which
+// goes past it where the memo reads what it would give, the second only
+// where it does not. A deadline's are 0 and 255.
 inline constexpr uint32_t kHeldCallout = 1;
-inline constexpr uint32_t MemoCallout(std::size_t loop, uint32_t which) {
-  return 2 + 3 * static_cast<uint32_t>(loop) + which;
+inline constexpr uint32_t MemoCallout(std::size_t point, uint32_t which) {
+  return 2 + 4 * static_cast<uint32_t>(point) + which;
 }
-enum MemoCalloutKind : uint32_t { kEnterCallout, kLeaveCallout, kOnCallout };
+enum MemoCalloutKind : uint32_t { kEnterCallout, kLeaveCallout, kOnCallout, kGuardCallout };
 
 // The PCRE2 form of a pattern; for one whose tree could not be read, the
 // error "syntax not supported at offset N", N where reading stopped.

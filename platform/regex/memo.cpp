@@ -192,6 +192,56 @@ MemoState Memo::State(std::size_t loop, const MemoPoints::Loop& l, std::size_t a
   return {MemoState::kKnown, uint64_t{at} << 24 | uint64_t{level} << 8 | loop};
 }
 
+// The first line end from `at` on. Tries ask about places near the last,
+// forwards as the lexer goes and backwards as a search backtracks: each
+// reads only what lies outside the line known.
+std::size_t Memo::lineEnd(std::size_t at) {
+  if (at >= lineFrom_ && at <= lineEnd_) return lineEnd_;
+  const std::u32string_view s = subject_;
+  const bool below = lineFrom_ <= lineEnd_ && at < lineFrom_;
+  const std::size_t stop = below ? lineFrom_ : s.size();
+  std::size_t e = at;
+  while (e < stop && s[e] != U'\n') ++e;
+  if (!below || e < stop) lineEnd_ = e;
+  lineFrom_ = at;
+  return lineEnd_;
+}
+
+MemoState Memo::LineState(std::size_t point, std::size_t at) {
+  const std::size_t end = lineEnd(at);
+  if (end >= (std::size_t{1} << 39)) return {};
+  return {MemoState::kKnown, uint64_t{end} << 24 | point};
+}
+
+// The guard is `(?!(?:B0.*C0|B1.*C1|…)$)` with the openers Bi and closers
+// Ci of the first levels: "." takes any character but a line end, so each
+// alternative holds where the opener stands here, and its closer ends the
+// line and begins after the opener's end. (Where "$" does not hold at the
+// line's end, not multiline, the line alternative fails there whatever its
+// guard gives.) Only a guard read to fail where it holds changes a match:
+// one read to hold where it fails lets the search try again a way it has
+// tried.
+bool Memo::LineFilled(const MemoPoints::Line& l, std::size_t at) {
+  const std::u32string_view s = subject_;
+  const std::size_t end = lineEnd(at);
+  const auto runOf = [&](std::size_t from, std::size_t n) {
+    return from + n <= s.size() &&
+           std::all_of(s.begin() + from, s.begin() + from + n, [&](char32_t c) { return c == l.level; });
+  };
+  if (s.substr(at, l.before.size()) != l.before) return false;
+  const std::size_t levelAt = at + l.before.size();
+  for (std::size_t level = 0; level < l.levels; ++level) {
+    if (!runOf(levelAt, level)) break;  // nor is a longer level's opener here
+    const std::size_t opened = levelAt + level + l.after.size();
+    if (s.substr(levelAt + level, l.after.size()) != l.after || end < level + 2 ||
+        end - level - 2 < opened)
+      continue;
+    const std::size_t closer = end - level - 2;
+    if (s[closer] == l.close0 && runOf(closer + 1, level) && s[end - 1] == l.close1) return true;
+  }
+  return false;
+}
+
 bool Memo::Failed(Table& t, uint64_t state) {
   const uint64_t* word = t.known.find(state);
   return word && !(*word & StateSet::kHeld);

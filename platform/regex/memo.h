@@ -47,11 +47,19 @@
 // known by where that next closer begins rather than by its own place: the
 // tries after names whose comments are never closed, or closed only near
 // the end, share their states too.
+// An alternative beside the bracket that takes the rest of a line (`--.*$`)
+// has a state where its `.*` begins, known by where the line ends: `.` takes
+// any character but a line end and "$" holds nowhere before it, so the
+// search from there goes on from that end alone. The rewrite's guard before
+// it (a bracket of the first levels fills the rest of the line) is read by
+// the memo from the opener where it stands and the closer before the line's
+// end, not run: on one long line every name's try ran both to its end.
 //
 // The rewrite asks Remembers where a guarded body may be a memo point; the
-// adapter writes each as `(?:(?Center)(?:…)|(?Cleave)(*F))*?`, whose last
-// alternative the engine tries once every way on from the state has failed
-// (adapt.h); the matcher's callouts ask a Memo (pattern.cpp).
+// adapter writes each as `(?:(?Center)(?:…)|(?Cleave)(*F))*?`, and a line's
+// rest as `(?:(?Center).*$|(?Cleave)(*F))`, whose last alternative the
+// engine tries once every way on from the state has failed (adapt.h); the
+// matcher's callouts ask a Memo (pattern.cpp).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -114,6 +122,14 @@ class Memo {
   // The state of loop `loop` (of MemoPoints::loops) at `at`, whose level
   // took `level` characters.
   MemoState State(std::size_t loop, const MemoPoints::Loop& l, std::size_t at, std::size_t level);
+  // The state of the rest of a line from `at` on, for point `point` (a
+  // line's number after the loops'): where the line ends, as `.*$` can end
+  // nowhere else.
+  MemoState LineState(std::size_t point, std::size_t at);
+  // What a line's guard reads at `at`: whether a bracket of one of its
+  // levels fills the rest of the line (and so the guard fails), from the
+  // opener there and the closer before the line's end.
+  bool LineFilled(const MemoPoints::Line& l, std::size_t at);
 
   // Whether a state is known to have failed.
   bool Failed(Table& t, uint64_t state);
@@ -130,6 +146,7 @@ class Memo {
   bool take(std::size_t bytes);
   void giveBack(std::size_t bytes);
   const std::vector<uint64_t>* closers(const MemoPoints::Loop& l);
+  std::size_t lineEnd(std::size_t at);
 
   std::u32string_view subject_;
   memory::Lease* lease_;
@@ -137,6 +154,9 @@ class Memo {
   std::vector<std::unique_ptr<Table>> tables_;  // a lexer has few remembering patterns
   std::vector<std::unique_ptr<Closers>> closersOf_;
   std::vector<uint64_t> open_;  // of the try now running, innermost last
+  // No line ends in [lineFrom_, lineEnd_), and one does at lineEnd_ (or the
+  // subject does): the last line asked about, read once however often.
+  std::size_t lineFrom_ = 1, lineEnd_ = 0;
   friend class StateSet;
 };
 

@@ -99,8 +99,9 @@ TEST(MemoTest, LookAheadsRememberOnlyWhereTheirSearchDependsOnWhereItStands) {
     std::string pattern;
     std::size_t loops;
     bool mayStopAtHold = true;
+    std::size_t lines = 0;  // beside the loops
   } cases[] = {
-      {R"(\w+(?=(?:)" + bracket + R"(|--.*$|\s+)*[.:]))", 1},
+      {R"(\w+(?=(?:)" + bracket + R"(|--.*$|\s+)*[.:]))", 1, true, 1},
       // A reference after the look-ahead reads what its groups took.
       {R"(\w+(?=(?:)" + bracket + R"(|\s)*[.:])\1)", 1, false},
       {"x(?=y(?:" + bracket + R"(|\s)*\.))", 1},
@@ -133,6 +134,7 @@ TEST(MemoTest, LookAheadsRememberOnlyWhereTheirSearchDependsOnWhereItStands) {
   for (const Case& c : cases) {
     const ParsedPattern p = Rewritten(c.pattern, EngineProbe());
     EXPECT_EQ(p.Memo().loops.size(), c.loops) << c.pattern << " -> " << p.Text();
+    EXPECT_EQ(p.Memo().lines.size(), c.lines) << c.pattern;
     if (c.loops) {
       EXPECT_EQ(p.Memo().mayStopAtHold, c.mayStopAtHold) << c.pattern;
     }
@@ -151,6 +153,8 @@ TEST(MemoTest, RememberingLookAheadsMatchAsTheOriginalsDoAtEveryPosition) {
   const std::string patterns[] = {
       R"((?m)(?:[^\W\d]\w*)(?=(?:(?:--\[(=*)\[[\w\W]*?\](\1)\])|(?:--.*$)|(?:\s+))*[.:]))",
       R"((\w)(?=(?:--\[(=*)\[[^x]*?\](\2)\]|\s)*\.)\1?)",
+      // "$" only at the end, or before a line end there.
+      R"((?:[^\W\d]\w*)(?=(?:(?:--\[(=*)\[[\w\W]*?\](\1)\])|(?:--.*$)|(?:\s+))*[.:]))",
   };
   const std::vector<std::u32string> all = texts(1500, 28), longer = texts(200, 5, 400);
   Never small(1);

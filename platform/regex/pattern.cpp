@@ -297,7 +297,7 @@ struct Callouts {
   Memo* memo = nullptr;  // null when they do not
   const Pattern* pattern = nullptr;
   Memo::Table* table = nullptr;
-  const MemoPoints::Loop* loops = nullptr;
+  const MemoPoints* points = nullptr;
 
   // Before every run of the engine on the try (the first, each with larger
   // bounds, the interpreter's): a run that stopped at its bounds left
@@ -355,6 +355,23 @@ MemoState memoState(const pcre2_callout_block& b, std::size_t loop, const MemoPo
   return memo.State(loop, l, b.current_position, length);
 }
 
+// A line's callouts (adapt.h). Without a memo the guard runs, and the rest
+// of the line is tried as written.
+int onLine(const pcre2_callout_block& b, std::size_t point, uint32_t kind, Callouts& c) {
+  const MemoPoints::Line& line = c.points->lines[point - c.points->loops.size()];
+  const std::size_t at = b.current_position;
+  switch (kind) {
+    case kOnCallout:
+      return c.memo && !c.memo->LineFilled(line, at) ? 0 : 1;
+    case kGuardCallout:
+      return c.memo ? 1 : 0;
+    case kEnterCallout:
+      return c.memo && !c.memo->Enter(*c.table, c.memo->LineState(point, at).bits) ? 1 : 0;
+    default:  // kLeaveCallout
+      return c.memo && c.memo->Leave(*c.table, c.memo->LineState(point, at).bits) ? 0 : 1;
+  }
+}
+
 // Called at the callouts of a try. The deadline's: a count of calls would
 // be no bound on time either, as one item may scan the rest of the text.
 // A memo point's: 0 goes on, 1 fails there.
@@ -374,12 +391,16 @@ int onCallout(pcre2_callout_block* b, void* data) {
     if (c.memo) c.memo->Held(*c.table);
     return 0;
   }
-  const std::size_t loop = (n - 2) / 3;
-  const MemoState state = c.memo ? memoState(*b, loop, c.loops[loop], *c.memo) : MemoState{};
+  const std::size_t point = (n - 2) / 4;
+  const uint32_t kind = (n - 2) % 4;
+  const MemoPoints& points = *c.points;
+  if (point >= points.loops.size()) return onLine(*b, point, kind, c);
+  const MemoState state =
+      c.memo ? memoState(*b, point, points.loops[point], *c.memo) : MemoState{};
   // Unknown, the search runs as the pattern without callouts does: it
   // tries the repetition and what follows the loop, and the last
   // alternative fails. Nowhere, neither can match.
-  switch ((n - 2) % 3) {
+  switch (kind) {
     case kEnterCallout:
       if (state.what != MemoState::kKnown) return state.what == MemoState::kNowhere ? 1 : 0;
       return c.memo->Enter(*c.table, state.bits) ? 0 : 1;
@@ -408,12 +429,12 @@ bool Matcher::matchOther(const Pattern& p, std::u32string_view subject, std::siz
   // The callouts are set even where nothing is learnt: without them the
   // last alternative of a remembering loop would go on to (*ACCEPT).
   Callouts callouts{deadline};
+  callouts.points = &p.remembering_->points;
   if (remember_) {
     if (memo_ && !memo_->Of(subject)) forget();
     if (!memo_) memo_ = std::make_unique<Memo>(subject, lease_);
     callouts.memo = &*memo_;
     callouts.pattern = &p;
-    callouts.loops = p.remembering_->points.loops.data();
   }
   pcre2_match_context* ctx = threadContext().match;
   pcre2_set_callout(ctx, onCallout, &callouts);

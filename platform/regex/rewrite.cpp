@@ -387,6 +387,8 @@ struct MemoCandidate {
   uint32_t level = 0;
   char32_t closerFirst = 0, closerLevel = 0, closerLast = 0;
   bool mayStopAtHold = false;
+  // Its lines, where the guard is put and where their "$" begins.
+  std::vector<MemoPoints::Line> lines;
 };
 
 class BodyGuard {
@@ -417,6 +419,7 @@ class BodyGuard {
   void guard(const Node& g, std::vector<Edit>& edits, std::vector<MemoCandidate>& memo,
              const std::vector<const Node*>& path) const {
     for (std::size_t i = 0; i < g.alternatives.size(); ++i) {
+      MemoCandidate* remembered = nullptr;
       const std::optional<Bracket> b = bracketOf(g.alternatives[i]);
       if (!b || b->group != groupNumber(tree_.alternatives, *b->level) || !keepsClosersApart(*b))
         continue;
@@ -427,18 +430,21 @@ class BodyGuard {
         if (z.kind != Node::kChar || z.isLiteral || z.min != 1 || z.flags.caseless) continue;
         edits.push_back({b->body->begin, b->body->quantifiedEnd, guarded(*b, z)});
         if (spelledAsGroup(g, p_) && Remembers(path, g.alternatives[i]))
-          memo.push_back({b->body->begin, path.front()->begin, b->group,
-                          takesAnything(*b->body) ? b->close0->literal : 0, b->levelChar,
-                          b->close1->literal,
-                          OnlyRefersWithin(tree_.alternatives, g.alternatives[i])});
+          remembered = &memo.emplace_back(
+              MemoCandidate{b->body->begin, path.front()->begin, b->group,
+                            takesAnything(*b->body) ? b->close0->literal : 0, b->levelChar,
+                            b->close1->literal,
+                            OnlyRefersWithin(tree_.alternatives, g.alternatives[i])});
         break;
       }
       if (!takesAnything(*b->body) || !OnlyRefersWithin(tree_.alternatives, g.alternatives[i]))
         continue;
       for (std::size_t j = i + 1; j < g.alternatives.size(); ++j)
         if (const std::optional<std::size_t> m = lineAfterOpener(*b, g.alternatives[j])) {
-          const std::size_t at = within(g.alternatives[j])[*m - 1].quantifiedEnd;
+          const Sequence& line = within(g.alternatives[j]);
+          const std::size_t at = line[*m - 1].quantifiedEnd;
           edits.push_back({at, at, "(?!" + wholeLine(*b, *m) + ")"});
+          if (remembered) remembered->lines.push_back(lineOf(*b, *m, at, line.back()));
         }
     }
   }
@@ -485,6 +491,21 @@ class BodyGuard {
     for (std::size_t level = 0; level < kLineLevels; ++level, run += one)
       out += (level ? "|" : "") + run + after + ".*" + slice(*b.close0) + run + slice(*b.close1);
     return out + ")$";
+  }
+
+  // What the memo reads the guard that wholeLine writes by, with where it
+  // stands and where the line alternative's "$" begins (before the edits).
+  static MemoPoints::Line lineOf(const Bracket& b, std::size_t from, std::size_t at,
+                                 const Node& end) {
+    MemoPoints::Line line{.guard = static_cast<uint32_t>(at), .end = end.begin};
+    std::size_t k = from;
+    for (; b.opener[k] != b.level; ++k) line.before += b.opener[k]->literal;
+    while (++k < b.opener.size()) line.after += b.opener[k]->literal;
+    line.level = b.levelChar;
+    line.close0 = b.close0->literal;
+    line.close1 = b.close1->literal;
+    line.levels = kLineLevels;
+    return line;
   }
 
   std::string slice(const Node& n) const {
@@ -896,18 +917,30 @@ MemoPoints memoPoints(const std::vector<MemoCandidate>& found, const std::vector
   const std::string_view p = rewritten.Text();
   MemoPoints memo;
   memo.mayStopAtHold = true;
+  std::vector<MemoPoints::Line> lines;
   for (const MemoCandidate& c : found) {
     const Node* body = nodeAt(tree.alternatives, movedBy(edits, c.body), Node::kGroup);
     const Node* look = nodeAt(tree.alternatives, movedBy(edits, c.look), Node::kLook);
     if (!body || !openRepeat(*body) || !spelledAsGroup(*body, p) || !look ||
-        memo.loops.size() == kMaxMemoLoops)
+        memo.loops.size() + lines.size() + c.lines.size() >= kMaxMemoPoints)
       continue;
     memo.loops.push_back(
         {static_cast<uint32_t>(body->begin), c.level, c.closerFirst, c.closerLevel, c.closerLast});
     if (std::find(memo.looks.begin(), memo.looks.end(), look->begin) == memo.looks.end())
       memo.looks.push_back(static_cast<uint32_t>(look->begin));
     memo.mayStopAtHold = memo.mayStopAtHold && c.mayStopAtHold;
+    for (MemoPoints::Line line : c.lines) {
+      // The guard was put where the line's first literals end, and so
+      // begins where that place lies now.
+      const Node* guard = nodeAt(tree.alternatives, movedBy(edits, line.guard), Node::kLook);
+      const Node* end = nodeAt(tree.alternatives, movedBy(edits, line.end), Node::kAnchor);
+      if (!guard || !end) continue;
+      line.guard = guard->begin;
+      line.end = end->quantifiedEnd;
+      lines.push_back(std::move(line));
+    }
   }
+  memo.lines = std::move(lines);
   return memo;
 }
 
