@@ -98,18 +98,29 @@ class StateSet {
   int shift_ = 64;
 };
 
+// The states of a body known by its closers are known by the closer's
+// place in their index (Memo::closers), and kept in a byte per closer:
+// a search through a run of them asks about each, in order.
+namespace {
+constexpr uint64_t kByCloser = uint64_t{1} << 63;
+enum Known : uint8_t { kNotKnown, kFailed, kHeld };
+}  // namespace
+
 class Memo::Table {
  public:
   explicit Table(const void* p) : pattern(p) {}
   const void* pattern;
   StateSet known;
+  std::vector<std::vector<uint8_t>> byCloser;  // by loop: Known, by closer
+  std::vector<Closers*> closers;               // by loop, those its states are known by
 };
 
 // The closers of one kind that a loop's body ends at; none where there was
-// no room for them.
+// no room for them. `last`: where the last one asked about stands in them.
 struct Memo::Closers {
   char32_t kind[3] = {};
   std::optional<std::vector<uint64_t>> where;
+  std::size_t last = 0;
 };
 
 // Some two states a code point, in sets half full, and the closers.
@@ -149,10 +160,10 @@ Memo::Table& Memo::Try(const void* pattern) {
 // Where the closers of a loop's body begin in the subject, as their level's
 // length above the place, in order; null where that cannot be held. Read
 // once per subject.
-const std::vector<uint64_t>* Memo::closers(const MemoPoints::Loop& l) {
+Memo::Closers* Memo::closers(const MemoPoints::Loop& l) {
   const char32_t kind[3] = {l.closerFirst, l.closerLevel, l.closerLast};
   for (const auto& c : closersOf_)
-    if (std::equal(kind, kind + 3, c->kind)) return c->where ? &*c->where : nullptr;
+    if (std::equal(kind, kind + 3, c->kind)) return c->where ? &*c : nullptr;
   Closers& c = *closersOf_.emplace_back(std::make_unique<Closers>());
   std::copy(kind, kind + 3, c.kind);
   const std::u32string_view s = subject_;
@@ -171,25 +182,67 @@ const std::vector<uint64_t>* Memo::closers(const MemoPoints::Loop& l) {
   }
   where.shrink_to_fit();
   giveBack(most - where.size() * sizeof(uint64_t));
-  std::sort(where.begin(), where.end());
+  // In order of place: in order already where they are of one level.
+  if (!std::is_sorted(where.begin(), where.end())) std::sort(where.begin(), where.end());
   c.where = std::move(where);
-  return &*c.where;
+  return &c;
 }
 
-MemoState Memo::State(std::size_t loop, const MemoPoints::Loop& l, std::size_t at,
+MemoState Memo::State(Table& t, std::size_t loop, const MemoPoints::Loop& l, std::size_t at,
                       std::size_t level) {
   if (level >= (1u << 16)) return {};
   if (l.closerFirst) {
-    const std::vector<uint64_t>* closers = this->closers(l);
-    if (!closers) return {};
-    const uint64_t key = uint64_t{level} << 32;
-    const auto next = std::lower_bound(closers->begin(), closers->end(), key | at);
-    if (next == closers->end() || (*next & ~uint64_t{UINT32_MAX}) != key)
+    if (t.closers.size() <= loop) t.closers.resize(loop + 1);
+    Closers* c = t.closers[loop] ? t.closers[loop] : (t.closers[loop] = closers(l));
+    if (!c) return {};
+    const std::vector<uint64_t>& where = *c->where;
+    // The next closer of the level from `at` on: mostly the one asked about
+    // last, or one beside it, as a search goes on or comes back.
+    const uint64_t key = uint64_t{level} << 32, wanted = key | at;
+    const auto firstFrom = [&](std::size_t k) {
+      return k < where.size() && where[k] >= wanted && (k == 0 || where[k - 1] < wanted);
+    };
+    std::size_t i = c->last;
+    if (!firstFrom(i) && !firstFrom(++i) && !firstFrom(i -= 2))
+      i = std::lower_bound(where.begin(), where.end(), wanted) - where.begin();
+    if (i == where.size() || (where[i] & ~uint64_t{UINT32_MAX}) != key)
       return {MemoState::kNowhere};
-    at = *next & UINT32_MAX;
+    c->last = i;
+    return {MemoState::kKnown, kByCloser | uint64_t{i} << 24 | uint64_t{level} << 8 | loop};
   }
   if (at >= (std::size_t{1} << 39)) return {};
   return {MemoState::kKnown, uint64_t{at} << 24 | uint64_t{level} << 8 | loop};
+}
+
+uint8_t Memo::known(Table& t, uint64_t state) {
+  if (state & kByCloser) {
+    const std::size_t loop = state & 0x7f;
+    if (loop >= t.byCloser.size() || t.byCloser[loop].empty()) return kNotKnown;
+    return t.byCloser[loop][(state >> 24) & UINT32_MAX];
+  }
+  const uint64_t* word = t.known.find(state);
+  return !word ? kNotKnown : (*word & StateSet::kHeld) ? kHeld : kFailed;
+}
+
+void Memo::learn(Table& t, uint64_t state, bool held) {
+  if (state & kByCloser) {
+    const std::size_t loop = state & 0x7f;
+    if (t.byCloser.size() <= loop) t.byCloser.resize(loop + 1);
+    std::vector<uint8_t>& marks = t.byCloser[loop];
+    if (marks.empty()) {
+      const std::size_t n = t.closers[loop]->where->size();
+      if (!take(n)) return;
+      marks.resize(n);
+    }
+    uint8_t& mark = marks[(state >> 24) & UINT32_MAX];
+    if (held || mark == kNotKnown) mark = held ? kHeld : kFailed;
+    return;
+  }
+  if (uint64_t* word = t.known.find(state)) {
+    if (held) *word |= StateSet::kHeld;
+  } else {
+    t.known.add(state, held, *this);
+  }
 }
 
 // The first line end from `at` on. Tries ask about places near the last,
@@ -242,13 +295,10 @@ bool Memo::LineFilled(const MemoPoints::Line& l, std::size_t at) {
   return false;
 }
 
-bool Memo::Failed(Table& t, uint64_t state) {
-  const uint64_t* word = t.known.find(state);
-  return word && !(*word & StateSet::kHeld);
-}
+bool Memo::Failed(Table& t, uint64_t state) { return known(t, state) == kFailed; }
 
 bool Memo::Enter(Table& t, uint64_t state) {
-  if (t.known.find(state)) return false;
+  if (known(t, state) != kNotKnown) return false;
   open_.push_back(state);
   return true;
 }
@@ -257,11 +307,10 @@ bool Memo::Leave(Table& t, uint64_t state) {
   if (!open_.empty() && open_.back() == state) {
     open_.pop_back();
     // A state within it, before the same closer, may have failed first.
-    if (!t.known.find(state)) t.known.add(state, false, *this);
+    learn(t, state, false);
     return false;
   }
-  const uint64_t* word = t.known.find(state);
-  if (!word || !(*word & StateSet::kHeld)) return false;
+  if (known(t, state) != kHeld) return false;
   Held(t);
   return true;
 }
@@ -269,13 +318,7 @@ bool Memo::Leave(Table& t, uint64_t state) {
 // As no search leaves a state but by failing from it, and every try begins
 // with none open (Try), a state open here is none that failed.
 void Memo::Held(Table& t) {
-  for (const uint64_t state : open_) {
-    if (uint64_t* word = t.known.find(state)) {
-      *word |= StateSet::kHeld;
-    } else {
-      t.known.add(state, true, *this);
-    }
-  }
+  for (const uint64_t state : open_) learn(t, state, true);
   open_.clear();
 }
 

@@ -119,9 +119,10 @@ class Memo {
   // does.
   Table& Try(const void* pattern);
 
-  // The state of loop `loop` (of MemoPoints::loops) at `at`, whose level
-  // took `level` characters.
-  MemoState State(std::size_t loop, const MemoPoints::Loop& l, std::size_t at, std::size_t level);
+  // The state of loop `loop` (of MemoPoints::loops) of the table's pattern
+  // at `at`, whose level took `level` characters.
+  MemoState State(Table& t, std::size_t loop, const MemoPoints::Loop& l, std::size_t at,
+                  std::size_t level);
   // The state of the rest of a line from `at` on, for point `point` (a
   // line's number after the loops'): where the line ends, as `.*$` can end
   // nowhere else.
@@ -145,8 +146,11 @@ class Memo {
   struct Closers;
   bool take(std::size_t bytes);
   void giveBack(std::size_t bytes);
-  const std::vector<uint64_t>* closers(const MemoPoints::Loop& l);
+  Closers* closers(const MemoPoints::Loop& l);
   std::size_t lineEnd(std::size_t at);
+  // What is known of a state (failed, held, or nothing), and learning it.
+  uint8_t known(Table& t, uint64_t state);
+  void learn(Table& t, uint64_t state, bool held);
 
   std::u32string_view subject_;
   memory::Lease* lease_;

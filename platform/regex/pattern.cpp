@@ -344,7 +344,7 @@ uint32_t firstTryLimit(const Deadline& deadline, std::size_t left) {
 
 // The state of a loop's callout, its level's length read from the groups.
 MemoState memoState(const pcre2_callout_block& b, std::size_t loop, const MemoPoints::Loop& l,
-                    Memo& memo) {
+                    Memo& memo, Memo::Table& t) {
   std::size_t length = 0;
   if (l.level) {
     if (l.level >= b.capture_top) return {};
@@ -352,7 +352,7 @@ MemoState memoState(const pcre2_callout_block& b, std::size_t loop, const MemoPo
     if (from == PCRE2_UNSET || to < from) return {};
     length = to - from;
   }
-  return memo.State(loop, l, b.current_position, length);
+  return memo.State(t, loop, l, b.current_position, length);
 }
 
 // A line's callouts (adapt.h). Without a memo the guard runs, and the rest
@@ -396,7 +396,7 @@ int onCallout(pcre2_callout_block* b, void* data) {
   const MemoPoints& points = *c.points;
   if (point >= points.loops.size()) return onLine(*b, point, kind, c);
   const MemoState state =
-      c.memo ? memoState(*b, point, points.loops[point], *c.memo) : MemoState{};
+      c.memo ? memoState(*b, point, points.loops[point], *c.memo, *c.table) : MemoState{};
   // Unknown, the search runs as the pattern without callouts does: it
   // tries the repetition and what follows the loop, and the last
   // alternative fails. Nowhere, neither can match.
