@@ -103,6 +103,8 @@ class StateSet {
 // a search through a run of them asks about each, in order.
 namespace {
 constexpr uint64_t kByCloser = uint64_t{1} << 63;
+// Levels a state is known by: below it, a level takes 16 bits of the state.
+constexpr std::size_t kMostLevel = std::size_t{1} << 16;
 enum Known : uint8_t { kNotKnown, kFailed, kHeld };
 }  // namespace
 
@@ -115,11 +117,13 @@ class Memo::Table {
   std::vector<Closers*> closers;               // by loop, those its states are known by
 };
 
-// The closers of one kind that a loop's body ends at; none where there was
-// no room for them. `last`: where the last one asked about stands in them.
+// The closers of one kind that a loop's body ends at, by level and then in
+// order of place: those of level L are at[from[L]] to at[from[L + 1]].
+// `last`: where the last one asked about stands in them.
 struct Memo::Closers {
   char32_t kind[3] = {};
-  std::optional<std::vector<uint64_t>> where;
+  bool held = false;  // false where there was no room for them
+  std::vector<uint32_t> at, from;
   std::size_t last = 0;
 };
 
@@ -157,56 +161,66 @@ Memo::Table& Memo::Try(const void* pattern) {
   return *tables_.emplace_back(std::make_unique<Table>(pattern));
 }
 
-// Where the closers of a loop's body begin in the subject, as their level's
-// length above the place, in order; null where that cannot be held. Read
-// once per subject.
-Memo::Closers* Memo::closers(const MemoPoints::Loop& l) {
-  const char32_t kind[3] = {l.closerFirst, l.closerLevel, l.closerLast};
-  for (const auto& c : closersOf_)
-    if (std::equal(kind, kind + 3, c->kind)) return c->where ? &*c : nullptr;
-  Closers& c = *closersOf_.emplace_back(std::make_unique<Closers>());
-  std::copy(kind, kind + 3, c.kind);
-  const std::u32string_view s = subject_;
-  if (s.size() >= UINT32_MAX) return nullptr;
-  // At most one closer begins at each character ("]]]" holds two): charged
-  // for that before it is built, and what they did not take goes back.
-  const std::size_t most = s.size() * sizeof(uint64_t);
-  if (!take(most)) return nullptr;
-  std::vector<uint64_t> where;
-  where.reserve(s.size());
+// Calls f(place, level) for each closer of a loop's body in the subject
+// whose level a state can be known by.
+template <typename F>
+void eachCloser(std::u32string_view s, const MemoPoints::Loop& l, F f) {
   for (std::size_t i = 0; i < s.size(); ++i) {
     if (s[i] != l.closerFirst) continue;
     std::size_t j = i + 1;
     while (j < s.size() && s[j] == l.closerLevel) ++j;
-    if (j < s.size() && s[j] == l.closerLast) where.push_back(uint64_t{j - i - 1} << 32 | i);
+    if (j < s.size() && s[j] == l.closerLast && j - i - 1 < kMostLevel) f(i, j - i - 1);
   }
-  where.shrink_to_fit();
-  giveBack(most - where.size() * sizeof(uint64_t));
-  // In order of place: in order already where they are of one level.
-  if (!std::is_sorted(where.begin(), where.end())) std::sort(where.begin(), where.end());
-  c.where = std::move(where);
+}
+
+// Where the closers of a loop's body begin in the subject; null where they
+// cannot be held. Read once per subject: counted first, and charged for
+// before they are kept (at most one begins at each character: "]]]" holds
+// two).
+Memo::Closers* Memo::closers(const MemoPoints::Loop& l) {
+  const char32_t kind[3] = {l.closerFirst, l.closerLevel, l.closerLast};
+  for (const auto& c : closersOf_)
+    if (std::equal(kind, kind + 3, c->kind)) return c->held ? &*c : nullptr;
+  Closers& c = *closersOf_.emplace_back(std::make_unique<Closers>());
+  std::copy(kind, kind + 3, c.kind);
+  const std::u32string_view s = subject_;
+  if (s.size() >= UINT32_MAX) return nullptr;
+  std::size_t n = 0, levels = 0;
+  eachCloser(s, l, [&](std::size_t, std::size_t level) {
+    ++n;
+    levels = std::max(levels, level + 1);
+  });
+  if (!take((n + levels + 1) * sizeof(uint32_t))) return nullptr;
+  c.held = true;
+  c.from.assign(levels + 1, 0);
+  eachCloser(s, l, [&](std::size_t, std::size_t level) { ++c.from[level + 1]; });
+  for (std::size_t k = 1; k <= levels; ++k) c.from[k] += c.from[k - 1];
+  c.at.resize(n);
+  std::vector<uint32_t> next(c.from.begin(), c.from.end() - 1);
+  eachCloser(s, l, [&](std::size_t at, std::size_t level) {
+    c.at[next[level]++] = static_cast<uint32_t>(at);
+  });
   return &c;
 }
 
 MemoState Memo::State(Table& t, std::size_t loop, const MemoPoints::Loop& l, std::size_t at,
                       std::size_t level) {
-  if (level >= (1u << 16)) return {};
+  if (level >= kMostLevel) return {};
   if (l.closerFirst) {
     if (t.closers.size() <= loop) t.closers.resize(loop + 1);
     Closers* c = t.closers[loop] ? t.closers[loop] : (t.closers[loop] = closers(l));
     if (!c) return {};
-    const std::vector<uint64_t>& where = *c->where;
+    if (level + 1 >= c->from.size()) return {MemoState::kNowhere};
     // The next closer of the level from `at` on: mostly the one asked about
     // last, or one beside it, as a search goes on or comes back.
-    const uint64_t key = uint64_t{level} << 32, wanted = key | at;
+    const std::size_t lo = c->from[level], hi = c->from[level + 1];
     const auto firstFrom = [&](std::size_t k) {
-      return k < where.size() && where[k] >= wanted && (k == 0 || where[k - 1] < wanted);
+      return k >= lo && k < hi && c->at[k] >= at && (k == lo || c->at[k - 1] < at);
     };
     std::size_t i = c->last;
     if (!firstFrom(i) && !firstFrom(++i) && !firstFrom(i -= 2))
-      i = std::lower_bound(where.begin(), where.end(), wanted) - where.begin();
-    if (i == where.size() || (where[i] & ~uint64_t{UINT32_MAX}) != key)
-      return {MemoState::kNowhere};
+      i = std::lower_bound(c->at.begin() + lo, c->at.begin() + hi, at) - c->at.begin();
+    if (i == hi) return {MemoState::kNowhere};
     c->last = i;
     return {MemoState::kKnown, kByCloser | uint64_t{i} << 24 | uint64_t{level} << 8 | loop};
   }
@@ -230,7 +244,7 @@ void Memo::learn(Table& t, uint64_t state, bool held) {
     if (t.byCloser.size() <= loop) t.byCloser.resize(loop + 1);
     std::vector<uint8_t>& marks = t.byCloser[loop];
     if (marks.empty()) {
-      const std::size_t n = t.closers[loop]->where->size();
+      const std::size_t n = t.closers[loop]->at.size();
       if (!take(n)) return;
       marks.resize(n);
     }
