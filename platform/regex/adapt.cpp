@@ -182,10 +182,7 @@ class Writer {
  private:
   void alternatives(const Alternatives& alts) {
     for (const Sequence& seq : alts)
-      for (std::size_t k = 0; k < seq.size(); ++k) {
-        node(seq, k);
-        if (memo_) endOfLine(seq[k]);
-      }
+      for (std::size_t k = 0; k < seq.size(); ++k) node(seq, k);
   }
 
   // Puts `with` in place of the pattern's text from `from` to `to`.
@@ -223,6 +220,8 @@ class Writer {
           } else {
             replace(n.begin, n.end, boundary(false));
           }
+        } else if (memo_) {
+          endOfLine(n);
         }
         return;
       case Node::kGroup:
@@ -267,37 +266,37 @@ class Writer {
     return "|" + callout(point, kLeaveCallout) + (holds_ ? "(*ACCEPT)" : "(*F)");
   }
 
-  // A memo point: `(?:A|B)*` becomes `(?:(?Center)(?:A|B)|(?Cleave)(*F))*`,
+  // A memo point: `(?:A|B)*` becomes `(?:(?Center)(?:A|B)|(?Cleave)(*F))*`
+  // (`(?:A)*` becomes `(?:(?Center)A|(?Cleave)(*F))*`),
   // whose last alternative is tried once every way on through the others
   // has failed; it holds where the state is known to, with (*ACCEPT). A
   // loop that runs to a character has a callout after it too, where the
   // rest of the search is tried from each of its states.
   void rememberingLoop(const Node& n, std::size_t i) {
-    replace(n.begin + 3, n.begin + 3, callout(i, kEnterCallout) + "(?:");
+    // A body of one alternative needs no group of its own.
+    const bool group = n.alternatives.size() > 1;
+    replace(n.begin + 3, n.begin + 3, callout(i, kEnterCallout) + (group ? "(?:" : ""));
     alternatives(n.alternatives);
-    replace(n.end - 1, n.end - 1, ")" + leave(i));
+    replace(n.end - 1, n.end - 1, (group ? ")" : "") + leave(i));
     if (memo_->loops[i].closerFirst)
       replace(n.quantifiedEnd, n.quantifiedEnd, callout(i, kOnCallout));
   }
 
-  // A line's guard `(?!G)` before `.*$` becomes
-  // `(?:(?Con)|(?Cguard)(?!G))(?:(?Center).*$|(?Cleave)(*F))`: the memo
-  // goes past the guard where it reads what the guard gives, and the
-  // guard runs only where it does not.
-  bool lineGuard(const Node& n) {
+  // A line's guard `(?!G)` before `.*$` becomes a callout that reads what
+  // it gives, and the rest of the line a state: `(?Con)(?:(?Center).*$|
+  // (?Cleave)(*F))`. The guard runs to the line's end, and on one long line
+  // every try did.
+  [[gnu::noinline]] bool lineGuard(const Node& n) {
     for (std::size_t j = 0; j < memo_->lines.size(); ++j) {
       if (memo_->lines[j].guard != n.begin) continue;
       const std::size_t point = memo_->loops.size() + j;
-      replace(n.begin, n.begin,
-              "(?:" + callout(point, kOnCallout) + "|" + callout(point, kGuardCallout));
-      alternatives(n.alternatives);
-      replace(n.quantifiedEnd, n.quantifiedEnd, ")(?:" + callout(point, kEnterCallout));
+      replace(n.begin, n.quantifiedEnd,
+              callout(point, kOnCallout) + "(?:" + callout(point, kEnterCallout));
       return true;
     }
     return false;
   }
-  void endOfLine(const Node& n) {
-    if (n.kind != Node::kAnchor) return;
+  [[gnu::noinline]] void endOfLine(const Node& n) {
     for (std::size_t j = 0; j < memo_->lines.size(); ++j)
       if (memo_->lines[j].end == n.quantifiedEnd)
         replace(n.quantifiedEnd, n.quantifiedEnd, leave(memo_->loops.size() + j) + ")");

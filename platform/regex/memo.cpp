@@ -288,9 +288,8 @@ MemoState Memo::LineState(std::size_t point, std::size_t at) {
 // guard gives.) Only a guard read to fail where it holds changes a match:
 // one read to hold where it fails lets the search try again a way it has
 // tried.
-bool Memo::LineFilled(const MemoPoints::Line& l, std::size_t at) {
-  const std::u32string_view s = subject_;
-  const std::size_t end = lineEnd(at);
+bool LineFilled(std::u32string_view s, const MemoPoints::Line& l, std::size_t at,
+                std::size_t end) {
   const auto runOf = [&](std::size_t from, std::size_t n) {
     return from + n <= s.size() &&
            std::all_of(s.begin() + from, s.begin() + from + n, [&](char32_t c) { return c == l.level; });

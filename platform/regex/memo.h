@@ -51,9 +51,9 @@
 // has a state where its `.*` begins, known by where the line ends: `.` takes
 // any character but a line end and "$" holds nowhere before it, so the
 // search from there goes on from that end alone. The rewrite's guard before
-// it (a bracket of the first levels fills the rest of the line) is read by
-// the memo from the opener where it stands and the closer before the line's
-// end, not run: on one long line every name's try ran both to its end.
+// it (a bracket of the first levels fills the rest of the line) is read
+// from the opener where it stands and the closer before the line's end,
+// not run: on one long line every name's try ran both to its end.
 //
 // The rewrite asks Remembers where a guarded body may be a memo point; the
 // adapter writes each as `(?:(?Center)(?:…)|(?Cleave)(*F))*?`, and a line's
@@ -83,6 +83,19 @@ bool Remembers(std::span<const Node* const> path, const Sequence& bracket);
 // nothing (a recursion, a verb, a condition) makes a match depend on more
 // than what groups took.
 bool OnlyRefersWithin(const Alternatives& alts, const Sequence& alt);
+
+// Where the line from `at` ends: the first line end from there on, or the
+// subject's end.
+inline std::size_t LineEnd(std::u32string_view s, std::size_t at) {
+  const std::size_t end = s.find(U'\n', at);
+  return end == std::u32string_view::npos ? s.size() : end;
+}
+// What a line's guard gives at `at`, on the line that ends at `end`:
+// whether a bracket of one of its levels fills the rest of the line (and
+// so the guard fails), from the opener there and the closer before the
+// end.
+bool LineFilled(std::u32string_view s, const MemoPoints::Line& l, std::size_t at,
+                std::size_t end);
 
 // A state of a memo point: where it stands (for a body known by its
 // closers, where the next one of its level begins) and the length of its
@@ -127,10 +140,10 @@ class Memo {
   // line's number after the loops'): where the line ends, as `.*$` can end
   // nowhere else.
   MemoState LineState(std::size_t point, std::size_t at);
-  // What a line's guard reads at `at`: whether a bracket of one of its
-  // levels fills the rest of the line (and so the guard fails), from the
-  // opener there and the closer before the line's end.
-  bool LineFilled(const MemoPoints::Line& l, std::size_t at);
+  // LineFilled, the line's end found near the last one asked about.
+  bool LineFilled(const MemoPoints::Line& l, std::size_t at) {
+    return regex::LineFilled(subject_, l, at, lineEnd(at));
+  }
 
   // Whether a state is known to have failed.
   bool Failed(Table& t, uint64_t state);

@@ -355,16 +355,17 @@ MemoState memoState(const pcre2_callout_block& b, std::size_t loop, const MemoPo
   return memo.State(t, loop, l, b.current_position, length);
 }
 
-// A line's callouts (adapt.h). Without a memo the guard runs, and the rest
-// of the line is tried as written.
+// A line's callouts (adapt.h): its guard, read whether the memo learns or
+// not; without a memo the rest of the line is tried as written.
 int onLine(const pcre2_callout_block& b, std::size_t point, uint32_t kind, Callouts& c) {
   const MemoPoints::Line& line = c.points->lines[point - c.points->loops.size()];
   const std::size_t at = b.current_position;
   switch (kind) {
-    case kOnCallout:
-      return c.memo && !c.memo->LineFilled(line, at) ? 0 : 1;
-    case kGuardCallout:
-      return c.memo ? 1 : 0;
+    case kOnCallout: {
+      const std::u32string_view s(reinterpret_cast<const char32_t*>(b.subject), b.subject_length);
+      return (c.memo ? c.memo->LineFilled(line, at) : LineFilled(s, line, at, LineEnd(s, at))) ? 1
+                                                                                              : 0;
+    }
     case kEnterCallout:
       return c.memo && !c.memo->Enter(*c.table, c.memo->LineState(point, at).bits) ? 1 : 0;
     default:  // kLeaveCallout
@@ -391,8 +392,8 @@ int onCallout(pcre2_callout_block* b, void* data) {
     if (c.memo) c.memo->Held(*c.table);
     return 0;
   }
-  const std::size_t point = (n - 2) / 4;
-  const uint32_t kind = (n - 2) % 4;
+  const std::size_t point = (n - 2) / 3;
+  const uint32_t kind = (n - 2) % 3;
   const MemoPoints& points = *c.points;
   if (point >= points.loops.size()) return onLine(*b, point, kind, c);
   const MemoState state =

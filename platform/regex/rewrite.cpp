@@ -423,6 +423,7 @@ class BodyGuard {
       const std::optional<Bracket> b = bracketOf(g.alternatives[i]);
       if (!b || b->group != groupNumber(tree_.alternatives, *b->level) || !keepsClosersApart(*b))
         continue;
+      const bool refersWithin = OnlyRefersWithin(tree_.alternatives, g.alternatives[i]);
       for (const Sequence& other : g.alternatives) {
         const Sequence& seq = within(other);
         if (seq.size() != 1) continue;
@@ -433,12 +434,10 @@ class BodyGuard {
           remembered = &memo.emplace_back(
               MemoCandidate{b->body->begin, path.front()->begin, b->group,
                             takesAnything(*b->body) ? b->close0->literal : 0, b->levelChar,
-                            b->close1->literal,
-                            OnlyRefersWithin(tree_.alternatives, g.alternatives[i])});
+                            b->close1->literal, refersWithin});
         break;
       }
-      if (!takesAnything(*b->body) || !OnlyRefersWithin(tree_.alternatives, g.alternatives[i]))
-        continue;
+      if (!takesAnything(*b->body) || !refersWithin) continue;
       for (std::size_t j = i + 1; j < g.alternatives.size(); ++j)
         if (const std::optional<std::size_t> m = lineAfterOpener(*b, g.alternatives[j])) {
           const Sequence& line = within(g.alternatives[j]);
@@ -494,10 +493,10 @@ class BodyGuard {
   }
 
   // What the memo reads the guard that wholeLine writes by, with where it
-  // stands and where the line alternative's "$" begins (before the edits).
+  // stands and where the line alternative's "$" ends (before the edits).
   static MemoPoints::Line lineOf(const Bracket& b, std::size_t from, std::size_t at,
                                  const Node& end) {
-    MemoPoints::Line line{.guard = static_cast<uint32_t>(at), .end = end.begin};
+    MemoPoints::Line line{.guard = static_cast<uint32_t>(at), .end = end.quantifiedEnd};
     std::size_t k = from;
     for (; b.opener[k] != b.level; ++k) line.before += b.opener[k]->literal;
     while (++k < b.opener.size()) line.after += b.opener[k]->literal;
@@ -932,11 +931,8 @@ MemoPoints memoPoints(const std::vector<MemoCandidate>& found, const std::vector
     for (MemoPoints::Line line : c.lines) {
       // The guard was put where the line's first literals end, and so
       // begins where that place lies now.
-      const Node* guard = nodeAt(tree.alternatives, movedBy(edits, line.guard), Node::kLook);
-      const Node* end = nodeAt(tree.alternatives, movedBy(edits, line.end), Node::kAnchor);
-      if (!guard || !end) continue;
-      line.guard = guard->begin;
-      line.end = end->quantifiedEnd;
+      line.guard = static_cast<uint32_t>(movedBy(edits, line.guard));
+      line.end = static_cast<uint32_t>(movedBy(edits, line.end));
       lines.push_back(std::move(line));
     }
   }

@@ -258,7 +258,7 @@ std::optional<Tree> Parse(std::string_view pattern, const ItemProbe& probe);
 // length a state takes besides its place (0 for none), and the
 // look-aheads they stand in.
 // The callouts of their states are numbered below 255 (adapt.h).
-inline constexpr std::size_t kMaxMemoPoints = 63;
+inline constexpr std::size_t kMaxMemoPoints = 84;
 struct MemoPoints {
   struct Loop {
     uint32_t begin = 0;
@@ -274,8 +274,8 @@ struct MemoPoints {
   // after the opener's first literals (`--.*$`), with the guard the
   // rewrite put after those (a bracket of one of the first `levels` levels
   // fills the rest of the line: `(?!\[\[.*\]\]$|…)`): a state is known by
-  // where the line ends, and the guard by the opener where it stands and
-  // the closer before that end.
+  // where the line ends, and the guard is read from the opener where it
+  // stands and the closer before that end (memo.h, LineFilled).
   struct Line {
     uint32_t guard = 0, end = 0;  // where the guard begins, and the "$" after it ends
     std::u32string before, after;  // the opener's literals around its level, after the first
