@@ -220,8 +220,6 @@ class Writer {
           } else {
             replace(n.begin, n.end, boundary(false));
           }
-        } else if (memo_) {
-          endOfLine(n);
         }
         return;
       case Node::kGroup:
@@ -238,11 +236,11 @@ class Writer {
         if (memo_) {
           for (std::size_t i = 0; i < memo_->loops.size(); ++i)
             if (memo_->loops[i].begin == n.begin) return rememberingLoop(n, i);
+          if (!memo_->lines.empty()) return withLines(n);
         }
         alternatives(n.alternatives);
         return;
       case Node::kLook:
-        if (memo_ && lineGuard(n)) return;
         if (holds_ &&
             std::find(memo_->looks.begin(), memo_->looks.end(), n.begin) != memo_->looks.end()) {
           // Held, the search passes a callout that tells the states it
@@ -285,21 +283,25 @@ class Writer {
   // A line's guard `(?!G)` before `.*$` becomes a callout that reads what
   // it gives, and the rest of the line a state: `(?Con)(?:(?Center).*$|
   // (?Cleave)(*F))`. The guard runs to the line's end, and on one long line
-  // every try did.
-  [[gnu::noinline]] bool lineGuard(const Node& n) {
-    for (std::size_t j = 0; j < memo_->lines.size(); ++j) {
-      if (memo_->lines[j].guard != n.begin) continue;
-      const std::size_t point = memo_->loops.size() + j;
-      replace(n.begin, n.quantifiedEnd,
-              callout(point, kOnCallout) + "(?:" + callout(point, kEnterCallout));
-      return true;
-    }
-    return false;
-  }
-  [[gnu::noinline]] void endOfLine(const Node& n) {
-    for (std::size_t j = 0; j < memo_->lines.size(); ++j)
-      if (memo_->lines[j].end == n.quantifiedEnd)
-        replace(n.quantifiedEnd, n.quantifiedEnd, leave(memo_->loops.size() + j) + ")");
+  // every try did. Written for the group whose alternatives hold them.
+  [[gnu::noinline]] void withLines(const Node& group) {
+    for (const Sequence& seq : group.alternatives)
+      for (std::size_t k = 0; k < seq.size(); ++k) {
+        const Node& n = seq[k];
+        std::size_t j = 0;
+        while (j < memo_->lines.size() && memo_->lines[j].guard != n.begin &&
+               memo_->lines[j].end != n.quantifiedEnd)
+          ++j;
+        const std::size_t point = memo_->loops.size() + j;
+        if (j < memo_->lines.size() && n.kind == Node::kLook) {
+          replace(n.begin, n.quantifiedEnd,
+                  callout(point, kOnCallout) + "(?:" + callout(point, kEnterCallout));
+          continue;
+        }
+        node(seq, k);
+        if (j < memo_->lines.size() && n.kind == Node::kAnchor)
+          replace(n.quantifiedEnd, n.quantifiedEnd, leave(point) + ")");
+      }
   }
 
   void escape(const Node& n) {

@@ -181,8 +181,8 @@ class Pattern {
 // offsets of the last match. Not shared between threads.
 //
 // It also holds what the look-aheads of a remembering pattern (Pattern::
-// remembers) learnt of the subject: the states of their search from which
-// every way on failed, and those from which one held. Coming back to such a
+// remembers) learnt of the subject (memo.h): the states of their search
+// from which every way on failed, and those from which one held. Coming back to such a
 // state, a search fails there, or holds, at once, so that a look-ahead that
 // read to the last closer of a comment after every function's name reads
 // each part of the text once, not once per name. What it learnt holds for
