@@ -37,10 +37,13 @@
 // Held: a state that is still open when the look-ahead succeeds is one the
 // success came through, as no search leaves a state but by failing from it,
 // when no atomic or possessive group stands between the look-ahead and the
-// repeat (a search that leaves one does not come back into it). A search
-// that reaches a held state may then hold at once; its groups differ, so
-// only where the caller reads no group, and nothing outside the look-ahead
-// refers to one.
+// repeat (a search that leaves one does not come back into it), and when
+// the run began with none open: a run that stops at its bounds (a first
+// small step limit, the machine-code stack) leaves open states it neither
+// failed nor held from, and the run of the same try after it must not take
+// them for its own (Try). A search that reaches a held state may then hold
+// at once; its groups differ, so only where the caller reads no group, and
+// nothing outside the look-ahead refers to one.
 // A body of any character can end at the closers of its level from the next
 // one on, and at no others (the guard keeps it from running past one that
 // blanks and an opener follow, which is a closer too), so its state is
