@@ -312,6 +312,13 @@ bool Memo::Failed(Table& t, uint64_t state) { return known(t, state) == kFailed;
 
 bool Memo::Enter(Table& t, uint64_t state) {
   if (known(t, state) != kNotKnown) return false;
+  // A search through n closers has n states open at once: charged as they
+  // grow, and past what is granted a state is tried as without the memo.
+  if (open_.size() == open_.capacity()) {
+    const std::size_t more = std::max<std::size_t>(64, open_.capacity());
+    if (!take(more * sizeof(uint64_t))) return true;
+    open_.reserve(open_.capacity() + more);
+  }
   open_.push_back(state);
   return true;
 }
