@@ -1,8 +1,9 @@
 // Token streams of the engine with its shortcuts (first characters, line
 // starts, required characters, remembered matches) and without them, where
 // every rule is tried at every position, and those a sink is handed
-// (TokeniseInto, the formatter's path): they must be the same, byte for
-// byte, on any text. Not part of the tests (the old path is slow on long
+// (TokeniseInto, the formatter's path), and those with the shortcuts under
+// the service's budget, where a long try is run again past a first small
+// step limit: they must be the same, byte for byte, on any text. Not part of the tests (the old path is slow on long
 // texts); run over the corpus, source trees and the fuzz corpora.
 //
 //   sametokens [--fuzz] [--lexer NAME] PATH...
@@ -31,14 +32,23 @@ std::string readFile(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// The tokens, or the fault's text in place of them.
-std::string lexAll(const Lexer& l, std::string_view text, bool shortcuts, std::vector<Token>& out) {
+// The budget of the comparison: the plain path may take long.
+constexpr WorkBudget kUnbounded{std::chrono::hours(1), std::chrono::nanoseconds(0)};
+
+// The tokens, or the fault's text in place of them; lexed under `budget`.
+// `overBudget`, where given, is set when the call used it up.
+std::string lexAll(const Lexer& l, std::string_view text, bool shortcuts, std::vector<Token>& out,
+                   const WorkBudget& budget = kUnbounded, bool* overBudget = nullptr) {
   SetFirstCharFilter(shortcuts);
+  SetWorkBudget(budget);
   out.clear();
   try {
     auto tokens = Tokenise(l, nullptr, text);
     if (!tokens) return "error: " + tokens.error().Message;
     out = std::move(*tokens);
+  } catch (const BudgetExceeded& e) {
+    if (overBudget) *overBudget = true;
+    return std::string("fault: ") + e.what();
   } catch (const Fault& f) {
     return std::string("fault: ") + f.what();
   }
@@ -118,11 +128,10 @@ int main(int argc, char** argv) {
       files.emplace_back(arg);
     }
   }
-  // The plain path may take long; the comparison wants its result.
-  SetWorkBudget({std::chrono::hours(1), std::chrono::nanoseconds(0)});
   const auto& all = lexers::Registry().Lexers();
   std::size_t compared = 0, differ = 0, bytes = 0;
-  std::vector<Token> plain, fast, sunk;
+  std::size_t overBudget = 0;
+  std::vector<Token> plain, fast, sunk, served;
   for (const auto& path : files) {
     std::string text = readFile(path);
     const Lexer* l = forced;
@@ -140,15 +149,24 @@ int main(int argc, char** argv) {
     const std::string plainFault = lexAll(*l, text, false, plain);
     const std::string fastFault = lexAll(*l, text, true, fast);
     const std::string sunkFault = lexInto(*l, text, sunk);
+    // Under the service's budget a long try runs first with a small step
+    // limit, and again past it: with larger bounds, on the form that looks
+    // at the deadline, or in the interpreter. A text that uses up that
+    // budget has nothing to compare there.
+    bool over = false;
+    const std::string servedFault = lexAll(*l, text, true, served, kDefaultWorkBudget, &over);
     ++compared;
     bytes += text.size();
+    overBudget += over;
     // One difference is told per text, the path the formatter takes first.
     const Stream shortcuts{"shortcuts", fast, fastFault};
     if (!same({"handed on", sunk, sunkFault}, {"iterated", fast, fastFault}, path, *l) ||
-        !same({"plain", plain, plainFault}, shortcuts, path, *l))
+        !same({"plain", plain, plainFault}, shortcuts, path, *l) ||
+        (!over && !same(shortcuts, {"at the service's budget", served, servedFault}, path, *l)))
       ++differ;
   }
   SetFirstCharFilter(true);
-  std::printf("%zu texts (%zu bytes) compared, %zu differ\n", compared, bytes, differ);
+  std::printf("%zu texts (%zu bytes) compared, %zu differ; %zu used up the service's budget\n",
+              compared, bytes, differ, overBudget);
   return differ ? 1 : 0;
 }

@@ -9,10 +9,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "lexers/lexers.h"
+#include "platform/budget.h"
 #include "platform/regex/pattern.h"
 #include "tintel/tintel.h"
 
@@ -136,7 +138,9 @@ std::string repeat(std::string_view unit, std::size_t n) {
 // within a tenth of its budget, and Lua's texts with no work bound hit,
 // those of 256 KiB too (one comment per name, two, levels that differ,
 // and names that the look-ahead finds a "." for only at the text's end,
-// after every closer, or whose comments are never closed). (A build that
+// after every closer, or whose comments are never closed; and all of them
+// on one line, which each name's try of a comment to the line's end read
+// to that end). (A build that
 // checks its invariants tries every rule at a call's first steps, Genshi's
 // script rule too, which on these texts hits a bound once.)
 TEST(BoundsTest, RulesThatBacktrackedWithoutEndStayWellWithinTheBudget) {
@@ -157,6 +161,10 @@ TEST(BoundsTest, RulesThatBacktrackedWithoutEndStayWellWithinTheBudget) {
            "function a --[==[ ]==] :b() end\n",
        true},
       {"lua", repeat("function f --[[x]] () end\n", 10082) + "t --[[c]] .y = 1\n", true},
+      // All on one line, its ends lone CRs or none: every name's line
+      // alternative read the rest of the line.
+      {"lua", repeat("function f --[[x]] () end\r", 10082), true},
+      {"lua", repeat("function f --[[x]] () end ", 10082) + "\n", true},
       // Comments never closed, or closed only at the end.
       {"lua", repeat("function f --[[ x\n", 14563), true},
       {"lua", repeat("function f --[[ x\n", 14563) + "]] .y\n", true},
@@ -184,6 +192,53 @@ TEST(BoundsTest, RulesThatBacktrackedWithoutEndStayWellWithinTheBudget) {
     if (c.noBoundHit) {
       EXPECT_EQ(platform::regex::BoundHits(), hits);
     }
+  }
+}
+
+// Under the service's own budget a try of Lua's look-ahead for a "." that
+// reads far runs first with a small step limit and, past it, again with
+// larger ones. What the first run learnt must hold for the second: a state
+// it left open is none that the second came through (`b`'s look-ahead came
+// back to a state it had just failed from and held there).
+TEST(BoundsTest, ALookAheadRunAgainPastItsFirstStepLimitKeepsItsTokens) {
+  const Lexer* lua = Get("lua");
+  ASSERT_NE(lua, nullptr);
+  const std::string text = "function a --[=[x]=] j\n.m ]=] --[[p]] function b --[[q]] " +
+                           repeat("--\n", 6000) + "z\n";
+  auto tokens = Tokenise(*lua, nullptr, text);
+  SetFirstCharFilter(false);  // every rule tried, and nothing remembered
+  auto plain = Tokenise(*lua, nullptr, text);
+  SetFirstCharFilter(true);
+  ASSERT_TRUE(tokens && plain);
+  std::vector<std::string> names, plainNames;
+  for (const auto& [list, from] : {std::pair{&names, &*tokens}, std::pair{&plainNames, &*plain}})
+    for (const Token& t : *from)
+      if (t.Type == NameFunction || t.Type == NameClass) list->push_back(t.GoString());
+  EXPECT_EQ(names, plainNames);
+  EXPECT_EQ(names.back(), Token(NameFunction, "b").GoString());
+}
+
+// What the look-ahead's memo takes of the work's share goes back when the
+// call ends, and no more: at most one closer begins at each character, and
+// a run of n "]" holds n - 1 of them.
+TEST(BoundsTest, ALookAheadsMemoGivesBackWhatItTookOfTheShare) {
+  const Lexer* lua = Get("lua");
+  ASSERT_NE(lua, nullptr);
+  ASSERT_TRUE(Tokenise(*lua, nullptr, "x\n"));
+  constexpr std::size_t kShare = 6'524'402;
+  for (const char c : {']', 'x'}) {
+    SCOPED_TRACE(std::string(1, c));
+    const std::string text = "function f --[[ x\n" + std::string(1'000'000, c) + "\n";
+    platform::memory::Budget budget(std::size_t{1} << 32);
+    std::optional<platform::memory::Lease> lease = budget.Admit(kShare);
+    ASSERT_TRUE(lease);
+    {
+      const platform::memory::LeaseScope scope(&*lease);
+      auto tokens = Tokenise(*lua, nullptr, text);
+      ASSERT_TRUE(tokens);
+      EXPECT_EQ(lease->Bytes(), kShare);
+    }
+    EXPECT_EQ(budget.Used(), kShare);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/budget.h"
 #include "platform/memory.h"
 #include "platform/quote.h"
 #include "platform/regex/pattern.h"
@@ -482,8 +483,9 @@ LexerState::LexerState(const RegexLexer& lexer, CodePoints own, std::u32string_v
   matcher_ = decltype(matcher_)(m, MatcherRelease{room, Text.size() < kSpareTextSize});
   begin(opts);
   // Without the shortcuts the look-aheads learn nothing of the text, so
-  // that the two give the same tokens.
-  m->Remember(shortcuts_);
+  // that the two give the same tokens. What they learn is the call's, and
+  // is charged to the work's share of the memory budget.
+  m->Remember(shortcuts_, platform::memory::CurrentLease());
 }
 
 void LexerState::begin(const TokeniseOptions& opts) {
@@ -598,7 +600,7 @@ void LexerState::renew(std::u32string_view text, const TokeniseOptions& opts) {
   clockThread_ = nullptr;
   begin(opts);
   // The new text may lie where the last one did.
-  matcher_->Remember(shortcuts_);
+  matcher_->Remember(shortcuts_, platform::memory::CurrentLease());
 }
 
 std::string LexerState::Slice(std::size_t from, std::size_t to) const {

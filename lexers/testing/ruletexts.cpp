@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
 #include <unordered_map>
 
 #include "lexers/h/http.h"
@@ -221,6 +222,22 @@ void lex(const Lexer& lexer, const RuleText& text, bool shortcuts, std::vector<T
 
 }  // namespace
 
+// The budgets the shortcuts' tokens are compared at besides the caller's:
+// the service's, none to speak of, and one so small that tries of a short
+// text run out of their first step limit. Under a budget a try that reads
+// far runs first with a step limit in proportion to it, and past that
+// again, with larger bounds or in the interpreter (platform/regex/
+// pattern.h, Deadline): what the engine remembers must hold across those
+// too. A text that uses one up has nothing to compare under it.
+constexpr struct {
+  const char* name;
+  WorkBudget budget;
+} kBudgets[] = {
+    {"at the service's budget", kDefaultWorkBudget},
+    {"unbounded", {std::chrono::hours(1), std::chrono::nanoseconds(0)}},
+    {"at a budget of 1 ms", {std::chrono::milliseconds(1), std::chrono::nanoseconds(0)}},
+};
+
 Verdict CompareShortcuts(const Lexer& lexer, const RuleText& text, ShortcutDifference* out) {
   ShortcutDifference d;
   try {
@@ -229,7 +246,25 @@ Verdict CompareShortcuts(const Lexer& lexer, const RuleText& text, ShortcutDiffe
   } catch (const BudgetExceeded&) {
     return Verdict::kOverBudget;
   }
-  if (d.plain == d.fast && d.plainFault == d.fastFault) return Verdict::kSame;
+  const auto differ = [&] { return d.plain != d.fast || d.plainFault != d.fastFault; };
+  for (const auto& [name, budget] : kBudgets) {
+    if (differ()) break;
+    const WorkBudget before = SetWorkBudget(budget);
+    std::vector<Token> tokens;
+    std::string fault;
+    bool over = false;
+    try {
+      lex(lexer, text, true, tokens, fault);
+    } catch (const BudgetExceeded&) {
+      over = true;
+    }
+    SetWorkBudget(before);
+    if (over) continue;
+    d.fast = std::move(tokens);
+    d.fastFault = std::move(fault);
+    d.budget = name;
+  }
+  if (!differ()) return Verdict::kSame;
   if (out) {
     d.lexer = lexer.Config().Name;
     d.text = text;
@@ -300,9 +335,9 @@ std::string ShortcutDifference::Describe() const {
       out += (i > at ? " " : "") + tokens[i].GoString();
     return out.empty() ? std::string("end") : out;
   };
-  return fmt::format("{} from {} on {}: tokens part at {}: every rule tried {}, shortcuts {}",
+  return fmt::format("{} from {} on {}: tokens part at {}: every rule tried {}, shortcuts{} {}",
                      lexer, text.state, platform::Quote(text.text), at, side(plain, plainFault),
-                     side(fast, fastFault));
+                     budget.empty() ? "" : " " + budget, side(fast, fastFault));
 }
 
 }  // namespace tintel::lexers::testing

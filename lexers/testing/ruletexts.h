@@ -73,6 +73,7 @@ struct ShortcutDifference {
   RuleText text;
   std::vector<Token> plain, fast;
   std::string plainFault, fastFault;  // a fault's message in place of the tokens
+  std::string budget;  // the shortcuts' budget, where not the caller's
   // Where they part, and the tokens on both sides, in one line.
   std::string Describe() const;
 };
@@ -80,7 +81,8 @@ struct ShortcutDifference {
 enum class Verdict { kSame, kDiffer, kOverBudget };
 // Lexes the text with the shortcuts off and on (a text whose run uses up
 // its budget, tintel::BudgetExceeded, is kOverBudget: there is nothing to
-// compare); leaves them on.
+// compare); leaves them on. With them on it is lexed under the caller's
+// budget, the service's (kDefaultWorkBudget) and one of an hour.
 Verdict CompareShortcuts(const Lexer& lexer, const RuleText& text, ShortcutDifference* out);
 // The text of a difference with as many code points cut out as keep the
 // tokens different, so that a report shows the least that does it.

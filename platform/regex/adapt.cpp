@@ -236,6 +236,7 @@ class Writer {
         if (memo_) {
           for (std::size_t i = 0; i < memo_->loops.size(); ++i)
             if (memo_->loops[i].begin == n.begin) return rememberingLoop(n, i);
+          if (!memo_->lines.empty()) return withLines(n);
         }
         alternatives(n.alternatives);
         return;
@@ -256,19 +257,51 @@ class Writer {
     }
   }
 
-  // A memo point: `(?:A|B)*` becomes `(?:(?Center)(?:A|B)|(?Cleave)(*F))*`,
+  static std::string callout(std::size_t point, uint32_t which) {
+    return "(?C" + std::to_string(MemoCallout(point, which)) + ")";
+  }
+  std::string leave(std::size_t point) const {
+    return "|" + callout(point, kLeaveCallout) + (holds_ ? "(*ACCEPT)" : "(*F)");
+  }
+
+  // A memo point: `(?:A|B)*` becomes `(?:(?Center)(?:A|B)|(?Cleave)(*F))*`
+  // (`(?:A)*` becomes `(?:(?Center)A|(?Cleave)(*F))*`),
   // whose last alternative is tried once every way on through the others
   // has failed; it holds where the state is known to, with (*ACCEPT). A
   // loop that runs to a character has a callout after it too, where the
   // rest of the search is tried from each of its states.
   void rememberingLoop(const Node& n, std::size_t i) {
-    const auto callout = [i](uint32_t which) {
-      return "(?C" + std::to_string(MemoCallout(i, which)) + ")";
-    };
-    replace(n.begin + 3, n.begin + 3, callout(kEnterCallout) + "(?:");
+    // A body of one alternative needs no group of its own.
+    const bool group = n.alternatives.size() > 1;
+    replace(n.begin + 3, n.begin + 3, callout(i, kEnterCallout) + (group ? "(?:" : ""));
     alternatives(n.alternatives);
-    replace(n.end - 1, n.end - 1, ")|" + callout(kLeaveCallout) + (holds_ ? "(*ACCEPT)" : "(*F)"));
-    if (memo_->loops[i].closerFirst) replace(n.quantifiedEnd, n.quantifiedEnd, callout(kOnCallout));
+    replace(n.end - 1, n.end - 1, (group ? ")" : "") + leave(i));
+    if (memo_->loops[i].closerFirst)
+      replace(n.quantifiedEnd, n.quantifiedEnd, callout(i, kOnCallout));
+  }
+
+  // A line's guard `(?!G)` before `.*$` becomes a callout that reads what
+  // it gives, and the rest of the line a state: `(?Con)(?:(?Center).*$|
+  // (?Cleave)(*F))`. The guard runs to the line's end, and on one long line
+  // every try did. Written for the group whose alternatives hold them.
+  [[gnu::noinline]] void withLines(const Node& group) {
+    for (const Sequence& seq : group.alternatives)
+      for (std::size_t k = 0; k < seq.size(); ++k) {
+        const Node& n = seq[k];
+        std::size_t j = 0;
+        while (j < memo_->lines.size() && memo_->lines[j].guard != n.begin &&
+               memo_->lines[j].end != n.quantifiedEnd)
+          ++j;
+        const std::size_t point = memo_->loops.size() + j;
+        if (j < memo_->lines.size() && n.kind == Node::kLook) {
+          replace(n.begin, n.quantifiedEnd,
+                  callout(point, kOnCallout) + "(?:" + callout(point, kEnterCallout));
+          continue;
+        }
+        node(seq, k);
+        if (j < memo_->lines.size() && n.kind == Node::kAnchor)
+          replace(n.quantifiedEnd, n.quantifiedEnd, leave(point) + ")");
+      }
   }
 
   void escape(const Node& n) {

@@ -13,16 +13,18 @@ namespace platform::regex {
 
 // How the memo points of a pattern (tree.h, MemoPoints) are written: not at
 // all, as callouts where a state begins and where every way on from it has
-// failed, or with those last able to hold the look-ahead too.
+// failed, or with those last able to hold the look-ahead too. A remembering
+// pattern is matched with its callouts set, whether it learns or not.
 enum class Remember : uint8_t { kNo, kFailures, kFailuresAndHolds };
 // The numbers of those callouts: the look-ahead's success, then three for
-// each loop, in the order of MemoPoints::loops (where a state is entered,
-// where every way on from it has failed, and, for a body known by its
-// closers, where what follows the loop is tried from it). A deadline's are
-// 0 and 255.
+// each point, the loops in the order of MemoPoints::loops and then the
+// lines: where a state is entered, where every way on from it has failed,
+// and, for a body known by its closers, where what follows the loop is
+// tried from it; for a line, where its guard stood. A deadline's are 0 and
+// 255.
 inline constexpr uint32_t kHeldCallout = 1;
-inline constexpr uint32_t MemoCallout(std::size_t loop, uint32_t which) {
-  return 2 + 3 * static_cast<uint32_t>(loop) + which;
+inline constexpr uint32_t MemoCallout(std::size_t point, uint32_t which) {
+  return 2 + 3 * static_cast<uint32_t>(point) + which;
 }
 enum MemoCalloutKind : uint32_t { kEnterCallout, kLeaveCallout, kOnCallout };
 

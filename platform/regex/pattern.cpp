@@ -18,6 +18,7 @@
 
 #include "platform/budget.h"
 #include "platform/regex/adapt.h"
+#include "platform/regex/memo.h"
 #include "platform/regex/rewrite.h"
 #include "platform/regex/scan.h"
 #include "platform/regex/tree.h"
@@ -287,188 +288,23 @@ Pattern::~Pattern() {
   pcre2_code_free(static_cast<pcre2_code*>(guarded_));
 }
 
-// The states of a remembering pattern's search that a subject taught it:
-// each (a memo point's number, where it stands, and the length of its
-// level: memoState) with whether it failed or held. Open addressing on
-// 64-bit words: the state's bits, with one for a word in use and one for
-// "held" (a loop's number takes seven bits of its eight).
-class StateSet {
- public:
-  static constexpr uint64_t kUsed = uint64_t{1} << 63, kHeld = 1u << 7;
-
-  // The state's word, or null when it is not known.
-  uint64_t* find(uint64_t state) {
-    if (slots_.empty()) return nullptr;
-    for (std::size_t i = slot(state);; i = (i + 1) & mask()) {
-      if (!(slots_[i] & kUsed)) return nullptr;
-      if ((slots_[i] & ~(kUsed | kHeld)) == state) return &slots_[i];
-    }
-  }
-  // Adds a state not known yet; false, with nothing added, when the set
-  // may not grow.
-  bool add(uint64_t state, bool held, struct MatchMemo& memo);
-
- private:
-  std::size_t mask() const { return slots_.size() - 1; }
-  // Puts a word in the first free slot from its state's.
-  void place(uint64_t word) {
-    std::size_t i = slot(word & ~(kUsed | kHeld));
-    while (slots_[i] & kUsed) i = (i + 1) & mask();
-    slots_[i] = word;
-  }
-  std::size_t slot(uint64_t state) const {
-    return static_cast<std::size_t>((state * 0x9E3779B97F4A7C15u) >> shift_);
-  }
-  std::vector<uint64_t> slots_;
-  std::size_t used_ = 0;
-  int shift_ = 64;
-};
-
-struct MemoTable {
-  const Pattern* pattern = nullptr;
-  StateSet known;
-};
-
-// What the look-aheads learnt of one subject, and the states open in the
-// search now running, innermost last.
-struct MatchMemo {
-  const char32_t* subject = nullptr;
-  std::size_t length = 0;
-  std::vector<MemoTable> tables;  // a lexer has few remembering patterns
-  std::vector<uint64_t> open;
-  // The closers of each kind that a loop's body ends at (none where there
-  // was no room for them).
-  struct Closers {
-    char32_t kind[3] = {};
-    std::optional<std::vector<uint64_t>> where;
-  };
-  std::vector<Closers> closersOf;
-  // What the sets may still take, in bytes: in proportion to the text (a
-  // state is rarely learnt twice in one place), and, for work under a
-  // memory budget, what it grants. Past it a search runs as it would
-  // without them.
-  std::size_t room = 0;
-  memory::Lease* lease = nullptr;
-  std::size_t charged = 0;
-
-  MatchMemo() = default;
-  MatchMemo(const MatchMemo&) = delete;
-  MatchMemo& operator=(const MatchMemo&) = delete;
-  ~MatchMemo() {
-    if (lease) lease->Release(charged);
-  }
-
-  bool take(std::size_t bytes) {
-    if (bytes > room) return false;
-    if (lease && !lease->Grow(bytes)) {
-      room = 0;
-      return false;
-    }
-    room -= bytes;
-    charged += bytes;
-    return true;
-  }
-  void giveBack(std::size_t bytes) {
-    if (lease) lease->Release(bytes);
-    room += bytes;
-    charged -= bytes;
-  }
-
-  // Where the closers of a loop's body begin in the subject, as their
-  // level's length above the place, in order; null where that cannot be
-  // held. Read once per subject.
-  const std::vector<uint64_t>* closers(const pcre2_callout_block& b, const MemoPoints::Loop& l) {
-    const char32_t kind[3] = {l.closerFirst, l.closerLevel, l.closerLast};
-    for (const Closers& c : closersOf)
-      if (std::equal(kind, kind + 3, c.kind)) return c.where ? &*c.where : nullptr;
-    Closers& c = closersOf.emplace_back();
-    std::copy(kind, kind + 3, c.kind);
-    if (b.subject_length >= UINT32_MAX) return nullptr;
-    // Charged before it is built, for as many closers as the text could
-    // hold (two characters each); what they did not take goes back.
-    const std::size_t most = b.subject_length / 2 * sizeof(uint64_t);
-    if (!take(most)) return nullptr;
-    std::vector<uint64_t> where;
-    where.reserve(most / sizeof(uint64_t));
-    const PCRE2_SPTR s = b.subject;
-    for (std::size_t i = 0; i < b.subject_length; ++i) {
-      if (s[i] != l.closerFirst) continue;
-      std::size_t j = i + 1;
-      while (j < b.subject_length && s[j] == l.closerLevel) ++j;
-      if (j < b.subject_length && s[j] == l.closerLast)
-        where.push_back(uint64_t{j - i - 1} << 32 | i);
-    }
-    where.shrink_to_fit();
-    giveBack(most - where.size() * sizeof(uint64_t));
-    std::sort(where.begin(), where.end());
-    c.where = std::move(where);
-    return &*c.where;
-  }
-
-  // Whether a state is known to have failed.
-  bool failed(MemoTable& t, uint64_t state) {
-    const uint64_t* word = t.known.find(state);
-    return word && !(*word & StateSet::kHeld);
-  }
-  // A state entered: false when it is known, and its repetition is not to
-  // be tried.
-  bool enter(MemoTable& t, uint64_t state) {
-    if (t.known.find(state)) return false;
-    open.push_back(state);
-    return true;
-  }
-  // Every way on from a state tried (the last alternative of its
-  // repetition): true when it is known to hold.
-  bool leave(MemoTable& t, uint64_t state) {
-    if (!open.empty() && open.back() == state) {
-      open.pop_back();
-      // A state within it, before the same closer, may have failed first.
-      if (!t.known.find(state)) t.known.add(state, false, *this);
-      return false;
-    }
-    const uint64_t* word = t.known.find(state);
-    if (!word || !(*word & StateSet::kHeld)) return false;
-    held(t);
-    return true;
-  }
-  // The look-ahead held: the states still open are those its success came
-  // through, as no search leaves one (the memo points stand in no atomic
-  // group) but by failing from it.
-  void held(MemoTable& t) {
-    for (const uint64_t state : open) {
-      if (uint64_t* word = t.known.find(state)) {
-        *word |= StateSet::kHeld;
-      } else {
-        t.known.add(state, true, *this);
-      }
-    }
-    open.clear();
-  }
-};
-
-bool StateSet::add(uint64_t state, bool held, MatchMemo& memo) {
-  if (2 * (used_ + 1) > slots_.size()) {
-    const std::size_t size = slots_.empty() ? 1024 : 2 * slots_.size();
-    if (!memo.take((size - slots_.size()) * sizeof(uint64_t))) return false;
-    std::vector<uint64_t> old = std::exchange(slots_, std::vector<uint64_t>(size));
-    shift_ = 64 - std::countr_zero(size);
-    for (const uint64_t word : old)
-      if (word & kUsed) place(word);
-  }
-  place(state | kUsed | (held ? kHeld : 0));
-  ++used_;
-  return true;
-}
-
 // The callout data of a try: its deadline, for the callouts of a guarded
 // form, and what the look-aheads of a remembering pattern learn.
 struct Callouts {
   Deadline* deadline = nullptr;
   uint32_t seen = Tick();
   bool timedOut = false;
-  MatchMemo* memo = nullptr;  // null when they do not
-  MemoTable* table = nullptr;
-  const MemoPoints::Loop* loops = nullptr;
+  Memo* memo = nullptr;  // null when they do not
+  const Pattern* pattern = nullptr;
+  Memo::Table* table = nullptr;
+  const MemoPoints* points = nullptr;
+
+  // Before every run of the engine on the try (the first, each with larger
+  // bounds, the interpreter's): a run that stopped at its bounds left
+  // states open, which the next would take for states it came through.
+  void fresh() {
+    if (memo) table = &memo->Try(pattern);
+  }
 };
 
 Matcher::Matcher(uint32_t maxCaptures, std::size_t subjectSize)
@@ -506,19 +342,9 @@ uint32_t firstTryLimit(const Deadline& deadline, std::size_t left) {
   return static_cast<uint32_t>(std::clamp<uint64_t>(limit, kMinFirstTryLimit, kMatchLimit));
 }
 
-// A state of a memo point: where it stands (for a loop that runs to a
-// character, where the next one does) and the length of its level.
-struct MemoState {
-  enum What : uint8_t {
-    kUnknown,  // not told apart in 64 bits, or no room: nothing is learnt
-    kKnown,
-    kNowhere,  // the character a loop runs to is not in the rest of the text
-  } what = kUnknown;
-  uint64_t bits = 0;
-};
-
+// The state of a loop's callout, its level's length read from the groups.
 MemoState memoState(const pcre2_callout_block& b, std::size_t loop, const MemoPoints::Loop& l,
-                    MatchMemo& memo) {
+                    Memo& memo, Memo::Table& t) {
   std::size_t length = 0;
   if (l.level) {
     if (l.level >= b.capture_top) return {};
@@ -526,19 +352,25 @@ MemoState memoState(const pcre2_callout_block& b, std::size_t loop, const MemoPo
     if (from == PCRE2_UNSET || to < from) return {};
     length = to - from;
   }
-  if (length >= (1u << 16)) return {};
-  std::size_t at = b.current_position;
-  if (l.closerFirst) {
-    const std::vector<uint64_t>* closers = memo.closers(b, l);
-    if (!closers) return {};
-    const uint64_t level = uint64_t{length} << 32;
-    const auto next = std::lower_bound(closers->begin(), closers->end(), level | at);
-    if (next == closers->end() || (*next & ~uint64_t{UINT32_MAX}) != level)
-      return {MemoState::kNowhere};
-    at = *next & UINT32_MAX;
+  return memo.State(t, loop, l, b.current_position, length);
+}
+
+// A line's callouts (adapt.h): its guard, read whether the memo learns or
+// not; without a memo the rest of the line is tried as written.
+int onLine(const pcre2_callout_block& b, std::size_t point, uint32_t kind, Callouts& c) {
+  const MemoPoints::Line& line = c.points->lines[point - c.points->loops.size()];
+  const std::size_t at = b.current_position;
+  switch (kind) {
+    case kOnCallout: {
+      const std::u32string_view s(reinterpret_cast<const char32_t*>(b.subject), b.subject_length);
+      return (c.memo ? c.memo->LineFilled(line, at) : LineFilled(s, line, at, LineEnd(s, at))) ? 1
+                                                                                              : 0;
+    }
+    case kEnterCallout:
+      return c.memo && !c.memo->Enter(*c.table, c.memo->LineState(point, at).bits) ? 1 : 0;
+    default:  // kLeaveCallout
+      return c.memo && c.memo->Leave(*c.table, c.memo->LineState(point, at).bits) ? 0 : 1;
   }
-  if (at >= (std::size_t{1} << 39)) return {};
-  return {MemoState::kKnown, uint64_t{at} << 24 | uint64_t{length} << 8 | loop};
 }
 
 // Called at the callouts of a try. The deadline's: a count of calls would
@@ -557,24 +389,28 @@ int onCallout(pcre2_callout_block* b, void* data) {
     return Matcher::kTimedOut;  // ends the match with this code
   }
   if (n == kHeldCallout) {
-    if (c.memo) c.memo->held(*c.table);
+    if (c.memo) c.memo->Held(*c.table);
     return 0;
   }
-  const std::size_t loop = (n - 2) / 3;
-  const MemoState state = c.memo ? memoState(*b, loop, c.loops[loop], *c.memo) : MemoState{};
+  const std::size_t point = (n - 2) / 3;
+  const uint32_t kind = (n - 2) % 3;
+  const MemoPoints& points = *c.points;
+  if (point >= points.loops.size()) return onLine(*b, point, kind, c);
+  const MemoState state =
+      c.memo ? memoState(*b, point, points.loops[point], *c.memo, *c.table) : MemoState{};
   // Unknown, the search runs as the pattern without callouts does: it
   // tries the repetition and what follows the loop, and the last
   // alternative fails. Nowhere, neither can match.
-  switch ((n - 2) % 3) {
+  switch (kind) {
     case kEnterCallout:
       if (state.what != MemoState::kKnown) return state.what == MemoState::kNowhere ? 1 : 0;
-      return c.memo->enter(*c.table, state.bits) ? 0 : 1;
+      return c.memo->Enter(*c.table, state.bits) ? 0 : 1;
     case kLeaveCallout:
       if (state.what != MemoState::kKnown) return 1;
-      return c.memo->leave(*c.table, state.bits) ? 0 : 1;
+      return c.memo->Leave(*c.table, state.bits) ? 0 : 1;
     default:  // kOnCallout: what follows the loop of a body known by its closers
       if (state.what != MemoState::kKnown) return state.what == MemoState::kNowhere ? 1 : 0;
-      return c.memo->failed(*c.table, state.bits) ? 1 : 0;
+      return c.memo->Failed(*c.table, state.bits) ? 1 : 0;
   }
 }
 
@@ -594,25 +430,12 @@ bool Matcher::matchOther(const Pattern& p, std::u32string_view subject, std::siz
   // The callouts are set even where nothing is learnt: without them the
   // last alternative of a remembering loop would go on to (*ACCEPT).
   Callouts callouts{deadline};
+  callouts.points = &p.remembering_->points;
   if (remember_) {
-    if (memo_ && (memo_->subject != subject.data() || memo_->length != subject.size())) forget();
-    if (!memo_) {
-      memo_ = std::make_unique<MatchMemo>();
-      memo_->subject = subject.data();
-      memo_->length = subject.size();
-      // Some two states a code point, in sets half full.
-      memo_->room = std::max<std::size_t>(std::size_t{1} << 16, 32 * subject.size());
-      memo_->lease = memory::CurrentLease();
-    }
-    MatchMemo& memo = *memo_;
-    // A try that ran out of its bounds left states open.
-    memo.open.clear();
-    auto t = std::find_if(memo.tables.begin(), memo.tables.end(),
-                          [&](const MemoTable& m) { return m.pattern == &p; });
-    if (t == memo.tables.end()) t = memo.tables.insert(t, MemoTable{&p, {}});
-    callouts.memo = &memo;
-    callouts.table = &*t;
-    callouts.loops = p.remembering_->points.loops.data();
+    if (memo_ && !memo_->Of(subject)) forget();
+    if (!memo_) memo_ = std::make_unique<Memo>(subject, lease_);
+    callouts.memo = &*memo_;
+    callouts.pattern = &p;
   }
   pcre2_match_context* ctx = threadContext().match;
   pcre2_set_callout(ctx, onCallout, &callouts);
@@ -646,6 +469,7 @@ bool Matcher::Match(const Pattern& p, std::u32string_view subject, std::size_t p
     const uint32_t first =
         deadline && p.scansPerStep() ? firstTryLimit(*deadline, subject.size() - pos) : kMatchLimit;
     thread.setLimit(first);
+    if (callouts) callouts->fresh();
     rc = pcre2_jit_match(code, s, subject.size(), pos, 0, md, ctx);
     if (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_JIT_STACKLIMIT)
       rc = retryWithLargerBounds(rc, p, s, subject.size(), pos, first, deadline, hit, callouts);
@@ -661,6 +485,7 @@ bool Matcher::Match(const Pattern& p, std::u32string_view subject, std::size_t p
     // deadline too.
     if (guarded && !callouts) pcre2_set_callout(ctx, onCallout, &guard);
     thread.setLimit(kMatchLimit);
+    if (callouts) callouts->fresh();
     rc = pcre2_match(static_cast<pcre2_code*>(guarded ? guarded : code), s, subject.size(), pos,
                      PCRE2_NO_UTF_CHECK | PCRE2_NO_JIT, md, ctx);
     if (guarded && !callouts) pcre2_set_callout(ctx, nullptr, nullptr);
@@ -746,6 +571,7 @@ int Matcher::retryWithLargerBounds(int rc, const Pattern& p, const void* subject
     thread.setLimit(limit);
     const auto* s = static_cast<PCRE2_SPTR>(subject);
     auto* md = static_cast<pcre2_match_data*>(data_);
+    guard.fresh();
     rc = jit ? pcre2_jit_match(static_cast<pcre2_code*>(code), s, length, pos, 0, md, thread.match)
              : pcre2_match(static_cast<pcre2_code*>(code), s, length, pos,
                            PCRE2_NO_UTF_CHECK | PCRE2_NO_JIT, md, thread.match);

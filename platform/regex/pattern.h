@@ -24,7 +24,7 @@ namespace platform::regex {
 
 class ItemProbe;
 class ParsedPattern;
-struct MatchMemo;
+class Memo;
 struct Callouts;
 enum class Remember : uint8_t;  // adapt.h
 
@@ -181,8 +181,8 @@ class Pattern {
 // offsets of the last match. Not shared between threads.
 //
 // It also holds what the look-aheads of a remembering pattern (Pattern::
-// remembers) learnt of the subject: the states of their search from which
-// every way on failed, and those from which one held. Coming back to such a
+// remembers) learnt of the subject (memo.h): the states of their search
+// from which every way on failed, and those from which one held. Coming back to such a
 // state, a search fails there, or holds, at once, so that a look-ahead that
 // read to the last closer of a comment after every function's name reads
 // each part of the text once, not once per name. What it learnt holds for
@@ -208,8 +208,11 @@ class Matcher {
   bool TimedOut() const { return last_ == kTimedOut; }
   // Forgets what the look-aheads learnt; with `on` false they learn nothing
   // until it is called again (to compare the tokens with and without it).
-  void Remember(bool on) {
+  // What they learn from now on is charged to `lease` (platform/budget.h), which may
+  // refuse it; null for none.
+  void Remember(bool on, memory::Lease* lease = nullptr) {
     remember_ = on;
+    lease_ = lease;
     if (memo_) forget();
   }
   // Makes [start, end) the last match, for a pattern without groups whose
@@ -256,7 +259,8 @@ class Matcher {
   memory::Lease* stackLease_ = nullptr;  // what the stack is charged to, if anything
   bool longSubject_ = false;             // the thread's stack may be deep in use
   bool remember_ = true;
-  std::unique_ptr<MatchMemo> memo_;  // made on the first remembering pattern
+  memory::Lease* lease_ = nullptr;   // what the memo is charged to
+  std::unique_ptr<Memo> memo_;       // made on the first remembering pattern
 };
 
 // Checks that the linked PCRE2 counts steps of its match limit where

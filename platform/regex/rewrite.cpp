@@ -113,40 +113,10 @@
 //
 // 4. A look-ahead that remembers. With 3., a try of Lua's look-ahead for a
 //    "." after a function's name still reads to the last closer of its
-//    comment's level, and so does the try after the next name, and every
-//    later one: a comment after every name costs the square of the text.
-//    In a look-ahead, the search from the start of a repetition of the
-//    guarded body depends on nothing but where it stands and the length of
-//    the bracket's level: every try whose body runs past a closer reaches
-//    the same states. A body of any character can end at the closers of
-//    its level from the next one on, and at no others (it cannot run past
-//    one that blanks and an opener follow, which is a closer too), so its
-//    state is known by where that next closer begins: the tries after
-//    names whose comments are never closed, or closed only near the end,
-//    then share their states too. The bodies are recorded (MemoPoints)
-//    for the adapter, which writes a callout where such a state is entered
-//    and another in an alternative after the repetition's, which the engine
-//    tries once every way on through it has failed; the matcher then fails
-//    at once where it comes back to a state it failed from (pattern.h,
-//    Matcher), which gives the same first success, groups and all. Where
-//    the caller reads no group, a search that comes to a state it held
-//    from holds there at once (*ACCEPT): then the look-ahead's groups
-//    differ, so that is left out where anything outside the look-ahead
-//    refers to them. (The repeat's own states need no memo: what a try
-//    reads from one without entering a body ends at the first character
-//    that no alternative begins with, before the next name; and every
-//    callout costs, where most tries of a look-ahead after a name fail at
-//    once.) Recorded where:
-//    - the repeat is one that 3. guarded, in a look-ahead that is not
-//      negative, through groups that are neither atomic nor possessive (a
-//      search that leaves one of those does not come back into it, so a
-//      state left open inside could be neither failed nor held: a state
-//      the look-ahead's success finds open is one it came through);
-//    - nothing in the look-ahead refers to a group but the bracket's
-//      closer to its level, and nothing is a recursion, a verb or a
-//      condition (which could reach what came before), nor \G;
-//    - every alternative of the repeat needs a character (the engine ends
-//      a repeat whose repetition took nothing by a rule not read here).
+//    comment's level, and so does the try after every later name. Where the
+//    search from a guarded body depends on nothing but where it stands and
+//    its level (memo.h tells when, and why that is exact: Remembers), the
+//    bodies are recorded (MemoPoints) for the adapter and the matcher.
 #include "platform/regex/rewrite.h"
 
 #include <algorithm>
@@ -158,6 +128,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/regex/memo.h"
 #include "platform/regex/tree.h"
 
 namespace platform::regex {
@@ -416,79 +387,65 @@ struct MemoCandidate {
   uint32_t level = 0;
   char32_t closerFirst = 0, closerLevel = 0, closerLast = 0;
   bool mayStopAtHold = false;
+  // Its lines, where the guard is put and where their "$" begins.
+  std::vector<MemoPoints::Line> lines;
 };
 
 class BodyGuard {
  public:
   BodyGuard(std::string_view p, const Tree& tree) : p_(p), tree_(tree) {}
 
-  // `look`: the look-ahead the sequence stands in, through groups that are
-  // not atomic (a search that leaves one does not come back into it).
+  // `path`: the look-ahead the sequence stands in and the groups within it
+  // that lead here (empty outside a look-ahead).
   void walk(const Sequence& seq, std::vector<Edit>& edits, std::vector<MemoCandidate>& memo,
-            const Node* look = nullptr) const {
+            std::vector<const Node*>& path) const {
     for (const Node& n : seq) {
-      if (openRepeat(n)) guard(n, edits, memo, look);
-      const Node* inner = look;
-      if (n.kind == Node::kLook)
-        inner = n.behind ? nullptr : &n;
-      else if (n.atomic || n.greed == Node::kPossessive)
-        inner = nullptr;
-      for (const Sequence& alt : n.alternatives) walk(alt, edits, memo, inner);
+      if (n.kind == Node::kLook) {
+        std::vector<const Node*> inner;
+        if (!n.behind) inner.push_back(&n);
+        for (const Sequence& alt : n.alternatives) walk(alt, edits, memo, inner);
+        continue;
+      }
+      if (n.alternatives.empty()) continue;
+      if (!path.empty()) path.push_back(&n);
+      if (openRepeat(n)) guard(n, edits, memo, path);
+      for (const Sequence& alt : n.alternatives) walk(alt, edits, memo, path);
+      if (!path.empty()) path.pop_back();
     }
   }
 
  private:
+  // `path` ends with g where it stands in a look-ahead.
   void guard(const Node& g, std::vector<Edit>& edits, std::vector<MemoCandidate>& memo,
-             const Node* look) const {
+             const std::vector<const Node*>& path) const {
     for (std::size_t i = 0; i < g.alternatives.size(); ++i) {
+      MemoCandidate* remembered = nullptr;
       const std::optional<Bracket> b = bracketOf(g.alternatives[i]);
       if (!b || b->group != groupNumber(tree_.alternatives, *b->level) || !keepsClosersApart(*b))
         continue;
+      const bool refersWithin = OnlyRefersWithin(tree_.alternatives, g.alternatives[i]);
       for (const Sequence& other : g.alternatives) {
         const Sequence& seq = within(other);
         if (seq.size() != 1) continue;
         const Node& z = seq[0];
         if (z.kind != Node::kChar || z.isLiteral || z.min != 1 || z.flags.caseless) continue;
         edits.push_back({b->body->begin, b->body->quantifiedEnd, guarded(*b, z)});
-        if (look && remembers(g, g.alternatives[i], *look))
-          memo.push_back({b->body->begin, look->begin, b->group,
-                          takesAnything(*b->body) ? b->close0->literal : 0, b->levelChar,
-                          b->close1->literal,
-                          onlyRefersWithin(tree_.alternatives, g.alternatives[i])});
+        if (spelledAsGroup(g, p_) && Remembers(path, g.alternatives[i]))
+          remembered = &memo.emplace_back(
+              MemoCandidate{b->body->begin, path.front()->begin, b->group,
+                            takesAnything(*b->body) ? b->close0->literal : 0, b->levelChar,
+                            b->close1->literal, refersWithin});
         break;
       }
-      if (!takesAnything(*b->body) || !onlyRefersWithin(tree_.alternatives, g.alternatives[i]))
-        continue;
+      if (!takesAnything(*b->body) || !refersWithin) continue;
       for (std::size_t j = i + 1; j < g.alternatives.size(); ++j)
         if (const std::optional<std::size_t> m = lineAfterOpener(*b, g.alternatives[j])) {
-          const std::size_t at = within(g.alternatives[j])[*m - 1].quantifiedEnd;
+          const Sequence& line = within(g.alternatives[j]);
+          const std::size_t at = line[*m - 1].quantifiedEnd;
           edits.push_back({at, at, "(?!" + wholeLine(*b, *m) + ")"});
+          if (remembered) remembered->lines.push_back(lineOf(*b, *m, at, line.back()));
         }
     }
-  }
-
-  // Whether the search of the look-ahead from the start of a repetition of
-  // the bracket's body depends on nothing but where it stands and the
-  // bracket's level.
-  bool remembers(const Node& g, const Sequence& bracket, const Node& look) const {
-    if (!spelledAsGroup(g, p_) || look.negative || !onlyRefersWithin(look.alternatives, bracket) ||
-        startsAt(look.alternatives))
-      return false;
-    // Only a repeat whose every repetition takes a character: the engine
-    // ends one that took nothing by a rule this reading does not follow.
-    for (const Sequence& alt : g.alternatives) {
-      Start first;
-      if (firstOf(alt, 0, alt.size(), first)) return false;
-    }
-    return true;
-  }
-
-  // Whether \G stands anywhere in the alternatives.
-  static bool startsAt(const Alternatives& alts) {
-    for (const Sequence& seq : alts)
-      for (const Node& n : seq)
-        if ((n.kind == Node::kAnchor && n.anchor == 'G') || startsAt(n.alternatives)) return true;
-    return false;
   }
 
   // A body of any character: a class of a class escape and its opposite,
@@ -496,20 +453,6 @@ class BodyGuard {
   bool takesAnything(const Node& body) const {
     if (body.item == ".") return body.flags.dotAll;
     return body.isClass && body.bracket.any;
-  }
-
-  // Whether nothing outside the alternative refers to a group, and nothing
-  // (a recursion, a verb) makes a match depend on more than what groups took.
-  bool onlyRefersWithin(const Alternatives& alts, const Sequence& alt) const {
-    const std::size_t from = alt.front().begin, to = alt.back().quantifiedEnd;
-    for (const Sequence& seq : alts)
-      for (const Node& n : seq) {
-        if (n.kind == Node::kOpaque &&
-            (!referenceNumber(n) || n.begin < from || n.begin >= to))
-          return false;
-        if (!onlyRefersWithin(n.alternatives, alt)) return false;
-      }
-    return true;
   }
 
   // How many of the opener's first literals an alternative that takes the
@@ -547,6 +490,21 @@ class BodyGuard {
     for (std::size_t level = 0; level < kLineLevels; ++level, run += one)
       out += (level ? "|" : "") + run + after + ".*" + slice(*b.close0) + run + slice(*b.close1);
     return out + ")$";
+  }
+
+  // What the memo reads the guard that wholeLine writes by, with where it
+  // stands and where the line alternative's "$" ends (before the edits).
+  static MemoPoints::Line lineOf(const Bracket& b, std::size_t from, std::size_t at,
+                                 const Node& end) {
+    MemoPoints::Line line{.guard = static_cast<uint32_t>(at), .end = end.quantifiedEnd};
+    std::size_t k = from;
+    for (; b.opener[k] != b.level; ++k) line.before += b.opener[k]->literal;
+    while (++k < b.opener.size()) line.after += b.opener[k]->literal;
+    line.level = b.levelChar;
+    line.close0 = b.close0->literal;
+    line.close1 = b.close1->literal;
+    line.levels = kLineLevels;
+    return line;
   }
 
   std::string slice(const Node& n) const {
@@ -958,18 +916,27 @@ MemoPoints memoPoints(const std::vector<MemoCandidate>& found, const std::vector
   const std::string_view p = rewritten.Text();
   MemoPoints memo;
   memo.mayStopAtHold = true;
+  std::vector<MemoPoints::Line> lines;
   for (const MemoCandidate& c : found) {
     const Node* body = nodeAt(tree.alternatives, movedBy(edits, c.body), Node::kGroup);
     const Node* look = nodeAt(tree.alternatives, movedBy(edits, c.look), Node::kLook);
     if (!body || !openRepeat(*body) || !spelledAsGroup(*body, p) || !look ||
-        memo.loops.size() == kMaxMemoLoops)
+        memo.loops.size() + lines.size() + c.lines.size() >= kMaxMemoPoints)
       continue;
     memo.loops.push_back(
         {static_cast<uint32_t>(body->begin), c.level, c.closerFirst, c.closerLevel, c.closerLast});
     if (std::find(memo.looks.begin(), memo.looks.end(), look->begin) == memo.looks.end())
       memo.looks.push_back(static_cast<uint32_t>(look->begin));
     memo.mayStopAtHold = memo.mayStopAtHold && c.mayStopAtHold;
+    for (MemoPoints::Line line : c.lines) {
+      // The guard was put where the line's first literals end, and so
+      // begins where that place lies now.
+      line.guard = static_cast<uint32_t>(movedBy(edits, line.guard));
+      line.end = static_cast<uint32_t>(movedBy(edits, line.end));
+      lines.push_back(std::move(line));
+    }
   }
+  memo.lines = std::move(lines);
   return memo;
 }
 
@@ -987,7 +954,8 @@ ParsedPattern Rewritten(std::string_view pattern, const ItemProbe& probe) {
   // A bracket's body is lazy and its closer refers back.
   if (parsed.tree()->refersBack && parsed.tree()->lazyUnbounded && !parsed.tree()->branchReset) {
     const BodyGuard guard(parsed.Text(), *parsed.tree());
-    for (const Sequence& alt : parsed.tree()->alternatives) guard.walk(alt, edits, memo);
+    std::vector<const Node*> path;
+    for (const Sequence& alt : parsed.tree()->alternatives) guard.walk(alt, edits, memo, path);
   }
   if (!edits.empty()) {
     std::sort(edits.begin(), edits.end());

@@ -4,47 +4,20 @@
 
 #include <algorithm>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/budget.h"
 #include "platform/regex/adapt.h"
 #include "platform/regex/pattern.h"
+#include "platform/regex/testing/match.h"
 #include "platform/utf8.h"
 
 namespace platform::regex {
 namespace {
 
-std::unique_ptr<Pattern> compile(const std::string& adapted) {
-  auto p = Pattern::CompileAdapted(adapted);
-  EXPECT_TRUE(p) << adapted << ": " << (p ? "" : p.error());
-  return p ? std::move(*p) : nullptr;
-}
-
-// The pattern anchored as a lexer's rule is, as written and as the engine
-// compiles it.
-std::unique_ptr<Pattern> asWritten(std::string_view p) {
-  return compile(Adapt(ParsedPattern("\\G(?:" + std::string(p) + ")", EngineProbe())).value());
-}
-std::unique_ptr<Pattern> asCompiled(std::string_view p) {
-  return compile(Adapt("\\G(?:" + std::string(p) + ")").value());
-}
-
-// The match of a pattern at pos and every group's span, as text.
-std::string matchAt(const Pattern& p, std::u32string_view text, std::size_t pos) {
-  Matcher m(p.CaptureCount());
-  if (!m.Match(p, text, pos)) return m.EngineError() ? "error" : "none";
-  std::string out;
-  for (uint32_t i = 0; i <= p.CaptureCount(); ++i) {
-    if (m.Start(i) == Matcher::kUnset) {
-      out += " -";
-    } else {
-      out += " " + std::to_string(m.Start(i)) + "-" + std::to_string(m.End(i));
-    }
-  }
-  return out;
-}
+using testing::AsCompiled;
+using testing::AsWritten;
+using testing::MatchAt;
 
 // Every text of up to `most` pieces.
 std::vector<std::u32string> textsOf(const std::vector<std::u32string>& pieces, int most) {
@@ -63,13 +36,13 @@ std::vector<std::u32string> textsOf(const std::vector<std::u32string>& pieces, i
 void expectSameMatches(std::string_view pattern, const std::vector<std::u32string>& pieces,
                        int most) {
   SCOPED_TRACE(std::string(pattern));
-  const auto original = asWritten(pattern), rewritten = asCompiled(pattern);
+  const auto original = AsWritten(pattern), rewritten = AsCompiled(pattern);
   ASSERT_TRUE(original && rewritten);
   ASSERT_EQ(rewritten->CaptureCount(), original->CaptureCount());
   int differ = 0;
   for (const std::u32string& text : textsOf(pieces, most)) {
     for (std::size_t pos = 0; pos <= text.size(); ++pos) {
-      const std::string want = matchAt(*original, text, pos), got = matchAt(*rewritten, text, pos);
+      const std::string want = MatchAt(*original, text, pos), got = MatchAt(*rewritten, text, pos);
       if (got != want && ++differ <= 3) {
         std::string utf8;
         utf8::AppendUTF8(utf8, text);
@@ -239,9 +212,9 @@ TEST(RewriteTest, WithoutItsConditionsARewriteWouldChangeMatches) {
        U"<<a<< <<."},  // the opener may be a closer
   };
   for (const Naive& c : cases) {
-    const auto original = asWritten(c.pattern), naive = asWritten(c.naive);
+    const auto original = AsWritten(c.pattern), naive = AsWritten(c.naive);
     ASSERT_TRUE(original && naive);
-    EXPECT_NE(matchAt(*naive, c.text, 0), matchAt(*original, c.text, 0)) << c.pattern;
+    EXPECT_NE(MatchAt(*naive, c.text, 0), MatchAt(*original, c.text, 0)) << c.pattern;
     EXPECT_EQ(Rewrite(c.pattern, EngineProbe()), c.pattern);
   }
 }
@@ -251,7 +224,7 @@ TEST(RewriteTest, WithoutItsConditionsARewriteWouldChangeMatches) {
 TEST(RewriteTest, GuardedBodiesMatchAsTheOriginalsDoOnLongerTexts) {
   const std::string lua =
       R"((?m)(?:[^\W\d]\w*)(?=(?:(?:--\[(=*)\[[\w\W]*?\](\1)\])|(?:--.*$)|(?:\s+))*[.:]))";
-  const auto original = asWritten(lua), rewritten = asCompiled(lua);
+  const auto original = AsWritten(lua), rewritten = AsCompiled(lua);
   ASSERT_TRUE(original && rewritten);
   ASSERT_NE(Rewrite(lua, EngineProbe()), lua);
   const std::vector<std::u32string> pieces = {U"f",  U"--[[", U"--[=[", U"]]", U"]=]", U" ",
@@ -264,7 +237,7 @@ TEST(RewriteTest, GuardedBodiesMatchAsTheOriginalsDoOnLongerTexts) {
       state = state * 6364136223846793005u + 1442695040888963407u;
       text += pieces[(state >> 33) % pieces.size()];
     }
-    const std::string want = matchAt(*original, text, 0), got = matchAt(*rewritten, text, 0);
+    const std::string want = MatchAt(*original, text, 0), got = MatchAt(*rewritten, text, 0);
     if (got != want && ++differ <= 3) {
       std::string utf8;
       utf8::AppendUTF8(utf8, text);
@@ -278,138 +251,17 @@ TEST(RewriteTest, GuardedBodiesMatchAsTheOriginalsDoOnLongerTexts) {
 TEST(RewriteTest, ARunAloneInARepeatNoLongerBacktracksExponentially) {
   const std::string lua =
       R"((?:[^\W\d]\w*)(?=(?:(?:--\[(=*)\[[\w\W]*?\](\1)\])|(?:--.*$)|(?:\s+))*[.:]))";
-  const auto p = asCompiled("(?m)" + lua);
+  const auto p = AsCompiled("(?m)" + lua);
   ASSERT_TRUE(p);
   const std::u32string text = U"f\n" + std::u32string(40, U' ') + U"return 1 end\n";
   Matcher m(p->CaptureCount());
   EXPECT_FALSE(m.Match(*p, text, 0));
   EXPECT_FALSE(m.EngineError());
-  const auto original = asWritten("(?m)" + lua);
+  const auto original = AsWritten("(?m)" + lua);
   ASSERT_TRUE(original);
   Matcher o(original->CaptureCount());
   EXPECT_FALSE(o.Match(*original, text, 0));
   EXPECT_TRUE(o.EngineError());  // the work bound, long before 2^40 steps
-}
-
-// Where a look-ahead's search may remember its states: only where what it
-// does from one depends on nothing but the text from there on.
-TEST(RewriteTest, LookAheadsRememberOnlyWhereTheirSearchDependsOnWhereItStands) {
-  const std::string bracket = R"(--\[(=*)\[[\s\S]*?\](\1)\])";
-  struct Case {
-    std::string pattern;
-    std::size_t loops;
-    bool mayStopAtHold;
-  } cases[] = {
-      {R"(\w+(?=(?:)" + bracket + R"(|--.*$|\s+)*[.:]))", 1, true},
-      // A reference after the look-ahead reads what its groups took.
-      {R"(\w+(?=(?:)" + bracket + R"(|\s)*[.:])\1)", 1, false},
-      {"x(?=y(?:" + bracket + R"(|\s)*\.))", 1, true},
-      // Not in a look-ahead: its states lead on to the rest of the pattern.
-      {"(?:" + bracket + R"(|\s)*\.)", 0, false},
-      // A negative one, one within an atomic group, \G, a reference
-      // from outside the bracket, and a repetition that may take nothing.
-      {"x(?!(?:" + bracket + R"(|\s)*\.))", 0, false},
-      {"x(?=(?>(?:" + bracket + R"(|\s)*)\.))", 0, false},
-      {"x(?=(?:" + bracket + R"(|\s)*(?:\G|\.)))", 0, false},
-      {R"((a)x(?=(?:)" + bracket.substr(0, 9) + R"(\2)" + bracket.substr(11) + R"(|\s|\1)*\.))", 0,
-       false},
-      {"x(?=(?:" + bracket + R"(|\s|y?)*\.))", 0, false},
-  };
-  for (const Case& c : cases) {
-    const ParsedPattern p = Rewritten(c.pattern, EngineProbe());
-    EXPECT_EQ(p.Memo().loops.size(), c.loops) << c.pattern << " -> " << p.Text();
-    if (c.loops) {
-      EXPECT_EQ(p.Memo().mayStopAtHold, c.mayStopAtHold) << c.pattern;
-    }
-  }
-}
-
-// A matcher that keeps what the look-aheads learnt while it matches at every
-// position of a text, as a lexer does, gives the original's matches: every
-// group where the caller reads them, the match where it does not (there a
-// search stops where it is known to hold, and the look-ahead's groups
-// differ).
-TEST(RewriteTest, RememberingLookAheadsMatchAsTheOriginalsDoAtEveryPosition) {
-  const std::string patterns[] = {
-      R"((?m)(?:[^\W\d]\w*)(?=(?:(?:--\[(=*)\[[\w\W]*?\](\1)\])|(?:--.*$)|(?:\s+))*[.:]))",
-      R"((\w)(?=(?:--\[(=*)\[[^x]*?\](\2)\]|\s)*\.)\1?)",
-  };
-  const std::vector<std::u32string> pieces = {U"f",  U"--[[", U"--[=[", U"]]", U"]=]", U" ",
-                                              U"\n", U".",    U":",     U"(",  U"--",  U"x"};
-  for (const std::string& pattern : patterns) {
-    const auto original = asWritten(pattern);
-    const ParsedPattern rewritten = Rewritten(pattern, EngineProbe());
-    ASSERT_FALSE(rewritten.Memo().empty()) << pattern;
-    for (const bool readsGroups : {true, false}) {
-      auto p = Pattern::CompileAnchored(rewritten, true, readsGroups);
-      ASSERT_TRUE(original && p && (*p)->remembers()) << pattern;
-      uint64_t state = 28;
-      int differ = 0;
-      for (int n = 0; n < 1500; ++n) {
-        std::u32string text;
-        for (int k = 0, len = 2 + n % 40; k < len; ++k) {
-          state = state * 6364136223846793005u + 1442695040888963407u;
-          text += pieces[(state >> 33) % pieces.size()];
-        }
-        Matcher m((*p)->CaptureCount());
-        for (std::size_t pos = 0; pos <= text.size(); ++pos) {
-          std::string want = matchAt(*original, text, pos), got;
-          if (!m.Match(**p, text, pos)) {
-            got = m.EngineError() ? "error" : "none";
-          } else {
-            for (uint32_t i = 0; i <= (readsGroups ? (*p)->CaptureCount() : 0); ++i)
-              got += m.Start(i) == Matcher::kUnset
-                         ? " -"
-                         : " " + std::to_string(m.Start(i)) + "-" + std::to_string(m.End(i));
-            if (!readsGroups) want = want.substr(0, want.find(' ', 1));  // the whole match's
-          }
-          if (got != want && ++differ <= 3) {
-            std::string utf8;
-            utf8::AppendUTF8(utf8, text);
-            ADD_FAILURE() << pattern << (readsGroups ? "" : " (holding)") << " at " << pos
-                          << " of \"" << utf8 << "\": " << got << ", not " << want;
-          }
-        }
-      }
-    }
-  }
-}
-
-// What a look-ahead learns of a text is charged to the work's lease, which
-// may refuse it, and is given back when the matcher forgets the text.
-TEST(RewriteTest, RememberingLookAheadsChargeTheLeaseAndGiveItBack) {
-  const std::string pattern =
-      R"((?m)(?:[^\W\d]\w*)(?=(?:(?:--\[(=*)\[[\w\W]*?\](\1)\])|(?:--.*$)|(?:\s+))*[.:]))";
-  const auto original = asWritten(pattern);
-  auto p = Pattern::CompileAnchored(Rewritten(pattern, EngineProbe()), true, false);
-  ASSERT_TRUE(original && p && (*p)->remembers());
-  std::u32string text;
-  for (int i = 0; i < 2000; ++i) text += U"function f --[[x]] () end\n";
-  text += U"t --[[c]] .y = 1\n";
-  constexpr std::size_t kStart = 1024;
-  // Room, and too little for any of it.
-  for (const std::size_t total : {std::size_t{1} << 30, 4 * kStart}) {
-    memory::Budget budget(total);
-    std::optional<memory::Lease> lease = budget.Admit(kStart);
-    ASSERT_TRUE(lease);
-    Matcher m((*p)->CaptureCount());
-    {
-      const memory::LeaseScope scope(&*lease);
-      std::size_t most = kStart;
-      for (std::size_t pos = 0; pos < text.size(); ++pos) {
-        const std::string want = matchAt(*original, text, pos);
-        const std::string got = m.Match(**p, text, pos) ? " " + std::to_string(m.Start(0)) + "-" +
-                                                              std::to_string(m.End(0))
-                                                        : "none";
-        ASSERT_EQ(got, want.substr(0, want.find(' ', 1))) << "at " << pos;
-        most = std::max(most, lease->Bytes());
-      }
-      EXPECT_EQ(most > kStart, total > 4 * kStart) << total;
-    }
-    m.Remember(true);
-    EXPECT_EQ(lease->Bytes(), kStart) << total;
-    EXPECT_EQ(budget.Used(), kStart) << total;
-  }
 }
 
 }  // namespace

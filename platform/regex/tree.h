@@ -257,8 +257,8 @@ std::optional<Tree> Parse(std::string_view pattern, const ItemProbe& probe);
 // repeated without bound, by where each begins, with the group whose
 // length a state takes besides its place (0 for none), and the
 // look-aheads they stand in.
-// The callouts of a loop's states are numbered below 255 (adapt.h).
-inline constexpr std::size_t kMaxMemoLoops = 84;
+// The callouts of their states are numbered below 255 (adapt.h).
+inline constexpr std::size_t kMaxMemoPoints = 84;
 struct MemoPoints {
   struct Loop {
     uint32_t begin = 0;
@@ -269,7 +269,20 @@ struct MemoPoints {
     // can end at are those from there on.
     char32_t closerFirst = 0, closerLevel = 0, closerLast = 0;
   };
-  std::vector<Loop> loops;  // at most kMaxMemoLoops
+  std::vector<Loop> loops;
+  // The alternatives beside a loop's bracket that take the rest of a line
+  // after the opener's first literals (`--.*$`), with the guard the
+  // rewrite put after those (a bracket of one of the first `levels` levels
+  // fills the rest of the line: `(?!\[\[.*\]\]$|…)`): a state is known by
+  // where the line ends, and the guard is read from the opener where it
+  // stands and the closer before that end (memo.h, LineFilled).
+  struct Line {
+    uint32_t guard = 0, end = 0;  // where the guard begins, and the "$" after it ends
+    std::u32string before, after;  // the opener's literals around its level, after the first
+    char32_t level = 0, close0 = 0, close1 = 0;
+    uint32_t levels = 0;
+  };
+  std::vector<Line> lines;  // with the loops, at most kMaxMemoPoints
   std::vector<uint32_t> looks;
   // No part of the pattern outside those look-aheads refers to a group
   // inside them: a search that reaches a state known to hold may stop
