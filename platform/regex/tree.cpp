@@ -21,7 +21,9 @@ bool isHex(char c) {
   return isDigit(c) || (lower >= 'a' && lower <= 'f');
 }
 bool isAsciiAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isAsciiAlnum(unsigned char c) { return isDigit(static_cast<char>(c)) || isAsciiAlpha(static_cast<char>(c)); }
+bool isAsciiAlnum(unsigned char c) {
+  return isDigit(static_cast<char>(c)) || isAsciiAlpha(static_cast<char>(c));
+}
 
 // The value of hex digits (at most eight, all checked).
 char32_t hexValue(std::string_view digits) {
@@ -224,7 +226,8 @@ std::size_t ClassLength(std::string_view p, std::size_t i, BracketClass* read) {
     // The most frequent escapes, ASCII punctuation, \n \t \r \f \v and
     // \xHH, stand for one character each, as ReadEscape reads them.
     if (const auto d = static_cast<unsigned char>(p[k + 1]);
-        d < 0x80 && (d == 'n' || d == 't' || d == 'r' || d == 'f' || d == 'v' || !isAsciiAlnum(d))) {
+        d < 0x80 &&
+        (d == 'n' || d == 't' || d == 'r' || d == 'f' || d == 'v' || !isAsciiAlnum(d))) {
       c.adapted = c.adapted || d == 'v';
       k += 2;
       continue;
@@ -511,7 +514,8 @@ void* Arena::grow(std::size_t bytes) {
 
 Alternatives::Alternatives(std::span<const Sequence> list, Arena& arena) {
   if (list.empty()) return;
-  block_ = reinterpret_cast<Block*>(arena.Take<char>(sizeof(Block) + list.size() * sizeof(Sequence)));
+  block_ =
+      reinterpret_cast<Block*>(arena.Take<char>(sizeof(Block) + list.size() * sizeof(Sequence)));
   block_->size = list.size();
   std::copy(list.begin(), list.end(), block_->items());
 }
