@@ -190,8 +190,7 @@ std::atomic<uint64_t> lexersMade{0};
 
 // The largest tree kept from the compile to its state's first entry. Most
 // have a few dozen nodes; a word list of thousands of words has a node per
-// character, megabytes that would stay for as long as its state is not
-// entered, and that the next list could not reuse.
+// character, megabytes that the next list could not reuse.
 constexpr std::size_t kKeptTreeNodes = 8192;
 
 void learn(CompiledRule& rule, const platform::regex::ParsedPattern& parsed) {
@@ -257,8 +256,9 @@ Status RegexLexer::compile() const {
     for (std::size_t i = 0; i < list.size(); ++i) {
       CompiledRule& rule = *list[i];
       if (rule.Regexp) continue;
+      const std::string unanchored = unanchoredPattern(rule);
       auto parsed = std::make_unique<platform::regex::ParsedPattern>(
-          platform::regex::Rewritten(unanchoredPattern(rule), platform::regex::EngineProbe()));
+          platform::regex::Rewritten(unanchored, platform::regex::EngineProbe()));
       // A rule whose token is its whole match, and that changes no state
       // by what it took, reads none of its groups.
       const bool readsGroups = (rule.Type && !rule.Type.Type()) || rule.Mutator;
@@ -268,12 +268,19 @@ Status RegexLexer::compile() const {
       rule.Regexp = std::move(*re);
       // A tree holds a node per character, so a long word list's is
       // megabytes: it is read now, when its pages are still warm, and goes,
-      // so that the next list's tree reuses them.
+      // so that the next list's tree reuses them. The start state's trees
+      // stay for the call that compiles, which enters it next. The others
+      // go: most states of a lexer are never entered by a text, and their
+      // trees, kept, were most of the pages a first use faulted in (CSS's
+      // 1.4 MB of 2.4 MB); a state entered later parses its rules again,
+      // from the text as rewritten.
       const platform::regex::Tree* tree = parsed->tree();
       if (tree && tree->nodes > kKeptTreeNodes) {
         learn(rule, *parsed);
-      } else {
+      } else if (state == "root") {
         rule.parsed = std::move(parsed);
+      } else if (parsed->Text() != unanchored) {
+        rule.rewritten = std::string(parsed->Text());
       }
     }
   }
@@ -324,9 +331,11 @@ void RegexLexer::prepare(LexerState::StateTable& table) const {
     if (!rule->learnt) {
       if (!rule->parsed)
         rule->parsed = std::make_unique<platform::regex::ParsedPattern>(
-            platform::regex::Rewritten(unanchoredPattern(*rule), platform::regex::EngineProbe()));
+            rule->rewritten.empty() ? unanchoredPattern(*rule) : std::move(rule->rewritten),
+            platform::regex::EngineProbe());
       learn(*rule, *rule->parsed);
       rule->parsed.reset();
+      rule->rewritten = std::string();
     }
     if (rule->facts.Remembered()) rule->memoSlot = memoSlots_++;
   }

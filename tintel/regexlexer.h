@@ -156,12 +156,15 @@ struct CompiledRule {
   tintel::Mutator Mutator;
   std::unique_ptr<platform::regex::Pattern> Regexp;
   std::string flags;
-  // The tree Regexp was compiled from, kept until the facts and the work
-  // bound are read from it when its state is first entered, so that the
-  // rule's pattern is not parsed again (the facts' parts and probes are
-  // patterns of their own, regex/facts.h). A long pattern's is read at
-  // compile and not kept.
+  // The tree Regexp was compiled from, kept for a rule of the start state
+  // until the facts and the work bound are read from it when that state is
+  // first entered, so that its pattern is not parsed again (the facts'
+  // parts and probes are patterns of their own, regex/facts.h). A long
+  // pattern's is read at compile; another state's rule is parsed again
+  // when its state is first entered, from `rewritten` where the rewrite
+  // (regex/rewrite.h) changed its pattern, which then need not run again.
   std::unique_ptr<platform::regex::ParsedPattern> parsed;
+  std::string rewritten;
   // What is known of where the rule can match, learnt when its state is
   // first prepared.
   platform::regex::Facts facts;

@@ -20,8 +20,10 @@
 #include <cctype>
 #include <expected>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/regex/tree.h"
@@ -54,7 +56,11 @@ char atomChar(std::string_view atom) { return atom.back(); }
 
 char fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
-void appendPlain(std::string& out, const std::vector<const Word*>& alts, std::size_t depth) {
+// Words of a word list, as a trie's level reads them: a part of one list,
+// reordered in place as its groups are made.
+using Words = std::span<const Word*>;
+
+void appendPlain(std::string& out, Words alts, std::size_t depth) {
   for (std::size_t i = 0; i < alts.size(); ++i) {
     if (i) out += '|';
     for (std::size_t k = depth; k < alts[i]->size(); ++k) out += atom(*alts[i], k);
@@ -71,31 +77,83 @@ void appendPlain(std::string& out, const std::vector<const Word*>& alts, std::si
 // stay a flat list, tried in turn; under a look-ahead for those characters
 // a position that begins none of them fails once, not once per word. Only
 // for letters, which are read the same in a class as outside it.
-void appendGuarded(std::string& out, const std::vector<const Word*>& alts, std::size_t depth) {
-  std::string letters;
+void appendGuarded(std::string& out, Words alts, std::size_t depth) {
+  std::array<bool, 256> seen{};
+  std::array<char, 256> letters;
+  std::size_t count = 0;
   for (const Word* a : alts) {
     const std::string_view next = atom(*a, depth);
     if (next.size() != 1 || !std::isalpha(static_cast<unsigned char>(next[0]))) {
       appendPlain(out, alts, depth);
       return;
     }
-    if (letters.find(next[0]) == std::string::npos) letters += next[0];
+    if (!std::exchange(seen[static_cast<unsigned char>(next[0])], true)) letters[count++] = next[0];
   }
-  out += "(?=[" + letters + "])(?:";
+  out += "(?=[";
+  out.append(letters.data(), count);
+  out += "])(?:";
   appendPlain(out, alts, depth);
   out += ')';
 }
 
-void appendTrie(std::string& out, const std::vector<const Word*>& alts, std::size_t depth,
-                bool guard) {
+// What the levels of one trie share: the words of a group being moved, and
+// where the groups of each level still being written end. A list of
+// thousands of words makes its groups without a heap call for each, and
+// without a table on the stack for each level.
+struct TrieScratch {
+  std::vector<const Word*> spare;
+  std::vector<uint32_t> ends;
+};
+
+// Puts the words of alts (none of which ends at depth) that go on with the
+// same character, case-folded, next to each other, the groups in the order
+// in which their characters first come and each group's words in theirs;
+// adds where each group ends to scratch.ends.
+void groupByNext(Words alts, std::size_t depth, TrieScratch& scratch) {
+  std::array<uint16_t, 256> rank;
+  rank.fill(0);  // 0: not seen; else one more than the group's place
+  std::array<uint32_t, 256> at;
+  std::size_t groups = 0;
+  for (const Word* a : alts) {
+    const auto key = static_cast<unsigned char>(fold(atomChar(atom(*a, depth))));
+    if (!rank[key]) at[groups] = 0, rank[key] = static_cast<uint16_t>(++groups);
+    ++at[rank[key] - 1];
+  }
+  for (std::size_t g = 0, start = 0; g < groups; ++g) {
+    const uint32_t count = at[g];
+    at[g] = static_cast<uint32_t>(start);
+    start += count;
+  }
+  scratch.spare.resize(alts.size());
+  for (const Word* a : alts) {
+    const auto key = static_cast<unsigned char>(fold(atomChar(atom(*a, depth))));
+    scratch.spare[at[rank[key] - 1]++] = a;
+  }
+  std::copy(scratch.spare.begin(), scratch.spare.end(), alts.begin());
+  scratch.ends.insert(scratch.ends.end(), at.begin(), at.begin() + groups);
+}
+
+void appendTrie(std::string& out, Words alts, std::size_t depth, bool guard,
+                TrieScratch& scratch) {
   bool firstPart = true;
   auto part = [&] {
     if (!firstPart) out += '|';
     firstPart = false;
   };
-  std::vector<std::pair<char, std::vector<const Word*>>> groups;
-  auto flush = [&] {
-    for (auto& [key, members] : groups) {
+  for (std::size_t i = 0; i < alts.size();) {
+    if (alts[i]->size() == depth) {
+      part();  // the empty alternative
+      ++i;
+      continue;
+    }
+    std::size_t to = i;
+    while (to < alts.size() && alts[to]->size() != depth) ++to;
+    const std::size_t level = scratch.ends.size();
+    groupByNext(alts.subspan(i, to - i), depth, scratch);
+    for (std::size_t g = level, from = i; g < scratch.ends.size(); ++g) {
+      const std::size_t end = i + scratch.ends[g];
+      const Words members = alts.subspan(from, end - from);
+      from = end;
       const std::string_view first = atom(*members[0], depth);
       bool same = true;
       for (const Word* a : members) same &= atom(*a, depth) == first;
@@ -103,7 +161,7 @@ void appendTrie(std::string& out, const std::vector<const Word*>& alts, std::siz
       if (members.size() > 1 && same) {
         out += first;
         out += "(?:";
-        appendTrie(out, members, depth + 1, guard);
+        appendTrie(out, members, depth + 1, guard, scratch);
         out += ')';
       } else if (guard && members.size() > 1) {
         appendGuarded(out, members, depth);
@@ -111,24 +169,9 @@ void appendTrie(std::string& out, const std::vector<const Word*>& alts, std::siz
         appendPlain(out, members, depth);
       }
     }
-    groups.clear();
-  };
-  for (const Word* a : alts) {
-    if (a->size() == depth) {
-      flush();
-      part();  // the empty alternative
-      continue;
-    }
-    const char key = fold(atomChar(atom(*a, depth)));
-    auto it =
-        std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == key; });
-    if (it == groups.end()) {
-      groups.push_back({key, {a}});
-    } else {
-      it->second.push_back(a);
-    }
+    scratch.ends.resize(level);
+    i = to;
   }
-  flush();
 }
 
 // The characters a word list may hold as they are, in a table, as every
@@ -228,7 +271,8 @@ class Writer {
           words.reserve(n.alternatives.size());
           for (const Sequence& alt : n.alternatives) words.push_back(&alt);
           std::string trie = "(";
-          appendTrie(trie, words, 0, true);
+          TrieScratch scratch;
+          appendTrie(trie, words, 0, true, scratch);
           trie += ')';
           replace(n.begin, n.end, trie);
           return;

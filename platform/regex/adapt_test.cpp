@@ -77,6 +77,11 @@ TEST(AdaptTest, WordListsBecomeTriesThatChooseAsTheFlatListDoes) {
   // Words that differ in case where they part stay in turn, behind a look
   // at the letter.
   EXPECT_EQ(Adapt("(Ab|ab|b|AC)"), "((?=[Aa])(?:Ab|ab|AC)|b)");
+  // Words are gathered from across the list by their next character, the
+  // groups in the order their characters first come, each group's words in
+  // theirs, on every level and on both sides of an ended word.
+  EXPECT_EQ(Adapt("(ba|ab|bc|ac|bab)"), "(b(?:a(?:|b)|c)|a(?:b|c))");
+  EXPECT_EQ(Adapt("(xba|xab|xbc|x|xca|xcb|xac)"), "(x(?:b(?:a|c)|ab||c(?:a|b)|ac))");
   // Random lists over a small alphabet, with and without (?i) and against
   // suffixes that make the order of preference matter: the trie must pick
   // the same alternative (the same end of group 1) as the flat list.

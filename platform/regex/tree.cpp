@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cstdio>
 #include <iterator>
+#include <memory>
+#include <new>
 
 #include "platform/utf8.h"
 
@@ -12,8 +14,16 @@ namespace platform::regex {
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+// Read without the C library's calls: a class of thousands of \u escapes
+// asks them of every character, each time a lexer's pattern is parsed.
+bool isHex(char c) {
+  const char lower = static_cast<char>(c | 0x20);
+  return isDigit(c) || (lower >= 'a' && lower <= 'f');
+}
 bool isAsciiAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isAsciiAlnum(unsigned char c) {
+  return isDigit(static_cast<char>(c)) || isAsciiAlpha(static_cast<char>(c));
+}
 
 // The value of hex digits (at most eight, all checked).
 char32_t hexValue(std::string_view digits) {
@@ -150,7 +160,7 @@ EscapeItem ReadEscape(std::string_view p, std::size_t i) {
     const char32_t c = utf8::Decode(p.substr(i + 1), 0, len);
     return literal(c, 1 + len);
   }
-  if (!std::isalnum(u)) return literal(static_cast<char32_t>(u), 2);
+  if (!isAsciiAlnum(u)) return literal(static_cast<char32_t>(u), 2);
   return out;  // a letter PCRE2 gives no meaning to, or one not read here
 }
 
@@ -216,7 +226,8 @@ std::size_t ClassLength(std::string_view p, std::size_t i, BracketClass* read) {
     // The most frequent escapes, ASCII punctuation, \n \t \r \f \v and
     // \xHH, stand for one character each, as ReadEscape reads them.
     if (const auto d = static_cast<unsigned char>(p[k + 1]);
-        d < 0x80 && (d == 'n' || d == 't' || d == 'r' || d == 'f' || d == 'v' || !std::isalnum(d))) {
+        d < 0x80 &&
+        (d == 'n' || d == 't' || d == 'r' || d == 'f' || d == 'v' || !isAsciiAlnum(d))) {
       c.adapted = c.adapted || d == 'v';
       k += 2;
       continue;
@@ -224,6 +235,24 @@ std::size_t ClassLength(std::string_view p, std::size_t i, BracketClass* read) {
     if (p[k + 1] == 'x' && k + 3 < p.size() && isHex(p[k + 2]) && isHex(p[k + 3])) {
       c.wide = c.wide || hexValue(p.substr(k + 2, 2)) >= 128;
       k += 4;
+      continue;
+    }
+    // \x{H..} and \uHHHH, as ReadEscape reads them: the members of the
+    // lexers' classes of letters outside ASCII, thousands in one class.
+    if (p[k + 1] == 'x' && k + 2 < p.size() && p[k + 2] == '{') {
+      std::size_t j = k + 3;
+      while (j < p.size() && j < k + 11 && isHex(p[j])) ++j;
+      if (j > k + 3 && j < p.size() && p[j] == '}') {
+        c.wide = c.wide || hexValue(p.substr(k + 3, j - k - 3)) >= 128;
+        k = j + 1;
+        continue;
+      }
+    }
+    if (p[k + 1] == 'u' && k + 5 < p.size() && isHex(p[k + 2]) && isHex(p[k + 3]) &&
+        isHex(p[k + 4]) && isHex(p[k + 5])) {
+      c.wide = c.wide || hexValue(p.substr(k + 2, 4)) >= 128;
+      c.adapted = true;  // the adapter spells \u otherwise
+      k += 6;
       continue;
     }
     const EscapeItem e = ReadEscape(p, k);
@@ -324,11 +353,7 @@ std::optional<std::bitset<128>> plainClassMembers(std::string_view item, bool ca
         while (to < end && isHex(item[to]) && to - from < 6) ++to;
         if (braced ? (to == from || to >= end || item[to] != '}') : to - from != (e == 'x' ? 2u : 4u))
           return -2;
-        int cp = 0;
-        for (std::size_t h = from; h < to; ++h) {
-          const char d = static_cast<char>(std::tolower(static_cast<unsigned char>(item[h])));
-          cp = cp * 16 + (isDigit(d) ? d - '0' : d - 'a' + 10);
-        }
+        const auto cp = static_cast<int>(hexValue(item.substr(from, to - from)));
         if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -2;  // refused
         k = to + (braced ? 1 : 0);
         return cp;
@@ -337,7 +362,7 @@ std::optional<std::bitset<128>> plainClassMembers(std::string_view item, bool ca
         m |= escapeMembers(static_cast<char>(e));
         return -1;
       default:
-        return e >= 128 || std::isalnum(e) ? -2 : e;
+        return e >= 128 || isAsciiAlnum(e) ? -2 : e;
     }
   };
   bool first = true, longS = false, kelvin = false;
@@ -423,36 +448,76 @@ struct ProbeItem {
 
 }  // namespace
 
-Alternatives::Alternatives(std::span<Sequence> list) {
-  if (list.empty()) return;
-  block_ = static_cast<Block*>(::operator new(sizeof(Block) + list.size() * sizeof(Sequence)));
-  block_->size = 0;
-  // Counted as they are made, so that the destructor can unwind a partial one.
-  for (Sequence& seq : list) {
-    new (block_->items() + block_->size) Sequence(std::move(seq));
-    ++block_->size;
-  }
-}
+struct Arena::Chunk {
+  Chunk* next;
+  std::size_t bytes;
+};
 
-Alternatives::Alternatives(const Alternatives& other) {
-  if (other.empty()) return;
-  block_ = static_cast<Block*>(::operator new(sizeof(Block) + other.size() * sizeof(Sequence)));
-  block_->size = 0;
-  try {
-    for (const Sequence& seq : other) {
-      new (block_->items() + block_->size) Sequence(seq);
-      ++block_->size;
+namespace {
+// The largest block of the trees gone on this thread, which the next tree
+// takes first: a lexer's compile parses its patterns one after another,
+// and each would take a block from the heap and give it back. Kept once
+// the thread's own keeper is gone (at its exit) no more.
+thread_local void* spareBlock = nullptr;
+thread_local bool sparesGone = false;
+struct SpareKeeper {
+  bool kept = false;
+  ~SpareKeeper() {
+    sparesGone = true;
+    ::operator delete(std::exchange(spareBlock, nullptr));
+  }
+};
+thread_local SpareKeeper spareKeeper;
+}  // namespace
+
+Arena::~Arena() {
+  for (Chunk* c = chunks_; c;) {
+    Chunk* next = c->next;
+    auto* spare = static_cast<Chunk*>(spareBlock);
+    if (!sparesGone && c->bytes <= kMaxChunk && (!spare || spare->bytes < c->bytes)) {
+      spareKeeper.kept = true;
+      spareBlock = c;
+      c = spare;
     }
-  } catch (...) {
-    this->~Alternatives();
-    throw;
+    ::operator delete(c);
+    c = next;
   }
 }
 
-Alternatives::~Alternatives() {
-  if (!block_) return;
-  for (std::size_t i = block_->size; i-- > 0;) block_->items()[i].~Sequence();
-  ::operator delete(block_);
+void Arena::Expect(std::size_t length) {
+  // Some 60 bytes of nodes a byte of pattern: a word list's.
+  if (!chunks_) next_ = std::clamp<std::size_t>(length * 64, 1024, kMaxChunk);
+}
+
+void* Arena::grow(std::size_t bytes) {
+  // Blocks of up to 64 KiB, each twice the last, from what the pattern's
+  // length suggests: a block the heap keeps among its own rather than
+  // mapping it apart.
+  std::size_t size = std::max(bytes, std::max<std::size_t>(next_, 1024));
+  constexpr std::size_t header = (sizeof(Chunk) + kAlign - 1) & ~(kAlign - 1);
+  Chunk* chunk = static_cast<Chunk*>(spareBlock);
+  if (chunk && chunk->bytes >= bytes && !sparesGone) {
+    spareBlock = nullptr;
+    size = chunk->bytes;
+  } else {
+    chunk = static_cast<Chunk*>(::operator new(header + size));
+    chunk->bytes = size;
+  }
+  next_ = std::min(size * 2, kMaxChunk);
+  chunk->next = chunks_;
+  chunks_ = chunk;
+  char* p = reinterpret_cast<char*>(chunk) + header;
+  at_ = p + bytes;
+  end_ = p + size;
+  return p;
+}
+
+Alternatives::Alternatives(std::span<const Sequence> list, Arena& arena) {
+  if (list.empty()) return;
+  block_ =
+      reinterpret_cast<Block*>(arena.Take<char>(sizeof(Block) + list.size() * sizeof(Sequence)));
+  block_->size = list.size();
+  std::copy(list.begin(), list.end(), block_->items());
 }
 
 const std::bitset<128>* Node::Members() const {
@@ -503,6 +568,10 @@ bool FirstOf(const Sequence& seq, std::size_t from, std::bitset<128>& first) {
 
 namespace {
 
+// The nodes of the alternative being read, before they go to the tree's
+// arena at its end.
+using Building = std::vector<Node>;
+
 class Parser {
  public:
   Parser(std::string_view p, Tree& tree, const ItemProbe& probe)
@@ -525,12 +594,14 @@ class Parser {
     // Each is built in the level's scratch and moved into a vector of its
     // own size once it is read: a word list of thousands of words would
     // otherwise grow each word's vector several times.
-    Sequence& seq = scratch_.sequences[depth];
+    Building& seq = scratch_.sequences[depth];
     std::vector<Sequence>& alts = scratch_.alternatives[depth];
     seq.clear();
     alts.clear();
     auto close = [&] {
-      alts.emplace_back(std::make_move_iterator(seq.begin()), std::make_move_iterator(seq.end()));
+      Node* nodes = seq.empty() ? nullptr : tree_.arena.Take<Node>(seq.size());
+      std::uninitialized_copy(seq.begin(), seq.end(), nodes);
+      alts.emplace_back(nodes, seq.size());
       seq.clear();
     };
     bool read = false;  // the last alternative went to alts as it was read
@@ -557,13 +628,14 @@ class Parser {
       for (std::size_t k = before; k < seq.size(); ++k) seq[k].quantifiedEnd = i_;
     }
     if (!read) close();
-    out = Alternatives(alts);
+    out = Alternatives(alts, tree_.arena);
     return true;
   }
 
   // An alternative of ASCII characters that stand for themselves, each
-  // once, up to its "|" or ")" (a word of a word list): its nodes are made
-  // in place, as the general reading below would make them.
+  // once, up to its "|" or ")" (a word of a word list), some of them
+  // escaped punctuation ("\-", "\?"), as word lists are written: its nodes
+  // are made in place, as the general reading below would make them.
   bool literalAlternative(const Flags& flags, std::vector<Sequence>& alts) {
     if (flags.extended) return false;
     static constexpr auto kPlain = [] {
@@ -573,21 +645,37 @@ class Parser {
         plain[static_cast<unsigned char>(c)] = false;
       return plain;
     }();
-    std::size_t k = i_;
-    while (k < p_.size() && kPlain[static_cast<unsigned char>(p_[k])]) ++k;
+    // A backslash before ASCII that is no letter or digit makes that
+    // character a literal (ReadEscape).
+    const auto escaped = [&](std::size_t k) {
+      return p_[k] == '\\' && k + 1 < p_.size() && static_cast<unsigned char>(p_[k + 1]) < 0x80 &&
+             !isAsciiAlnum(static_cast<unsigned char>(p_[k + 1]));
+    };
+    std::size_t k = i_, count = 0;
+    for (; k < p_.size(); ++count) {
+      if (kPlain[static_cast<unsigned char>(p_[k])]) {
+        ++k;
+      } else if (escaped(k)) {
+        k += 2;
+      } else {
+        break;
+      }
+    }
     if (k == i_ || (k < p_.size() && p_[k] != '|' && p_[k] != ')')) return false;
-    Sequence& alt = alts.emplace_back();
-    alt.reserve(k - i_);
-    tree_.nodes += k - i_;
-    for (; i_ < k; ++i_) {
-      Node& n = alt.emplace_back();
+    Node* nodes = tree_.arena.Take<Node>(count);
+    alts.emplace_back(nodes, count);
+    tree_.nodes += count;
+    while (i_ < k) {
+      const std::size_t length = p_[i_] == '\\' ? 2 : 1;
+      Node& n = *new (nodes++) Node();
       n.probe = &probe_;
       n.flags = flags;
-      n.item = p_.substr(i_, 1);
+      n.item = p_.substr(i_, length);
       n.isLiteral = true;
-      n.literal = static_cast<unsigned char>(p_[i_]);
-      n.begin = i_, n.end = n.quantifiedEnd = i_ + 1;
+      n.literal = static_cast<unsigned char>(p_[i_ + length - 1]);
+      n.begin = i_, n.end = n.quantifiedEnd = i_ + length;
       n.needs = true;
+      i_ += length;
     }
     return true;
   }
@@ -607,7 +695,7 @@ class Parser {
     }
   }
 
-  Node& add(Sequence& seq, Node::Kind kind, const Flags& flags) {
+  Node& add(Building& seq, Node::Kind kind, const Flags& flags) {
     Node& n = seq.emplace_back();
     ++tree_.nodes;
     n.probe = &probe_;
@@ -616,7 +704,7 @@ class Parser {
     return n;
   }
 
-  void addLiteral(Sequence& seq, const Flags& flags, std::string_view item, char32_t c) {
+  void addLiteral(Building& seq, const Flags& flags, std::string_view item, char32_t c) {
     Node& n = add(seq, Node::kChar, flags);
     n.item = item;
     n.isLiteral = true;
@@ -625,7 +713,7 @@ class Parser {
 
   // One item at i_; adds its nodes (none for flags or a comment, several
   // for quoted text) to seq.
-  bool item(Flags& flags, Sequence& seq, int depth) {
+  bool item(Flags& flags, Building& seq, int depth) {
     const char c = p_[i_];
     if (c == '(') return group(flags, seq, depth);
     if (c == '^' || c == '$') {
@@ -660,7 +748,7 @@ class Parser {
     return true;
   }
 
-  bool escape(const Flags& flags, Sequence& seq) {
+  bool escape(const Flags& flags, Building& seq) {
     const EscapeItem e = ReadEscape(p_, i_);
     switch (e.kind) {
       case EscapeItem::kLiteral:
@@ -701,40 +789,42 @@ class Parser {
   }
 
   // A group at "(", or inline flags (which change `flags` and add nothing).
-  bool group(Flags& flags, Sequence& seq, int depth) {
+  bool group(Flags& flags, Building& seq, int depth) {
     const std::string_view at = p_.substr(i_);
     Flags inner = flags;
     std::size_t body = 1;
     Node::Kind kind = Node::kGroup;
     bool capturing = false, atomic = false, behind = false, negative = false;
-    const char second = at.size() > 1 ? at[1] : 0;
+    // Told apart by their second, third and fourth characters.
+    const char second = at.size() > 1 ? at[1] : 0, third = at.size() > 2 ? at[2] : 0;
+    const char fourth = at.size() > 3 ? at[3] : 0;
     if (second != '?' && second != '*') {  // the common cases first
       capturing = true;
-    } else if (at.starts_with("(?:")) {
+    } else if (second == '?' && third == ':') {
       body = 3;
-    } else if (at.starts_with("(?#")) {
+    } else if (second == '?' && third == '#') {
       const std::size_t end = p_.find(')', i_);
       if (end == std::string_view::npos) return false;
       i_ = end + 1;
       return true;
-    } else if (at.starts_with("(*")) {
+    } else if (second == '*') {
       // A verb; an assertion or an atomic group written with a name
       // ("(*pla:", "(*atomic:") holds a pattern of its own, not read here.
-      if (at.size() > 2 && at[2] >= 'a' && at[2] <= 'z') return false;
+      if (third >= 'a' && third <= 'z') return false;
       tree_.verb = true;
       return opaque(flags, seq);
-    } else if (at.starts_with("(?(")) {
+    } else if (third == '(') {
       return false;  // a condition's branches are patterns of their own, not read here
-    } else if (at.starts_with("(?=") || at.starts_with("(?!")) {
-      kind = Node::kLook, body = 3, negative = at[2] == '!';
-    } else if (at.starts_with("(?<=") || at.starts_with("(?<!")) {
-      kind = Node::kLook, body = 4, negative = at[3] == '!', behind = true;
-    } else if (at.starts_with("(?|")) {
+    } else if (third == '=' || third == '!') {
+      kind = Node::kLook, body = 3, negative = third == '!';
+    } else if (third == '<' && (fourth == '=' || fourth == '!')) {
+      kind = Node::kLook, body = 4, negative = fourth == '!', behind = true;
+    } else if (third == '|') {
       body = 3;
       tree_.branchReset = true;
-    } else if (at.starts_with("(?>")) {
+    } else if (third == '>') {
       body = 3, atomic = true;
-    } else if (at.starts_with("(?P<") || at.starts_with("(?<") || at.starts_with("(?'")) {
+    } else if ((third == 'P' && fourth == '<') || third == '<' || third == '\'') {
       const std::size_t open = at[2] == 'P' ? 3 : 2;
       const std::size_t end = pastName(at, open + 1, at[open] == '\'' ? '\'' : '>');
       if (end == std::string_view::npos) return false;
@@ -775,7 +865,7 @@ class Parser {
   }
 
   // A group the reader does not look into, up to its ")".
-  bool opaque(const Flags& flags, Sequence& seq) {
+  bool opaque(const Flags& flags, Building& seq) {
     int level = 0;
     for (std::size_t k = i_; k < p_.size(); ++k) {
       const char c = p_[k];
@@ -812,7 +902,7 @@ class Parser {
 
   // A quantifier after the item that added the nodes from `before` on; it
   // repeats the last of them.
-  bool quantifier(Sequence& seq, std::size_t before) {
+  bool quantifier(Building& seq, std::size_t before) {
     const char q = i_ < p_.size() ? p_[i_] : 0;
     uint32_t min = 1, max = 1;
     if (q == '*' || q == '+' || q == '?') {
@@ -857,7 +947,7 @@ class Parser {
     return true;
   }
 
-  static void finish(Sequence& seq, std::size_t from) {
+  static void finish(Building& seq, std::size_t from) {
     for (std::size_t k = from; k < seq.size(); ++k) {
       Node& n = seq[k];
       // Emptiness is of what a node takes; a look-ahead's content may need
@@ -888,7 +978,7 @@ class Parser {
   // What each level of groups reads, kept from one group to the next, and
   // from one pattern to the next: a lexer parses hundreds as it compiles.
   struct Scratch {
-    std::vector<Sequence> sequences = std::vector<Sequence>(kMaxDepth + 1);
+    std::vector<Building> sequences = std::vector<Building>(kMaxDepth + 1);
     std::vector<std::vector<Sequence>> alternatives =
         std::vector<std::vector<Sequence>>(kMaxDepth + 1);
   };
@@ -907,6 +997,7 @@ class Parser {
 
 std::optional<Tree> Parse(std::string_view pattern, const ItemProbe& probe) {
   Tree tree;
+  tree.arena.Expect(pattern.size());
   if (!Parser(pattern, tree, probe).read()) return std::nullopt;
   return tree;
 }
@@ -916,6 +1007,7 @@ ParsedPattern::ParsedPattern(std::string text, const ItemProbe& probe)
   body_->text = std::move(text);
   body_->probe = &probe;
   Tree tree;
+  tree.arena.Expect(body_->text.size());
   Parser parser(body_->text, tree, probe);
   if (parser.read()) {
     body_->tree = std::move(tree);

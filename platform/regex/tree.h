@@ -32,6 +32,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -111,24 +112,84 @@ class ItemProbe {
 };
 
 struct Node;
-using Sequence = std::vector<Node>;
+
+// Where a tree's nodes, sequences and alternatives live: blocks taken from
+// the heap a few at a time and given back together when the tree goes. A
+// word list is a node per character, and a lexer parses hundreds of
+// patterns as it compiles: made one vector per word, they cost a heap call
+// each to make and another to free, and kept, they spread over more pages.
+class Arena {
+ public:
+  Arena() = default;
+  Arena(Arena&& other) noexcept
+      : chunks_(std::exchange(other.chunks_, nullptr)),
+        at_(std::exchange(other.at_, nullptr)),
+        end_(std::exchange(other.end_, nullptr)),
+        next_(other.next_) {}
+  Arena& operator=(Arena&& other) noexcept {
+    std::swap(chunks_, other.chunks_);
+    std::swap(at_, other.at_);
+    std::swap(end_, other.end_);
+    std::swap(next_, other.next_);
+    return *this;
+  }
+  ~Arena();
+  // Room for `count` objects of T, uninitialised.
+  template <typename T>
+  T* Take(std::size_t count) {
+    static_assert(alignof(T) <= kAlign);
+    return static_cast<T*>(take(count * sizeof(T)));
+  }
+  // The size of its first block, for a pattern of `length` bytes.
+  void Expect(std::size_t length);
+
+ private:
+  static constexpr std::size_t kAlign = 16;
+  static constexpr std::size_t kMaxChunk = 64 * 1024;
+  void* take(std::size_t bytes) {
+    bytes = (bytes + kAlign - 1) & ~(kAlign - 1);
+    if (static_cast<std::size_t>(end_ - at_) < bytes) return grow(bytes);
+    void* p = at_;
+    at_ += bytes;
+    return p;
+  }
+  void* grow(std::size_t bytes);
+  struct Chunk;
+  Chunk* chunks_ = nullptr;
+  char* at_ = nullptr;
+  char* end_ = nullptr;
+  std::size_t next_ = 0;  // the size of the next block
+};
+
+// The nodes of one alternative, in order, as the parser made them in its
+// tree's arena; read only.
+class Sequence {
+ public:
+  Sequence() = default;
+  Sequence(const Node* nodes, std::size_t size) : nodes_(nodes), size_(size) {}
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const Node* begin() const { return nodes_; }
+  const Node* end() const;
+  const Node& operator[](std::size_t i) const;
+  const Node& front() const { return *nodes_; }
+  const Node& back() const { return (*this)[size_ - 1]; }
+
+ private:
+  const Node* nodes_ = nullptr;
+  std::size_t size_ = 0;
+};
 
 // The alternatives of a group, of a look-around or of a whole pattern, as
-// the parser made them, in one block behind one pointer. Most nodes are
-// characters, which have none, and a word list is a node per character:
-// a pointer in place of a vector is two words less on each.
+// the parser made them, in one block of its tree's arena behind one
+// pointer. Most nodes are characters, which have none, and a word list is
+// a node per character: a pointer in place of a vector is two words less
+// on each.
 class Alternatives {
  public:
   Alternatives() = default;
-  // Moves the sequences in.
-  explicit Alternatives(std::span<Sequence> list);
-  Alternatives(const Alternatives& other);
-  Alternatives(Alternatives&& other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
-  Alternatives& operator=(Alternatives other) noexcept {
-    std::swap(block_, other.block_);
-    return *this;
-  }
-  ~Alternatives();
+  // Copies the sequences into a block of the arena.
+  Alternatives(std::span<const Sequence> list, Arena& arena);
 
   std::size_t size() const { return block_ ? block_->size : 0; }
   bool empty() const { return size() == 0; }
@@ -224,12 +285,19 @@ struct Node {
 
 // What the order of the members is for (on the 64-bit targets built for).
 static_assert(sizeof(void*) != 8 || sizeof(Node) <= 96, "a node outgrew its 96 bytes");
+// A tree goes with its arena, without a walk over its nodes.
+static_assert(std::is_trivially_destructible_v<Node> && std::is_trivially_copyable_v<Node>);
+
+inline const Node* Sequence::end() const { return nodes_ + size_; }
+inline const Node& Sequence::operator[](std::size_t i) const { return nodes_[i]; }
 
 // Adds to `first` what the nodes of seq from `from` on can begin with, as
 // far as the first that needs a character (Node::needs); true when none
 // does, so that a match may end there.
 bool FirstOf(const Sequence& seq, std::size_t from, std::bitset<128>& first);
 
+// A parsed pattern's nodes; it owns their memory, so it moves but is not
+// copied.
 struct Tree {
   Alternatives alternatives;
   // Something lets a match depend on where it began or on what an earlier
@@ -245,6 +313,7 @@ struct Tree {
   // bound.
   bool unboundedGroup = false, lazyUnbounded = false;
   std::size_t nodes = 0;  // made by the parser, at every depth
+  Arena arena;
 };
 
 // Parses a pattern; nullopt for what the reader does not know, which the

@@ -132,6 +132,12 @@ TEST(WalkTest, TheParserRecordsWhatAClassHolds) {
       {"[\\x{e9}\\xa0]", false, false, true, false, false, ""},
       {"[é\\n]", false, false, true, false, false, ""},
       {"[\\p{L}[:alpha:]]", false, false, false, true, false, ""},
+      {"[\\x{41}-\\x{5a}]", false, false, false, false, false, ""},
+      {"[\\x{100}-\\x{10FFFF}]", false, false, true, false, false, ""},
+      {"[\\u0041\\u00e9]", true, false, true, false, false, ""},
+      {"[\\x{}a]", false, false, false, true, false, ""},
+      {"[\\x{4g}]", false, false, false, true, false, ""},
+      {"[\\x{000000041}]", false, false, false, true, false, ""},
       {"[\\Q]\\E\\h]", false, false, false, true, false, "h"},
   };
   for (const Case& c : cases) {
@@ -160,6 +166,74 @@ TEST(WalkTest, TheParserRecordsWhatAClassHolds) {
   EXPECT_FALSE(Parse("(?:a|b)", EngineProbe())->branchReset);
   EXPECT_TRUE(Parse("(?:a|b)*", EngineProbe())->unboundedGroup);
   EXPECT_FALSE(Parse("(?:a|b){2}c+", EngineProbe())->unboundedGroup);
+}
+
+// A word of a word list, escaped punctuation among its characters, is read
+// without the general path, into the nodes that path makes (which extended
+// mode takes, its flag aside).
+TEST(WalkTest, AWordIsReadAsTheGeneralPathReadsIt) {
+  for (const char* words : {"ab|c", "let\\*|set\\!|=\\>|x", "a\\-b|\\?|\\\\|'\\ '"}) {
+    const std::string general = std::string("(?x:") + words + ")";
+    const auto fast = Parse(words, EngineProbe());
+    const auto slow = Parse(general, EngineProbe());
+    ASSERT_TRUE(fast && slow) << words;
+    const Alternatives& got = fast->alternatives;
+    const Alternatives& want = slow->alternatives[0][0].alternatives;
+    ASSERT_EQ(got.size(), want.size()) << words;
+    EXPECT_EQ(fast->nodes + 1, slow->nodes) << words;
+    for (std::size_t a = 0; a < got.size(); ++a) {
+      ASSERT_EQ(got[a].size(), want[a].size()) << words << " " << a;
+      for (std::size_t k = 0; k < got[a].size(); ++k) {
+        const Node &g = got[a][k], &w = want[a][k];
+        const std::string at =
+            std::string(words) + " " + std::to_string(a) + "." + std::to_string(k);
+        EXPECT_EQ(g.kind, w.kind) << at;
+        EXPECT_TRUE(g.isLiteral && w.isLiteral) << at;
+        EXPECT_EQ(g.literal, w.literal) << at;
+        EXPECT_EQ(g.item, w.item) << at;
+        EXPECT_EQ(g.begin + 4, w.begin) << at;
+        EXPECT_EQ(g.end + 4, w.end) << at;
+        EXPECT_EQ(g.quantifiedEnd + 4, w.quantifiedEnd) << at;
+        EXPECT_EQ(g.min, w.min) << at;
+        EXPECT_EQ(g.max, w.max) << at;
+        EXPECT_EQ(g.needs, w.needs) << at;
+        EXPECT_EQ(g.empty, w.empty) << at;
+        EXPECT_EQ(g.innerEmpty, w.innerEmpty) << at;
+        EXPECT_EQ(g.flags.caseless, w.flags.caseless) << at;
+        EXPECT_EQ(g.probe, w.probe) << at;
+        EXPECT_EQ(g.Members() != nullptr, w.Members() != nullptr) << at;
+        if (g.Members() && w.Members()) {
+          EXPECT_EQ(*g.Members(), *w.Members()) << at;
+        }
+      }
+    }
+  }
+}
+
+// A tree's nodes live in blocks of its own, some taken from the trees gone
+// before it: a tree kept stays as it was while others of every size come
+// and go, and a moved one too.
+TEST(WalkTest, ATreeKeepsItsNodesWhileOthersComeAndGo) {
+  const std::string kept = "(?:ab|[cd]+)e\\1";
+  std::optional<Tree> tree = Parse(kept, EngineProbe());
+  ASSERT_TRUE(tree);
+  for (std::size_t words : {1u, 10u, 1000u, 20000u, 3u}) {
+    std::string list;
+    for (std::size_t k = 0; k < words; ++k) list += (k ? "|w" : "w") + std::to_string(k);
+    const auto other = Parse(list, EngineProbe());
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->alternatives.size(), words);
+    EXPECT_EQ(other->alternatives.back().back().literal, list.back());
+  }
+  const Tree moved = std::move(*tree);
+  tree.reset();
+  const Sequence& seq = moved.alternatives[0];
+  ASSERT_EQ(seq.size(), 3u);
+  ASSERT_EQ(seq[0].alternatives.size(), 2u);
+  EXPECT_EQ(seq[0].alternatives[1][0].item, "[cd]");
+  EXPECT_EQ(seq[0].alternatives[0][1].literal, U'b');
+  EXPECT_EQ(seq[1].literal, U'e');
+  EXPECT_EQ(seq[2].reference, 1u);
 }
 
 TEST(WalkTest, TheWholeIsReadThroughTheGroupsAroundIt) {
