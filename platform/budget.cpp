@@ -109,8 +109,7 @@ Budget::Ticket Budget::AdmitLater(std::size_t bytes, Kind kind, Then then, std::
     return 0;
   }
   auto& queue = waiting_[static_cast<int>(kind)];
-  if (queue.empty() && room(bytes, kind)) {
-    take(bytes, kind);
+  if (takeNow(bytes, kind)) {
     lock.unlock();
     then(Lease(this, bytes, kind));
     return 0;
@@ -123,6 +122,19 @@ Budget::Ticket Budget::AdmitLater(std::size_t bytes, Kind kind, Then then, std::
   lock.unlock();
   for (auto& t : refused) t(std::nullopt);
   return ticket;
+}
+
+bool Budget::takeNow(std::size_t bytes, Kind kind) {
+  if (!waiting_[static_cast<int>(kind)].empty() || !room(bytes, kind)) return false;
+  take(bytes, kind);
+  return true;
+}
+
+std::optional<Lease> Budget::TryAdmit(std::size_t bytes) {
+  const Kind kind = kindOf(bytes);
+  std::lock_guard lock(mu_);
+  if (closed_ || !takeNow(bytes, kind)) return std::nullopt;
+  return Lease(this, bytes, kind);
 }
 
 std::vector<Budget::Then> Budget::giveWay() {

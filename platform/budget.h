@@ -96,6 +96,9 @@ class Budget {
   bool Withdraw(Ticket ticket);
   // The same, waiting on this thread.
   std::optional<Lease> Admit(std::size_t bytes);
+  // An admission of `bytes` made now if it can be without waiting (and
+  // with none of its size waiting ahead of it); nothing otherwise.
+  std::optional<Lease> TryAdmit(std::size_t bytes);
   // A lease of nothing, to grow, for what a connection holds.
   Lease Empty() { return Lease(this, 0, Kind::Connection); }
   // Answers every waiting admission with nothing, and every later one.
@@ -117,6 +120,8 @@ class Budget {
   // Whether `bytes` of the given kind may be taken now, waiters aside.
   bool room(std::size_t bytes, Kind kind) const;
   void take(std::size_t bytes, Kind kind);
+  // Takes `bytes` when none of the kind waits and they may be taken now.
+  bool takeNow(std::size_t bytes, Kind kind);
   void give(std::size_t bytes, Kind kind);
   // Admits the waiters that may go now; their callbacks are run by the
   // caller, outside the lock.

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -425,16 +426,25 @@ inline std::string renderRequest(const Credentials& c, std::string_view json) {
 }
 
 // What the server has for highlighting, as it tells a render that could
-// never fit in `addressSpace` bytes (its body is read and dropped).
+// never fit in `addressSpace` bytes. The body is sent until the reply comes:
+// the server answers once the head is in and reads none of it.
 inline std::size_t budgetOf(uint16_t port, const Credentials& creds, std::size_t addressSpace) {
   const std::size_t n = addressSpace / 12;
   Conn c(port);
   c.send("POST /api/render HTTP/1.1\r\nHost: t\r\nContent-Type: application/json\r\n" +
          creds.headers() + "Content-Length: " + std::to_string(n) + "\r\n\r\n");
-  const std::string piece(1 << 20, ' ');
-  for (std::size_t sent = 0; sent < n; sent += piece.size())
-    c.send(std::string_view(piece).substr(0, std::min(piece.size(), n - sent)));
+  std::atomic<bool> answered = false;
+  std::thread sending([&] {
+    const std::string piece(1 << 20, ' ');
+    for (std::size_t sent = 0; sent < n && !answered;) {
+      const std::size_t took = c.sendWithin(std::string_view(piece).substr(0, n - sent), 100ms);
+      if (took == 0 && c.unread() > 0) break;
+      sent += took;
+    }
+  });
   const std::string reply = c.readReply(60s);
+  answered = true;
+  sending.join();
   const std::string has = "the service has ";
   const auto at = reply.find(has);
   EXPECT_NE(at, std::string::npos) << reply.substr(0, 300);
