@@ -53,6 +53,9 @@ struct Server::State {
   std::string address;
   boost::system::error_code failure;
   std::mutex mu;
+  // Offloaded requests that wait for their shares before their bodies are
+  // read (Session::admitAtHead).
+  std::atomic<int> headWaits{0};
   // The abandonment flags of the offloaded requests that run, which a stop
   // sets; under mu.
   std::set<std::atomic<bool>*> running;
@@ -416,19 +419,21 @@ class Session : public std::enable_shared_from_this<Session> {
   // served in (Hooks::Cost), which holds nothing of its body meanwhile.
   void waitForMemory(std::size_t bytes, memory::Kind kind, bool forShare = false) {
     const std::uint64_t wait = wait_ = ++waits_;
+    if (forShare && !forShare_) ++state_.headWaits;
     forShare_ = forShare;
     if (!waitUntil_) waitUntil_ = std::chrono::steady_clock::now() + state_.timeouts.Body;
     checkWaiting(wait, *waitUntil_);
-    auto admitted = [self = shared_from_this(), wait](std::optional<memory::Lease> l) mutable {
+    auto admitted = [self = shared_from_this(), wait,
+                     forShare](std::optional<memory::Lease> l) mutable {
       auto lease = l ? std::make_shared<memory::Lease>(std::move(*l)) : nullptr;
-      asio::post(self->stream_.get_executor(), [self, wait, lease]() mutable {
+      asio::post(self->stream_.get_executor(), [self, wait, forShare, lease]() mutable {
         self->guard([&] {
           // Too late: the lease goes back as it ends here.
           if (wait != self->wait_) return;
           self->ticket_ = 0;
           self->endWait();
           if (!lease) return self->state_.budget->Closed() ? self->close() : self->unavailable();
-          if (self->forShare_) {
+          if (forShare) {
             self->admitted_ = std::move(*lease);
             return self->readBody();
           }
@@ -471,6 +476,8 @@ class Session : public std::enable_shared_from_this<Session> {
     ticket_ = 0;
     wait_ = 0;
     memoryWait_.cancel();
+    if (forShare_) --state_.headWaits;
+    forShare_ = false;
   }
 
   // The reply to a request that cannot get the memory its reading needs:
@@ -478,11 +485,12 @@ class Session : public std::enable_shared_from_this<Session> {
   // request is not read on, and what the connection holds of it goes back.
   // A connection with no byte of a request is closed as idle.
   void unavailable() {
+    const std::string& why = forShare_ ? kNoShare : kNoMemory;
     endWait();
     int pending = 0;
     if (::ioctl(stream_.socket().native_handle(), FIONREAD, &pending) != 0) pending = 0;
     if (!headerSeen_ && buffer_.size() == 0 && pending == 0) return close();
-    refuseReading(unavailableReply(parser_->req, forShare_ ? kNoShare : kNoMemory));
+    refuseReading(unavailableReply(parser_->req, why));
   }
 
   // 503 and when to try again, as plain text or as the hooks word it.
@@ -566,10 +574,20 @@ class Session : public std::enable_shared_from_this<Session> {
     return state_.budget && state_.hooks.Cost && state_.hooks.Unfit && offloaded(r);
   }
 
-  // The share an offloaded request with a body of `length` is read and
-  // served in, taken before its body is read: one that could never fit is
-  // answered at once, one that must wait waits holding nothing of its body.
-  // False when it is not taken now.
+  // Whether an offloaded request's share of `cost` is too large to be
+  // waited for with its body held: the bodies of others that wait so,
+  // which the connections' share may hold, could keep it from ever fitting.
+  bool tooLargeToWaitWith(std::size_t cost) const {
+    return cost > state_.budget->Total() - state_.budget->Most(memory::Kind::Connection);
+  }
+
+  // Deals with the share of an offloaded request with a body of `length`
+  // once its head is in: one that could never fit is answered at once; one
+  // too large to be waited for with its body, or one that comes while such
+  // a request waits (so that it waits in turn rather than hold a body that
+  // could keep that one waiting), takes its share now, before its body is
+  // read, waiting for it holding nothing of the body; others take theirs
+  // once the body is in. False when the request is not read on now.
   bool admitAtHead(std::uint64_t length) {
     const std::size_t cost =
         length >= kBeyondAnyBody
@@ -579,6 +597,7 @@ class Session : public std::enable_shared_from_this<Session> {
       unfit(length);
       return false;
     }
+    if (!tooLargeToWaitWith(cost) && state_.headWaits.load() == 0) return true;
     if (auto share = state_.budget->TryAdmit(cost)) {
       admitted_ = std::move(*share);
       return true;
@@ -715,12 +734,11 @@ class Session : public std::enable_shared_from_this<Session> {
     bool keepAlive = keepAliveAsked();
     if (admitted_.Bytes() > 0) {
       current_.Admitted = std::make_shared<memory::Lease>(std::move(admitted_));
-    } else if (sharesFirst(current_)) {
+    } else if (const std::size_t n = current_.Body.size();
+               sharesFirst(current_) && tooLargeToWaitWith(state_.hooks.Cost(current_, n))) {
       // A body without a length is in, counted among what the connection
-      // holds. Its share is taken now or not at all: waiting with the body,
-      // it could keep others that wait the same way from theirs, as they
-      // would it.
-      const std::size_t n = current_.Body.size();
+      // holds, and its share is too large to be waited for with it: taken
+      // now or not at all.
       const std::size_t cost = state_.hooks.Cost(current_, n);
       Response w;
       if (!state_.budget->Fits(cost) || !state_.budget->Fits(cost + held_.Bytes())) {
@@ -844,8 +862,11 @@ class Session : public std::enable_shared_from_this<Session> {
       asio::post(self->stream_.get_executor(),
                  [self, next = std::move(next)]() mutable { self->guard(next); });
     };
-    const memory::Budget::Ticket ticket =
-        pending.Budget->AdmitLater(pending.Bytes, std::move(admitted));
+    // A body its connection holds for it comes back only once it goes on.
+    const std::size_t held = current_.Admitted ? 0 : current_.Body.capacity();
+    const memory::Budget::Ticket ticket = pending.Budget->AdmitLater(
+        pending.Bytes, small ? memory::Kind::Small : memory::Kind::Large, std::move(admitted),
+        held);
     if (ticket == 0 || !offload) return;
     laterBudget_.store(pending.Budget);
     laterTicket_.store(ticket);
