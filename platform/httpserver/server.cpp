@@ -849,6 +849,13 @@ class Session : public std::enable_shared_from_this<Session> {
   // worker again for an offloaded request, else on the connection's strand.
   void later(bool offload, bool keepAlive) {
     Pending pending = std::exchange(reply_.Later, {});
+    // Memory that is free now is taken on this worker, and the step runs on
+    // it: posted to the workers again, it would cost a hand-over per request.
+    if (offload)
+      if (auto lease = pending.Budget->TryAdmit(pending.Bytes))
+        return serveStep(true, keepAlive, [&] {
+          pending.Then(reply_, current_, std::move(lease));
+        });
     const bool small = pending.Budget->Small(pending.Bytes);
     auto admitted = [self = shared_from_this(), offload, keepAlive, small,
                      then = std::move(pending.Then)](std::optional<memory::Lease> lease) mutable {
