@@ -337,15 +337,8 @@ TEST(RequestMemory, ABodyThatCouldNeverBeHeldIs413) {
     ASSERT_TRUE(
         c.send(fromAnotherOrigin("POST " + std::string(path) + " HTTP/1.1\r\nHost: t\r\n" +
                                  creds.headers() + "Content-Length: 100000000000\r\n\r\n")));
-    std::atomic<bool> answered = false;
-    std::thread sending([&] {
-      while (!answered && c.sendWithin(filler, 100ms) > 0) {
-      }
-    });
-    const std::string reply = c.readReply(10s);
+    const std::string reply = replyWhileSending(c, filler, SIZE_MAX, 10s);
     const double held = statusMB(srv.pid(), "VmRSS") - before;
-    answered = true;
-    sending.join();
     EXPECT_TRUE(reply.starts_with("HTTP/1.1 413 Content Too Large\r\n")) << path << ": " << reply;
     EXPECT_NE(reply.find("\r\nAccess-Control-Allow-Origin: *\r\n"), std::string::npos)
         << path << ": " << reply;
@@ -472,6 +465,20 @@ TEST(RequestMemory, ARenderWhoseBodyCannotGetMemoryIsToldSo) {
   EXPECT_TRUE(srv.alive());
 }
 
+// A server under 2 GiB of address space on two CPUs, with what else
+// `prepare` sets, and the budget it has.
+struct UnderTwoGiB {
+  explicit UnderTwoGiB(const Prepare& prepare = [] {})
+      : port(freePort()),
+        srv(args(port), port, both(onCPUs(2), both(maxAddressSpace(2 * kGiB), prepare))),
+        creds(credentials(port)),
+        budget(budgetOf(port, creds, 2 * kGiB)) {}
+  uint16_t port;
+  Serving srv;
+  Credentials creds;
+  std::size_t budget;
+};
+
 // Two large renders sent at once read their bodies into the connections'
 // share and then each waited for its own share of about six times the
 // text, which the other's body kept from ever being free: neither was
@@ -480,11 +487,8 @@ TEST(RequestMemory, ARenderWhoseBodyCannotGetMemoryIsToldSo) {
 // waits for it holding nothing: they are served one after the other.
 TEST(RequestMemory, LargeRendersSentAtOnceAreServedOneAfterTheOther) {
   if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than any limit";
-  constexpr rlim_t kAddressSpace = 2 * kGiB;
-  uint16_t port = freePort();
-  Serving srv(args(port), port, both(onCPUs(2), maxAddressSpace(kAddressSpace)));
-  Credentials creds = credentials(port);
-  const std::size_t budget = budgetOf(port, creds, kAddressSpace);
+  UnderTwoGiB s;
+  const auto& [port, srv, creds, budget] = s;
   ASSERT_GT(budget, 300'000'000u);
   // Each fits alone (six times its text is under 0.9 of the budget), and
   // their bodies together with one's share are more than the budget.
@@ -518,11 +522,8 @@ TEST(RequestMemory, LargeRendersSentAtOnceAreServedOneAfterTheOther) {
 // end's socket: here a head and a little of the body.)
 TEST(RequestMemory, ARenderWhoseClientLeavesWhileItWaitsEnds) {
   if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than any limit";
-  constexpr rlim_t kAddressSpace = 2 * kGiB;
-  uint16_t port = freePort();
-  Serving srv(args(port), port, both(onCPUs(2), maxAddressSpace(kAddressSpace)));
-  Credentials creds = credentials(port);
-  const std::size_t budget = budgetOf(port, creds, kAddressSpace);
+  UnderTwoGiB s;
+  const auto& [port, srv, creds, budget] = s;
   ASSERT_GT(budget, 300'000'000u);
   // A reply nobody reads holds its text's tokens, an eighth of the budget:
   // a render of a seventh, six sevenths at its peak, no longer fits beside.
@@ -555,12 +556,9 @@ TEST(RequestMemory, ARenderWhoseClientLeavesWhileItWaitsEnds) {
 // memory goes back while the connection is kept.
 TEST(RequestMemory, AServedBodyIsNotKeptByItsConnection) {
   if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than any limit";
-  constexpr rlim_t kAddressSpace = 2 * kGiB;
-  uint16_t port = freePort();
-  Serving srv(args(port), port,
-              both(onCPUs(2), both(maxAddressSpace(kAddressSpace), timeoutsOf(5s))));
-  Credentials creds = credentials(port);
-  const std::size_t share = budgetOf(port, creds, kAddressSpace) / 2;
+  UnderTwoGiB s(timeoutsOf(5s));
+  const auto& [port, srv, creds, budget] = s;
+  const std::size_t share = budget / 2;
   ASSERT_GT(share, 150'000'000u);
   const std::size_t n = share * 6 / 10;
   const std::string post = postHead(creds, "/", n) + std::string(n, 'a');
@@ -596,11 +594,9 @@ TEST(RequestMemory, AServedBodyIsNotKeptByItsConnection) {
 // its reading may take is told how large it had grown.
 TEST(RequestMemory, ABodyIsReadWholeOrRefusedAtItsHead) {
   if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than any limit";
-  constexpr rlim_t kAddressSpace = 2 * kGiB;
-  uint16_t port = freePort();
-  Serving srv(args(port), port, both(onCPUs(2), maxAddressSpace(kAddressSpace)));
-  Credentials creds = credentials(port);
-  const std::size_t share = budgetOf(port, creds, kAddressSpace) / 2;
+  UnderTwoGiB s;
+  const auto& [port, srv, creds, budget] = s;
+  const std::size_t share = budget / 2;
   ASSERT_GT(share, 150'000'000u);
   const std::string shareWords = " MB the service has for reading requests\n";
   for (const double part : {0.62, 0.7, 0.9}) {
@@ -609,16 +605,8 @@ TEST(RequestMemory, ABodyIsReadWholeOrRefusedAtItsHead) {
     const double before = statusMB(srv.pid(), "VmRSS");
     Conn c(port);
     ASSERT_TRUE(c.send(postHead(creds, "/", n)));
-    std::atomic<bool> answered = false;
-    std::thread sending([&] {
-      const std::string piece(1 << 20, 'a');
-      for (std::size_t sent = 0; sent < n && !answered;)
-        sent += c.sendWithin(std::string_view(piece).substr(0, n - sent), 100ms);
-    });
-    const std::string reply = c.readReply(60s);
+    const std::string reply = replyWhileSending(c, std::string(1 << 20, 'a'), n);
     const double held = statusMB(srv.pid(), "VmRSS") - before;
-    answered = true;
-    sending.join();
     if (fits) {
       EXPECT_EQ(statusOf(reply), 405) << part << " of the share: " << reply.substr(0, 300);
       continue;
@@ -635,15 +623,8 @@ TEST(RequestMemory, ABodyIsReadWholeOrRefusedAtItsHead) {
   Conn chunked(port);
   ASSERT_TRUE(chunked.send("POST / HTTP/1.1\r\nHost: t\r\n" + creds.headers() +
                            "Transfer-Encoding: chunked\r\n\r\n"));
-  std::atomic<bool> answered = false;
-  std::thread sending([&] {
-    const std::string chunk = "100000\r\n" + std::string(1 << 20, 'a') + "\r\n";
-    while (!answered && chunked.sendWithin(chunk, 100ms) > 0) {
-    }
-  });
-  const std::string reply = chunked.readReply(60s);
-  answered = true;
-  sending.join();
+  const std::string reply =
+      replyWhileSending(chunked, "100000\r\n" + std::string(1 << 20, 'a') + "\r\n", SIZE_MAX);
   EXPECT_EQ(statusOf(reply), 413) << reply.substr(0, 300);
   const std::string grown = "\r\n\r\nContent Too Large - the request's body has grown to ";
   const auto at = reply.find(grown);
