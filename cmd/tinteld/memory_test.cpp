@@ -483,8 +483,9 @@ struct UnderTwoGiB {
 // share and then each waited for its own share of about six times the
 // text, which the other's body kept from ever being free: neither was
 // answered, nor any render after them. Three renders a little smaller did
-// the same. A render now takes its share before its body is read, and
-// waits for it holding nothing: they are served one after the other.
+// the same. A render whose share is that large now takes it before its
+// body is read, and waits for it holding nothing, as do the renders that
+// come while it waits: they are served one after the other.
 TEST(RequestMemory, LargeRendersSentAtOnceAreServedOneAfterTheOther) {
   if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than any limit";
   UnderTwoGiB s;

@@ -384,7 +384,10 @@ class Session : public std::enable_shared_from_this<Session> {
   // when it is spent, and then reads on once it has that much: meanwhile
   // the client's bytes wait in its TCP window. A time-out set before runs on.
   bool charge(std::size_t size) {
-    if (!state_.budget) return true;
+    // A body read within a share of its own comes through buffers that
+    // share has room for: waiting for the connections' share with it, the
+    // request could keep those that wait with their bodies held from it.
+    if (!state_.budget || admitted_.Bytes() > 0) return true;
     const std::size_t have = held_.Bytes(), now = holding(), need = now + growth(size);
     if (have > need) held_.Release(have - need);
     if (need <= have || held_.Grow(need - have)) return true;
