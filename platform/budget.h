@@ -52,15 +52,16 @@ class Lease {
 // cannot keep it waiting for ever either. Within each size, first come,
 // first served, but for work that holds memory elsewhere while it waits (a
 // render whose body its connection holds): it goes on past the first in
-// line as soon as it fits: what it holds may be what the first in line
-// waits for, and comes back only once it has gone on. What connections hold while they read requests is kept to
-// half of the budget, so that clients that only send never leave the work
-// without memory. Connections that wait for more while they hold part of a
-// request can hold that half between them with none able to go on until
-// one leaves: once those that wait hold more than half of it and none of
-// them fits, the one with the most of its request still to come is
-// refused, and gives back what it holds, until one fits. A waiting admission may be a callback
-// (AdmitLater) rather than a thread.
+// line as soon as it fits, for what it holds may be what the first in line
+// waits for, and comes back only once it has gone on. What connections
+// hold while they read requests is kept to half of the budget, so that
+// clients that only send never leave the work without memory. Connections
+// that wait for more while they hold part of a request can hold that half
+// between them with none able to go on until one leaves: once those that
+// wait hold more than half of it and none of them fits, the one with the
+// most of its request still to come is refused, and gives back what it
+// holds, until one fits. A waiting admission may be a callback (AdmitLater)
+// rather than a thread.
 class Budget {
  public:
   explicit Budget(std::size_t total) : total_(total) {}

@@ -59,8 +59,8 @@ struct Trimmer {
   std::mutex mu;
   std::condition_variable changed;
   int busy = 0;
-  bool freed = false;     // busy work ended, or memory was freed, since the last trim
-  bool idle = false;      // the trimmer waits for that, and is woken for it
+  bool freed = false;      // busy work ended, or memory was freed, since the last trim
+  bool idle = false;       // the trimmer waits for that, and is woken for it
   Clock::time_point last;  // when work last ended or memory was last freed
 
   [[noreturn]] void run() {

@@ -137,9 +137,9 @@ std::string plaintext(const Credentials& creds, std::size_t n) {
 // 40 bodies of 50 MB each sent but for their last kilobyte were held whole,
 // 2 GB, until their clients left; more of them ended in std::bad_alloc.
 // Bodies now count in the budget, half of which is all connections may
-// hold: the rest stays in the clients' TCP windows. A body whose render
-// could never fit is dropped as it comes, and a small render is answered
-// meanwhile. That half is the service's own figure: it grows as the CPUs,
+// hold: the rest stays in the clients' TCP windows. A render that could
+// never fit is answered at its head, its body unread, and a small render
+// is answered meanwhile. That half is the service's own figure: it grows as the CPUs,
 // and the stacks of their threads, grow fewer.
 TEST(RequestMemory, BodiesThatWaitForMemoryStayWithTheirClients) {
   if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than any limit";
@@ -298,7 +298,8 @@ TEST(RequestMemory, BodiesThatHoldTheShareBetweenThemDoNotWaitForEachOther) {
 
 // A length of 2^63 or more made the cost of its render wrap around to a few
 // megabytes, so the body was kept as it came instead of dropped, up to the
-// connections' share. Such a render could never fit: its body is dropped.
+// connections' share. Such a render could never fit: it is answered at its
+// head, and its body is not read.
 TEST(RequestMemory, LengthsBeyondAnyMachineAreDropped) {
   uint16_t port = freePort();
   Serving srv(args(port), port);

@@ -370,8 +370,7 @@ void renderHandler(Response& w, Request& r) {
   w.Header.Set("Content-Type", "application/json");
   const std::size_t n = r.Body.size();
   Attempt a{n, tokensRoom(n), std::nullopt};
-  if (const std::size_t peak = renderPeak(a.n, a.room);
-      r.Admitted && r.Admitted->Bytes() >= peak) {
+  if (const std::size_t peak = renderPeak(a.n, a.room); r.Admitted && r.Admitted->Bytes() >= peak) {
     memory::Lease share = std::move(*r.Admitted);
     r.Admitted.reset();
     return renderAdmitted(w, r, std::move(a), peak, std::move(share));

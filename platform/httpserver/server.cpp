@@ -449,9 +449,9 @@ class Session : public std::enable_shared_from_this<Session> {
     if (auto length = headerSeen_ ? parser_->content_length() : boost::none)
       rest = static_cast<std::size_t>(*length -
                                       std::min<std::uint64_t>(*length, parser_->req.Body.size()));
-    ticket_ = forShare ? state_.budget->AdmitLater(bytes, kind, std::move(admitted))
-                       : state_.budget->AdmitLater(bytes, kind, std::move(admitted),
-                                                   held_.Bytes(), rest);
+    ticket_ =
+        forShare ? state_.budget->AdmitLater(bytes, kind, std::move(admitted))
+                 : state_.budget->AdmitLater(bytes, kind, std::move(admitted), held_.Bytes(), rest);
   }
 
   // A connection that waits for memory is looked at now and then: one whose
@@ -515,17 +515,14 @@ class Session : public std::enable_shared_from_this<Session> {
   // the rest of the body unread.
   void tooLarge(std::optional<std::uint64_t> length) {
     endWait();
-    const std::string most =
-        megabytes(state_.budget->Most(memory::Kind::Connection)) +
-        " the service has for reading requests";
+    const std::string most = megabytes(state_.budget->Most(memory::Kind::Connection)) +
+                             " the service has for reading requests";
     Response w;
     Error(w,
           "Content Too Large - " +
               (length ? "reading the request's body of " + megabytes(*length) + " takes up to " +
-                            megabytes(RequestParser::ReadPeak(*length)) + ", more than the " +
-                            most
-                      : "the request's body has grown to " +
-                            megabytes(parser_->req.Body.size()) +
+                            megabytes(RequestParser::ReadPeak(*length)) + ", more than the " + most
+                      : "the request's body has grown to " + megabytes(parser_->req.Body.size()) +
                             ", and reading more of it takes more than the " + most),
           413);
     refuseReading(std::move(w));
@@ -681,9 +678,9 @@ class Session : public std::enable_shared_from_this<Session> {
       if (sharesFirst(req)) {
         if (!admitAtHead(*length)) return false;
       } else if (*length >= kBeyondAnyBody ||
-                 !state_.budget->Fits(RequestParser::ReadPeak(*length) + holding() +
-                                          2 * kBodyReadSize,
-                                      memory::Kind::Connection)) {
+                 !state_.budget->Fits(
+                     RequestParser::ReadPeak(*length) + holding() + 2 * kBodyReadSize,
+                     memory::Kind::Connection)) {
         // A body that could never be read is refused before a byte of it
         // is: with the buffers it comes through, which may grow to two
         // reads' worth, it would need more than connections may ever hold.
@@ -856,9 +853,8 @@ class Session : public std::enable_shared_from_this<Session> {
     // it: posted to the workers again, it would cost a hand-over per request.
     if (offload)
       if (auto lease = pending.Budget->TryAdmit(pending.Bytes))
-        return serveStep(true, keepAlive, [&] {
-          pending.Then(reply_, current_, std::move(lease));
-        });
+        return serveStep(true, keepAlive,
+                         [&] { pending.Then(reply_, current_, std::move(lease)); });
     const bool small = pending.Budget->Small(pending.Bytes);
     auto admitted = [self = shared_from_this(), offload, keepAlive, small,
                      then = std::move(pending.Then)](std::optional<memory::Lease> lease) mutable {
@@ -874,9 +870,9 @@ class Session : public std::enable_shared_from_this<Session> {
     };
     // A body its connection holds for it comes back only once it goes on.
     const std::size_t held = current_.Admitted ? 0 : current_.Body.capacity();
-    const memory::Budget::Ticket ticket = pending.Budget->AdmitLater(
-        pending.Bytes, small ? memory::Kind::Small : memory::Kind::Large, std::move(admitted),
-        held);
+    const memory::Budget::Ticket ticket =
+        pending.Budget->AdmitLater(pending.Bytes, small ? memory::Kind::Small : memory::Kind::Large,
+                                   std::move(admitted), held);
     if (ticket == 0 || !offload) return;
     laterBudget_.store(pending.Budget);
     laterTicket_.store(ticket);
