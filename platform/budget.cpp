@@ -109,20 +109,34 @@ Budget::Ticket Budget::AdmitLater(std::size_t bytes, Kind kind, Then then, std::
     return 0;
   }
   auto& queue = waiting_[static_cast<int>(kind)];
-  if (queue.empty() && room(bytes, kind)) {
-    take(bytes, kind);
+  // Work that holds memory elsewhere goes on past those that wait for it.
+  const bool holds = kind != Kind::Connection && held > 0;
+  if (holds && room(bytes, kind) ? (take(bytes, kind), true) : takeNow(bytes, kind)) {
     lock.unlock();
     then(Lease(this, bytes, kind));
     return 0;
   }
   const Ticket ticket = ++lastTicket_;
   if (kind != Kind::Connection) held = 0;
-  queue.push_back({bytes, std::move(then), ticket, held, rest});
+  queue.push_back({bytes, std::move(then), ticket, held, rest, holds});
   waitingHeld_ += held;
   std::vector<Then> refused = giveWay();
   lock.unlock();
   for (auto& t : refused) t(std::nullopt);
   return ticket;
+}
+
+bool Budget::takeNow(std::size_t bytes, Kind kind) {
+  if (!waiting_[static_cast<int>(kind)].empty() || !room(bytes, kind)) return false;
+  take(bytes, kind);
+  return true;
+}
+
+std::optional<Lease> Budget::TryAdmit(std::size_t bytes) {
+  const Kind kind = kindOf(bytes);
+  std::lock_guard lock(mu_);
+  if (closed_ || !takeNow(bytes, kind)) return std::nullopt;
+  return Lease(this, bytes, kind);
 }
 
 std::vector<Budget::Then> Budget::giveWay() {
@@ -216,9 +230,13 @@ std::vector<std::pair<Budget::Then, Lease>> Budget::admitWaiting() {
     for (Kind kind : {Kind::Small, Kind::Large, Kind::Connection}) {
       auto& queue = waiting_[static_cast<int>(kind)];
       // Connections take turns among those that fit: one that needs little
-      // goes on past one that needs much.
+      // goes on past one that needs much. Other work waits its turn, but
+      // for work that holds memory elsewhere, which may go on past the
+      // first that does not fit: what it holds comes back only once it has.
       auto next = queue.begin();
-      while (kind == Kind::Connection && next != queue.end() && !room(next->bytes, kind)) ++next;
+      while (next != queue.end() && !room(next->bytes, kind) &&
+             (kind == Kind::Connection || next == queue.begin() || !next->holds))
+        ++next;
       if (next == queue.end() || !room(next->bytes, kind)) continue;
       Waiter w = std::move(*next);
       queue.erase(next);

@@ -50,14 +50,18 @@ class Lease {
 // tenth of the budget is theirs, which large admissions never take, and
 // while a large one waits the small ones keep to that tenth, so that they
 // cannot keep it waiting for ever either. Within each size, first come,
-// first served. What connections hold while they read requests is kept to
-// half of the budget, so that clients that only send never leave the work
-// without memory. Connections that wait for more while they hold part of a
-// request can hold that half between them with none able to go on until
-// one leaves: once those that wait hold more than half of it and none of
-// them fits, the one with the most of its request still to come is
-// refused, and gives back what it holds, until one fits. A waiting admission may be a callback
-// (AdmitLater) rather than a thread.
+// first served, but for work that holds memory elsewhere while it waits (a
+// render whose body its connection holds): it goes on past the first in
+// line as soon as it fits, for what it holds may be what the first in line
+// waits for, and comes back only once it has gone on. What connections
+// hold while they read requests is kept to half of the budget, so that
+// clients that only send never leave the work without memory. Connections
+// that wait for more while they hold part of a request can hold that half
+// between them with none able to go on until one leaves: once those that
+// wait hold more than half of it and none of them fits, the one with the
+// most of its request still to come is refused, and gives back what it
+// holds, until one fits. A waiting admission may be a callback (AdmitLater)
+// rather than a thread.
 class Budget {
  public:
   explicit Budget(std::size_t total) : total_(total) {}
@@ -84,7 +88,9 @@ class Budget {
   // a connection that waits is refused to let others go on. A connection
   // tells what it holds already (`held`, a Connection lease's bytes) and
   // how much of its request is still to come (`rest`, SIZE_MAX when that
-  // is not known).
+  // is not known). Other work tells what it holds elsewhere (`held`, a
+  // render's body that its connection holds): such work goes on past those
+  // of its size that wait ahead of it, as soon as it fits.
   Ticket AdmitLater(std::size_t bytes, Then then) {
     return AdmitLater(bytes, kindOf(bytes), std::move(then));
   }
@@ -96,6 +102,9 @@ class Budget {
   bool Withdraw(Ticket ticket);
   // The same, waiting on this thread.
   std::optional<Lease> Admit(std::size_t bytes);
+  // An admission of `bytes` made now if it can be without waiting (and
+  // with none of its size waiting ahead of it); nothing otherwise.
+  std::optional<Lease> TryAdmit(std::size_t bytes);
   // A lease of nothing, to grow, for what a connection holds.
   Lease Empty() { return Lease(this, 0, Kind::Connection); }
   // Answers every waiting admission with nothing, and every later one.
@@ -109,6 +118,7 @@ class Budget {
     Ticket ticket;
     std::size_t held = 0;  // by the connection that waits
     std::size_t rest = 0;  // of its request, still to come
+    bool holds = false;    // work that holds memory elsewhere
   };
   Kind kindOf(std::size_t bytes) const { return bytes < total_ / 100 ? Kind::Small : Kind::Large; }
   std::size_t slice() const { return total_ / 10; }
@@ -117,6 +127,8 @@ class Budget {
   // Whether `bytes` of the given kind may be taken now, waiters aside.
   bool room(std::size_t bytes, Kind kind) const;
   void take(std::size_t bytes, Kind kind);
+  // Takes `bytes` when none of the kind waits and they may be taken now.
+  bool takeNow(std::size_t bytes, Kind kind);
   void give(std::size_t bytes, Kind kind);
   // Admits the waiters that may go now; their callbacks are run by the
   // caller, outside the lock.

@@ -200,6 +200,39 @@ TEST(Budget, WaitersAreAdmittedInTurnAsMemoryIsGivenBack) {
   EXPECT_EQ(b.Used(), 0u);
 }
 
+// Work that holds memory elsewhere while it waits (a render whose body its
+// connection holds) goes on past the first in line: the first may be
+// waiting for just what it holds. Without that, the two waited for good.
+TEST(Budget, WorkThatHoldsMemoryGoesOnPastTheFirstInLine) {
+  Budget b(1000);
+  Lease body = b.Empty();
+  ASSERT_TRUE(body.Grow(300));
+  auto running = b.Admit(500);
+  ASSERT_TRUE(running);
+  // 800 fits once the body is gone; the body's 400 fits beside it only once
+  // the running one has ended.
+  std::optional<Lease> first, holder;
+  b.AdmitLater(800, Kind::Large, [&](std::optional<Lease> l) { first = std::move(l); });
+  b.AdmitLater(
+      400, Kind::Large, [&](std::optional<Lease> l) { holder = std::move(l); }, body.Bytes());
+  EXPECT_FALSE(holder);
+  running.reset();
+  ASSERT_TRUE(holder);
+  EXPECT_FALSE(first);
+  holder.reset();
+  body = Lease();
+  EXPECT_TRUE(first);
+  // Now and without waiting, only when none of its size waits.
+  first.reset();
+  EXPECT_TRUE(b.TryAdmit(500));
+  auto big = b.Admit(800);
+  std::optional<Lease> queued;
+  b.AdmitLater(200, Kind::Large, [&](std::optional<Lease> l) { queued = std::move(l); });
+  EXPECT_FALSE(b.TryAdmit(50));
+  big.reset();
+  EXPECT_TRUE(queued);
+}
+
 TEST(Budget, ConcurrentLeasesNeverHoldMoreThanTheBudget) {
   Budget b(1000);
   std::atomic<std::size_t> held = 0, most = 0;

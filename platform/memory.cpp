@@ -3,6 +3,7 @@
 #include <malloc.h>
 #include <sys/mman.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -49,21 +50,27 @@ void TrimNow() { malloc_trim(0); }
 
 namespace {
 
-// Waits for the busy count to fall to zero and stay there for kIdleTrim,
-// then trims once; again after the next busy spell or memory freed.
+// Waits for memory to be freed, then for work to have rested for kIdleTrim,
+// then trims once. Only a trimmer with nothing to do is woken: while it
+// waits out a rest it sleeps to the end of the rest as last seen and looks
+// again, so work that ends many times a second costs no wake-up each time.
 struct Trimmer {
+  using Clock = std::chrono::steady_clock;
   std::mutex mu;
   std::condition_variable changed;
   int busy = 0;
   bool freed = false;      // busy work ended, or memory was freed, since the last trim
-  std::uint64_t ends = 0;  // of those, to tell a new one from a spurious wake
+  bool idle = false;       // the trimmer waits for that, and is woken for it
+  Clock::time_point last;  // when work last ended or memory was last freed
 
   [[noreturn]] void run() {
     std::unique_lock lock(mu);
     for (;;) {
-      changed.wait(lock, [&] { return freed && busy == 0; });
-      const std::uint64_t seen = ends;
-      if (changed.wait_for(lock, kIdleTrim, [&] { return busy > 0 || ends != seen; })) continue;
+      idle = true;
+      changed.wait(lock, [&] { return freed; });
+      idle = false;
+      for (auto now = Clock::now(); busy > 0 || now < last + kIdleTrim; now = Clock::now())
+        changed.wait_until(lock, busy > 0 ? now + kIdleTrim : last + kIdleTrim);
       freed = false;
       lock.unlock();
       malloc_trim(0);
@@ -85,13 +92,16 @@ Trimmer& trimmer() {
 // A busy spell ended, or memory was freed outside one.
 void rested(int busyEnded) {
   Trimmer& t = trimmer();
+  bool wake = false;
   {
     std::lock_guard lock(t.mu);
     t.busy -= busyEnded;
     t.freed = true;
-    ++t.ends;
+    t.last = Trimmer::Clock::now();
+    wake = t.idle;
+    t.idle = false;
   }
-  t.changed.notify_one();
+  if (wake) t.changed.notify_one();
 }
 
 }  // namespace

@@ -117,6 +117,12 @@ TEST(RequestMemory, HeadsHeldAtTheFirstRenderLeaveTheBudgetAlone) {
   EXPECT_EQ(srv.stopAndReadLog().find("bad_alloc"), std::string::npos);
 }
 
+// The head of a POST to `path` whose body is announced as `length` bytes.
+std::string postHead(const Credentials& creds, std::string_view path, std::size_t length) {
+  return "POST " + std::string(path) + " HTTP/1.1\r\nHost: t\r\n" + creds.headers() +
+         "Content-Length: " + std::to_string(length) + "\r\n\r\n";
+}
+
 // The head of a render request whose body is announced by `contentLength`.
 std::string renderHead(const Credentials& creds, std::string_view contentLength) {
   return "POST /api/render HTTP/1.1\r\nHost: t\r\nContent-Type: application/json\r\n" +
@@ -131,9 +137,9 @@ std::string plaintext(const Credentials& creds, std::size_t n) {
 // 40 bodies of 50 MB each sent but for their last kilobyte were held whole,
 // 2 GB, until their clients left; more of them ended in std::bad_alloc.
 // Bodies now count in the budget, half of which is all connections may
-// hold: the rest stays in the clients' TCP windows. A body whose render
-// could never fit is dropped as it comes, and a small render is answered
-// meanwhile. That half is the service's own figure: it grows as the CPUs,
+// hold: the rest stays in the clients' TCP windows. A render that could
+// never fit is answered at its head, its body unread, and a small render
+// is answered meanwhile. That half is the service's own figure: it grows as the CPUs,
 // and the stacks of their threads, grow fewer.
 TEST(RequestMemory, BodiesThatWaitForMemoryStayWithTheirClients) {
   if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than any limit";
@@ -184,7 +190,8 @@ long descriptors(pid_t pid) {
 // back to the system. One whose client is seen to have gone ends while it
 // waits; these clients' closes wait behind the megabytes they still had to
 // send, so their connections end when they are refused, or at the time-out
-// (shortened here).
+// (shortened here). (Bodies of renders are read within the renders' own
+// shares: these are bodies the connections' share holds.)
 TEST(RequestMemory, ConnectionsThatEndGiveBackTheirShareAtOnce) {
   if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than any limit";
   moreDescriptors();
@@ -195,8 +202,7 @@ TEST(RequestMemory, ConnectionsThatEndGiveBackTheirShareAtOnce) {
   const double idle = statusMB(srv.pid(), "VmRSS");
   constexpr std::size_t kBody = 50 << 20;
   const std::string start = R"({"language":"plaintext","text":")";
-  auto bodies =
-      holding(port, 40, renderHead(creds, std::to_string(kBody)) + start, kBody - 1024, 1s);
+  auto bodies = holding(port, 40, postHead(creds, "/nope", kBody), kBody - 1024, 1s);
   EXPECT_GT(statusMB(srv.pid(), "VmRSS") - idle, 200) << "MB held for the bodies";
   // Those that could go on only by the others' leaving have been refused,
   // and their connections end within a second.
@@ -292,7 +298,8 @@ TEST(RequestMemory, BodiesThatHoldTheShareBetweenThemDoNotWaitForEachOther) {
 
 // A length of 2^63 or more made the cost of its render wrap around to a few
 // megabytes, so the body was kept as it came instead of dropped, up to the
-// connections' share. Such a render could never fit: its body is dropped.
+// connections' share. Such a render could never fit: it is answered at its
+// head, and its body is not read.
 TEST(RequestMemory, LengthsBeyondAnyMachineAreDropped) {
   uint16_t port = freePort();
   Serving srv(args(port), port);
@@ -331,20 +338,13 @@ TEST(RequestMemory, ABodyThatCouldNeverBeHeldIs413) {
     ASSERT_TRUE(
         c.send(fromAnotherOrigin("POST " + std::string(path) + " HTTP/1.1\r\nHost: t\r\n" +
                                  creds.headers() + "Content-Length: 100000000000\r\n\r\n")));
-    std::atomic<bool> answered = false;
-    std::thread sending([&] {
-      while (!answered && c.sendWithin(filler, 100ms) > 0) {
-      }
-    });
-    const std::string reply = c.readReply(10s);
+    const std::string reply = replyWhileSending(c, filler, SIZE_MAX, 10s);
     const double held = statusMB(srv.pid(), "VmRSS") - before;
-    answered = true;
-    sending.join();
     EXPECT_TRUE(reply.starts_with("HTTP/1.1 413 Content Too Large\r\n")) << path << ": " << reply;
     EXPECT_NE(reply.find("\r\nAccess-Control-Allow-Origin: *\r\n"), std::string::npos)
         << path << ": " << reply;
-    EXPECT_NE(reply.find("\r\n\r\nContent Too Large - the request's body of 100000 MB is more "
-                         "than the "),
+    EXPECT_NE(reply.find("\r\n\r\nContent Too Large - reading the request's body of 100000 MB "
+                         "takes up to 150000 MB, more than the "),
               std::string::npos)
         << path << ": " << reply;
     EXPECT_NE(reply.find(" the service has for reading requests\n"), std::string::npos) << reply;
@@ -359,8 +359,9 @@ TEST(RequestMemory, ABodyThatCouldNeverBeHeldIs413) {
 // read waited a time-out long and was closed with nothing sent; and a body
 // stayed charged to its connection until the connection's next read, so
 // replies waiting for their readers kept the share spent. A body's share now
-// goes back once its request is served, and a read that waits a time-out
-// long for memory is told so: 503, when to try again, and why in JSON.
+// goes back once its request is served, and a request that waits a time-out
+// long for memory is told so: 503, when to try again, and for a render,
+// which waits for its own share before its body is read, why in JSON.
 TEST(RequestMemory, ARenderWhoseBodyCannotGetMemoryIsToldSo) {
   if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than any limit";
   if (platform::UsableCPUs() < 2) GTEST_SKIP() << "too few CPUs";
@@ -373,8 +374,8 @@ TEST(RequestMemory, ARenderWhoseBodyCannotGetMemoryIsToldSo) {
   ASSERT_GT(budget, 200'000'000u);
   // A render of t takes some 6 t at its peak and holds t until its reply
   // has been read; the renders take 0.9 of the budget, 22.5 t. Thirteen
-  // replies read a little at a time hold 13 t: a render of 2 t no longer
-  // fits beside them, and waits, its body read. Five such bodies, 10 t,
+  // replies read a little at a time hold 13 t: a render of 3 t no longer
+  // fits beside them, and waits. Five bodies of 2 t that stop short, 10 t,
   // leave the connections' half of the budget, 12.5 t, with less than a
   // body of 3 t needs.
   const std::size_t t = budget / 25;
@@ -401,12 +402,19 @@ TEST(RequestMemory, ARenderWhoseBodyCannotGetMemoryIsToldSo) {
     readers[i] = std::move(reader);
     ready = i + 1;
   }
+  const std::string middle = postHead(creds, "/nope", 2 * t) + std::string(2 * t - 1024, 'a');
   std::vector<std::unique_ptr<Conn>> waiting;
-  const std::string middle = plaintext(creds, 2 * t);
   for (int i = 0; i < 5; ++i) {
     waiting.push_back(std::make_unique<Conn>(port));
-    EXPECT_EQ(waiting.back()->sendWithin(middle, 10s), middle.size()) << "waiting render " << i;
+    EXPECT_EQ(waiting.back()->sendWithin(middle, 10s), middle.size()) << "waiting body " << i;
   }
+  // A byte a second keeps them within the body time-out.
+  std::thread trickling([&] {
+    while (!stop) {
+      for (auto& w : waiting) w->sendNow("a");
+      std::this_thread::sleep_for(1s);
+    }
+  });
   std::this_thread::sleep_for(500ms);
   // Its client stops sending once answered: the server takes what still
   // comes only for a moment before it closes, and a close with bytes
@@ -437,6 +445,7 @@ TEST(RequestMemory, ARenderWhoseBodyCannotGetMemoryIsToldSo) {
               " s\n");
   stop = true;
   taking.join();
+  trickling.join();
   EXPECT_EQ(statusOf(plain), 503) << plain.substr(0, 300);
   EXPECT_NE(plain.find("\r\nRetry-After: 10\r\n"), std::string::npos) << plain.substr(0, 300);
   EXPECT_NE(plain.find("\r\nAccess-Control-Allow-Origin: *\r\n"), std::string::npos)
@@ -449,11 +458,210 @@ TEST(RequestMemory, ARenderWhoseBodyCannotGetMemoryIsToldSo) {
   EXPECT_NE(reply.find("\r\nRetry-After: 10\r\n"), std::string::npos) << reply.substr(0, 300);
   EXPECT_NE(reply.find("\r\nContent-Type: application/json\r\n"), std::string::npos)
       << reply.substr(0, 300);
-  EXPECT_NE(reply.find("\r\n\r\n{\"error\":\"not enough memory: other requests hold all the "
-                       "memory the service has for reading requests; try again in 10 s\"}\n"),
+  EXPECT_NE(reply.find("\r\n\r\n{\"error\":\"not enough memory: other requests hold the memory "
+                       "the service has for serving them; try again in 10 s\"}\n"),
             std::string::npos)
       << reply.substr(0, 300);
   for (int i = 0; i < kReaders; ++i) EXPECT_FALSE(readers[i]->closed()) << "reader " << i;
+  EXPECT_TRUE(srv.alive());
+}
+
+// A server under 2 GiB of address space on two CPUs, with what else
+// `prepare` sets, and the budget it has.
+struct UnderTwoGiB {
+  explicit UnderTwoGiB(const Prepare& prepare = [] {})
+      : port(freePort()),
+        srv(args(port), port, both(onCPUs(2), both(maxAddressSpace(2 * kGiB), prepare))),
+        creds(credentials(port)),
+        budget(budgetOf(port, creds, 2 * kGiB)) {}
+  uint16_t port;
+  Serving srv;
+  Credentials creds;
+  std::size_t budget;
+};
+
+// Two large renders sent at once read their bodies into the connections'
+// share and then each waited for its own share of about six times the
+// text, which the other's body kept from ever being free: neither was
+// answered, nor any render after them. Three renders a little smaller did
+// the same. A render whose share is that large now takes it before its
+// body is read, and waits for it holding nothing, as do the renders that
+// come while it waits: they are served one after the other.
+TEST(RequestMemory, LargeRendersSentAtOnceAreServedOneAfterTheOther) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than any limit";
+  UnderTwoGiB s;
+  const auto& [port, srv, creds, budget] = s;
+  ASSERT_GT(budget, 300'000'000u);
+  // Each fits alone (six times its text is under 0.9 of the budget), and
+  // their bodies together with one's share are more than the budget.
+  for (const auto& [renders, part] : {std::pair{2, 0.14}, std::pair{3, 0.12}}) {
+    const std::size_t n = static_cast<std::size_t>(static_cast<double>(budget) * part);
+    const std::string request = plaintext(creds, n);
+    std::vector<std::string> replies(renders);
+    std::vector<std::size_t> sizes(renders);
+    std::vector<std::thread> clients;
+    for (int i = 0; i < renders; ++i)
+      clients.emplace_back([&, i] {
+        Conn c(port);
+        c.send(request);
+        std::tie(replies[i], sizes[i]) = c.readLargeReply(300, 120s);
+      });
+    for (auto& t : clients) t.join();
+    for (int i = 0; i < renders; ++i) {
+      EXPECT_EQ(statusOf(replies[i]), 200) << renders << " renders of " << n << " bytes, " << i;
+      EXPECT_NE(replies[i].find("\r\n\r\n{\"html\":"), std::string::npos)
+          << renders << " renders of " << n << " bytes, " << i << ": " << replies[i];
+      EXPECT_GT(sizes[i], n) << renders << " renders of " << n << " bytes, " << i;
+    }
+  }
+  EXPECT_TRUE(srv.alive());
+}
+
+// A render waits for its share before its body is read; one whose client
+// leaves meanwhile ends within a quarter of a second of the close, while
+// what it waited for is still held, and those behind it do not wait for it.
+// (A close is seen once the bytes the client sent before it are in this
+// end's socket: here a head and a little of the body.)
+TEST(RequestMemory, ARenderWhoseClientLeavesWhileItWaitsEnds) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than any limit";
+  UnderTwoGiB s;
+  const auto& [port, srv, creds, budget] = s;
+  ASSERT_GT(budget, 300'000'000u);
+  // A reply nobody reads holds its text's tokens, an eighth of the budget:
+  // a render of a seventh, six sevenths at its peak, no longer fits beside.
+  auto holder = std::make_unique<Conn>(port);
+  holder->send(plaintext(creds, budget / 8));
+  holder->readUntil([](const std::string& got) { return !got.empty(); }, 60s);
+  const long idle = descriptors(srv.pid());
+  {
+    Conn waiting(port);
+    waiting.send(renderHead(creds, std::to_string(budget / 7)) + R"({"language":"plaintext")");
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(descriptors(srv.pid()), idle + 1);
+  }
+  const auto left = std::chrono::steady_clock::now();
+  while (descriptors(srv.pid()) > idle && std::chrono::steady_clock::now() - left < 3s)
+    std::this_thread::sleep_for(50ms);
+  EXPECT_LE(descriptors(srv.pid()), idle) << "descriptors 3 s after the waiting client left";
+  // Once the holder has gone, the memory is there for the next.
+  holder.reset();
+  const std::string reply = render(port, plaintext(creds, budget / 7), 60s);
+  EXPECT_TRUE(reply.starts_with(R"({"html":)")) << reply.substr(0, 300);
+  EXPECT_TRUE(srv.alive());
+}
+
+// A body to the page's own POST, served 405, stayed held by its connection
+// while the client kept it: the buffer of a request that had been served
+// was kept for the next, so its share of the connections' share and its
+// memory stayed, and another client's body of the same size waited a
+// time-out for memory and was answered 503. Both are now served, and the
+// memory goes back while the connection is kept.
+TEST(RequestMemory, AServedBodyIsNotKeptByItsConnection) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than any limit";
+  UnderTwoGiB s(timeoutsOf(5s));
+  const auto& [port, srv, creds, budget] = s;
+  const std::size_t share = budget / 2;
+  ASSERT_GT(share, 150'000'000u);
+  const std::size_t n = share * 6 / 10;
+  const std::string post = postHead(creds, "/", n) + std::string(n, 'a');
+  std::this_thread::sleep_for(1s);
+  const double before = statusMB(srv.pid(), "VmRSS");
+  Conn kept(port);
+  ASSERT_TRUE(kept.send(post));
+  EXPECT_EQ(statusOf(kept.readReply(60s)), 405);
+  // The heap's pieces that the body grew out of go back once the service
+  // has rested for half a second.
+  const auto served = std::chrono::steady_clock::now();
+  while (statusMB(srv.pid(), "VmRSS") - before >= 50 &&
+         std::chrono::steady_clock::now() - served < 3s)
+    std::this_thread::sleep_for(100ms);
+  EXPECT_LT(statusMB(srv.pid(), "VmRSS") - before, 50)
+      << "MB held by a connection kept after its body of " << n / 1000000 << " MB was served";
+  Conn other(port);
+  ASSERT_TRUE(other.send(post));
+  EXPECT_EQ(statusOf(other.readReply(60s)), 405);
+  kept.clear();
+  ASSERT_TRUE(kept.send("GET /static/ HTTP/1.1\r\nHost: t\r\n\r\n"));
+  EXPECT_EQ(statusOf(kept.readReply(10s)), 200);
+  EXPECT_TRUE(srv.alive());
+}
+
+// With a length under the connections' share, a body was read for hundreds
+// of megabytes and then refused 413 as one that "has grown to more than"
+// the share: its buffer, doubled as it grew, held its old and its new
+// capacity at once. A body of a known length now grows through halves of
+// it, so it holds at most one and a half times its length: one that fits
+// so is read whole, and one that does not is refused once its head is in,
+// unread, in words that say so. A body without a length that outgrows what
+// its reading may take is told how large it had grown.
+TEST(RequestMemory, ABodyIsReadWholeOrRefusedAtItsHead) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than any limit";
+  UnderTwoGiB s;
+  const auto& [port, srv, creds, budget] = s;
+  const std::size_t share = budget / 2;
+  ASSERT_GT(share, 150'000'000u);
+  const std::string shareWords = " MB the service has for reading requests\n";
+  for (const double part : {0.62, 0.7, 0.9}) {
+    const auto n = static_cast<std::size_t>(static_cast<double>(share) * part);
+    const bool fits = 3 * n / 2 < share - (8 << 20);
+    const double before = statusMB(srv.pid(), "VmRSS");
+    Conn c(port);
+    ASSERT_TRUE(c.send(postHead(creds, "/", n)));
+    const std::string reply = replyWhileSending(c, std::string(1 << 20, 'a'), n);
+    const double held = statusMB(srv.pid(), "VmRSS") - before;
+    if (fits) {
+      EXPECT_EQ(statusOf(reply), 405) << part << " of the share: " << reply.substr(0, 300);
+      continue;
+    }
+    EXPECT_EQ(statusOf(reply), 413) << part << " of the share: " << reply.substr(0, 300);
+    const std::string words = "\r\n\r\nContent Too Large - reading the request's body of " +
+                              std::to_string((n + 999999) / 1000000) + " MB takes up to " +
+                              std::to_string((n + (n + 1) / 2 + 999999) / 1000000) +
+                              " MB, more than the ";
+    EXPECT_NE(reply.find(words), std::string::npos) << part << " of the share: " << reply;
+    EXPECT_NE(reply.find(shareWords), std::string::npos) << reply;
+    EXPECT_LT(held, 20) << "MB read of a body of " << part << " of the share";
+  }
+  Conn chunked(port);
+  ASSERT_TRUE(chunked.send("POST / HTTP/1.1\r\nHost: t\r\n" + creds.headers() +
+                           "Transfer-Encoding: chunked\r\n\r\n"));
+  const std::string reply =
+      replyWhileSending(chunked, "100000\r\n" + std::string(1 << 20, 'a') + "\r\n", SIZE_MAX);
+  EXPECT_EQ(statusOf(reply), 413) << reply.substr(0, 300);
+  const std::string grown = "\r\n\r\nContent Too Large - the request's body has grown to ";
+  const auto at = reply.find(grown);
+  ASSERT_NE(at, std::string::npos) << reply;
+  EXPECT_LE(std::stoul(reply.substr(at + grown.size())) * 1000000, share + 999999) << reply;
+  EXPECT_NE(reply.find(" MB, and reading more of it takes more than the "), std::string::npos)
+      << reply;
+  EXPECT_TRUE(srv.alive());
+}
+
+// A render whose length gives a share that could never fit was read whole
+// and dropped before it was answered (22,794 MiB in 10 s of a length of
+// 10^11), and one that asked whether to send its body was told to. It is
+// now answered once its head is in, in JSON that says why, and from a
+// page of another origin with what lets that page read it.
+TEST(RequestMemory, ARenderThatCouldNeverFitIsAnsweredAtItsHead) {
+  uint16_t port = freePort();
+  Serving srv(args(port), port, kSanitized ? Prepare{} : maxAddressSpace(4 * kGiB));
+  Credentials creds = credentials(port);
+  for (const char* expect : {"", "Expect: 100-continue\r\n"})
+    for (const char* length : {"100000000000", "1099511627776"}) {
+      Conn c(port);
+      std::string head = fromAnotherOrigin(renderHead(creds, length));
+      head.insert(head.find("\r\n") + 2, expect);
+      ASSERT_TRUE(c.send(head));
+      const std::string reply = c.readReply(5s);
+      EXPECT_EQ(statusOf(reply), 200) << length << " " << expect << reply.substr(0, 300);
+      EXPECT_NE(reply.find("\r\nAccess-Control-Allow-Origin: *\r\n"), std::string::npos)
+          << reply.substr(0, 300);
+      EXPECT_NE(reply.find("\r\n\r\n{\"error\":\"not enough memory: highlighting a request of "),
+                std::string::npos)
+          << reply.substr(0, 300);
+      c.readAll(5s);
+      EXPECT_TRUE(c.closed()) << length;
+    }
   EXPECT_TRUE(srv.alive());
 }
 

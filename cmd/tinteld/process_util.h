@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -424,17 +425,34 @@ inline std::string renderRequest(const Credentials& c, std::string_view json) {
          std::string(json);
 }
 
+// Sends `piece` again and again, up to `most` bytes, while it waits for the
+// reply, and stops once that has come: the server may answer before it has
+// read them all, or any. Gives the reply.
+inline std::string replyWhileSending(Conn& c, std::string_view piece, std::size_t most,
+                                     std::chrono::milliseconds wait = 60s) {
+  std::atomic<bool> answered = false;
+  std::thread sending([&] {
+    for (std::size_t sent = 0, at = 0; sent < most && !answered;) {
+      const std::size_t n =
+          c.sendWithin(piece.substr(at, std::min(piece.size() - at, most - sent)), 100ms);
+      sent += n;
+      at = (at + n) % piece.size();
+    }
+  });
+  const std::string reply = c.readReply(wait);
+  answered = true;
+  sending.join();
+  return reply;
+}
+
 // What the server has for highlighting, as it tells a render that could
-// never fit in `addressSpace` bytes (its body is read and dropped).
+// never fit in `addressSpace` bytes, once the head is in.
 inline std::size_t budgetOf(uint16_t port, const Credentials& creds, std::size_t addressSpace) {
   const std::size_t n = addressSpace / 12;
   Conn c(port);
   c.send("POST /api/render HTTP/1.1\r\nHost: t\r\nContent-Type: application/json\r\n" +
          creds.headers() + "Content-Length: " + std::to_string(n) + "\r\n\r\n");
-  const std::string piece(1 << 20, ' ');
-  for (std::size_t sent = 0; sent < n; sent += piece.size())
-    c.send(std::string_view(piece).substr(0, std::min(piece.size(), n - sent)));
-  const std::string reply = c.readReply(60s);
+  const std::string reply = replyWhileSending(c, std::string(1 << 20, ' '), n);
   const std::string has = "the service has ";
   const auto at = reply.find(has);
   EXPECT_NE(at, std::string::npos) << reply.substr(0, 300);

@@ -364,11 +364,18 @@ void renderAdmitted(Response& w, Request& r, Attempt a, std::size_t peak,
 }  // namespace
 
 // A render takes its share of the memory budget before it reads the body,
-// and waits its turn when that is not free.
+// and waits its turn when that is not free; the server may have taken it
+// already, before the body came.
 void renderHandler(Response& w, Request& r) {
   w.Header.Set("Content-Type", "application/json");
   const std::size_t n = r.Body.size();
-  renderLater(w, {n, tokensRoom(n), std::nullopt});
+  Attempt a{n, tokensRoom(n), std::nullopt};
+  if (const std::size_t peak = renderPeak(a.n, a.room); r.Admitted && r.Admitted->Bytes() >= peak) {
+    memory::Lease share = std::move(*r.Admitted);
+    r.Admitted.reset();
+    return renderAdmitted(w, r, std::move(a), peak, std::move(share));
+  }
+  renderLater(w, std::move(a));
 }
 
 std::expected<Chain, tintel::Err> NewHandler(const Settings& settings) {

@@ -51,6 +51,10 @@ struct Request {
   // Set by the server on requests served off the connection threads: holds
   // once the client has closed its connection, so work for it may stop.
   const std::atomic<bool>* Abandoned = nullptr;
+  // The share of the memory budget a server took for an offloaded request
+  // before it read the body (Hooks::Cost of its length), for the handler to
+  // work in; empty where none was taken.
+  std::shared_ptr<memory::Lease> Admitted;
   // Values that an outer layer hands to the inner ones for this request.
   std::map<std::string, std::string, std::less<>> Context;
 
@@ -125,12 +129,15 @@ struct Hooks {
   // Requests for which this holds are served on a pool of threads of their
   // own, so that long ones leave the connection threads free.
   std::function<bool(const Request&)> Offload;
-  // The memory an offloaded request takes to serve, given its body's length:
-  // where the server has a budget, one whose announced length could never
-  // fit is answered by Unfit.
+  // The memory an offloaded request takes to serve, given its body's length,
+  // the body among it. Where the server has a budget it takes that share
+  // once the head is in, before it reads the body (a body without a length:
+  // once it is in), and reads the body within it (Request::Admitted): so a
+  // request that waits for its share holds no body while it waits, and
+  // requests that hold bodies never wait for each other.
   std::function<std::size_t(const Request&, std::size_t bodyBytes)> Cost;
-  // The reply to an offloaded request whose announced length gives a cost
-  // that could never fit: its body is read and dropped, and this answers.
+  // The reply to an offloaded request whose cost could never fit, sent as
+  // soon as its head tells the body's length; the body is not read.
   std::function<void(Response&, const Request&, std::size_t bodyBytes)> Unfit;
   // The body of the reply to an offloaded request whose reading cannot get
   // memory now, given why in words; the server sets the status, 503, and

@@ -53,6 +53,9 @@ struct Server::State {
   std::string address;
   boost::system::error_code failure;
   std::mutex mu;
+  // Offloaded requests that wait for their shares before their bodies are
+  // read (Session::admitAtHead).
+  std::atomic<int> headWaits{0};
   // The abandonment flags of the offloaded requests that run, which a stop
   // sets; under mu.
   std::set<std::atomic<bool>*> running;
@@ -112,12 +115,29 @@ class RequestParser : public bhttp::basic_parser<true> {
   bool discard = false;        // the reply went out before the body: drop its bytes
   std::size_t fieldBytes = 0;  // what the header fields hold, copied out of the head
 
-  // The capacity the body grows to when it must hold `need` bytes.
+  // The capacity the body grows to when it must hold `need` bytes: twice
+  // what it had, or for a body of a known length the least of its length's
+  // halves (…, a quarter, a half, all of it) that holds `need`, so that the
+  // last step grows from half of it to all of it and reading it never holds
+  // more than ReadPeak of its length.
   std::size_t grownTo(std::size_t need) const {
-    std::uint64_t grown = std::max<std::uint64_t>(need, 2 * req.Body.capacity());
-    if (announced_) grown = std::min(grown, std::max<std::uint64_t>(need, *announced_));
+    if (!announced_) return std::max<std::size_t>(need, 2 * req.Body.capacity());
+    std::uint64_t grown = std::max<std::uint64_t>(*announced_, need);
+    while (grown > 1 && (grown + 1) / 2 >= need) grown = (grown + 1) / 2;
     return static_cast<std::size_t>(grown);
   }
+
+  // The larger buffer reading `size` more bytes could make the body grow
+  // to, or 0: never more than its announced length.
+  std::size_t growthFor(std::size_t size) const {
+    std::uint64_t need = req.Body.size() + size;
+    if (announced_) need = std::min<std::uint64_t>(need, *announced_);
+    return need > req.Body.capacity() ? grownTo(static_cast<std::size_t>(need)) : 0;
+  }
+
+  // The most a body of `length` bytes holds while it is read: its last
+  // buffer and the one it grew from.
+  static std::uint64_t ReadPeak(std::uint64_t length) { return length + (length + 1) / 2; }
 
  private:
   void on_request_impl(bhttp::verb, beast::string_view method, beast::string_view target_,
@@ -162,7 +182,14 @@ class RequestParser : public bhttp::basic_parser<true> {
   void append(beast::string_view s) {
     if (discard) return;
     std::string& b = req.Body;
-    if (b.size() + s.size() > b.capacity()) b.reserve(grownTo(b.size() + s.size()));
+    if (b.size() + s.size() > b.capacity()) {
+      // Grown into a buffer of its own: reserve would round a step of less
+      // than a doubling up to one.
+      std::string grown;
+      grown.reserve(grownTo(b.size() + s.size()));
+      grown.append(b);
+      b.swap(grown);
+    }
     b.append(s.data(), s.size());
   }
 
@@ -187,10 +214,23 @@ const std::string kNoMemory =
     "not enough memory: other requests hold all the memory the service has for reading "
     "requests; try again in " +
     std::to_string(kRetryAfter.count()) + " s";
+// The same for a request that waits for the share it is served in.
+const std::string kNoShare =
+    "not enough memory: other requests hold the memory the service has for serving them; "
+    "try again in " +
+    std::to_string(kRetryAfter.count()) + " s";
 
 // Bytes in megabytes of a million, rounded up, as the service words them.
 std::string megabytes(std::uint64_t bytes) {
   return std::to_string(bytes / 1000000 + (bytes % 1000000 != 0)) + " MB";
+}
+
+// Empties a value and frees what it held: an empty string assigned to a
+// string leaves it its buffer.
+template <class T>
+void release(T& v) {
+  { T gone = std::move(v); }
+  v = T{};
 }
 
 // A plain-text reply such as "431 Request Header Fields Too Large".
@@ -255,7 +295,7 @@ class Session : public std::enable_shared_from_this<Session> {
     parser_ = std::make_unique<RequestParser>();
     headerSeen_ = false;
     versionSeen_ = false;
-    unfit_.reset();
+    admitted_ = {};
     waitUntil_.reset();
     stream_.expires_after(state_.timeouts.Head);
     advance();
@@ -313,10 +353,12 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   // What the connection holds for requests: its buffer, the fields of the
-  // request being read, and the bodies of it and of the request being served.
+  // request being read, and the bodies of it and of the request being served
+  // but for those that are read within a share of their own.
   std::size_t holding() const {
     return buffer_.capacity() + parser_->fieldBytes + parser_->target.capacity() +
-           parser_->req.Body.capacity() + current_.Body.capacity();
+           (admitted_.Bytes() > 0 ? 0 : parser_->req.Body.capacity()) +
+           (current_.Admitted ? 0 : current_.Body.capacity());
   }
 
   // A larger buffer for a read of `size` bytes, as the buffer grows (the
@@ -331,11 +373,10 @@ class Session : public std::enable_shared_from_this<Session> {
   std::size_t growth(std::size_t size) const {
     const std::size_t b = buffer_.size();
     std::size_t n = bufferGrowth(size);
-    const std::string& body = parser_->req.Body;
     if (!headerSeen_)
       n += b + size;
-    else if (body.capacity() - body.size() < size)
-      n += parser_->grownTo(body.size() + size);
+    else if (admitted_.Bytes() == 0 && !parser_->discard)
+      n += parser_->growthFor(size);
     return n;
   }
 
@@ -343,7 +384,10 @@ class Session : public std::enable_shared_from_this<Session> {
   // when it is spent, and then reads on once it has that much: meanwhile
   // the client's bytes wait in its TCP window. A time-out set before runs on.
   bool charge(std::size_t size) {
-    if (!state_.budget) return true;
+    // A body read within a share of its own comes through buffers that
+    // share has room for: waiting for the connections' share with it, the
+    // request could keep those that wait with their bodies held from it.
+    if (!state_.budget || admitted_.Bytes() > 0) return true;
     const std::size_t have = held_.Bytes(), now = holding(), need = now + growth(size);
     if (have > need) held_.Release(have - need);
     if (need <= have || held_.Grow(need - have)) return true;
@@ -374,19 +418,28 @@ class Session : public std::enable_shared_from_this<Session> {
   // again, for as many time-outs as they have reads to make. Each wait has
   // a number of its own, so that an answer or a check that comes once it
   // has ended does nothing.
-  void waitForMemory(std::size_t bytes, memory::Kind kind) {
+  // A wait `forShare` is one for the share an offloaded request is read and
+  // served in (Hooks::Cost), which holds nothing of its body meanwhile.
+  void waitForMemory(std::size_t bytes, memory::Kind kind, bool forShare = false) {
     const std::uint64_t wait = wait_ = ++waits_;
+    if (forShare && !forShare_) ++state_.headWaits;
+    forShare_ = forShare;
     if (!waitUntil_) waitUntil_ = std::chrono::steady_clock::now() + state_.timeouts.Body;
     checkWaiting(wait, *waitUntil_);
-    auto admitted = [self = shared_from_this(), wait](std::optional<memory::Lease> l) mutable {
+    auto admitted = [self = shared_from_this(), wait,
+                     forShare](std::optional<memory::Lease> l) mutable {
       auto lease = l ? std::make_shared<memory::Lease>(std::move(*l)) : nullptr;
-      asio::post(self->stream_.get_executor(), [self, wait, lease]() mutable {
+      asio::post(self->stream_.get_executor(), [self, wait, forShare, lease]() mutable {
         self->guard([&] {
           // Too late: the lease goes back as it ends here.
           if (wait != self->wait_) return;
           self->ticket_ = 0;
           self->endWait();
           if (!lease) return self->state_.budget->Closed() ? self->close() : self->unavailable();
+          if (forShare) {
+            self->admitted_ = std::move(*lease);
+            return self->readBody();
+          }
           self->held_.Join(std::move(*lease));
           self->readSome();
         });
@@ -396,7 +449,9 @@ class Session : public std::enable_shared_from_this<Session> {
     if (auto length = headerSeen_ ? parser_->content_length() : boost::none)
       rest = static_cast<std::size_t>(*length -
                                       std::min<std::uint64_t>(*length, parser_->req.Body.size()));
-    ticket_ = state_.budget->AdmitLater(bytes, kind, std::move(admitted), held_.Bytes(), rest);
+    ticket_ =
+        forShare ? state_.budget->AdmitLater(bytes, kind, std::move(admitted))
+                 : state_.budget->AdmitLater(bytes, kind, std::move(admitted), held_.Bytes(), rest);
   }
 
   // A connection that waits for memory is looked at now and then: one whose
@@ -424,6 +479,8 @@ class Session : public std::enable_shared_from_this<Session> {
     ticket_ = 0;
     wait_ = 0;
     memoryWait_.cancel();
+    if (forShare_) --state_.headWaits;
+    forShare_ = false;
   }
 
   // The reply to a request that cannot get the memory its reading needs:
@@ -431,34 +488,51 @@ class Session : public std::enable_shared_from_this<Session> {
   // request is not read on, and what the connection holds of it goes back.
   // A connection with no byte of a request is closed as idle.
   void unavailable() {
+    const std::string& why = forShare_ ? kNoShare : kNoMemory;
     endWait();
     int pending = 0;
     if (::ioctl(stream_.socket().native_handle(), FIONREAD, &pending) != 0) pending = 0;
     if (!headerSeen_ && buffer_.size() == 0 && pending == 0) return close();
+    refuseReading(unavailableReply(parser_->req, why));
+  }
+
+  // 503 and when to try again, as plain text or as the hooks word it.
+  Response unavailableReply(const Request& r, const std::string& why) {
     Response w;
-    Error(w, "Service Unavailable - " + kNoMemory, 503);
-    if (headerSeen_ && offloaded(parser_->req) && state_.hooks.Unavailable) {
+    Error(w, "Service Unavailable - " + why, 503);
+    if (headerSeen_ && offloaded(r) && state_.hooks.Unavailable) {
       w = Response{};
-      state_.hooks.Unavailable(w, parser_->req, kNoMemory);
+      state_.hooks.Unavailable(w, r, why);
       w.Status = 503;
     }
     w.Header.Set("Retry-After", std::to_string(kRetryAfter.count()));
-    refuseReading(std::move(w));
+    return w;
   }
 
-  // The reply to a request whose body is longer than connections may ever
-  // hold (`length`, or none when it has no length and has outgrown that):
-  // 413, sent at once, and the connection ends, the body unread.
+  // The reply to a request whose body takes more to read than connections
+  // may ever hold (`length`, or none when it has no length and has grown to
+  // where reading on would): 413, sent at once, and the connection ends,
+  // the rest of the body unread.
   void tooLarge(std::optional<std::uint64_t> length) {
     endWait();
-    const std::size_t most = state_.budget->Most(memory::Kind::Connection);
+    const std::string most = megabytes(state_.budget->Most(memory::Kind::Connection)) +
+                             " the service has for reading requests";
     Response w;
     Error(w,
           "Content Too Large - " +
-              (length ? "the request's body of " + megabytes(*length) + " is"
-                      : std::string("the request's body has grown to")) +
-              " more than the " + megabytes(most) + " the service has for reading requests",
+              (length ? "reading the request's body of " + megabytes(*length) + " takes up to " +
+                            megabytes(RequestParser::ReadPeak(*length)) + ", more than the " + most
+                      : "the request's body has grown to " + megabytes(parser_->req.Body.size()) +
+                            ", and reading more of it takes more than the " + most),
           413);
+    refuseReading(std::move(w));
+  }
+
+  // The reply to an offloaded request whose share could never fit, once its
+  // head is in: its body is not read, nor asked for.
+  void unfit(std::uint64_t length) {
+    Response w;
+    state_.hooks.Unfit(w, parser_->req, static_cast<std::size_t>(length));
     refuseReading(std::move(w));
   }
 
@@ -490,20 +564,54 @@ class Session : public std::enable_shared_from_this<Session> {
     if (held_.Bytes() > now) held_.Release(held_.Bytes() - now);
   }
 
-  // An offloaded request whose announced length gives a cost that could
-  // never fit has its body dropped as it comes, and is answered by Unfit.
-  void dropUnfitBody() {
-    if (!offloaded(parser_->req) || !state_.hooks.Cost || !state_.hooks.Unfit) return;
-    auto length = parser_->content_length();
-    if (!length) return;
-    const auto n = static_cast<std::size_t>(*length);
-    if (state_.budget->Fits(state_.hooks.Cost(parser_->req, n))) return;
-    parser_->discard = true;
-    unfit_ = n;
-  }
-
   bool offloaded(const Request& r) const {
     return state_.workers && state_.hooks.Offload && state_.hooks.Offload(r);
+  }
+
+  // Whether the server takes an offloaded request's share (Hooks::Cost)
+  // before it serves it.
+  bool sharesFirst(const Request& r) const {
+    return state_.budget && state_.hooks.Cost && state_.hooks.Unfit && offloaded(r);
+  }
+
+  // Whether an offloaded request's share of `cost` is too large to be
+  // waited for with its body held: the bodies of others that wait so,
+  // which the connections' share may hold, could keep it from ever fitting.
+  bool tooLargeToWaitWith(std::size_t cost) const {
+    return cost > state_.budget->Total() - state_.budget->Most(memory::Kind::Connection);
+  }
+
+  // Deals with the share of an offloaded request with a body of `length`
+  // once its head is in: one that could never fit is answered at once; one
+  // too large to be waited for with its body, or one that comes while such
+  // a request waits (so that it waits in turn rather than hold a body that
+  // could keep that one waiting), takes its share now, before its body is
+  // read, waiting for it holding nothing of the body; others take theirs
+  // once the body is in. False when the request is not read on now.
+  bool admitAtHead(std::uint64_t length) {
+    const std::size_t cost =
+        length >= kBeyondAnyBody
+            ? SIZE_MAX
+            : state_.hooks.Cost(parser_->req, static_cast<std::size_t>(length));
+    if (!state_.budget->Fits(cost)) {
+      unfit(length);
+      return false;
+    }
+    if (!tooLargeToWaitWith(cost) && state_.headWaits.load() == 0) return true;
+    if (auto share = state_.budget->TryAdmit(cost)) {
+      admitted_ = std::move(*share);
+      return true;
+    }
+    waitForMemory(cost, state_.budget->Small(cost) ? memory::Kind::Small : memory::Kind::Large,
+                  true);
+    return false;
+  }
+
+  // Reads the body once the request's head has been dealt with: asks for it
+  // first where the client waits to be asked.
+  void readBody() {
+    if (continueAsked()) return sendContinue();
+    advance();
   }
 
   bool continueAsked() const {
@@ -566,16 +674,16 @@ class Session : public std::enable_shared_from_this<Session> {
         return false;
       }
     }
-    if (state_.budget) {
-      dropUnfitBody();
-      // A body that could never be held is refused before a byte of it is
-      // read: with the buffers it comes through, which may grow to two
-      // reads' worth, it would need more than connections may ever hold.
-      if (auto length = parser_->content_length();
-          length && !unfit_ &&
-          (*length >= kBeyondAnyBody ||
-           !state_.budget->Fits(*length + holding() + 2 * kBodyReadSize,
-                                memory::Kind::Connection))) {
+    if (auto length = parser_->content_length(); state_.budget && length) {
+      if (sharesFirst(req)) {
+        if (!admitAtHead(*length)) return false;
+      } else if (*length >= kBeyondAnyBody ||
+                 !state_.budget->Fits(
+                     RequestParser::ReadPeak(*length) + holding() + 2 * kBodyReadSize,
+                     memory::Kind::Connection)) {
+        // A body that could never be read is refused before a byte of it
+        // is: with the buffers it comes through, which may grow to two
+        // reads' worth, it would need more than connections may ever hold.
         tooLarge(*length);
         return false;
       }
@@ -624,14 +732,25 @@ class Session : public std::enable_shared_from_this<Session> {
     stream_.expires_never();
     current_ = std::move(parser_->req);
     bool keepAlive = keepAliveAsked();
-    if (unfit_) {
+    if (admitted_.Bytes() > 0) {
+      current_.Admitted = std::make_shared<memory::Lease>(std::move(admitted_));
+    } else if (const std::size_t n = current_.Body.size();
+               sharesFirst(current_) && tooLargeToWaitWith(state_.hooks.Cost(current_, n))) {
+      // A body without a length is in, counted among what the connection
+      // holds, and its share is too large to be waited for with it: taken
+      // now or not at all.
+      const std::size_t cost = state_.hooks.Cost(current_, n);
       Response w;
-      state_.hooks.Unfit(w, current_, *unfit_);
-      if (state_.hooks.Outer) state_.hooks.Outer(w, current_);
-      current_ = Request{};
-      settle();
-      return send(toBeast(std::move(w), false), keepAlive);
+      if (!state_.budget->Fits(cost) || !state_.budget->Fits(cost + held_.Bytes())) {
+        state_.hooks.Unfit(w, current_, n);
+      } else if (auto share = state_.budget->TryAdmit(cost)) {
+        current_.Admitted = std::make_shared<memory::Lease>(std::move(*share));
+      } else {
+        w = unavailableReply(current_, kNoShare);
+      }
+      if (!current_.Admitted) return answerServed(std::move(w), keepAlive);
     }
+    settle();
     reply_ = Response{};
     if (!offloaded(current_)) return serveStep(false, keepAlive, [this] { handler(); });
     // Nothing else touches this connection until the reply is handed back,
@@ -675,6 +794,14 @@ class Session : public std::enable_shared_from_this<Session> {
 
   void handler() { state_.handler(reply_, current_); }
 
+  // Answers the request read, in place of serving it: what it held goes.
+  void answerServed(Response w, bool keepAlive) {
+    if (state_.hooks.Outer) state_.hooks.Outer(w, current_);
+    release(current_);
+    settle();
+    send(toBeast(std::move(w), false), keepAlive);
+  }
+
   // Runs a step of serving the current request on this thread (a worker's,
   // for an offloaded one): the handler, or what it left for later. Work
   // left for later waits for its memory holding no thread, so that renders
@@ -697,8 +824,10 @@ class Session : public std::enable_shared_from_this<Session> {
         panic("unknown fault");
       }
     }
-    reply_ = Response{};
-    current_ = Request{};
+    // Their buffers go too: the share of what the connection holds is given
+    // back, and the memory with it, while the connection is kept.
+    release(reply_);
+    release(current_);
     if (!offload) {
       if (!out) return close();
       settle();
@@ -720,9 +849,16 @@ class Session : public std::enable_shared_from_this<Session> {
   // worker again for an offloaded request, else on the connection's strand.
   void later(bool offload, bool keepAlive) {
     Pending pending = std::exchange(reply_.Later, {});
+    // Memory that is free now is taken on this worker, and the step runs on
+    // it: posted to the workers again, it would cost a hand-over per request.
+    if (offload)
+      if (auto lease = pending.Budget->TryAdmit(pending.Bytes))
+        return serveStep(true, keepAlive,
+                         [&] { pending.Then(reply_, current_, std::move(lease)); });
     const bool small = pending.Budget->Small(pending.Bytes);
     auto admitted = [self = shared_from_this(), offload, keepAlive, small,
                      then = std::move(pending.Then)](std::optional<memory::Lease> lease) mutable {
+      self->laterTicket_.store(0);
       auto next = [self, offload, keepAlive, then = std::move(then),
                    lease = std::move(lease)]() mutable {
         self->serveStep(offload, keepAlive,
@@ -732,7 +868,30 @@ class Session : public std::enable_shared_from_this<Session> {
       asio::post(self->stream_.get_executor(),
                  [self, next = std::move(next)]() mutable { self->guard(next); });
     };
-    pending.Budget->AdmitLater(pending.Bytes, std::move(admitted));
+    // A body its connection holds for it comes back only once it goes on.
+    const std::size_t held = current_.Admitted ? 0 : current_.Body.capacity();
+    const memory::Budget::Ticket ticket =
+        pending.Budget->AdmitLater(pending.Bytes, small ? memory::Kind::Small : memory::Kind::Large,
+                                   std::move(admitted), held);
+    if (ticket == 0 || !offload) return;
+    laterBudget_.store(pending.Budget);
+    laterTicket_.store(ticket);
+    // A client that went before the ticket was known is looked at again.
+    if (gone_.load(std::memory_order_relaxed))
+      asio::post(stream_.get_executor(),
+                 [self = shared_from_this()] { self->guard([&] { self->withdrawLater(); }); });
+  }
+
+  // The client of a request whose rest waits for memory has gone: the wait
+  // is withdrawn, and the connection ends. Where the answer came first, the
+  // rest runs and finds the client gone.
+  void withdrawLater() {
+    const memory::Budget::Ticket ticket = laterTicket_.exchange(0);
+    if (ticket == 0 || !laterBudget_.load()->Withdraw(ticket)) return;
+    running(false);
+    release(reply_);
+    release(current_);
+    close();
   }
 
   // Enters or leaves the requests a stop tells to end; false once stopping.
@@ -786,6 +945,7 @@ class Session : public std::enable_shared_from_this<Session> {
   void clientGone() {
     watching_ = false;
     gone_.store(true, std::memory_order_relaxed);
+    withdrawLater();
   }
 
   void stopWatching() {
@@ -842,6 +1002,8 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void send(Reply res, bool keepAlive) {
+    // A share taken for the request that is answered, not served, goes back.
+    admitted_ = {};
     res.keep_alive(keepAlive);
     // A 1.0 client keeps the connection only when told so.
     if (keepAlive && parser_->version < 11) res.set(bhttp::field::connection, "keep-alive");
@@ -989,6 +1151,7 @@ class Session : public std::enable_shared_from_this<Session> {
     clientCheck_.cancel();
     sendWatch_.cancel();
     held_.Release(held_.Bytes());
+    admitted_ = {};
   }
 
   beast::tcp_stream stream_;
@@ -1005,7 +1168,9 @@ class Session : public std::enable_shared_from_this<Session> {
   bool sending_ = false;                 // a reply is being written
   std::size_t written_ = 0, taken_ = 0;  // of it, and of that what the client took
   std::chrono::steady_clock::time_point lastTaken_;  // when it last took some
-  std::optional<std::size_t> unfit_;  // the announced length of a request that never fits
+  // The share the request being read is read and served in, once taken.
+  memory::Lease admitted_;
+  bool forShare_ = false;  // the memory wait there is is for that share
   // When the memory waits for the request being read have taken a time-out.
   std::optional<std::chrono::steady_clock::time_point> waitUntil_;
   bool watching_ = false;
@@ -1014,6 +1179,10 @@ class Session : public std::enable_shared_from_this<Session> {
   // admission while that waits.
   std::uint64_t wait_ = 0, waits_ = 0;
   memory::Budget::Ticket ticket_ = 0;
+  // The admission the rest of an offloaded request waits for, while it
+  // waits (0: none), and its budget.
+  std::atomic<memory::Budget::Ticket> laterTicket_{0};
+  std::atomic<memory::Budget*> laterBudget_{nullptr};
   asio::steady_timer memoryWait_{stream_.get_executor()};   // its time-out
   asio::steady_timer clientCheck_{stream_.get_executor()};  // watchClient's
   asio::steady_timer sendWatch_{stream_.get_executor()};    // watchSending's
