@@ -219,15 +219,23 @@ TEST(Connections, AbandonedRendersStop) {
   const std::string get = "GET /static/tinteld.css HTTP/1.1\r\nHost: t\r\n\r\n";
   std::string pipelined;
   while (pipelined.size() < 1000000) pipelined += get;
-  const std::pair<const char*, std::string> after[] = {
-      {"nothing", ""},
-      {"a CRLF", "\r\n"},
-      {"a byte", "x"},
-      {"a request", get},
-      {"a megabyte of requests", pipelined},
+  // Behind a megabyte, a render runs until its connection has read that
+  // far: on many CPUs all ten run meanwhile, and under ThreadSanitizer the
+  // reading is slow enough for each to get a third of the way. Ten that ran
+  // on would cost ten renders; a half of that still tells them apart.
+  const struct {
+    const char* what;
+    std::string bytes;
+    long part;  // the abandoned ones may cost 1/part of the ten renders read
+  } after[] = {
+      {"nothing", "", 4},
+      {"a CRLF", "\r\n", 4},
+      {"a byte", "x", 4},
+      {"a request", get, 4},
+      {"a megabyte of requests", pipelined, 2},
   };
   constexpr int kAbandoned = 10;
-  for (const auto& [what, bytes] : after) {
+  for (const auto& [what, bytes, part] : after) {
     waitUntilIdle(srv.pid());
     before = cpuTicks(srv.pid());
     for (int i = 0; i < kAbandoned; ++i) {
@@ -240,7 +248,7 @@ TEST(Connections, AbandonedRendersStop) {
     EXPECT_NE(reply.find("\"language\":\"Python\""), std::string::npos) << what << ": " << reply;
     waitUntilIdle(srv.pid());
     long abandoned = cpuTicks(srv.pid()) - before;
-    EXPECT_LT(abandoned, std::max(10L, kAbandoned * one / 4))
+    EXPECT_LT(abandoned, std::max(10L, kAbandoned * one / part))
         << what << ": ticks: one render read " << one << ", " << kAbandoned << " abandoned "
         << abandoned;
   }
