@@ -403,18 +403,24 @@ TEST(RequestMemory, ARenderWhoseBodyCannotGetMemoryIsToldSo) {
     ready = i + 1;
   }
   const std::string middle = postHead(creds, "/nope", 2 * t) + std::string(2 * t - 1024, 'a');
-  std::vector<std::unique_ptr<Conn>> waiting;
-  for (int i = 0; i < 5; ++i) {
-    waiting.push_back(std::make_unique<Conn>(port));
-    EXPECT_EQ(waiting.back()->sendWithin(middle, 10s), middle.size()) << "waiting body " << i;
-  }
-  // A byte a second keeps them within the body time-out.
+  std::vector<std::unique_ptr<Conn>> waiting(5);
+  std::atomic<int> sent = 0;
+  // A byte a second keeps them within the body time-out, each from the
+  // moment it is sent: on two busy CPUs sending the others took longer than
+  // that, and the first ones, timed out, left room for a body that should
+  // not have fitted.
   std::thread trickling([&] {
     while (!stop) {
-      for (auto& w : waiting) w->sendNow("a");
+      for (int i = 0; i < sent; ++i) waiting[i]->sendNow("a");
       std::this_thread::sleep_for(1s);
     }
   });
+  for (int i = 0; i < 5; ++i) {
+    auto body = std::make_unique<Conn>(port);
+    EXPECT_EQ(body->sendWithin(middle, 10s), middle.size()) << "waiting body " << i;
+    waiting[i] = std::move(body);
+    sent = i + 1;
+  }
   std::this_thread::sleep_for(500ms);
   // Its client stops sending once answered: the server takes what still
   // comes only for a moment before it closes, and a close with bytes
