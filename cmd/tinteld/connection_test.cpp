@@ -199,8 +199,13 @@ TEST(Connections, ThreadsFollowTheAffinityMask) {
 // of requests behind it kept the client's close from the server, which read
 // no more of them than 64 KiB while it rendered, and the render ran on.
 TEST(Connections, AbandonedRendersStop) {
+  if (platform::UsableCPUs() < 2) GTEST_SKIP() << "too few CPUs";
   uint16_t port = freePort();
-  Serving srv(args(port), port);
+  // On two CPUs, as on the smaller machines: with a render thread per CPU of
+  // a large one, all ten renders would run at once while their connections
+  // read what was sent behind them, and under ThreadSanitizer that reading
+  // lets each get a third of the way.
+  Serving srv(args(port), port, onCPUs(2));
   Credentials creds = credentials(port);
   // Racket takes most of a second over these here strings, each of a name
   // of its own and none of them closed.
@@ -219,23 +224,15 @@ TEST(Connections, AbandonedRendersStop) {
   const std::string get = "GET /static/tinteld.css HTTP/1.1\r\nHost: t\r\n\r\n";
   std::string pipelined;
   while (pipelined.size() < 1000000) pipelined += get;
-  // Behind a megabyte, a render runs until its connection has read that
-  // far: on many CPUs all ten run meanwhile, and under ThreadSanitizer the
-  // reading is slow enough for each to get a third of the way. Ten that ran
-  // on would cost ten renders; a half of that still tells them apart.
-  const struct {
-    const char* what;
-    std::string bytes;
-    long part;  // the abandoned ones may cost 1/part of the ten renders read
-  } after[] = {
-      {"nothing", "", 4},
-      {"a CRLF", "\r\n", 4},
-      {"a byte", "x", 4},
-      {"a request", get, 4},
-      {"a megabyte of requests", pipelined, 2},
+  const std::pair<const char*, std::string> after[] = {
+      {"nothing", ""},
+      {"a CRLF", "\r\n"},
+      {"a byte", "x"},
+      {"a request", get},
+      {"a megabyte of requests", pipelined},
   };
   constexpr int kAbandoned = 10;
-  for (const auto& [what, bytes, part] : after) {
+  for (const auto& [what, bytes] : after) {
     waitUntilIdle(srv.pid());
     before = cpuTicks(srv.pid());
     for (int i = 0; i < kAbandoned; ++i) {
@@ -248,7 +245,7 @@ TEST(Connections, AbandonedRendersStop) {
     EXPECT_NE(reply.find("\"language\":\"Python\""), std::string::npos) << what << ": " << reply;
     waitUntilIdle(srv.pid());
     long abandoned = cpuTicks(srv.pid()) - before;
-    EXPECT_LT(abandoned, std::max(10L, kAbandoned * one / part))
+    EXPECT_LT(abandoned, std::max(10L, kAbandoned * one / 4))
         << what << ": ticks: one render read " << one << ", " << kAbandoned << " abandoned "
         << abandoned;
   }
