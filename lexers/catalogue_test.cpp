@@ -13,7 +13,9 @@
 #include "lexers/lexers.h"
 #include "lexers/testing/lexertest.h"
 #include "lexers/testing/ruletexts.h"
+#include "platform/regex/adapt.h"
 #include "platform/regex/pattern.h"
+#include "platform/regex/rewrite.h"
 #include "platform/utf8.h"
 
 namespace tintel::lexers {
@@ -351,6 +353,32 @@ TEST(CatalogueTest, NoEmittedGroupLiesInsideAnother) {
       }
     }
   }
+}
+
+// A rule outside the start state is compiled from a tree that holds its
+// word lists as text; the engine must be given what the whole tree gives.
+TEST(CatalogueTest, WordListsReadAsTextAreWrittenAsTheirNodesAre) {
+  namespace rx = platform::regex;
+  std::size_t withText = 0;
+  for (const Lexer* l : Registry().Lexers()) {
+    const auto* regex = dynamic_cast<const RegexLexer*>(l);
+    if (!regex) continue;
+    SCOPED_TRACE(l->Config().Name);
+    const std::string flags = regex->Flags().empty() ? "" : "(?" + regex->Flags() + ")";
+    for (const auto& [state, list] : regex->compiledRules()) {
+      for (const auto& rule : list) {
+        const std::string pattern = flags + "(?:" + rule->Pattern + ")";
+        const rx::ParsedPattern whole = rx::Rewritten(pattern, rx::EngineProbe());
+        const rx::ParsedPattern text =
+            rx::Rewritten(pattern, rx::EngineProbe(), rx::Reading::kForWriting);
+        if (!whole.tree()) continue;
+        withText += text.tree()->textWords;
+        for (const rx::Remember r : {rx::Remember::kFailures, rx::Remember::kFailuresAndHolds})
+          ASSERT_EQ(rx::Adapt(text, r), rx::Adapt(whole, r)) << state << ": " << rule->Pattern;
+      }
+    }
+  }
+  EXPECT_GT(withText, 400u);  // the catalogue's word lists are read as text
 }
 
 TEST(CatalogueTest, HoldsTheWholeCatalogueInStartUpOrder) {

@@ -188,9 +188,9 @@ RegexLexer::RegexLexer(tintel::Config config, tintel::Rules rules)
 namespace {
 std::atomic<uint64_t> lexersMade{0};
 
-// The largest tree kept from the compile to its state's first entry. Most
-// have a few dozen nodes; a word list of thousands of words has a node per
-// character, megabytes that the next list could not reuse.
+// The largest tree of the start state kept from the compile to its first
+// entry. Most have a few dozen nodes; a word list of thousands of words has
+// a node per character, megabytes that the next list could not reuse.
 constexpr std::size_t kKeptTreeNodes = 8192;
 
 void learn(CompiledRule& rule, const platform::regex::ParsedPattern& parsed) {
@@ -257,8 +257,17 @@ Status RegexLexer::compile() const {
       CompiledRule& rule = *list[i];
       if (rule.Regexp) continue;
       const std::string unanchored = unanchoredPattern(rule);
-      auto parsed = std::make_unique<platform::regex::ParsedPattern>(
-          platform::regex::Rewritten(unanchored, platform::regex::EngineProbe()));
+      // The start state's rules are read whole, as the call that compiles
+      // enters it next. The others are read only as far as the adapter
+      // needs (a word list as its text, not a node per character) and
+      // learnt when their state is first entered, from the text as
+      // rewritten: most states of a lexer are never entered by a text,
+      // and their word lists' trees were most of the pages a first use
+      // faulted in (SCSS's property names, 590 KB of nodes).
+      const bool start = state == "root";
+      auto parsed = std::make_unique<platform::regex::ParsedPattern>(platform::regex::Rewritten(
+          unanchored, platform::regex::EngineProbe(),
+          start ? platform::regex::Reading::kWhole : platform::regex::Reading::kForWriting));
       // A rule whose token is its whole match, and that changes no state
       // by what it took, reads none of its groups.
       const bool readsGroups = (rule.Type && !rule.Type.Type()) || rule.Mutator;
@@ -266,21 +275,15 @@ Status RegexLexer::compile() const {
       if (!re) return Fail(fmt::format("failed to compile rule {}.{}: {}", state, i, re.error()));
       maxCaptures_ = std::max(maxCaptures_, (*re)->CaptureCount());
       rule.Regexp = std::move(*re);
-      // A tree holds a node per character, so a long word list's is
-      // megabytes: it is read now, when its pages are still warm, and goes,
-      // so that the next list's tree reuses them. The start state's trees
-      // stay for the call that compiles, which enters it next. The others
-      // go: most states of a lexer are never entered by a text, and their
-      // trees, kept, were most of the pages a first use faulted in (CSS's
-      // 1.4 MB of 2.4 MB); a state entered later parses its rules again,
-      // from the text as rewritten.
       const platform::regex::Tree* tree = parsed->tree();
-      if (tree && tree->nodes > kKeptTreeNodes) {
+      if (!start) {
+        if (parsed->Text() != unanchored) rule.rewritten = std::string(parsed->Text());
+      } else if (tree && tree->nodes > kKeptTreeNodes) {
+        // A long word list's tree is read now, while its pages are warm,
+        // and goes, so that the next list's reuses them.
         learn(rule, *parsed);
-      } else if (state == "root") {
+      } else {
         rule.parsed = std::move(parsed);
-      } else if (parsed->Text() != unanchored) {
-        rule.rewritten = std::string(parsed->Text());
       }
     }
   }

@@ -46,11 +46,10 @@ std::string boundary(bool negated) {
 // case-insensitivity its partners (U+212A for "k") are letters too.
 bool isWordAscii(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
 
-// A word of a word list: its nodes are literals, each with its item
-// (itself, or a backslash and the punctuation character it stands for).
-using Word = Sequence;
-
-std::string_view atom(const Word& w, std::size_t k) { return w[k].item; }
+// A word of a word list, its nodes (literals, each with its item: itself,
+// or a backslash and the punctuation character it stands for) or its text.
+std::string_view atom(const Sequence& w, std::size_t k) { return w[k].item; }
+std::string_view atom(const TextWord& w, std::size_t k) { return w.atom(k); }
 
 char atomChar(std::string_view atom) { return atom.back(); }
 
@@ -58,9 +57,11 @@ char fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
 
 // Words of a word list, as a trie's level reads them: a part of one list,
 // reordered in place as its groups are made.
+template <typename Word>
 using Words = std::span<const Word*>;
 
-void appendPlain(std::string& out, Words alts, std::size_t depth) {
+template <typename Word>
+void appendPlain(std::string& out, Words<Word> alts, std::size_t depth) {
   for (std::size_t i = 0; i < alts.size(); ++i) {
     if (i) out += '|';
     for (std::size_t k = depth; k < alts[i]->size(); ++k) out += atom(*alts[i], k);
@@ -77,7 +78,8 @@ void appendPlain(std::string& out, Words alts, std::size_t depth) {
 // stay a flat list, tried in turn; under a look-ahead for those characters
 // a position that begins none of them fails once, not once per word. Only
 // for letters, which are read the same in a class as outside it.
-void appendGuarded(std::string& out, Words alts, std::size_t depth) {
+template <typename Word>
+void appendGuarded(std::string& out, Words<Word> alts, std::size_t depth) {
   std::array<bool, 256> seen{};
   std::array<char, 256> letters;
   std::size_t count = 0;
@@ -100,6 +102,7 @@ void appendGuarded(std::string& out, Words alts, std::size_t depth) {
 // where the groups of each level still being written end. A list of
 // thousands of words makes its groups without a heap call for each, and
 // without a table on the stack for each level.
+template <typename Word>
 struct TrieScratch {
   std::vector<const Word*> spare;
   std::vector<uint32_t> ends;
@@ -109,7 +112,8 @@ struct TrieScratch {
 // same character, case-folded, next to each other, the groups in the order
 // in which their characters first come and each group's words in theirs;
 // adds where each group ends to scratch.ends.
-void groupByNext(Words alts, std::size_t depth, TrieScratch& scratch) {
+template <typename Word>
+void groupByNext(Words<Word> alts, std::size_t depth, TrieScratch<Word>& scratch) {
   std::array<uint16_t, 256> rank;
   rank.fill(0);  // 0: not seen; else one more than the group's place
   std::array<uint32_t, 256> at;
@@ -133,8 +137,9 @@ void groupByNext(Words alts, std::size_t depth, TrieScratch& scratch) {
   scratch.ends.insert(scratch.ends.end(), at.begin(), at.begin() + groups);
 }
 
-void appendTrie(std::string& out, Words alts, std::size_t depth, bool guard,
-                TrieScratch& scratch) {
+template <typename Word>
+void appendTrie(std::string& out, Words<Word> alts, std::size_t depth, bool guard,
+                TrieScratch<Word>& scratch) {
   bool firstPart = true;
   auto part = [&] {
     if (!firstPart) out += '|';
@@ -152,7 +157,7 @@ void appendTrie(std::string& out, Words alts, std::size_t depth, bool guard,
     groupByNext(alts.subspan(i, to - i), depth, scratch);
     for (std::size_t g = level, from = i; g < scratch.ends.size(); ++g) {
       const std::size_t end = i + scratch.ends[g];
-      const Words members = alts.subspan(from, end - from);
+      const Words<Word> members = alts.subspan(from, end - from);
       from = end;
       const std::string_view first = atom(*members[0], depth);
       bool same = true;
@@ -267,16 +272,10 @@ class Writer {
         return;
       case Node::kGroup:
         if (wordList(n)) {
-          std::vector<const Word*> words;
-          words.reserve(n.alternatives.size());
-          for (const Sequence& alt : n.alternatives) words.push_back(&alt);
-          std::string trie = "(";
-          TrieScratch scratch;
-          appendTrie(trie, words, 0, true, scratch);
-          trie += ')';
-          replace(n.begin, n.end, trie);
-          return;
+          if (n.textWords) return replace(n.begin, n.end, trie<TextWord>(textWords(n)));
+          return replace(n.begin, n.end, trie<Sequence>(n.alternatives));
         }
+        if (n.textWords) return boundaries(n);
         if (memo_) {
           for (std::size_t i = 0; i < memo_->loops.size(); ++i)
             if (memo_->loops[i].begin == n.begin) return rememberingLoop(n, i);
@@ -348,6 +347,40 @@ class Writer {
       }
   }
 
+  template <typename Word, typename List>
+  static std::string trie(const List& list) {
+    std::vector<const Word*> words;
+    words.reserve(list.size());
+    for (const Word& w : list) words.push_back(&w);
+    std::string out = "(";
+    TrieScratch<Word> scratch;
+    appendTrie<Word>(out, words, 0, true, scratch);
+    out += ')';
+    return out;
+  }
+
+  // A group of words read as text, not a word list: of its words only a
+  // \b after one is written otherwise, as `boundary` below writes it after
+  // its last literal.
+  void boundaries(const Node& n) {
+    for (const TextWord& w : textWords(n)) {
+      if (!w.boundary) continue;
+      const std::size_t at = static_cast<std::size_t>(w.text.data() + w.text.size() - p_.data());
+      replace(at, at + 2,
+              wordChar(static_cast<unsigned char>(w.text.back())) ? "(?!" + wordClass() + ")"
+                                                                   : boundary(false));
+    }
+  }
+
+  // The words of a group read as text, read once for all who ask.
+  const std::vector<TextWord>& textWords(const Node& n) const {
+    if (&n != wordsRead_) {
+      wordsRead_ = &n;
+      words_ = TextWords(n.item);
+    }
+    return words_;
+  }
+
   void escape(const Node& n) {
     const std::string_view e = n.item;
     if (e == "\\w") {
@@ -375,9 +408,18 @@ class Writer {
   }
 
   bool readWordList(const Node& n) const {
-    if (n.kind != Node::kGroup || !n.capturing || n.alternatives.size() < 4 ||
-        p_[n.begin + 1] == '?')
-      return false;
+    if (n.kind != Node::kGroup || !n.capturing || p_[n.begin + 1] == '?') return false;
+    if (n.textWords) {
+      const std::vector<TextWord>& words = textWords(n);
+      if (words.size() < 4) return false;
+      for (const TextWord& w : words) {
+        if (w.boundary) return false;
+        for (std::size_t k = 0; k < w.size(); ++k)
+          if (!wordListAtom(w.atom(k))) return false;
+      }
+      return true;
+    }
+    if (n.alternatives.size() < 4) return false;
     std::size_t length = n.alternatives.size() - 1;  // the "|"s
     for (const Sequence& alt : n.alternatives) {
       for (const Node& c : alt) {
@@ -393,19 +435,27 @@ class Writer {
   // literal of \w, or a word list of words that end in one.
   bool endsInWord(const Node& n) const {
     if (wordLiteral(n)) return true;
-    return n.once() && wordList(n) &&
-           std::all_of(n.alternatives.begin(), n.alternatives.end(), [](const Sequence& alt) {
-             return !alt.empty() && wordChar(alt.back().literal);
-           });
+    if (!n.once() || !wordList(n)) return false;
+    if (n.textWords)
+      return std::all_of(textWords(n).begin(), textWords(n).end(), [](const TextWord& w) {
+        return wordChar(static_cast<unsigned char>(w.text.back()));
+      });
+    return std::all_of(n.alternatives.begin(), n.alternatives.end(), [](const Sequence& alt) {
+      return !alt.empty() && wordChar(alt.back().literal);
+    });
   }
 
   // The same for its first character.
   bool beginsWithWord(const Node& n) const {
     if (wordLiteral(n)) return true;
-    return n.once() && wordList(n) &&
-           std::all_of(n.alternatives.begin(), n.alternatives.end(), [](const Sequence& alt) {
-             return !alt.empty() && wordChar(alt.front().literal);
-           });
+    if (!n.once() || !wordList(n)) return false;
+    if (n.textWords)
+      return std::all_of(textWords(n).begin(), textWords(n).end(), [](const TextWord& w) {
+        return wordChar(static_cast<unsigned char>(w.atom(0).back()));
+      });
+    return std::all_of(n.alternatives.begin(), n.alternatives.end(), [](const Sequence& alt) {
+      return !alt.empty() && wordChar(alt.front().literal);
+    });
   }
 
   // A bracket class. \w adds its items; \W cannot be written as items of a
@@ -455,6 +505,8 @@ class Writer {
   std::size_t at_ = 0;  // the pattern is written up to here
   mutable const Node* listAsked_ = nullptr;
   mutable bool isList_ = false;
+  mutable const Node* wordsRead_ = nullptr;
+  mutable std::vector<TextWord> words_;
 };
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Learning a rule's facts: the pattern as the engine compiles it, its tree
 // handed on from the compile, and each family of facts read from the tree
 // by its own file (facts_reader.h lists them).
+#include <cassert>
+
 #include "platform/regex/facts.h"
 #include "platform/regex/facts_reader.h"
 #include "platform/regex/pattern.h"
@@ -24,6 +26,7 @@ Facts Facts::Learn(const ParsedPattern& rewritten) {
   // The adapter refuses a pattern the tree does not read, so no compiled
   // rule is such; a part or probe that were would keep no facts.
   if (!tree) return f;
+  assert(!tree->textWords && "facts read a tree read for writing");
   FactsReader read(f, *tree, rewritten.Text());
   read.firstChars();
   read.requiredChar();

@@ -942,12 +942,14 @@ MemoPoints memoPoints(const std::vector<MemoCandidate>& found, const std::vector
 
 }  // namespace
 
-ParsedPattern Rewritten(std::string_view pattern, const ItemProbe& probe) {
-  ParsedPattern parsed{std::string(pattern), probe};
+ParsedPattern Rewritten(std::string_view pattern, const ItemProbe& probe, Reading reading) {
+  ParsedPattern parsed{std::string(pattern), probe, reading};
   // Only a group repeated without bound makes a run alone in a repeat or a
   // body in one, and only a back-reference makes an expansion.
   if (!parsed.tree() || (!parsed.tree()->unboundedGroup && !parsed.tree()->refersBack))
     return parsed;
+  // The rewrites read words as nodes.
+  if (parsed.tree()->textWords) parsed = ParsedPattern{std::string(pattern), probe};
   std::vector<Edit> edits;
   std::vector<MemoCandidate> memo;
   for (const Sequence& alt : parsed.tree()->alternatives) collapseRuns(alt, edits);

@@ -14,8 +14,10 @@
 namespace platform::regex {
 
 // The pattern rewritten, with its tree; one that none applies to, or whose
-// tree cannot be read, is given back as it is.
-ParsedPattern Rewritten(std::string_view pattern, const ItemProbe& probe);
+// tree cannot be read, is given back as it is. Read for writing, the tree
+// is one only the adapter may read (Reading).
+ParsedPattern Rewritten(std::string_view pattern, const ItemProbe& probe,
+                        Reading reading = Reading::kWhole);
 // The same as text.
 std::string Rewrite(std::string_view pattern, const ItemProbe& probe);
 

@@ -67,6 +67,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cassert>
 #include <cstdint>
 #include <optional>
 
@@ -413,6 +414,7 @@ class Reader {
 }  // namespace
 
 ScanReading ReadScans(const Tree& tree) {
+  assert(!tree.textWords && "the work bound read a tree read for writing");
   ScanReading out;
   Reader reader(out);
   for (const Sequence& alt : tree.alternatives) reader.sequence(alt, nullptr, {}, false);

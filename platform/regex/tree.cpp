@@ -567,6 +567,42 @@ bool FirstOf(const Sequence& seq, std::size_t from, std::bitset<128>& first) {
 }
 
 namespace {
+std::size_t atomLength(std::string_view text, std::size_t k) { return text[k] == '\\' ? 2 : 1; }
+}  // namespace
+
+std::size_t TextWord::atoms() const {
+  std::size_t count = 0;
+  for (std::size_t k = 0; k < text.size(); k += atomLength(text, k)) ++count;
+  return count;
+}
+
+std::string_view TextWord::atom(std::size_t k) const {
+  if (!escaped) return text.substr(k, 1);
+  std::size_t at = 0;
+  for (; k > 0; --k) at += atomLength(text, at);
+  return text.substr(at, atomLength(text, at));
+}
+
+std::vector<TextWord> TextWords(std::string_view item) {
+  std::vector<TextWord> words;
+  TextWord w;
+  std::size_t from = 0;
+  for (std::size_t k = 0;; k += atomLength(item, k)) {
+    if (k < item.size() && item[k] != '|' && item.substr(k, 2) != "\\b") {
+      w.escaped = w.escaped || item[k] == '\\';
+      continue;
+    }
+    w.text = item.substr(from, k - from);
+    w.boundary = k < item.size() && item[k] == '\\';
+    if (w.boundary) k += 2;
+    words.push_back(w);
+    w = TextWord();
+    from = k + 1;
+    if (k >= item.size()) return words;
+  }
+}
+
+namespace {
 
 // The nodes of the alternative being read, before they go to the tree's
 // arena at its end.
@@ -574,8 +610,8 @@ using Building = std::vector<Node>;
 
 class Parser {
  public:
-  Parser(std::string_view p, Tree& tree, const ItemProbe& probe)
-      : p_(p), tree_(tree), probe_(probe), scratch_(scratch()) {}
+  Parser(std::string_view p, Tree& tree, const ItemProbe& probe, Reading reading)
+      : p_(p), tree_(tree), probe_(probe), reading_(reading), scratch_(scratch()) {}
 
   bool read() {
     // A node keeps its offsets in 32 bits.
@@ -638,29 +674,8 @@ class Parser {
   // are made in place, as the general reading below would make them.
   bool literalAlternative(const Flags& flags, std::vector<Sequence>& alts) {
     if (flags.extended) return false;
-    static constexpr auto kPlain = [] {
-      std::array<bool, 256> plain{};
-      for (int c = 0x20; c < 0x7f; ++c) plain[c] = true;
-      for (const char c : std::string_view("\\()[]{}|.*+?^$"))
-        plain[static_cast<unsigned char>(c)] = false;
-      return plain;
-    }();
-    // A backslash before ASCII that is no letter or digit makes that
-    // character a literal (ReadEscape).
-    const auto escaped = [&](std::size_t k) {
-      return p_[k] == '\\' && k + 1 < p_.size() && static_cast<unsigned char>(p_[k + 1]) < 0x80 &&
-             !isAsciiAlnum(static_cast<unsigned char>(p_[k + 1]));
-    };
-    std::size_t k = i_, count = 0;
-    for (; k < p_.size(); ++count) {
-      if (kPlain[static_cast<unsigned char>(p_[k])]) {
-        ++k;
-      } else if (escaped(k)) {
-        k += 2;
-      } else {
-        break;
-      }
-    }
+    std::size_t count = 0;
+    const std::size_t k = literalsEnd(i_, count);
     if (k == i_ || (k < p_.size() && p_[k] != '|' && p_[k] != ')')) return false;
     Node* nodes = tree_.arena.Take<Node>(count);
     alts.emplace_back(nodes, count);
@@ -679,6 +694,55 @@ class Parser {
     }
     return true;
   }
+
+  // Where the ASCII characters from k on that stand for themselves end
+  // (outside extended mode), some of them escaped punctuation; adds their
+  // count to `count`.
+  std::size_t literalsEnd(std::size_t k, std::size_t& count) const {
+    static constexpr auto kPlain = [] {
+      std::array<bool, 256> plain{};
+      for (int c = 0x20; c < 0x7f; ++c) plain[c] = true;
+      for (const char c : std::string_view("\\()[]{}|.*+?^$"))
+        plain[static_cast<unsigned char>(c)] = false;
+      return plain;
+    }();
+    for (; k < p_.size(); ++count) {
+      if (kPlain[static_cast<unsigned char>(p_[k])]) {
+        ++k;
+      } else if (p_[k] == '\\' && k + 1 < p_.size() &&
+                 static_cast<unsigned char>(p_[k + 1]) < 0x80 &&
+                 !isAsciiAlnum(static_cast<unsigned char>(p_[k + 1]))) {
+        // A backslash before ASCII that is no letter or digit makes that
+        // character a literal (ReadEscape).
+        k += 2;
+      } else {
+        break;
+      }
+    }
+    return k;
+  }
+
+  // For writing only: a group of words, each of literals and perhaps a
+  // \b, up to its ")" at i_, kept as its text (Node::textWords).
+  bool textWords(const Flags& inner, Node& n) {
+    if (inner.extended) return false;
+    std::size_t k = i_, words = 0, literals = 0;
+    for (;; ++words) {
+      const std::size_t word = k;
+      k = literalsEnd(k, literals);
+      if (k == word) return false;
+      if (p_.substr(k, 2) == "\\b") k += 2;
+      if (k >= p_.size() || p_[k] != '|') break;
+      ++k;
+    }
+    if (++words < kFewestTextWords || k >= p_.size() || p_[k] != ')') return false;
+    n.textWords = tree_.textWords = true;
+    n.item = p_.substr(i_, k - i_);
+    i_ = k;
+    return true;
+  }
+  // Fewer words are read as nodes, as they cost little.
+  static constexpr std::size_t kFewestTextWords = 4;
 
   // Blanks and comments, skipped in extended mode.
   void blanks(const Flags& flags) {
@@ -859,6 +923,10 @@ class Parser {
     // Made in place: the nested levels read into scratch of their own.
     Node& n = add(seq, kind, flags);
     n.capturing = capturing, n.atomic = atomic, n.behind = behind, n.negative = negative;
+    if (reading_ == Reading::kForWriting && kind == Node::kGroup && textWords(inner, n)) {
+      ++i_;  // ")"
+      return true;
+    }
     if (!alternatives(inner, n.alternatives, depth + 1) || i_ >= p_.size()) return false;
     ++i_;  // ")"
     return true;
@@ -990,25 +1058,26 @@ class Parser {
   std::size_t i_ = 0;
   Tree& tree_;
   const ItemProbe& probe_;
+  Reading reading_;
   Scratch& scratch_;
 };
 
 }  // namespace
 
-std::optional<Tree> Parse(std::string_view pattern, const ItemProbe& probe) {
+std::optional<Tree> Parse(std::string_view pattern, const ItemProbe& probe, Reading reading) {
   Tree tree;
   tree.arena.Expect(pattern.size());
-  if (!Parser(pattern, tree, probe).read()) return std::nullopt;
+  if (!Parser(pattern, tree, probe, reading).read()) return std::nullopt;
   return tree;
 }
 
-ParsedPattern::ParsedPattern(std::string text, const ItemProbe& probe)
+ParsedPattern::ParsedPattern(std::string text, const ItemProbe& probe, Reading reading)
     : body_(std::make_unique<Body>()) {
   body_->text = std::move(text);
   body_->probe = &probe;
   Tree tree;
   tree.arena.Expect(body_->text.size());
-  Parser parser(body_->text, tree, probe);
+  Parser parser(body_->text, tree, probe, reading);
   if (parser.read()) {
     body_->tree = std::move(tree);
   } else {

@@ -228,6 +228,11 @@ struct Node {
   // starts, one of First(): what takes one, and a look-ahead whose content
   // does (which takes none).
   bool needs = false;
+  // kGroup, in a tree read for writing only (Reading::kForWriting): its
+  // alternatives are words of literals, each perhaps followed by \b, and
+  // stand in `item` as the text between its parentheses (TextWords reads
+  // them) rather than as nodes; `alternatives` is empty.
+  bool textWords = false;
 
  private:
   // Here, not beside the set they describe, to fill what would be padding.
@@ -288,6 +293,23 @@ static_assert(sizeof(void*) != 8 || sizeof(Node) <= 96, "a node outgrew its 96 b
 // A tree goes with its arena, without a walk over its nodes.
 static_assert(std::is_trivially_destructible_v<Node> && std::is_trivially_copyable_v<Node>);
 
+// A word of a group read as text (Node::textWords): its literals, each a
+// character or a backslash and the punctuation it stands for, and whether
+// a \b follows them.
+struct TextWord {
+  std::string_view text;
+  bool boundary = false;
+  bool escaped = false;  // a backslash among its literals
+  std::size_t size() const { return escaped ? atoms() : text.size(); }
+  // Its k-th literal as written.
+  std::string_view atom(std::size_t k) const;
+
+ private:
+  std::size_t atoms() const;
+};
+// The words of such a group, in order.
+std::vector<TextWord> TextWords(std::string_view item);
+
 inline const Node* Sequence::end() const { return nodes_ + size_; }
 inline const Node& Sequence::operator[](std::size_t i) const { return nodes_[i]; }
 
@@ -313,12 +335,23 @@ struct Tree {
   // bound.
   bool unboundedGroup = false, lazyUnbounded = false;
   std::size_t nodes = 0;  // made by the parser, at every depth
+  // Read for writing only, with groups of words as text (Node::textWords):
+  // only the adapter may read it, as no walk looks into such a group.
+  bool textWords = false;
   Arena arena;
 };
 
+// How much of a pattern is read into nodes. Compiling a rule needs no more
+// than the adapter reads; the facts are learnt later, from a tree read
+// whole, when the rule's state is first entered, and most states of a
+// lexer never are. A word list of thousands of words is a node per
+// character, hundreds of kilobytes that a compile made and dropped at once.
+enum class Reading : uint8_t { kWhole, kForWriting };
+
 // Parses a pattern; nullopt for what the reader does not know, which the
 // engine is then never given (Adapt refuses it).
-std::optional<Tree> Parse(std::string_view pattern, const ItemProbe& probe);
+std::optional<Tree> Parse(std::string_view pattern, const ItemProbe& probe,
+                          Reading reading = Reading::kWhole);
 
 // Where the search of a look-ahead may remember, for the text it runs on,
 // the states it has failed from and those it has held from (rewrite.cpp
@@ -365,7 +398,7 @@ struct MemoPoints {
 // the tree's views into the text valid.
 class ParsedPattern {
  public:
-  ParsedPattern(std::string text, const ItemProbe& probe);
+  ParsedPattern(std::string text, const ItemProbe& probe, Reading reading = Reading::kWhole);
   std::string_view Text() const { return body_->text; }
   // Null when the reader does not know the pattern; then UnreadAt is the
   // offset at which it stopped.
