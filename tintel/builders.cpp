@@ -286,6 +286,7 @@ class IncludeMutator : public MutatorImpl, public LexerMutator {
                 included.end());
     return {};
   }
+  std::string_view Included() const override { return state_; }
 
  private:
   std::string state_;

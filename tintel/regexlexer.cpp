@@ -188,10 +188,22 @@ RegexLexer::RegexLexer(tintel::Config config, tintel::Rules rules)
 namespace {
 std::atomic<uint64_t> lexersMade{0};
 
-// The largest tree of the start state kept from the compile to its first
-// entry. Most have a few dozen nodes; a word list of thousands of words has
-// a node per character, megabytes that the next list could not reuse.
-constexpr std::size_t kKeptTreeNodes = 8192;
+// The states a text enters at once: the start state and those it
+// includes, whose rules expansion copies into it.
+std::vector<std::string_view> enteredAtOnce(const CompiledRules& rules) {
+  std::vector<std::string_view> states{"root"};
+  for (std::size_t i = 0; i < states.size(); ++i) {
+    const auto it = rules.find(std::string(states[i]));
+    if (it == rules.end()) continue;
+    for (const auto& rule : it->second) {
+      const LexerMutator* m = rule->Mutator.AsLexerMutator();
+      const std::string_view included = m ? m->Included() : std::string_view();
+      if (!included.empty() && std::find(states.begin(), states.end(), included) == states.end())
+        states.push_back(included);
+    }
+  }
+  return states;
+}
 
 void learn(CompiledRule& rule, const platform::regex::ParsedPattern& parsed) {
   rule.facts = platform::regex::Facts::Learn(parsed);
@@ -252,38 +264,35 @@ Status RegexLexer::compile() const {
   build();
   std::lock_guard lock(mu_);
   if (compiled_.load(std::memory_order_relaxed)) return {};
+  const std::vector<std::string_view> entered = enteredAtOnce(rules_);
   for (const auto& [state, list] : rules_) {
     for (std::size_t i = 0; i < list.size(); ++i) {
       CompiledRule& rule = *list[i];
       if (rule.Regexp) continue;
       const std::string unanchored = unanchoredPattern(rule);
-      // The start state's rules are read whole, as the call that compiles
-      // enters it next. The others are read only as far as the adapter
-      // needs (a word list as its text, not a node per character) and
-      // learnt when their state is first entered, from the text as
-      // rewritten: most states of a lexer are never entered by a text,
-      // and their word lists' trees were most of the pages a first use
-      // faulted in (SCSS's property names, 590 KB of nodes).
-      const bool start = state == "root";
-      auto parsed = std::make_unique<platform::regex::ParsedPattern>(platform::regex::Rewritten(
+      // The rules of the states a text enters at once are read whole and
+      // learnt now, while their tree's pages are warm; the tree goes, so
+      // that the next rule's reuses them. The others are read only as far
+      // as the adapter needs (a word list as its text, not a node per
+      // character) and learnt when their state is first entered: most
+      // states of a lexer are never entered by a text, and their word
+      // lists' trees were most of the pages a first use faulted in (SCSS's
+      // property names, 590 KB of nodes).
+      const bool atOnce = std::find(entered.begin(), entered.end(), state) != entered.end();
+      const platform::regex::ParsedPattern parsed = platform::regex::Rewritten(
           unanchored, platform::regex::EngineProbe(),
-          start ? platform::regex::Reading::kWhole : platform::regex::Reading::kForWriting));
+          atOnce ? platform::regex::Reading::kWhole : platform::regex::Reading::kForWriting);
       // A rule whose token is its whole match, and that changes no state
       // by what it took, reads none of its groups.
       const bool readsGroups = (rule.Type && !rule.Type.Type()) || rule.Mutator;
-      auto re = platform::regex::Pattern::CompileAnchored(*parsed, /*jit=*/false, readsGroups);
+      auto re = platform::regex::Pattern::CompileAnchored(parsed, /*jit=*/false, readsGroups);
       if (!re) return Fail(fmt::format("failed to compile rule {}.{}: {}", state, i, re.error()));
       maxCaptures_ = std::max(maxCaptures_, (*re)->CaptureCount());
       rule.Regexp = std::move(*re);
-      const platform::regex::Tree* tree = parsed->tree();
-      if (!start) {
-        if (parsed->Text() != unanchored) rule.rewritten = std::string(parsed->Text());
-      } else if (tree && tree->nodes > kKeptTreeNodes) {
-        // A long word list's tree is read now, while its pages are warm,
-        // and goes, so that the next list's reuses them.
-        learn(rule, *parsed);
-      } else {
-        rule.parsed = std::move(parsed);
+      if (atOnce) {
+        learn(rule, parsed);
+      } else if (parsed.Text() != unanchored) {
+        rule.rewritten = std::string(parsed.Text());
       }
     }
   }
@@ -332,12 +341,9 @@ void RegexLexer::prepare(LexerState::StateTable& table) const {
     if (rule->prepared) continue;
     rule->prepared = true;
     if (!rule->learnt) {
-      if (!rule->parsed)
-        rule->parsed = std::make_unique<platform::regex::ParsedPattern>(
-            rule->rewritten.empty() ? unanchoredPattern(*rule) : std::move(rule->rewritten),
-            platform::regex::EngineProbe());
-      learn(*rule, *rule->parsed);
-      rule->parsed.reset();
+      learn(*rule, platform::regex::ParsedPattern(
+                       rule->rewritten.empty() ? unanchoredPattern(*rule) : std::move(rule->rewritten),
+                       platform::regex::EngineProbe()));
       rule->rewritten = std::string();
     }
     if (rule->facts.Remembered()) rule->memoSlot = memoSlots_++;

@@ -116,6 +116,8 @@ class LexerMutator {
   virtual ~LexerMutator() = default;
   virtual Status MutateLexer(CompiledRules& rules, const std::string& state,
                              std::size_t index) const = 0;
+  // The state whose rules it puts in its place, if it is an include.
+  virtual std::string_view Included() const { return {}; }
 };
 
 class Mutator {
@@ -156,14 +158,12 @@ struct CompiledRule {
   tintel::Mutator Mutator;
   std::unique_ptr<platform::regex::Pattern> Regexp;
   std::string flags;
-  // The tree Regexp was compiled from, kept for a rule of the start state
-  // until the facts and the work bound are read from it when that state is
-  // first entered, so that its pattern is not parsed again (the facts'
-  // parts and probes are patterns of their own, regex/facts.h). A long
-  // pattern's is read at compile; another state's rule is parsed again
-  // when its state is first entered, from `rewritten` where the rewrite
-  // (regex/rewrite.h) changed its pattern, which then need not run again.
-  std::unique_ptr<platform::regex::ParsedPattern> parsed;
+  // The facts and the work bound of a rule of the states a text enters at
+  // once (the start state and those it includes) are read as it compiles,
+  // from the tree Regexp was compiled from. Another state's rule is parsed
+  // again when its state is first entered, from `rewritten` where the
+  // rewrite (regex/rewrite.h) changed its pattern, which then need not run
+  // again.
   std::string rewritten;
   // What is known of where the rule can match, learnt when its state is
   // first prepared.

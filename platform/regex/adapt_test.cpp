@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/regex/adapt.h"
 #include "platform/regex/pattern.h"
 #include "platform/regex/testing/facts.h"
 #include "platform/regex/rewrite.h"
@@ -128,6 +129,42 @@ TEST(AdaptTest, WordListsBecomeTriesThatChooseAsTheFlatListDoes) {
     }
   }
   EXPECT_EQ(compared, 300 * 2 * 5 * 20);
+}
+
+// A rule outside the start state is compiled from a tree that holds its
+// word lists as text; what is written must be what the whole tree gives.
+TEST(AdaptTest, WordsReadAsTextAreWrittenAsTheirNodesAre) {
+  struct Case {
+    const char* pattern;
+    bool asText;  // whether a group of it is read as text
+  } cases[] = {
+      {"(abc|abd|b|ab)\\b", true},    // a trie, ending in \w before a boundary
+      {"\\b(abc|def|ghi|jkl)", true},  // beginning in one after a boundary
+      {"(?:all\\b|al\\b|a\\b|\\?\\b|x)", true},  // boundaries after words, one after a "?"
+      {"(a\\-b|\\_x|c\\.d|e\\|f)\\b", true},  // escaped punctuation, "\\_" a letter of \w
+      {"\\b(\\_a|\\_b|\\_c|\\_d)", true},
+      {"(?i)(Ab|ab|Ac|ad)", true},
+      {"(ab|cd|ef|gh)+x", true},
+      {"(?<name>ab|cd|ef|gh)\\b", true},  // named: no trie
+      {"(a b|c#d|e|f)\\b", true},       // words a trie does not hold
+      {"(ab|cd|ef|gh)(x|y)*\\2", true},  // rewritten, so read whole
+      {"(abc|abd|b)", false},             // too few words to matter
+      {"(?x)(ab|cd|ef|gh)", false},       // extended: blanks could stand between
+      {"(ab||cd|ef)", false},             // an empty word
+      {"(ab\\bc|cd|ef|gh)", false},      // a boundary inside a word
+      {"(?=(aa|bb|cc|dd))", true},        // the group inside the look-ahead
+      {"(ab|cd|ef|g[h])", false},
+  };
+  for (const Case& c : cases) {
+    const std::string pattern = std::string("(?m)(?:") + c.pattern + ")";
+    const ParsedPattern whole = Rewritten(pattern, EngineProbe());
+    const ParsedPattern text = Rewritten(pattern, EngineProbe(), Reading::kForWriting);
+    ASSERT_TRUE(whole.tree() && text.tree()) << c.pattern;
+    EXPECT_EQ(Parse(pattern, EngineProbe(), Reading::kForWriting)->textWords, c.asText)
+        << c.pattern;
+    for (const Remember r : {Remember::kNo, Remember::kFailures, Remember::kFailuresAndHolds})
+      EXPECT_EQ(Adapt(text, r), Adapt(whole, r)) << c.pattern;
+  }
 }
 
 // What the engine refuses gives its own message; what it would accept but

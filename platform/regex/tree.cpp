@@ -570,14 +570,7 @@ namespace {
 std::size_t atomLength(std::string_view text, std::size_t k) { return text[k] == '\\' ? 2 : 1; }
 }  // namespace
 
-std::size_t TextWord::atoms() const {
-  std::size_t count = 0;
-  for (std::size_t k = 0; k < text.size(); k += atomLength(text, k)) ++count;
-  return count;
-}
-
-std::string_view TextWord::atom(std::size_t k) const {
-  if (!escaped) return text.substr(k, 1);
+std::string_view TextWord::escapedAtom(std::size_t k) const {
   std::size_t at = 0;
   for (; k > 0; --k) at += atomLength(text, at);
   return text.substr(at, atomLength(text, at));
@@ -587,18 +580,21 @@ std::vector<TextWord> TextWords(std::string_view item) {
   std::vector<TextWord> words;
   TextWord w;
   std::size_t from = 0;
-  for (std::size_t k = 0;; k += atomLength(item, k)) {
-    if (k < item.size() && item[k] != '|' && item.substr(k, 2) != "\\b") {
+  for (std::size_t k = 0;;) {
+    const bool boundary = k + 1 < item.size() && item[k] == '\\' && item[k + 1] == 'b';
+    if (k < item.size() && item[k] != '|' && !boundary) {
       w.escaped = w.escaped || item[k] == '\\';
+      ++w.literals;
+      k += atomLength(item, k);
       continue;
     }
     w.text = item.substr(from, k - from);
-    w.boundary = k < item.size() && item[k] == '\\';
-    if (w.boundary) k += 2;
+    w.boundary = boundary;
     words.push_back(w);
     w = TextWord();
-    from = k + 1;
-    if (k >= item.size()) return words;
+    k += boundary ? 3 : 1;  // past the "|" too
+    from = k;
+    if (k > item.size()) return words;
   }
 }
 

@@ -298,14 +298,17 @@ static_assert(std::is_trivially_destructible_v<Node> && std::is_trivially_copyab
 // a \b follows them.
 struct TextWord {
   std::string_view text;
+  uint32_t literals = 0;
   bool boundary = false;
   bool escaped = false;  // a backslash among its literals
-  std::size_t size() const { return escaped ? atoms() : text.size(); }
-  // Its k-th literal as written.
-  std::string_view atom(std::size_t k) const;
+  std::size_t size() const { return literals; }
+  // Its k-th literal as written; a trie asks for each at every level.
+  std::string_view atom(std::size_t k) const {
+    return escaped ? escapedAtom(k) : std::string_view(text.data() + k, 1);
+  }
 
  private:
-  std::size_t atoms() const;
+  std::string_view escapedAtom(std::size_t k) const;
 };
 // The words of such a group, in order.
 std::vector<TextWord> TextWords(std::string_view item);
