@@ -319,7 +319,13 @@ class Facts {
   bool followShared_ = false;  // the rest may begin with a character of the run outside ASCII
   std::bitset<128> run_, runFirst_, follow_, second_;
   std::shared_ptr<const ClassProbe> runProbe_, runFirstProbe_;
-  std::array<bool, 128> runIn_{}, wholeIn_{};  // run_ and whole_ as tables, for the reading loop
+  // run_ and whole_ as tables, for the reading loop; shared by every rule
+  // whose set is the same (Table), as most rules have neither and a
+  // lexer's hundreds of rules are each a page's sixteenth smaller.
+  static constexpr std::array<bool, 128> kNoTable{};
+  const std::array<bool, 128>* runIn_ = &kNoTable;
+  const std::array<bool, 128>* wholeIn_ = &kNoTable;
+  static const std::array<bool, 128>* Table(const std::bitset<128>& set);
   std::shared_ptr<const ClassProbe> firstProbe_;  // an alternation of the first items
   // The lazy body: its opener as a pattern of its own, the opener's shortest
   // and longest match, and whether the body takes newlines too.

@@ -1,7 +1,12 @@
 // Learning a rule's facts: the pattern as the engine compiles it, its tree
 // handed on from the compile, and each family of facts read from the tree
 // by its own file (facts_reader.h lists them).
+#include <array>
+#include <bitset>
 #include <cassert>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
 
 #include "platform/regex/facts.h"
 #include "platform/regex/facts_reader.h"
@@ -44,9 +49,23 @@ Facts Facts::Learn(const ParsedPattern& rewritten) {
   read.requiredText();
   read.requiredClass();
   read.firstOutsideAscii();
-  for (std::size_t c = 0; f.hasRun_ && c < 128; ++c) f.runIn_[c] = f.run_[c];
-  for (std::size_t c = 0; f.wholeRun_ && c < 128; ++c) f.wholeIn_[c] = f.whole_[c];
+  if (f.hasRun_) f.runIn_ = Table(f.run_);
+  if (f.wholeRun_) f.wholeIn_ = Table(f.whole_);
   return f;
+}
+
+const std::array<bool, 128>* Facts::Table(const std::bitset<128>& set) {
+  // Lexers compile on the threads that first use them, each under its own
+  // lock; the tables live as long as the process, a few hundred at most.
+  static std::mutex mu;
+  static std::unordered_map<std::bitset<128>, std::unique_ptr<std::array<bool, 128>>> tables;
+  std::lock_guard lock(mu);
+  auto& table = tables[set];
+  if (!table) {
+    table = std::make_unique<std::array<bool, 128>>();
+    for (std::size_t c = 0; c < 128; ++c) (*table)[c] = set[c];
+  }
+  return table.get();
 }
 
 }  // namespace platform::regex

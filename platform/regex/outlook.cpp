@@ -272,7 +272,7 @@ std::size_t Outlook::runEnd(const Facts& f, std::size_t pos, bool* wide) {
   const std::size_t size = text_.size();
   std::size_t end = f.hasRunFirst_ ? pos + 1 : pos;
   // An ASCII character the loop stops at is outside the run.
-  while ((end = asciiRunEnd(text, end, size, f.runIn_)) < size && text[end] >= 128 &&
+  while ((end = asciiRunEnd(text, end, size, *f.runIn_)) < size && text[end] >= 128 &&
          holds(f.run_, f.runProbe_.get(), end, false)) {
     if (wide) *wide = true;
     ++end;
@@ -286,7 +286,7 @@ std::size_t Outlook::WholeRunEnd(const Facts& f, std::size_t pos) {
   const std::size_t most =
       f.wholeMax_ == kMany || f.wholeMax_ >= size - pos ? size : pos + f.wholeMax_;
   std::size_t end = pos;
-  while ((end = asciiRunEnd(text, end, most, f.wholeIn_)) < most && text[end] >= 128) {
+  while ((end = asciiRunEnd(text, end, most, *f.wholeIn_)) < most && text[end] >= 128) {
     bool in = false;
     for (const auto& probe : f.wholeProbes_) {
       if (!probe->compiled()) return kUnknown;
