@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdio>
 #include <expected>
 #include <optional>
 #include <span>
@@ -26,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/regex/memo.h"
 #include "platform/regex/tree.h"
 
 namespace platform::regex {
@@ -217,6 +219,7 @@ class Writer {
   }
 
   std::string Run(const Tree& tree) {
+    tree_ = &tree;
     alternatives(tree.alternatives);
     out_.append(p_.substr(at_));
     return std::move(out_);
@@ -237,7 +240,9 @@ class Writer {
 
   void node(const Sequence& seq, std::size_t k) {
     const Node& n = seq[k];
-    if (looks_ && std::find(looks_->begin(), looks_->end(), &n) != looks_->end())
+    if (looks_ && std::find(looks_->begin(), looks_->end(), &n) != looks_->end() &&
+        std::none_of(unlooked_.begin(), unlooked_.end(),
+                     [&](const auto& r) { return n.begin >= r.first && n.begin < r.second; }))
       replace(n.begin, n.begin, "(?C)");
     switch (n.kind) {
       case Node::kChar:
@@ -279,7 +284,7 @@ class Writer {
         }
         if (memo_) {
           for (std::size_t i = 0; i < memo_->loops.size(); ++i)
-            if (memo_->loops[i].begin == n.begin) return rememberingLoop(n, i);
+            if (memo_->loops[i].begin == n.begin) return rememberingLoop(seq, k, i);
           if (!memo_->lines.empty()) return withLines(n);
         }
         alternatives(n.alternatives);
@@ -304,24 +309,92 @@ class Writer {
   static std::string callout(std::size_t point, uint32_t which) {
     return "(?C" + std::to_string(MemoCallout(point, which)) + ")";
   }
-  std::string leave(std::size_t point) const {
-    return "|" + callout(point, kLeaveCallout) + (holds_ ? "(*ACCEPT)" : "(*F)");
+  std::string leave(std::size_t point, uint32_t which = kLeaveCallout) const {
+    return "|" + callout(point, which) + (holds_ ? "(*ACCEPT)" : "(*F)");
   }
 
   // A memo point: `(?:A|B)*` becomes `(?:(?Center)(?:A|B)|(?Cleave)(*F))*`
   // (`(?:A)*` becomes `(?:(?Center)A|(?Cleave)(*F))*`),
   // whose last alternative is tried once every way on through the others
-  // has failed; it holds where the state is known to, with (*ACCEPT). A
-  // loop that runs to a character has a callout after it too, where the
-  // rest of the search is tried from each of its states.
-  void rememberingLoop(const Node& n, std::size_t i) {
+  // has failed; it holds where the state is known to, with (*ACCEPT).
+  void rememberingLoop(const Sequence& seq, std::size_t k, std::size_t i) {
+    const Node& n = seq[k];
+    if (memo_->loops[i].closerFirst && n.alternatives.size() == 1 &&
+        run(n.alternatives[0].front()) && k + 1 < seq.size() && run(seq[k + 1]))
+      return closersLoop(seq, k, i);
     // A body of one alternative needs no group of its own.
     const bool group = n.alternatives.size() > 1;
     replace(n.begin + 3, n.begin + 3, callout(i, kEnterCallout) + (group ? "(?:" : ""));
     alternatives(n.alternatives);
     replace(n.end - 1, n.end - 1, (group ? ")" : "") + leave(i));
-    if (memo_->loops[i].closerFirst)
-      replace(n.quantifiedEnd, n.quantifiedEnd, callout(i, kOnCallout));
+  }
+
+  // A body of any character, `(?:R(?!G)])*?R` with R its run to a closer
+  // (`[^]]*+`) and G the guard, is written with the run first, as
+  // `S E(?:(?!G)]S E|(?Cleave)(*F))*?R`: the same matches, tried in the same
+  // order, and a state where each repetition ends, which is where the lazy
+  // loop tries what follows it first. E enters the state: `(?Center)` where
+  // nothing is held, or `(?>(?Center)|(?Cknown)(*ACCEPT))`, whose second
+  // callout, asked when the state is known, holds where it held. S is R, or
+  // where only some characters may follow a closer there (memo.h), the run
+  // past the closers of any level that none follows: the ends it leaves
+  // out fail at their first character, and the guard's closer, which blanks
+  // and an opener follow, is never among them (the repeat can begin with
+  // those). Its R after the loop then takes nothing.
+  // Where the form looks at the deadline, E looks instead before what a
+  // repetition passes once: the runs, the closer's reference, and the
+  // guard's nodes up to its first that repeats (its blanks). A later node
+  // of the guard may be tried again as those give back, and keeps its look.
+  void closersLoop(const Sequence& seq, std::size_t k, std::size_t i) {
+    const Node& n = seq[k];
+    const Sequence& body = n.alternatives[0];
+    const Node& after = seq[k + 1];
+    std::string skip = pastClosers(memo_->loops[i]);
+    if (skip.empty()) skip = p_.substr(after.begin, after.quantifiedEnd - after.begin);
+    const std::string enter = holds_
+                                  ? "(?>" + callout(i, kEnterCallout) + leave(i, kOnCallout) + ")"
+                                  : callout(i, kEnterCallout);
+    unlooked_.assign({{body.front().begin, body.front().quantifiedEnd},
+                      {after.begin, k + 4 < seq.size() ? seq[k + 4].begin : after.quantifiedEnd}});
+    if (body.size() > 1 && body[1].kind == Node::kLook) {
+      const Sequence& guard = body[1].alternatives[0];
+      std::size_t once = 0;
+      while (once < guard.size() && guard[once].min == guard[once].max) ++once;
+      unlooked_.push_back({guard.front().begin, once < guard.size() ? guard[once].quantifiedEnd
+                                                                    : guard.back().quantifiedEnd});
+    }
+    replace(n.begin, body.front().quantifiedEnd, skip + enter + "(?:");
+    for (std::size_t j = 1; j < body.size(); ++j) node(body, j);
+    replace(n.end - 1, n.end - 1, skip + enter + leave(i));
+  }
+
+  static bool run(const Node& n) {
+    return n.kind == Node::kChar && n.isClass && n.greed == Node::kPossessive && n.max == kMany;
+  }
+
+  // What takes a body to the next closer (of any level) that a character
+  // that may begin the rest follows: `(?:[^]]++|](?!=*+][F]))*+` for
+  // Lua's. Empty where every closer may be followed so.
+  std::string pastClosers(const MemoPoints::Loop& l) const {
+    const Follow follow = ClosersFollowedBy(*tree_, l);
+    if (!follow) return "";
+    const auto hex = [](char32_t c) {
+      char out[16];
+      std::snprintf(out, sizeof out, "\\x{%x}", static_cast<unsigned>(c));
+      return std::string(out);
+    };
+    std::string may;
+    for (std::size_t c = 0; c < 128; ++c) {
+      if (!(*follow)[c]) continue;
+      std::size_t to = c;
+      while (to + 1 < 128 && (*follow)[to + 1]) ++to;
+      may += hex(c) + (to > c ? "-" + hex(to) : "");
+      c = to;
+    }
+    may += "\\x{80}-\\x{10ffff}";
+    const std::string first = hex(l.closerFirst);
+    return "(?:[^" + first + "]++|" + first + "(?!" + hex(l.closerLevel) + "*+" +
+           hex(l.closerLast) + "[" + may + "]))*+";
   }
 
   // A line's guard `(?!G)` before `.*$` becomes a callout that reads what
@@ -451,6 +524,10 @@ class Writer {
   const std::vector<const Node*>* looks_;
   const MemoPoints* memo_;
   bool holds_;
+  const Tree* tree_ = nullptr;
+  // Where nodes begin that are written with no look before them where the
+  // form looks (closersLoop).
+  std::vector<std::pair<std::size_t, std::size_t>> unlooked_;
   std::string out_;
   std::size_t at_ = 0;  // the pattern is written up to here
   mutable const Node* listAsked_ = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <utility>
+#include <vector>
 
 #include "platform/budget.h"
 
@@ -21,7 +22,47 @@ bool startsAt(const Alternatives& alts) {
 // state within it is reached alike whatever the count of repetitions.
 bool countsAlike(const Node& n) { return n.min <= 1 && (n.max == 1 || n.max == kMany); }
 
+using Place = std::pair<const Sequence*, std::size_t>;
+
+// The nodes from the top of the alternatives to the group that begins at
+// `begin`, each by the sequence it stands in and its place there.
+bool pathTo(const Alternatives& alts, uint32_t begin, std::vector<Place>& path) {
+  for (const Sequence& seq : alts)
+    for (std::size_t k = 0; k < seq.size(); ++k) {
+      const Node& n = seq[k];
+      if (begin < n.begin || begin >= n.end) continue;
+      path.emplace_back(&seq, k);
+      if ((n.kind == Node::kGroup && n.begin == begin) || pathTo(n.alternatives, begin, path))
+        return true;
+      path.pop_back();
+    }
+  return false;
+}
+
 }  // namespace
+
+// The bracket ends with its closer (the loop, the run to the closer, and
+// the closer's three nodes), so what follows a closer is what follows the
+// bracket: further repetitions of the groups around it and the rest of
+// each sequence they stand in, out to the look-ahead, whose end holds.
+Follow ClosersFollowedBy(const Tree& tree, const MemoPoints::Loop& l) {
+  std::vector<Place> path;
+  if (!l.closerFirst || !pathTo(tree.alternatives, l.begin, path)) return std::nullopt;
+  const auto [bracket, k] = path.back();
+  if (bracket->size() != k + 5 || !(*bracket)[k + 2].isLiteral ||
+      (*bracket)[k + 2].literal != l.closerFirst || !(*bracket)[k + 4].isLiteral ||
+      (*bracket)[k + 4].literal != l.closerLast)
+    return std::nullopt;
+  std::bitset<128> first;
+  for (std::size_t i = path.size() - 1; i-- > 0;) {
+    const auto [seq, at] = path[i];
+    const Node& n = (*seq)[at];
+    if (n.kind != Node::kGroup) return std::nullopt;
+    if (n.max > 1) first |= n.InnerFirst();
+    if (!FirstOf(*seq, at + 1, first)) return first;
+  }
+  return std::nullopt;
+}
 
 bool OnlyRefersWithin(const Alternatives& alts, const Sequence& alt) {
   const std::size_t from = alt.front().begin, to = alt.back().quantifiedEnd;
@@ -117,11 +158,13 @@ class Memo::Table {
   std::vector<Closers*> closers;               // by loop, those its states are known by
 };
 
-// The closers of one kind that a loop's body ends at, by level and then in
-// order of place: those of level L are at[from[L]] to at[from[L + 1]].
-// `last`: where the last one asked about stands in them.
+// The closers of one kind that a loop's body may end at (what follows
+// them may begin the rest), by level and then in order of place: those of
+// level L are at[from[L]] to at[from[L + 1]]. `last`: where the last one
+// asked about stands in them.
 struct Memo::Closers {
   char32_t kind[3] = {};
+  Follow follow;
   bool held = false;  // false where there was no room for them
   std::vector<uint32_t> at, from;
   std::size_t last = 0;
@@ -162,14 +205,16 @@ Memo::Table& Memo::Try(const void* pattern) {
 }
 
 // Calls f(place, level) for each closer of a loop's body in the subject
-// whose level a state can be known by.
+// whose level a state can be known by, and that may end the body.
 template <typename F>
-void eachCloser(std::u32string_view s, const MemoPoints::Loop& l, F f) {
+void eachCloser(std::u32string_view s, const MemoPoints::Loop& l, const Follow& follow, F f) {
   for (std::size_t i = 0; i < s.size(); ++i) {
     if (s[i] != l.closerFirst) continue;
     std::size_t j = i + 1;
     while (j < s.size() && s[j] == l.closerLevel) ++j;
-    if (j < s.size() && s[j] == l.closerLast && j - i - 1 < kMostLevel) f(i, j - i - 1);
+    if (j < s.size() && s[j] == l.closerLast && j - i - 1 < kMostLevel &&
+        MayFollow(follow, s, j + 1))
+      f(i, j - i - 1);
   }
 }
 
@@ -177,38 +222,39 @@ void eachCloser(std::u32string_view s, const MemoPoints::Loop& l, F f) {
 // cannot be held. Read once per subject: counted first, and charged for
 // before they are kept (at most one begins at each character: "]]]" holds
 // two).
-Memo::Closers* Memo::closers(const MemoPoints::Loop& l) {
+Memo::Closers* Memo::closers(const MemoPoints::Loop& l, const Follow& follow) {
   const char32_t kind[3] = {l.closerFirst, l.closerLevel, l.closerLast};
   for (const auto& c : closersOf_)
-    if (std::equal(kind, kind + 3, c->kind)) return c->held ? &*c : nullptr;
+    if (std::equal(kind, kind + 3, c->kind) && c->follow == follow) return c->held ? &*c : nullptr;
   Closers& c = *closersOf_.emplace_back(std::make_unique<Closers>());
   std::copy(kind, kind + 3, c.kind);
+  c.follow = follow;
   const std::u32string_view s = subject_;
   if (s.size() >= UINT32_MAX) return nullptr;
   std::size_t n = 0, levels = 0;
-  eachCloser(s, l, [&](std::size_t, std::size_t level) {
+  eachCloser(s, l, follow, [&](std::size_t, std::size_t level) {
     ++n;
     levels = std::max(levels, level + 1);
   });
   if (!take((n + levels + 1) * sizeof(uint32_t))) return nullptr;
   c.held = true;
   c.from.assign(levels + 1, 0);
-  eachCloser(s, l, [&](std::size_t, std::size_t level) { ++c.from[level + 1]; });
+  eachCloser(s, l, follow, [&](std::size_t, std::size_t level) { ++c.from[level + 1]; });
   for (std::size_t k = 1; k <= levels; ++k) c.from[k] += c.from[k - 1];
   c.at.resize(n);
   std::vector<uint32_t> next(c.from.begin(), c.from.end() - 1);
-  eachCloser(s, l, [&](std::size_t at, std::size_t level) {
+  eachCloser(s, l, follow, [&](std::size_t at, std::size_t level) {
     c.at[next[level]++] = static_cast<uint32_t>(at);
   });
   return &c;
 }
 
-MemoState Memo::State(Table& t, std::size_t loop, const MemoPoints::Loop& l, std::size_t at,
-                      std::size_t level) {
+MemoState Memo::State(Table& t, std::size_t loop, const MemoPoints::Loop& l, const Follow& follow,
+                      std::size_t at, std::size_t level) {
   if (level >= kMostLevel) return {};
   if (l.closerFirst) {
     if (t.closers.size() <= loop) t.closers.resize(loop + 1);
-    Closers* c = t.closers[loop] ? t.closers[loop] : (t.closers[loop] = closers(l));
+    Closers* c = t.closers[loop] ? t.closers[loop] : (t.closers[loop] = closers(l, follow));
     if (!c) return {};
     if (level + 1 >= c->from.size()) return {MemoState::kNowhere};
     // The next closer of the level from `at` on: mostly the one asked about
@@ -308,8 +354,6 @@ bool LineFilled(std::u32string_view s, const MemoPoints::Line& l, std::size_t at
   return false;
 }
 
-bool Memo::Failed(Table& t, uint64_t state) { return known(t, state) == kFailed; }
-
 bool Memo::Enter(Table& t, uint64_t state) {
   if (known(t, state) != kNotKnown) return false;
   // A search through n closers has n states open at once: charged as they
@@ -330,6 +374,10 @@ bool Memo::Leave(Table& t, uint64_t state) {
     learn(t, state, false);
     return false;
   }
+  return Holds(t, state);
+}
+
+bool Memo::Holds(Table& t, uint64_t state) {
   if (known(t, state) != kHeld) return false;
   Held(t);
   return true;

@@ -46,10 +46,17 @@
 // nothing outside the look-ahead refers to one.
 // A body of any character can end at the closers of its level from the next
 // one on, and at no others (the guard keeps it from running past one that
-// blanks and an opener follow, which is a closer too), so its state is
-// known by where that next closer begins rather than by its own place: the
-// tries after names whose comments are never closed, or closed only near
-// the end, share their states too.
+// blanks and an opener follow, which is a closer too); and an end at a
+// closer that no character the rest of the look-ahead can begin with
+// follows fails there at once (ClosersFollowedBy). So its state is known by
+// where the next closer of its level begins that such a character follows,
+// rather than by its own place: the tries after names whose comments are
+// never closed, or closed only near the end, share their states too, and a
+// run of closers that cannot end the body is one state. The adapter has the
+// body's runs to a closer go past those closers (of any level) at once,
+// rather than one repetition a closer: the ends it leaves out all fail at
+// their first character, and the guard's closer, which blanks and an opener
+// follow, is never among them, as the repeat can begin with those.
 // An alternative beside the bracket that takes the rest of a line (`--.*$`)
 // has a state where its `.*` begins, known by where the line ends: `.` takes
 // any character but a line end and "$" holds nowhere before it, so the
@@ -63,9 +70,11 @@
 // rest as `(?:(?Center).*$|(?Cleave)(*F))`, whose last alternative the
 // engine tries once every way on from the state has failed (adapt.h); the
 // matcher's callouts ask a Memo (pattern.cpp).
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -82,6 +91,19 @@ namespace platform::regex {
 // path that leads to it: the look-ahead first, the groups within it, and
 // the repeat that holds `bracket` (one of its alternatives) last.
 bool Remembers(std::span<const Node* const> path, const Sequence& bracket);
+// What can follow a closer of a loop's bracket where the rest of its
+// look-ahead may still hold: the ASCII characters that can begin that rest,
+// every code point beyond ASCII taken as one that can. None where the rest
+// may hold with no character more, or the loop does not stand in `tree` as
+// the rewrite writes it: then every closer may end the body.
+using Follow = std::optional<std::bitset<128>>;
+Follow ClosersFollowedBy(const Tree& tree, const MemoPoints::Loop& l);
+// Whether the character at `at` can begin that rest (the end of the
+// subject cannot, where a character is needed).
+inline bool MayFollow(const Follow& f, std::u32string_view s, std::size_t at) {
+  return !f || (at < s.size() && (s[at] >= 128 || (*f)[s[at]]));
+}
+
 // Whether nothing in the alternatives outside `alt` refers to a group, and
 // nothing (a recursion, a verb, a condition) makes a match depend on more
 // than what groups took.
@@ -101,13 +123,13 @@ bool LineFilled(std::u32string_view s, const MemoPoints::Line& l, std::size_t at
                 std::size_t end);
 
 // A state of a memo point: where it stands (for a body known by its
-// closers, where the next one of its level begins) and the length of its
-// level.
+// closers, where the next one of its level that may end it begins) and the
+// length of its level.
 struct MemoState {
   enum What : uint8_t {
     kUnknown,  // not told apart in 64 bits, or no room: nothing is learnt
     kKnown,
-    kNowhere,  // no closer of its level is left in the text
+    kNowhere,  // no closer of its level that may end the body is left in the text
   } what = kUnknown;
   uint64_t bits = 0;
 };
@@ -136,9 +158,10 @@ class Memo {
   Table& Try(const void* pattern);
 
   // The state of loop `loop` (of MemoPoints::loops) of the table's pattern
-  // at `at`, whose level took `level` characters.
-  MemoState State(Table& t, std::size_t loop, const MemoPoints::Loop& l, std::size_t at,
-                  std::size_t level);
+  // at `at`, whose level took `level` characters; `follow`, what can follow
+  // its closers.
+  MemoState State(Table& t, std::size_t loop, const MemoPoints::Loop& l, const Follow& follow,
+                  std::size_t at, std::size_t level);
   // The state of the rest of a line from `at` on, for point `point` (a
   // line's number after the loops'): where the line ends, as `.*$` can end
   // nowhere else.
@@ -148,13 +171,13 @@ class Memo {
     return regex::LineFilled(subject_, l, at, lineEnd(at));
   }
 
-  // Whether a state is known to have failed.
-  bool Failed(Table& t, uint64_t state);
   // A state entered: false when it is known, and its repetition is not to
   // be tried.
   bool Enter(Table& t, uint64_t state);
   // Every way on from a state tried: true when it is known to hold.
   bool Leave(Table& t, uint64_t state);
+  // A state found known as it was entered: true when it held.
+  bool Holds(Table& t, uint64_t state);
   // The look-ahead held: the states still open are those it came through.
   void Held(Table& t);
 
@@ -162,7 +185,7 @@ class Memo {
   struct Closers;
   bool take(std::size_t bytes);
   void giveBack(std::size_t bytes);
-  Closers* closers(const MemoPoints::Loop& l);
+  Closers* closers(const MemoPoints::Loop& l, const Follow& follow);
   std::size_t lineEnd(std::size_t at);
   // What is known of a state (failed, held, or nothing), and learning it.
   uint8_t known(Table& t, uint64_t state);

@@ -184,7 +184,7 @@ TEST(MemoTest, RememberingLookAheadsChargeTheLeaseAndGiveItBack) {
   const std::u32string closers = U"function f --[[ x\n" + std::u32string(100'000, U']') + U"\n";
   constexpr std::size_t kStart = 1024;
   for (const std::u32string* text : {&std::as_const(names), &closers}) {
-    // Room, and too little for any of it.
+    // Room, and too little for most of it.
     for (const std::size_t total : {std::size_t{1} << 30, 4 * kStart}) {
       memory::Budget budget(total);
       std::optional<memory::Lease> lease = budget.Admit(kStart);
@@ -198,7 +198,7 @@ TEST(MemoTest, RememberingLookAheadsChargeTheLeaseAndGiveItBack) {
         ASSERT_EQ(got, want.substr(0, want.find(' ', 1))) << "at " << pos;
         most = std::max(most, lease->Bytes());
       }
-      EXPECT_EQ(most > kStart, total > 4 * kStart) << total;
+      if (total > 4 * kStart) EXPECT_GT(most, kStart);
       m.Remember(true);
       EXPECT_EQ(lease->Bytes(), kStart) << total;
       EXPECT_EQ(budget.Used(), kStart) << total;
