@@ -331,20 +331,22 @@ class Writer {
 
   // A body of any character, `(?:R(?!G)])*?R` with R its run to a closer
   // (`[^]]*+`) and G the guard, is written with the run first, as
-  // `S E(?:(?!G)]S E|(?Cleave)(*F))*?R`: the same matches, tried in the same
-  // order, and a state where each repetition ends, which is where the lazy
-  // loop tries what follows it first. E enters the state: `(?Center)` where
-  // nothing is held, or `(?>(?Center)|(?Cknown)(*ACCEPT))`, whose second
-  // callout, asked when the state is known, holds where it held. S is R, or
-  // where only some characters may follow a closer there (memo.h), the run
-  // past the closers of any level that none follows: the ends it leaves
-  // out fail at their first character, and the guard's closer, which blanks
-  // and an opener follow, is never among them (the repeat can begin with
-  // those). Its R after the loop then takes nothing.
+  // `E S(?:(?!G)]S E|(?Cleave)(*F))*?R`: the same matches, tried in the same
+  // order, with a state where each repetition ends, which is where the lazy
+  // loop tries what follows it first (the first state is entered before its
+  // run, so that a try that comes to it known goes no further). E enters
+  // the state: `(?Center)` where nothing is held, or `(?>(?Center)|(?Cknown)
+  // (*ACCEPT))`, whose second callout, asked when the state is known, holds
+  // where it held. S is R, or where the rest can begin after only some of
+  // the closers (memo.h), the run past the closers of any level after which
+  // it cannot: the ends it leaves out fail at their first character, and
+  // the guard's closer is never among them. R after the loop then takes
+  // nothing.
   // Where the form looks at the deadline, E looks instead before what a
   // repetition passes once: the runs, the closer's reference, and the
-  // guard's nodes up to its first that repeats (its blanks). A later node
-  // of the guard may be tried again as those give back, and keeps its look.
+  // guard's nodes up to its first that repeats (its blanks), a bounded
+  // number of scans between two looks. A later node of the guard may be
+  // tried again as those give back, and keeps its look.
   void closersLoop(const Sequence& seq, std::size_t k, std::size_t i) {
     const Node& n = seq[k];
     const Sequence& body = n.alternatives[0];
@@ -363,7 +365,7 @@ class Writer {
       unlooked_.push_back({guard.front().begin, once < guard.size() ? guard[once].quantifiedEnd
                                                                     : guard.back().quantifiedEnd});
     }
-    replace(n.begin, body.front().quantifiedEnd, skip + enter + "(?:");
+    replace(n.begin, body.front().quantifiedEnd, enter + skip + "(?:");
     for (std::size_t j = 1; j < body.size(); ++j) node(body, j);
     replace(n.end - 1, n.end - 1, skip + enter + leave(i));
   }
@@ -372,9 +374,10 @@ class Writer {
     return n.kind == Node::kChar && n.isClass && n.greed == Node::kPossessive && n.max == kMany;
   }
 
-  // What takes a body to the next closer (of any level) that a character
-  // that may begin the rest follows: `(?:[^]]++|](?!=*+][F]))*+` for
-  // Lua's. Empty where every closer may be followed so.
+  // What takes a body to the next closer (of any level) that what may
+  // begin the rest follows: `(?:[^]]++|](?!=*+][B]*+[F]))*+` for Lua's,
+  // with the blanks B and the characters F after them. Empty where every
+  // closer may be followed so.
   std::string pastClosers(const MemoPoints::Loop& l) const {
     const Follow follow = ClosersFollowedBy(*tree_, l);
     if (!follow) return "";
@@ -383,18 +386,21 @@ class Writer {
       std::snprintf(out, sizeof out, "\\x{%x}", static_cast<unsigned>(c));
       return std::string(out);
     };
-    std::string may;
-    for (std::size_t c = 0; c < 128; ++c) {
-      if (!(*follow)[c]) continue;
-      std::size_t to = c;
-      while (to + 1 < 128 && (*follow)[to + 1]) ++to;
-      may += hex(c) + (to > c ? "-" + hex(to) : "");
-      c = to;
-    }
-    may += "\\x{80}-\\x{10ffff}";
+    const auto members = [&](const std::bitset<128>& m) {
+      std::string out;
+      for (std::size_t c = 0; c < 128; ++c) {
+        if (!m[c]) continue;
+        std::size_t to = c;
+        while (to + 1 < 128 && m[to + 1]) ++to;
+        out += hex(c) + (to > c ? "-" + hex(to) : "");
+        c = to;
+      }
+      return out;
+    };
     const std::string first = hex(l.closerFirst);
     return "(?:[^" + first + "]++|" + first + "(?!" + hex(l.closerLevel) + "*+" +
-           hex(l.closerLast) + "[" + may + "]))*+";
+           hex(l.closerLast) + (follow->blanks.any() ? "[" + members(follow->blanks) + "]*+" : "") +
+           "[" + members(follow->first) + "\\x{80}-\\x{10ffff}]))*+";
   }
 
   // A line's guard `(?!G)` before `.*$` becomes a callout that reads what

@@ -44,7 +44,9 @@ bool pathTo(const Alternatives& alts, uint32_t begin, std::vector<Place>& path) 
 // The bracket ends with its closer (the loop, the run to the closer, and
 // the closer's three nodes), so what follows a closer is what follows the
 // bracket: further repetitions of the groups around it and the rest of
-// each sequence they stand in, out to the look-ahead, whose end holds.
+// each sequence they stand in, out to the look-ahead, whose end holds. The
+// blanks are those of the repeat that holds the bracket, an alternative of
+// one class taken once or more.
 Follow ClosersFollowedBy(const Tree& tree, const MemoPoints::Loop& l) {
   std::vector<Place> path;
   if (!l.closerFirst || !pathTo(tree.alternatives, l.begin, path)) return std::nullopt;
@@ -53,13 +55,38 @@ Follow ClosersFollowedBy(const Tree& tree, const MemoPoints::Loop& l) {
       (*bracket)[k + 2].literal != l.closerFirst || !(*bracket)[k + 4].isLiteral ||
       (*bracket)[k + 4].literal != l.closerLast)
     return std::nullopt;
-  std::bitset<128> first;
+  ClosersFollow f;
+  bool repeat = false;
   for (std::size_t i = path.size() - 1; i-- > 0;) {
     const auto [seq, at] = path[i];
     const Node& n = (*seq)[at];
     if (n.kind != Node::kGroup) return std::nullopt;
-    if (n.max > 1) first |= n.InnerFirst();
-    if (!FirstOf(*seq, at + 1, first)) return first;
+    if (n.max > 1 && !std::exchange(repeat, true)) {
+      for (const Sequence& alt : n.alternatives) {
+        const Sequence* one = &alt;
+        while (one->size() == 1 && (*one)[0].transparent()) one = &(*one)[0].alternatives[0];
+        const Node* blank = one->size() == 1 ? &(*one)[0] : nullptr;
+        const std::bitset<128>* members =
+            blank && blank->kind == Node::kChar && blank->min == 1 &&
+                    (blank->max == 1 || blank->max == kMany)
+                ? blank->Members()
+                : nullptr;
+        if (members) {
+          f.blanks |= *members;
+        } else if (FirstOf(alt, 0, f.first)) {
+          return std::nullopt;
+        }
+      }
+    } else if (n.max > 1) {
+      f.first |= n.InnerFirst();
+    }
+    if (!FirstOf(*seq, at + 1, f.first)) {
+      if ((f.blanks & f.first).any()) {
+        f.first |= f.blanks;
+        f.blanks.reset();
+      }
+      return f;
+    }
   }
   return std::nullopt;
 }

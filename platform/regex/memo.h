@@ -47,16 +47,14 @@
 // A body of any character can end at the closers of its level from the next
 // one on, and at no others (the guard keeps it from running past one that
 // blanks and an opener follow, which is a closer too); and an end at a
-// closer that no character the rest of the look-ahead can begin with
-// follows fails there at once (ClosersFollowedBy). So its state is known by
-// where the next closer of its level begins that such a character follows,
-// rather than by its own place: the tries after names whose comments are
-// never closed, or closed only near the end, share their states too, and a
-// run of closers that cannot end the body is one state. The adapter has the
-// body's runs to a closer go past those closers (of any level) at once,
-// rather than one repetition a closer: the ends it leaves out all fail at
-// their first character, and the guard's closer, which blanks and an opener
-// follow, is never among them, as the repeat can begin with those.
+// closer after which the rest of the look-ahead cannot begin fails there,
+// on the first character past the blanks that only the repeat takes
+// (ClosersFollowedBy). So its state is known by where the next closer of
+// its level begins after which the rest can begin, rather than by its own
+// place: the tries after names whose comments are never closed, or closed
+// only near the end, share their states too, and a run of closers that no
+// end can hold at is one state. The guard's closer is always one of those,
+// as the repeat can take the opener after the blanks.
 // An alternative beside the bracket that takes the rest of a line (`--.*$`)
 // has a state where its `.*` begins, known by where the line ends: `.` takes
 // any character but a line end and "$" holds nowhere before it, so the
@@ -68,8 +66,10 @@
 // The rewrite asks Remembers where a guarded body may be a memo point; the
 // adapter writes each as `(?:(?Center)(?:…)|(?Cleave)(*F))*?`, and a line's
 // rest as `(?:(?Center).*$|(?Cleave)(*F))`, whose last alternative the
-// engine tries once every way on from the state has failed (adapt.h); the
-// matcher's callouts ask a Memo (pattern.cpp).
+// engine tries once every way on from the state has failed (adapt.h); a
+// body known by its closers enters its states where each repetition ends,
+// and goes past the closers that no end can hold at in one run
+// (adapt.cpp, closersLoop). The matcher's callouts ask a Memo (pattern.cpp).
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
@@ -92,16 +92,24 @@ namespace platform::regex {
 // the repeat that holds `bracket` (one of its alternatives) last.
 bool Remembers(std::span<const Node* const> path, const Sequence& bracket);
 // What can follow a closer of a loop's bracket where the rest of its
-// look-ahead may still hold: the ASCII characters that can begin that rest,
-// every code point beyond ASCII taken as one that can. None where the rest
-// may hold with no character more, or the loop does not stand in `tree` as
-// the rewrite writes it: then every closer may end the body.
-using Follow = std::optional<std::bitset<128>>;
+// look-ahead may still hold: a run of `blanks`, ASCII characters that the
+// repeat takes one at a time and with which nothing else there begins (so
+// the rest takes them all), and then one of `first`, over ASCII: every code
+// point beyond it is taken as one that may. None where the rest may hold
+// with no character more, or the loop does not stand in `tree` as the
+// rewrite writes it: then every closer may end the body.
+struct ClosersFollow {
+  std::bitset<128> blanks, first;
+  bool operator==(const ClosersFollow&) const = default;
+};
+using Follow = std::optional<ClosersFollow>;
 Follow ClosersFollowedBy(const Tree& tree, const MemoPoints::Loop& l);
-// Whether the character at `at` can begin that rest (the end of the
-// subject cannot, where a character is needed).
+// Whether what stands from `at` on can begin that rest (the end of the
+// subject cannot, as a character is needed).
 inline bool MayFollow(const Follow& f, std::u32string_view s, std::size_t at) {
-  return !f || (at < s.size() && (s[at] >= 128 || (*f)[s[at]]));
+  if (!f) return true;
+  while (at < s.size() && s[at] < 128 && f->blanks[s[at]]) ++at;
+  return at < s.size() && (s[at] >= 128 || f->first[s[at]]);
 }
 
 // Whether nothing in the alternatives outside `alt` refers to a group, and
