@@ -19,6 +19,7 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <expected>
 #include <optional>
 #include <span>
@@ -205,6 +206,67 @@ bool wordLiteral(const Node& n) {
   return n.kind == Node::kChar && n.isLiteral && n.once() && wordChar(n.literal);
 }
 
+// A run to a closer's first character, `[^]]*+`.
+bool run(const Node& n) {
+  return n.kind == Node::kChar && n.isClass && n.greed == Node::kPossessive && n.max == kMany;
+}
+
+// Whether the loop at seq[k] is a body of any character as the rewrite
+// writes it, `(?:R(?!G)])*?R`, which the writer writes in its own way
+// (closersLoop).
+bool closersShape(const Sequence& seq, std::size_t k, const MemoPoints::Loop& l) {
+  const Node& n = seq[k];
+  return l.closerFirst && n.alternatives.size() == 1 && run(n.alternatives[0].front()) &&
+         k + 1 < seq.size() && run(seq[k + 1]);
+}
+
+// The sequence and place of the group that begins at `begin`.
+bool placeOf(const Alternatives& alts, uint32_t begin, const Sequence*& seq, std::size_t& k) {
+  for (const Sequence& s : alts)
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      const Node& n = s[i];
+      if (begin < n.begin || begin >= n.end) continue;
+      if (n.kind != Node::kGroup || n.begin != begin) return placeOf(n.alternatives, begin, seq, k);
+      seq = &s;
+      k = i;
+      return true;
+    }
+  return false;
+}
+
+// The looks at the deadline that a body of any character goes without: its
+// state's callout (closersLoop), which looks too, stands before what a
+// repetition passes once, the runs, the closer's reference and the guard's
+// nodes up to its first that repeats (its blanks), a bounded number of
+// scans between two looks. A later node of the guard may be tried again as
+// those give back, and keeps its look.
+std::vector<const Node*> withoutUnneeded(const Tree& tree, const MemoPoints& memo,
+                                         const std::vector<const Node*>& looks) {
+  std::vector<std::pair<uint32_t, uint32_t>> spans;
+  for (const MemoPoints::Loop& l : memo.loops) {
+    const Sequence* seq = nullptr;
+    std::size_t k = 0;
+    if (!placeOf(tree.alternatives, l.begin, seq, k) || !closersShape(*seq, k, l)) continue;
+    const Sequence& body = (*seq)[k].alternatives[0];
+    const Node& after = (*seq)[k + 1];
+    spans.emplace_back(body.front().begin, body.front().quantifiedEnd);
+    spans.emplace_back(after.begin, k + 4 < seq->size() ? (*seq)[k + 4].begin : after.quantifiedEnd);
+    if (body.size() > 1 && body[1].kind == Node::kLook) {
+      const Sequence& guard = body[1].alternatives[0];
+      std::size_t once = 0;
+      while (once < guard.size() && guard[once].min == guard[once].max) ++once;
+      spans.emplace_back(guard.front().begin, once < guard.size() ? guard[once].quantifiedEnd
+                                                                 : guard.back().quantifiedEnd);
+    }
+  }
+  std::vector<const Node*> kept;
+  for (const Node* n : looks)
+    if (std::none_of(spans.begin(), spans.end(),
+                     [&](const auto& r) { return n->begin >= r.first && n->begin < r.second; }))
+      kept.push_back(n);
+  return kept;
+}
+
 // Writes the PCRE2 form of a parsed pattern.
 class Writer {
  public:
@@ -240,9 +302,7 @@ class Writer {
 
   void node(const Sequence& seq, std::size_t k) {
     const Node& n = seq[k];
-    if (looks_ && std::find(looks_->begin(), looks_->end(), &n) != looks_->end() &&
-        std::none_of(unlooked_.begin(), unlooked_.end(),
-                     [&](const auto& r) { return n.begin >= r.first && n.begin < r.second; }))
+    if (looks_ && std::find(looks_->begin(), looks_->end(), &n) != looks_->end())
       replace(n.begin, n.begin, "(?C)");
     switch (n.kind) {
       case Node::kChar:
@@ -317,11 +377,9 @@ class Writer {
   // (`(?:A)*` becomes `(?:(?Center)A|(?Cleave)(*F))*`),
   // whose last alternative is tried once every way on through the others
   // has failed; it holds where the state is known to, with (*ACCEPT).
-  void rememberingLoop(const Sequence& seq, std::size_t k, std::size_t i) {
+  [[gnu::noinline]] void rememberingLoop(const Sequence& seq, std::size_t k, std::size_t i) {
     const Node& n = seq[k];
-    if (memo_->loops[i].closerFirst && n.alternatives.size() == 1 &&
-        run(n.alternatives[0].front()) && k + 1 < seq.size() && run(seq[k + 1]))
-      return closersLoop(seq, k, i);
+    if (closersShape(seq, k, memo_->loops[i])) return closersLoop(seq, k, i);
     // A body of one alternative needs no group of its own.
     const bool group = n.alternatives.size() > 1;
     replace(n.begin + 3, n.begin + 3, callout(i, kEnterCallout) + (group ? "(?:" : ""));
@@ -342,65 +400,83 @@ class Writer {
   // it cannot: the ends it leaves out fail at their first character, and
   // the guard's closer is never among them. R after the loop then takes
   // nothing.
-  // Where the form looks at the deadline, E looks instead before what a
-  // repetition passes once: the runs, the closer's reference, and the
-  // guard's nodes up to its first that repeats (its blanks), a bounded
-  // number of scans between two looks. A later node of the guard may be
-  // tried again as those give back, and keeps its look.
   void closersLoop(const Sequence& seq, std::size_t k, std::size_t i) {
     const Node& n = seq[k];
     const Sequence& body = n.alternatives[0];
-    const Node& after = seq[k + 1];
-    std::string skip = pastClosers(memo_->loops[i]);
-    if (skip.empty()) skip = p_.substr(after.begin, after.quantifiedEnd - after.begin);
+    std::string skip = pastClosers(memo_->loops[i], ClosersFollowedBy(*tree_, memo_->loops[i]));
+    if (skip.empty()) skip = p_.substr(body.front().begin, body.front().quantifiedEnd - body.front().begin);
     const std::string enter = holds_
                                   ? "(?>" + callout(i, kEnterCallout) + leave(i, kOnCallout) + ")"
                                   : callout(i, kEnterCallout);
-    unlooked_.assign({{body.front().begin, body.front().quantifiedEnd},
-                      {after.begin, k + 4 < seq.size() ? seq[k + 4].begin : after.quantifiedEnd}});
-    if (body.size() > 1 && body[1].kind == Node::kLook) {
-      const Sequence& guard = body[1].alternatives[0];
-      std::size_t once = 0;
-      while (once < guard.size() && guard[once].min == guard[once].max) ++once;
-      unlooked_.push_back({guard.front().begin, once < guard.size() ? guard[once].quantifiedEnd
-                                                                    : guard.back().quantifiedEnd});
-    }
-    replace(n.begin, body.front().quantifiedEnd, enter + skip + "(?:");
+    replace(n.begin, body.front().begin, enter);
+    replace(body.front().quantifiedEnd, body.front().quantifiedEnd, "(?:");
     for (std::size_t j = 1; j < body.size(); ++j) node(body, j);
     replace(n.end - 1, n.end - 1, skip + enter + leave(i));
   }
 
-  static bool run(const Node& n) {
-    return n.kind == Node::kChar && n.isClass && n.greed == Node::kPossessive && n.max == kMany;
-  }
-
   // What takes a body to the next closer (of any level) that what may
-  // begin the rest follows: `(?:[^]]++|](?!=*+][B]*+[F]))*+` for Lua's,
-  // with the blanks B and the characters F after them. Empty where every
-  // closer may be followed so.
-  std::string pastClosers(const MemoPoints::Loop& l) const {
-    const Follow follow = ClosersFollowedBy(*tree_, l);
-    if (!follow) return "";
-    const auto hex = [](char32_t c) {
-      char out[16];
-      std::snprintf(out, sizeof out, "\\x{%x}", static_cast<unsigned>(c));
-      return std::string(out);
+  // begin the rest follows: `(?:[^]]++|](?!=*+][B]*+[^A]))*+` for Lua's,
+  // with the blanks B and the ASCII characters A that cannot come after
+  // them. Empty where every closer may be followed so.
+  static std::string pastClosers(const MemoPoints::Loop& l, const Follow& follow) {
+    if (!follow || follow->first.all()) return "";
+    // Written into a buffer of its longest: at most 64 ranges in each of two
+    // classes, each of two escapes, and three characters of the closer.
+    char out[2 * 64 * 13 + 3 * 10 + 32];
+    char* o = out;
+    const auto put = [&](std::string_view text) { o = std::copy(text.begin(), text.end(), o); };
+    // A character as itself where that reads the same in a class or out of
+    // one (and with blanks ignored), else escaped.
+    const auto item = [&](char32_t c, bool inClass) {
+      if (c < 128 && std::isalnum(static_cast<int>(c))) {
+        *o++ = static_cast<char>(c);
+      } else if (c > 32 && c < 127 && (!inClass || std::strchr("\\]^-[", static_cast<int>(c)))) {
+        *o++ = '\\';
+        *o++ = static_cast<char>(c);
+      } else if (c > 32 && c < 127) {
+        *o++ = static_cast<char>(c);
+      } else {
+        char digits[8];
+        char* d = digits;
+        do {
+          *d++ = "0123456789abcdef"[c & 15];
+          c >>= 4;
+        } while (c);
+        put("\\x{");
+        o = std::reverse_copy(digits, d, o);
+        *o++ = '}';
+      }
     };
     const auto members = [&](const std::bitset<128>& m) {
-      std::string out;
       for (std::size_t c = 0; c < 128; ++c) {
         if (!m[c]) continue;
         std::size_t to = c;
         while (to + 1 < 128 && m[to + 1]) ++to;
-        out += hex(c) + (to > c ? "-" + hex(to) : "");
+        item(static_cast<char32_t>(c), true);
+        if (to > c) {
+          *o++ = '-';
+          item(static_cast<char32_t>(to), true);
+        }
         c = to;
       }
-      return out;
     };
-    const std::string first = hex(l.closerFirst);
-    return "(?:[^" + first + "]++|" + first + "(?!" + hex(l.closerLevel) + "*+" +
-           hex(l.closerLast) + (follow->blanks.any() ? "[" + members(follow->blanks) + "]*+" : "") +
-           "[" + members(follow->first) + "\\x{80}-\\x{10ffff}]))*+";
+    put("(?:[^");
+    item(l.closerFirst, true);
+    put("]++|");
+    item(l.closerFirst, false);
+    put("(?!");
+    item(l.closerLevel, false);
+    put("*+");
+    item(l.closerLast, false);
+    if (follow->blanks.any()) {
+      *o++ = '[';
+      members(follow->blanks);
+      put("]*+");
+    }
+    put("[^");
+    members(~follow->first);
+    put("]))*+");
+    return std::string(out, o);
   }
 
   // A line's guard `(?!G)` before `.*$` becomes a callout that reads what
@@ -531,9 +607,6 @@ class Writer {
   const MemoPoints* memo_;
   bool holds_;
   const Tree* tree_ = nullptr;
-  // Where nodes begin that are written with no look before them where the
-  // form looks (closersLoop).
-  std::vector<std::pair<std::size_t, std::size_t>> unlooked_;
   std::string out_;
   std::size_t at_ = 0;  // the pattern is written up to here
   mutable const Node* listAsked_ = nullptr;
@@ -549,7 +622,10 @@ std::expected<std::string, std::string> Adapt(const ParsedPattern& parsed, Remem
 }
 std::string AdaptWithLooks(const ParsedPattern& parsed, const std::vector<const Node*>& looks,
                            const MemoPoints& memo, Remember remember) {
-  return Writer(parsed.Text(), &looks, &memo, remember).Run(*parsed.tree());
+  if (remember == Remember::kNo || memo.empty())
+    return Writer(parsed.Text(), &looks, &memo, remember).Run(*parsed.tree());
+  const std::vector<const Node*> kept = withoutUnneeded(*parsed.tree(), memo, looks);
+  return Writer(parsed.Text(), &kept, &memo, remember).Run(*parsed.tree());
 }
 
 }  // namespace platform::regex

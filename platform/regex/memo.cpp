@@ -22,73 +22,88 @@ bool startsAt(const Alternatives& alts) {
 // state within it is reached alike whatever the count of repetitions.
 bool countsAlike(const Node& n) { return n.min <= 1 && (n.max == 1 || n.max == kMany); }
 
-using Place = std::pair<const Sequence*, std::size_t>;
+// Reads what can follow the closers of a loop's bracket, from the bracket
+// out: the bracket ends with its closer (the loop, the run to the closer,
+// and the closer's three nodes), so what follows a closer is what follows
+// the bracket: further repetitions of the groups around it and the rest of
+// each sequence they stand in, out to the look-ahead, whose end holds. The
+// blanks are those of the repeat that holds the bracket, its alternatives
+// of one class taken once or more.
+class FollowReader {
+ public:
+  explicit FollowReader(const MemoPoints::Loop& l) : l_(l) {}
 
-// The nodes from the top of the alternatives to the group that begins at
-// `begin`, each by the sequence it stands in and its place there.
-bool pathTo(const Alternatives& alts, uint32_t begin, std::vector<Place>& path) {
-  for (const Sequence& seq : alts)
-    for (std::size_t k = 0; k < seq.size(); ++k) {
-      const Node& n = seq[k];
-      if (begin < n.begin || begin >= n.end) continue;
-      path.emplace_back(&seq, k);
-      if ((n.kind == Node::kGroup && n.begin == begin) || pathTo(n.alternatives, begin, path))
-        return true;
-      path.pop_back();
+  Follow read(const Tree& tree) {
+    if (!l_.closerFirst || in(tree.alternatives) != kDone) return std::nullopt;
+    if ((f_.blanks & f_.first).any()) {
+      f_.first |= f_.blanks;
+      f_.blanks.reset();
     }
-  return false;
-}
+    return f_;
+  }
+
+ private:
+  // Not in these alternatives; found, with nothing yet that needs a
+  // character; read; or not to be read.
+  enum Step { kNotHere, kGoesOn, kDone, kNone };
+
+  // On the way back out from the loop, each node around it adds what may
+  // follow it.
+  Step in(const Alternatives& alts) {
+    for (const Sequence& seq : alts)
+      for (std::size_t k = 0; k < seq.size(); ++k) {
+        const Node& n = seq[k];
+        if (l_.begin < n.begin || l_.begin >= n.end) continue;
+        if (n.kind == Node::kGroup && n.begin == l_.begin) return endsBracket(seq, k) ? kGoesOn : kNone;
+        const Step s = in(n.alternatives);
+        // Out at the look-ahead with nothing that needs a character: it
+        // may hold there.
+        if (s != kGoesOn) return s;
+        if (n.kind != Node::kGroup || !around(n)) return kNone;
+        return FirstOf(seq, k + 1, f_.first) ? kGoesOn : kDone;
+      }
+    return kNotHere;
+  }
+
+  bool endsBracket(const Sequence& seq, std::size_t k) const {
+    return seq.size() == k + 5 && seq[k + 2].isLiteral && seq[k + 2].literal == l_.closerFirst &&
+           seq[k + 4].isLiteral && seq[k + 4].literal == l_.closerLast;
+  }
+
+  // What a group around the bracket may take again; false where one of the
+  // repeat's alternatives may take nothing.
+  bool around(const Node& n) {
+    if (n.max <= 1) return true;
+    if (std::exchange(repeat_, true)) {
+      f_.first |= n.InnerFirst();
+      return true;
+    }
+    for (const Sequence& alt : n.alternatives) {
+      const Sequence* one = &alt;
+      while (one->size() == 1 && (*one)[0].transparent()) one = &(*one)[0].alternatives[0];
+      const Node* blank = one->size() == 1 ? &(*one)[0] : nullptr;
+      const std::bitset<128>* members = blank && blank->kind == Node::kChar && blank->min == 1 &&
+                                                (blank->max == 1 || blank->max == kMany)
+                                            ? blank->Members()
+                                            : nullptr;
+      if (members) {
+        f_.blanks |= *members;
+      } else if (FirstOf(alt, 0, f_.first)) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  const MemoPoints::Loop& l_;
+  ClosersFollow f_;
+  bool repeat_ = false;  // the repeat that holds the bracket is read
+};
 
 }  // namespace
 
-// The bracket ends with its closer (the loop, the run to the closer, and
-// the closer's three nodes), so what follows a closer is what follows the
-// bracket: further repetitions of the groups around it and the rest of
-// each sequence they stand in, out to the look-ahead, whose end holds. The
-// blanks are those of the repeat that holds the bracket, an alternative of
-// one class taken once or more.
 Follow ClosersFollowedBy(const Tree& tree, const MemoPoints::Loop& l) {
-  std::vector<Place> path;
-  if (!l.closerFirst || !pathTo(tree.alternatives, l.begin, path)) return std::nullopt;
-  const auto [bracket, k] = path.back();
-  if (bracket->size() != k + 5 || !(*bracket)[k + 2].isLiteral ||
-      (*bracket)[k + 2].literal != l.closerFirst || !(*bracket)[k + 4].isLiteral ||
-      (*bracket)[k + 4].literal != l.closerLast)
-    return std::nullopt;
-  ClosersFollow f;
-  bool repeat = false;
-  for (std::size_t i = path.size() - 1; i-- > 0;) {
-    const auto [seq, at] = path[i];
-    const Node& n = (*seq)[at];
-    if (n.kind != Node::kGroup) return std::nullopt;
-    if (n.max > 1 && !std::exchange(repeat, true)) {
-      for (const Sequence& alt : n.alternatives) {
-        const Sequence* one = &alt;
-        while (one->size() == 1 && (*one)[0].transparent()) one = &(*one)[0].alternatives[0];
-        const Node* blank = one->size() == 1 ? &(*one)[0] : nullptr;
-        const std::bitset<128>* members =
-            blank && blank->kind == Node::kChar && blank->min == 1 &&
-                    (blank->max == 1 || blank->max == kMany)
-                ? blank->Members()
-                : nullptr;
-        if (members) {
-          f.blanks |= *members;
-        } else if (FirstOf(alt, 0, f.first)) {
-          return std::nullopt;
-        }
-      }
-    } else if (n.max > 1) {
-      f.first |= n.InnerFirst();
-    }
-    if (!FirstOf(*seq, at + 1, f.first)) {
-      if ((f.blanks & f.first).any()) {
-        f.first |= f.blanks;
-        f.blanks.reset();
-      }
-      return f;
-    }
-  }
-  return std::nullopt;
+  return FollowReader(l).read(tree);
 }
 
 bool OnlyRefersWithin(const Alternatives& alts, const Sequence& alt) {

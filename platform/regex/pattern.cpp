@@ -212,6 +212,7 @@ std::expected<std::unique_ptr<Pattern>, std::string> Pattern::compileRewritten(
   (*p)->anchored_ = !prefix.empty();
   if (remember != Remember::kNo && !rewritten.Memo().empty()) {
     auto r = std::make_unique<Remembering>(rewritten.Memo(), remember);
+    // As the adapter reads them for the form it writes.
     for (const MemoPoints::Loop& l : r->points.loops)
       r->follows.push_back(ClosersFollowedBy(*rewritten.tree(), l));
     (*p)->remembering_ = std::move(r);
