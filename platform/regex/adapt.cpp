@@ -388,18 +388,18 @@ class Writer {
   }
 
   // A body of any character, `(?:R(?!G)])*?R` with R its run to a closer
-  // (`[^]]*+`) and G the guard, is written with the run first, as
-  // `E S(?:(?!G)]S E|(?Cleave)(*F))*?R`: the same matches, tried in the same
-  // order, with a state where each repetition ends, which is where the lazy
-  // loop tries what follows it first (the first state is entered before its
-  // run, so that a try that comes to it known goes no further). E enters
-  // the state: `(?Center)` where nothing is held, or `(?>(?Center)|(?Cknown)
-  // (*ACCEPT))`, whose second callout, asked when the state is known, holds
-  // where it held. S is R, or where the rest can begin after only some of
-  // the closers (memo.h), the run past the closers of any level after which
-  // it cannot: the ends it leaves out fail at their first character, and
-  // the guard's closer is never among them. R after the loop then takes
-  // nothing.
+  // (`[^]]*+`) and G the guard, is written `E R(?:(?!G)]S E|(?Cleave)
+  // (*F))*?R`, with a state where each repetition ends, which is where the
+  // lazy loop tries what follows it first (the first is entered before the
+  // first run, so that a try that comes to it known goes no further). E
+  // enters the state: `(?Center)` where nothing is held, or `(?>(?Center)|
+  // (?Cknown)(*ACCEPT))`, whose second callout, asked when the state is
+  // known, holds where it held. S is R, or where the rest can begin after
+  // only some of the closers (memo.h), the run past the closers of any level
+  // after which it cannot: the ends it leaves out fail at their first
+  // character, and the guard's closer is never among them, so the search
+  // finds the same first match, by the same ends, with the same groups. R
+  // after the loop then takes nothing.
   void closersLoop(const Sequence& seq, std::size_t k, std::size_t i) {
     const Node& n = seq[k];
     const Sequence& body = n.alternatives[0];
@@ -420,9 +420,10 @@ class Writer {
   // them. Empty where every closer may be followed so.
   static std::string pastClosers(const MemoPoints::Loop& l, const Follow& follow) {
     if (!follow || follow->first.all()) return "";
-    // Written into a buffer of its longest: at most 64 ranges in each of two
-    // classes, each of two escapes, and three characters of the closer.
-    char out[2 * 64 * 13 + 3 * 10 + 32];
+    // Written into a buffer longer than its longest: at most 64 ranges in
+    // each of two classes, each of two escapes, and four characters of the
+    // closer, each of ten at most.
+    char out[2048];
     char* o = out;
     const auto put = [&](std::string_view text) { o = std::copy(text.begin(), text.end(), o); };
     // A character as itself where that reads the same in a class or out of
