@@ -168,6 +168,12 @@ TEST(BoundsTest, RulesThatBacktrackedWithoutEndStayWellWithinTheBudget) {
       // Comments never closed, or closed only at the end.
       {"lua", repeat("function f --[[ x\n", 14563), true},
       {"lua", repeat("function f --[[ x\n", 14563) + "]] .y\n", true},
+      // Closers after a comment never closed that the look-ahead cannot go
+      // on from: a run of them, and each followed by a blank and another. At
+      // a megabyte, a repetition at each closer took the try past the
+      // library's step limit.
+      {"lua", "function f --[[ x\n" + std::string(1 << 20, ']') + "\n", true},
+      {"lua", "function f --[[ x\n" + repeat("]] ", 349'525) + "\n", true},
       // A script opened every 20 lines, never closed.
       {"genshi", repeat("<script type=\"text/javascript\">\n" + repeat(markup, 19), 56)},
       // A hundred self-closed scripts in 256 KiB.

@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdio>
+#include <cstring>
 #include <expected>
 #include <optional>
 #include <span>
@@ -26,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/regex/memo.h"
 #include "platform/regex/tree.h"
 
 namespace platform::regex {
@@ -208,6 +211,67 @@ bool wordLiteral(const Node& n) {
   return n.kind == Node::kChar && n.isLiteral && n.once() && wordChar(n.literal);
 }
 
+// A run to a closer's first character, `[^]]*+`.
+bool run(const Node& n) {
+  return n.kind == Node::kChar && n.isClass && n.greed == Node::kPossessive && n.max == kMany;
+}
+
+// Whether the loop at seq[k] is a body of any character as the rewrite
+// writes it, `(?:R(?!G)])*?R`, which the writer writes in its own way
+// (closersLoop).
+bool closersShape(const Sequence& seq, std::size_t k, const MemoPoints::Loop& l) {
+  const Node& n = seq[k];
+  return l.closerFirst && n.alternatives.size() == 1 && run(n.alternatives[0].front()) &&
+         k + 1 < seq.size() && run(seq[k + 1]);
+}
+
+// The sequence and place of the group that begins at `begin`.
+bool placeOf(const Alternatives& alts, uint32_t begin, const Sequence*& seq, std::size_t& k) {
+  for (const Sequence& s : alts)
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      const Node& n = s[i];
+      if (begin < n.begin || begin >= n.end) continue;
+      if (n.kind != Node::kGroup || n.begin != begin) return placeOf(n.alternatives, begin, seq, k);
+      seq = &s;
+      k = i;
+      return true;
+    }
+  return false;
+}
+
+// The looks at the deadline that a body of any character goes without: its
+// state's callout (closersLoop), which looks too, stands before what a
+// repetition passes once, the runs, the closer's reference and the guard's
+// nodes up to its first that repeats (its blanks), a bounded number of
+// scans between two looks. A later node of the guard may be tried again as
+// those give back, and keeps its look.
+std::vector<const Node*> withoutUnneeded(const Tree& tree, const MemoPoints& memo,
+                                         const std::vector<const Node*>& looks) {
+  std::vector<std::pair<uint32_t, uint32_t>> spans;
+  for (const MemoPoints::Loop& l : memo.loops) {
+    const Sequence* seq = nullptr;
+    std::size_t k = 0;
+    if (!placeOf(tree.alternatives, l.begin, seq, k) || !closersShape(*seq, k, l)) continue;
+    const Sequence& body = (*seq)[k].alternatives[0];
+    const Node& after = (*seq)[k + 1];
+    spans.emplace_back(body.front().begin, body.front().quantifiedEnd);
+    spans.emplace_back(after.begin, k + 4 < seq->size() ? (*seq)[k + 4].begin : after.quantifiedEnd);
+    if (body.size() > 1 && body[1].kind == Node::kLook) {
+      const Sequence& guard = body[1].alternatives[0];
+      std::size_t once = 0;
+      while (once < guard.size() && guard[once].min == guard[once].max) ++once;
+      spans.emplace_back(guard.front().begin, once < guard.size() ? guard[once].quantifiedEnd
+                                                                 : guard.back().quantifiedEnd);
+    }
+  }
+  std::vector<const Node*> kept;
+  for (const Node* n : looks)
+    if (std::none_of(spans.begin(), spans.end(),
+                     [&](const auto& r) { return n->begin >= r.first && n->begin < r.second; }))
+      kept.push_back(n);
+  return kept;
+}
+
 // Writes the PCRE2 form of a parsed pattern.
 class Writer {
  public:
@@ -222,6 +286,7 @@ class Writer {
   }
 
   std::string Run(const Tree& tree) {
+    tree_ = &tree;
     alternatives(tree.alternatives);
     out_.append(p_.substr(at_));
     return std::move(out_);
@@ -278,7 +343,7 @@ class Writer {
         if (n.textWords) return boundaries(n);
         if (memo_) {
           for (std::size_t i = 0; i < memo_->loops.size(); ++i)
-            if (memo_->loops[i].begin == n.begin) return rememberingLoop(n, i);
+            if (memo_->loops[i].begin == n.begin) return rememberingLoop(seq, k, i);
           if (!memo_->lines.empty()) return withLines(n);
         }
         alternatives(n.alternatives);
@@ -303,24 +368,115 @@ class Writer {
   static std::string callout(std::size_t point, uint32_t which) {
     return "(?C" + std::to_string(MemoCallout(point, which)) + ")";
   }
-  std::string leave(std::size_t point) const {
-    return "|" + callout(point, kLeaveCallout) + (holds_ ? "(*ACCEPT)" : "(*F)");
+  std::string leave(std::size_t point, uint32_t which = kLeaveCallout) const {
+    return "|" + callout(point, which) + (holds_ ? "(*ACCEPT)" : "(*F)");
   }
 
   // A memo point: `(?:A|B)*` becomes `(?:(?Center)(?:A|B)|(?Cleave)(*F))*`
   // (`(?:A)*` becomes `(?:(?Center)A|(?Cleave)(*F))*`),
   // whose last alternative is tried once every way on through the others
-  // has failed; it holds where the state is known to, with (*ACCEPT). A
-  // loop that runs to a character has a callout after it too, where the
-  // rest of the search is tried from each of its states.
-  void rememberingLoop(const Node& n, std::size_t i) {
+  // has failed; it holds where the state is known to, with (*ACCEPT).
+  [[gnu::noinline]] void rememberingLoop(const Sequence& seq, std::size_t k, std::size_t i) {
+    const Node& n = seq[k];
+    if (closersShape(seq, k, memo_->loops[i])) return closersLoop(seq, k, i);
     // A body of one alternative needs no group of its own.
     const bool group = n.alternatives.size() > 1;
     replace(n.begin + 3, n.begin + 3, callout(i, kEnterCallout) + (group ? "(?:" : ""));
     alternatives(n.alternatives);
     replace(n.end - 1, n.end - 1, (group ? ")" : "") + leave(i));
-    if (memo_->loops[i].closerFirst)
-      replace(n.quantifiedEnd, n.quantifiedEnd, callout(i, kOnCallout));
+  }
+
+  // A body of any character, `(?:R(?!G)])*?R` with R its run to a closer
+  // (`[^]]*+`) and G the guard, is written `E R(?:(?!G)]S E|(?Cleave)
+  // (*F))*?R`, with a state where each repetition ends, which is where the
+  // lazy loop tries what follows it first (the first is entered before the
+  // first run, so that a try that comes to it known goes no further). E
+  // enters the state: `(?Center)` where nothing is held, or `(?>(?Center)|
+  // (?Cknown)(*ACCEPT))`, whose second callout, asked when the state is
+  // known, holds where it held. S is R, or where the rest can begin after
+  // only some of the closers (memo.h), the run past the closers of any level
+  // after which it cannot: the ends it leaves out fail at their first
+  // character, and the guard's closer is never among them, so the search
+  // finds the same first match, by the same ends, with the same groups. R
+  // after the loop then takes nothing.
+  void closersLoop(const Sequence& seq, std::size_t k, std::size_t i) {
+    const Node& n = seq[k];
+    const Sequence& body = n.alternatives[0];
+    std::string skip = pastClosers(memo_->loops[i], ClosersFollowedBy(*tree_, memo_->loops[i]));
+    if (skip.empty()) skip = p_.substr(body.front().begin, body.front().quantifiedEnd - body.front().begin);
+    const std::string enter = holds_
+                                  ? "(?>" + callout(i, kEnterCallout) + leave(i, kOnCallout) + ")"
+                                  : callout(i, kEnterCallout);
+    replace(n.begin, body.front().begin, enter);
+    replace(body.front().quantifiedEnd, body.front().quantifiedEnd, "(?:");
+    for (std::size_t j = 1; j < body.size(); ++j) node(body, j);
+    replace(n.end - 1, n.end - 1, skip + enter + leave(i));
+  }
+
+  // What takes a body to the next closer (of any level) that what may
+  // begin the rest follows: `(?:[^]]++|](?!=*+][B]*+[^A]))*+` for Lua's,
+  // with the blanks B and the ASCII characters A that cannot come after
+  // them. Empty where every closer may be followed so.
+  static std::string pastClosers(const MemoPoints::Loop& l, const Follow& follow) {
+    if (!follow || follow->first.all()) return "";
+    // Written into a buffer longer than its longest: at most 64 ranges in
+    // each of two classes, each of two escapes, and four characters of the
+    // closer, each of ten at most.
+    char out[2048];
+    char* o = out;
+    const auto put = [&](std::string_view text) { o = std::copy(text.begin(), text.end(), o); };
+    // A character as itself where that reads the same in a class or out of
+    // one (and with blanks ignored), else escaped.
+    const auto item = [&](char32_t c, bool inClass) {
+      if (c < 128 && std::isalnum(static_cast<int>(c))) {
+        *o++ = static_cast<char>(c);
+      } else if (c > 32 && c < 127 && (!inClass || std::strchr("\\]^-[", static_cast<int>(c)))) {
+        *o++ = '\\';
+        *o++ = static_cast<char>(c);
+      } else if (c > 32 && c < 127) {
+        *o++ = static_cast<char>(c);
+      } else {
+        char digits[8];
+        char* d = digits;
+        do {
+          *d++ = "0123456789abcdef"[c & 15];
+          c >>= 4;
+        } while (c);
+        put("\\x{");
+        o = std::reverse_copy(digits, d, o);
+        *o++ = '}';
+      }
+    };
+    const auto members = [&](const std::bitset<128>& m) {
+      for (std::size_t c = 0; c < 128; ++c) {
+        if (!m[c]) continue;
+        std::size_t to = c;
+        while (to + 1 < 128 && m[to + 1]) ++to;
+        item(static_cast<char32_t>(c), true);
+        if (to > c) {
+          *o++ = '-';
+          item(static_cast<char32_t>(to), true);
+        }
+        c = to;
+      }
+    };
+    put("(?:[^");
+    item(l.closerFirst, true);
+    put("]++|");
+    item(l.closerFirst, false);
+    put("(?!");
+    item(l.closerLevel, false);
+    put("*+");
+    item(l.closerLast, false);
+    if (follow->blanks.any()) {
+      *o++ = '[';
+      members(follow->blanks);
+      put("]*+");
+    }
+    put("[^");
+    members(~follow->first);
+    put("]))*+");
+    return std::string(out, o);
   }
 
   // A line's guard `(?!G)` before `.*$` becomes a callout that reads what
@@ -501,6 +657,7 @@ class Writer {
   const std::vector<const Node*>* looks_;
   const MemoPoints* memo_;
   bool holds_;
+  const Tree* tree_ = nullptr;
   std::string out_;
   std::size_t at_ = 0;  // the pattern is written up to here
   mutable const Node* listAsked_ = nullptr;
@@ -518,7 +675,10 @@ std::expected<std::string, std::string> Adapt(const ParsedPattern& parsed, Remem
 }
 std::string AdaptWithLooks(const ParsedPattern& parsed, const std::vector<const Node*>& looks,
                            const MemoPoints& memo, Remember remember) {
-  return Writer(parsed.Text(), &looks, &memo, remember).Run(*parsed.tree());
+  if (remember == Remember::kNo || memo.empty())
+    return Writer(parsed.Text(), &looks, &memo, remember).Run(*parsed.tree());
+  const std::vector<const Node*> kept = withoutUnneeded(*parsed.tree(), memo, looks);
+  return Writer(parsed.Text(), &kept, &memo, remember).Run(*parsed.tree());
 }
 
 }  // namespace platform::regex

@@ -19,9 +19,9 @@ enum class Remember : uint8_t { kNo, kFailures, kFailuresAndHolds };
 // The numbers of those callouts: the look-ahead's success, then three for
 // each point, the loops in the order of MemoPoints::loops and then the
 // lines: where a state is entered, where every way on from it has failed,
-// and, for a body known by its closers, where what follows the loop is
-// tried from it; for a line, where its guard stood. A deadline's are 0 and
-// 255.
+// and, for a body known by its closers, where a state found known as it was
+// entered holds if it held; for a line, where its guard stood. A
+// deadline's are 0 and 255.
 inline constexpr uint32_t kHeldCallout = 1;
 inline constexpr uint32_t MemoCallout(std::size_t point, uint32_t which) {
   return 2 + 3 * static_cast<uint32_t>(point) + which;

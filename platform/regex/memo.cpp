@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <utility>
+#include <vector>
 
 #include "platform/budget.h"
 
@@ -21,7 +22,89 @@ bool startsAt(const Alternatives& alts) {
 // state within it is reached alike whatever the count of repetitions.
 bool countsAlike(const Node& n) { return n.min <= 1 && (n.max == 1 || n.max == kMany); }
 
+// Reads what can follow the closers of a loop's bracket, from the bracket
+// out: the bracket ends with its closer (the loop, the run to the closer,
+// and the closer's three nodes), so what follows a closer is what follows
+// the bracket: further repetitions of the groups around it and the rest of
+// each sequence they stand in, out to the look-ahead, whose end holds. The
+// blanks are those of the repeat that holds the bracket, its alternatives
+// of one class taken once or more.
+class FollowReader {
+ public:
+  explicit FollowReader(const MemoPoints::Loop& l) : l_(l) {}
+
+  Follow read(const Tree& tree) {
+    if (!l_.closerFirst || in(tree.alternatives) != kDone) return std::nullopt;
+    if ((f_.blanks & f_.first).any()) {
+      f_.first |= f_.blanks;
+      f_.blanks.reset();
+    }
+    return f_;
+  }
+
+ private:
+  // Not in these alternatives; found, with nothing yet that needs a
+  // character; read; or not to be read.
+  enum Step { kNotHere, kGoesOn, kDone, kNone };
+
+  // On the way back out from the loop, each node around it adds what may
+  // follow it.
+  Step in(const Alternatives& alts) {
+    for (const Sequence& seq : alts)
+      for (std::size_t k = 0; k < seq.size(); ++k) {
+        const Node& n = seq[k];
+        if (l_.begin < n.begin || l_.begin >= n.end) continue;
+        if (n.kind == Node::kGroup && n.begin == l_.begin) return endsBracket(seq, k) ? kGoesOn : kNone;
+        const Step s = in(n.alternatives);
+        // Out at the look-ahead with nothing that needs a character: it
+        // may hold there.
+        if (s != kGoesOn) return s;
+        if (n.kind != Node::kGroup || !around(n)) return kNone;
+        return FirstOf(seq, k + 1, f_.first) ? kGoesOn : kDone;
+      }
+    return kNotHere;
+  }
+
+  bool endsBracket(const Sequence& seq, std::size_t k) const {
+    return seq.size() == k + 5 && seq[k + 2].isLiteral && seq[k + 2].literal == l_.closerFirst &&
+           seq[k + 4].isLiteral && seq[k + 4].literal == l_.closerLast;
+  }
+
+  // What a group around the bracket may take again; false where one of the
+  // repeat's alternatives may take nothing.
+  bool around(const Node& n) {
+    if (n.max <= 1) return true;
+    if (std::exchange(repeat_, true)) {
+      f_.first |= n.InnerFirst();
+      return true;
+    }
+    for (const Sequence& alt : n.alternatives) {
+      const Sequence* one = &alt;
+      while (one->size() == 1 && (*one)[0].transparent()) one = &(*one)[0].alternatives[0];
+      const Node* blank = one->size() == 1 ? &(*one)[0] : nullptr;
+      const std::bitset<128>* members = blank && blank->kind == Node::kChar && blank->min == 1 &&
+                                                (blank->max == 1 || blank->max == kMany)
+                                            ? blank->Members()
+                                            : nullptr;
+      if (members) {
+        f_.blanks |= *members;
+      } else if (FirstOf(alt, 0, f_.first)) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  const MemoPoints::Loop& l_;
+  ClosersFollow f_;
+  bool repeat_ = false;  // the repeat that holds the bracket is read
+};
+
 }  // namespace
+
+Follow ClosersFollowedBy(const Tree& tree, const MemoPoints::Loop& l) {
+  return FollowReader(l).read(tree);
+}
 
 bool OnlyRefersWithin(const Alternatives& alts, const Sequence& alt) {
   const std::size_t from = alt.front().begin, to = alt.back().quantifiedEnd;
@@ -117,11 +200,13 @@ class Memo::Table {
   std::vector<Closers*> closers;               // by loop, those its states are known by
 };
 
-// The closers of one kind that a loop's body ends at, by level and then in
-// order of place: those of level L are at[from[L]] to at[from[L + 1]].
-// `last`: where the last one asked about stands in them.
+// The closers of one kind that a loop's body may end at (what follows
+// them may begin the rest), by level and then in order of place: those of
+// level L are at[from[L]] to at[from[L + 1]]. `last`: where the last one
+// asked about stands in them.
 struct Memo::Closers {
   char32_t kind[3] = {};
+  Follow follow;
   bool held = false;  // false where there was no room for them
   std::vector<uint32_t> at, from;
   std::size_t last = 0;
@@ -162,14 +247,16 @@ Memo::Table& Memo::Try(const void* pattern) {
 }
 
 // Calls f(place, level) for each closer of a loop's body in the subject
-// whose level a state can be known by.
+// whose level a state can be known by, and that may end the body.
 template <typename F>
-void eachCloser(std::u32string_view s, const MemoPoints::Loop& l, F f) {
+void eachCloser(std::u32string_view s, const MemoPoints::Loop& l, const Follow& follow, F f) {
   for (std::size_t i = 0; i < s.size(); ++i) {
     if (s[i] != l.closerFirst) continue;
     std::size_t j = i + 1;
     while (j < s.size() && s[j] == l.closerLevel) ++j;
-    if (j < s.size() && s[j] == l.closerLast && j - i - 1 < kMostLevel) f(i, j - i - 1);
+    if (j < s.size() && s[j] == l.closerLast && j - i - 1 < kMostLevel &&
+        MayFollow(follow, s, j + 1))
+      f(i, j - i - 1);
   }
 }
 
@@ -177,38 +264,39 @@ void eachCloser(std::u32string_view s, const MemoPoints::Loop& l, F f) {
 // cannot be held. Read once per subject: counted first, and charged for
 // before they are kept (at most one begins at each character: "]]]" holds
 // two).
-Memo::Closers* Memo::closers(const MemoPoints::Loop& l) {
+Memo::Closers* Memo::closers(const MemoPoints::Loop& l, const Follow& follow) {
   const char32_t kind[3] = {l.closerFirst, l.closerLevel, l.closerLast};
   for (const auto& c : closersOf_)
-    if (std::equal(kind, kind + 3, c->kind)) return c->held ? &*c : nullptr;
+    if (std::equal(kind, kind + 3, c->kind) && c->follow == follow) return c->held ? &*c : nullptr;
   Closers& c = *closersOf_.emplace_back(std::make_unique<Closers>());
   std::copy(kind, kind + 3, c.kind);
+  c.follow = follow;
   const std::u32string_view s = subject_;
   if (s.size() >= UINT32_MAX) return nullptr;
   std::size_t n = 0, levels = 0;
-  eachCloser(s, l, [&](std::size_t, std::size_t level) {
+  eachCloser(s, l, follow, [&](std::size_t, std::size_t level) {
     ++n;
     levels = std::max(levels, level + 1);
   });
   if (!take((n + levels + 1) * sizeof(uint32_t))) return nullptr;
   c.held = true;
   c.from.assign(levels + 1, 0);
-  eachCloser(s, l, [&](std::size_t, std::size_t level) { ++c.from[level + 1]; });
+  eachCloser(s, l, follow, [&](std::size_t, std::size_t level) { ++c.from[level + 1]; });
   for (std::size_t k = 1; k <= levels; ++k) c.from[k] += c.from[k - 1];
   c.at.resize(n);
   std::vector<uint32_t> next(c.from.begin(), c.from.end() - 1);
-  eachCloser(s, l, [&](std::size_t at, std::size_t level) {
+  eachCloser(s, l, follow, [&](std::size_t at, std::size_t level) {
     c.at[next[level]++] = static_cast<uint32_t>(at);
   });
   return &c;
 }
 
-MemoState Memo::State(Table& t, std::size_t loop, const MemoPoints::Loop& l, std::size_t at,
-                      std::size_t level) {
+MemoState Memo::State(Table& t, std::size_t loop, const MemoPoints::Loop& l, const Follow& follow,
+                      std::size_t at, std::size_t level) {
   if (level >= kMostLevel) return {};
   if (l.closerFirst) {
     if (t.closers.size() <= loop) t.closers.resize(loop + 1);
-    Closers* c = t.closers[loop] ? t.closers[loop] : (t.closers[loop] = closers(l));
+    Closers* c = t.closers[loop] ? t.closers[loop] : (t.closers[loop] = closers(l, follow));
     if (!c) return {};
     if (level + 1 >= c->from.size()) return {MemoState::kNowhere};
     // The next closer of the level from `at` on: mostly the one asked about
@@ -308,8 +396,6 @@ bool LineFilled(std::u32string_view s, const MemoPoints::Line& l, std::size_t at
   return false;
 }
 
-bool Memo::Failed(Table& t, uint64_t state) { return known(t, state) == kFailed; }
-
 bool Memo::Enter(Table& t, uint64_t state) {
   if (known(t, state) != kNotKnown) return false;
   // A search through n closers has n states open at once: charged as they
@@ -330,6 +416,10 @@ bool Memo::Leave(Table& t, uint64_t state) {
     learn(t, state, false);
     return false;
   }
+  return Holds(t, state);
+}
+
+bool Memo::Holds(Table& t, uint64_t state) {
   if (known(t, state) != kHeld) return false;
   Held(t);
   return true;

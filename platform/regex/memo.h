@@ -46,10 +46,15 @@
 // nothing outside the look-ahead refers to one.
 // A body of any character can end at the closers of its level from the next
 // one on, and at no others (the guard keeps it from running past one that
-// blanks and an opener follow, which is a closer too), so its state is
-// known by where that next closer begins rather than by its own place: the
-// tries after names whose comments are never closed, or closed only near
-// the end, share their states too.
+// blanks and an opener follow, which is a closer too); and an end at a
+// closer after which the rest of the look-ahead cannot begin fails there,
+// on the first character past the blanks that only the repeat takes
+// (ClosersFollowedBy). So its state is known by where the next closer of
+// its level begins after which the rest can begin, rather than by its own
+// place: the tries after names whose comments are never closed, or closed
+// only near the end, share their states too, and a run of closers that no
+// end can hold at is one state. The guard's closer is always one of those,
+// as the repeat can take the opener after the blanks.
 // An alternative beside the bracket that takes the rest of a line (`--.*$`)
 // has a state where its `.*` begins, known by where the line ends: `.` takes
 // any character but a line end and "$" holds nowhere before it, so the
@@ -61,11 +66,15 @@
 // The rewrite asks Remembers where a guarded body may be a memo point; the
 // adapter writes each as `(?:(?Center)(?:…)|(?Cleave)(*F))*?`, and a line's
 // rest as `(?:(?Center).*$|(?Cleave)(*F))`, whose last alternative the
-// engine tries once every way on from the state has failed (adapt.h); the
-// matcher's callouts ask a Memo (pattern.cpp).
+// engine tries once every way on from the state has failed (adapt.h); a
+// body known by its closers enters its states where each repetition ends,
+// and goes past the closers that no end can hold at in one run
+// (adapt.cpp, closersLoop). The matcher's callouts ask a Memo (pattern.cpp).
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -82,6 +91,27 @@ namespace platform::regex {
 // path that leads to it: the look-ahead first, the groups within it, and
 // the repeat that holds `bracket` (one of its alternatives) last.
 bool Remembers(std::span<const Node* const> path, const Sequence& bracket);
+// What can follow a closer of a loop's bracket where the rest of its
+// look-ahead may still hold: a run of `blanks`, ASCII characters that the
+// repeat takes one at a time and with which nothing else there begins (so
+// the rest takes them all), and then one of `first`, over ASCII: every code
+// point beyond it is taken as one that may. None where the rest may hold
+// with no character more, or the loop does not stand in `tree` as the
+// rewrite writes it: then every closer may end the body.
+struct ClosersFollow {
+  std::bitset<128> blanks, first;
+  bool operator==(const ClosersFollow&) const = default;
+};
+using Follow = std::optional<ClosersFollow>;
+Follow ClosersFollowedBy(const Tree& tree, const MemoPoints::Loop& l);
+// Whether what stands from `at` on can begin that rest (the end of the
+// subject cannot, as a character is needed).
+inline bool MayFollow(const Follow& f, std::u32string_view s, std::size_t at) {
+  if (!f) return true;
+  while (at < s.size() && s[at] < 128 && f->blanks[s[at]]) ++at;
+  return at < s.size() && (s[at] >= 128 || f->first[s[at]]);
+}
+
 // Whether nothing in the alternatives outside `alt` refers to a group, and
 // nothing (a recursion, a verb, a condition) makes a match depend on more
 // than what groups took.
@@ -101,13 +131,13 @@ bool LineFilled(std::u32string_view s, const MemoPoints::Line& l, std::size_t at
                 std::size_t end);
 
 // A state of a memo point: where it stands (for a body known by its
-// closers, where the next one of its level begins) and the length of its
-// level.
+// closers, where the next one of its level that may end it begins) and the
+// length of its level.
 struct MemoState {
   enum What : uint8_t {
     kUnknown,  // not told apart in 64 bits, or no room: nothing is learnt
     kKnown,
-    kNowhere,  // no closer of its level is left in the text
+    kNowhere,  // no closer of its level that may end the body is left in the text
   } what = kUnknown;
   uint64_t bits = 0;
 };
@@ -136,9 +166,10 @@ class Memo {
   Table& Try(const void* pattern);
 
   // The state of loop `loop` (of MemoPoints::loops) of the table's pattern
-  // at `at`, whose level took `level` characters.
-  MemoState State(Table& t, std::size_t loop, const MemoPoints::Loop& l, std::size_t at,
-                  std::size_t level);
+  // at `at`, whose level took `level` characters; `follow`, what can follow
+  // its closers.
+  MemoState State(Table& t, std::size_t loop, const MemoPoints::Loop& l, const Follow& follow,
+                  std::size_t at, std::size_t level);
   // The state of the rest of a line from `at` on, for point `point` (a
   // line's number after the loops'): where the line ends, as `.*$` can end
   // nowhere else.
@@ -148,13 +179,13 @@ class Memo {
     return regex::LineFilled(subject_, l, at, lineEnd(at));
   }
 
-  // Whether a state is known to have failed.
-  bool Failed(Table& t, uint64_t state);
   // A state entered: false when it is known, and its repetition is not to
   // be tried.
   bool Enter(Table& t, uint64_t state);
   // Every way on from a state tried: true when it is known to hold.
   bool Leave(Table& t, uint64_t state);
+  // A state found known as it was entered: true when it held.
+  bool Holds(Table& t, uint64_t state);
   // The look-ahead held: the states still open are those it came through.
   void Held(Table& t);
 
@@ -162,7 +193,7 @@ class Memo {
   struct Closers;
   bool take(std::size_t bytes);
   void giveBack(std::size_t bytes);
-  Closers* closers(const MemoPoints::Loop& l);
+  Closers* closers(const MemoPoints::Loop& l, const Follow& follow);
   std::size_t lineEnd(std::size_t at);
   // What is known of a state (failed, held, or nothing), and learning it.
   uint8_t known(Table& t, uint64_t state);

@@ -33,8 +33,9 @@ class Never final : public Deadline {
 // Random texts of the pieces that Lua's look-ahead reads, of 2 to
 // `longest` + 1 pieces.
 std::vector<std::u32string> texts(std::size_t n, uint64_t seed, std::size_t longest = 40) {
-  const std::vector<std::u32string> pieces = {U"f",  U"--[[", U"--[=[", U"]]", U"]=]", U" ",
-                                              U"\n", U".",    U":",     U"(",  U"--",  U"x"};
+  const std::vector<std::u32string> pieces = {
+      U"f", U"--[[", U"--[=[", U"]]", U"]=]", U" ", U"\n", U".", U":", U"(", U"--", U"x",
+      U"\t", U"\u3000", U";", U"]"};
   std::vector<std::u32string> out;
   for (std::size_t i = 0; i < n; ++i) {
     std::u32string text;
@@ -155,6 +156,10 @@ TEST(MemoTest, RememberingLookAheadsMatchAsTheOriginalsDoAtEveryPosition) {
       R"((\w)(?=(?:--\[(=*)\[[^x]*?\](\2)\]|\s)*\.)\1?)",
       // "$" only at the end, or before a line end there.
       R"((?:[^\W\d]\w*)(?=(?:(?:--\[(=*)\[[\w\W]*?\](\1)\])|(?:--.*$)|(?:\s+))*[.:]))",
+      // Blanks of two kinds after a closer, and blanks that what follows the
+      // repeat may begin with too.
+      R"((\w)(?=(?:--\[(=*)\[[\s\S]*?\](\2)\]|\s|;)*\.))",
+      R"((\w)(?=(?:--\[(=*)\[[\s\S]*?\](\2)\]|\s)*\t?[.:]))",
   };
   const std::vector<std::u32string> all = texts(1500, 28), longer = texts(200, 5, 400);
   Never small(1);
@@ -184,7 +189,7 @@ TEST(MemoTest, RememberingLookAheadsChargeTheLeaseAndGiveItBack) {
   const std::u32string closers = U"function f --[[ x\n" + std::u32string(100'000, U']') + U"\n";
   constexpr std::size_t kStart = 1024;
   for (const std::u32string* text : {&std::as_const(names), &closers}) {
-    // Room, and too little for any of it.
+    // Room, and too little for most of it.
     for (const std::size_t total : {std::size_t{1} << 30, 4 * kStart}) {
       memory::Budget budget(total);
       std::optional<memory::Lease> lease = budget.Admit(kStart);
@@ -198,7 +203,15 @@ TEST(MemoTest, RememberingLookAheadsChargeTheLeaseAndGiveItBack) {
         ASSERT_EQ(got, want.substr(0, want.find(' ', 1))) << "at " << pos;
         most = std::max(most, lease->Bytes());
       }
-      EXPECT_EQ(most > kStart, total > 4 * kStart) << total;
+      if (total > 4 * kStart) {
+        EXPECT_GT(most, kStart);
+      }
+      // No closer of the run can end the comment where the look-ahead may
+      // hold (a "]" or the text's end follows each): it keeps nothing per
+      // closer.
+      if (text == &closers) {
+        EXPECT_LT(most, kStart + (std::size_t{64} << 10));
+      }
       m.Remember(true);
       EXPECT_EQ(lease->Bytes(), kStart) << total;
       EXPECT_EQ(budget.Used(), kStart) << total;

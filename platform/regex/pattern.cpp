@@ -199,6 +199,7 @@ std::expected<std::unique_ptr<Pattern>, std::string> Pattern::CompileAnchored(
 struct Pattern::Remembering {
   MemoPoints points;
   Remember form = Remember::kNo;
+  std::vector<Follow> follows;  // by loop
 };
 
 std::expected<std::unique_ptr<Pattern>, std::string> Pattern::compileRewritten(
@@ -210,7 +211,11 @@ std::expected<std::unique_ptr<Pattern>, std::string> Pattern::compileRewritten(
   if (!p) return p;
   (*p)->anchored_ = !prefix.empty();
   if (remember != Remember::kNo && !rewritten.Memo().empty()) {
-    (*p)->remembering_ = std::make_unique<Remembering>(rewritten.Memo(), remember);
+    auto r = std::make_unique<Remembering>(rewritten.Memo(), remember);
+    // As the adapter reads them for the form it writes.
+    for (const MemoPoints::Loop& l : r->points.loops)
+      r->follows.push_back(ClosersFollowedBy(*rewritten.tree(), l));
+    (*p)->remembering_ = std::move(r);
     (*p)->plain_ = false;
   }
   if (readScans) (*p)->LearnScans(rewritten);
@@ -298,6 +303,7 @@ struct Callouts {
   const Pattern* pattern = nullptr;
   Memo::Table* table = nullptr;
   const MemoPoints* points = nullptr;
+  const std::vector<Follow>* follows = nullptr;  // of points' loops
 
   // Before every run of the engine on the try (the first, each with larger
   // bounds, the interpreter's): a run that stopped at its bounds left
@@ -343,8 +349,8 @@ uint32_t firstTryLimit(const Deadline& deadline, std::size_t left) {
 }
 
 // The state of a loop's callout, its level's length read from the groups.
-MemoState memoState(const pcre2_callout_block& b, std::size_t loop, const MemoPoints::Loop& l,
-                    Memo& memo, Memo::Table& t) {
+MemoState memoState(const pcre2_callout_block& b, std::size_t loop, const Callouts& c) {
+  const MemoPoints::Loop& l = c.points->loops[loop];
   std::size_t length = 0;
   if (l.level) {
     if (l.level >= b.capture_top) return {};
@@ -352,7 +358,7 @@ MemoState memoState(const pcre2_callout_block& b, std::size_t loop, const MemoPo
     if (from == PCRE2_UNSET || to < from) return {};
     length = to - from;
   }
-  return memo.State(t, loop, l, b.current_position, length);
+  return c.memo->State(*c.table, loop, l, (*c.follows)[loop], b.current_position, length);
 }
 
 // A line's callouts (adapt.h): its guard, read whether the memo learns or
@@ -373,21 +379,24 @@ int onLine(const pcre2_callout_block& b, std::size_t point, uint32_t kind, Callo
   }
 }
 
-// Called at the callouts of a try. The deadline's: a count of calls would
-// be no bound on time either, as one item may scan the rest of the text.
-// A memo point's: 0 goes on, 1 fails there.
+// A look at the deadline: a count of calls would be no bound on time
+// either, as one item may scan the rest of the text.
+bool timedOut(Callouts& c) {
+  if (!c.deadline) return false;
+  const uint32_t tick = Tick();
+  if (tick == c.seen) return false;
+  c.seen = tick;
+  return c.timedOut = c.deadline->Passed();
+}
+
+// Called at the callouts of a try. The deadline's, and a memo point's,
+// which looks at the deadline too (the body's runs after one are given no
+// look of their own: adapt.cpp). A memo point's: 0 goes on, 1 fails there.
 int onCallout(pcre2_callout_block* b, void* data) {
   auto& c = *static_cast<Callouts*>(data);
   const uint32_t n = b->callout_number;
-  if (n == 0 || n == 255) {
-    if (!c.deadline) return 0;
-    const uint32_t tick = Tick();
-    if (tick == c.seen) return 0;
-    c.seen = tick;
-    if (!c.deadline->Passed()) return 0;
-    c.timedOut = true;
-    return Matcher::kTimedOut;  // ends the match with this code
-  }
+  if (timedOut(c)) return Matcher::kTimedOut;  // ends the match with this code
+  if (n == 0 || n == 255) return 0;
   if (n == kHeldCallout) {
     if (c.memo) c.memo->Held(*c.table);
     return 0;
@@ -396,10 +405,9 @@ int onCallout(pcre2_callout_block* b, void* data) {
   const uint32_t kind = (n - 2) % 3;
   const MemoPoints& points = *c.points;
   if (point >= points.loops.size()) return onLine(*b, point, kind, c);
-  const MemoState state =
-      c.memo ? memoState(*b, point, points.loops[point], *c.memo, *c.table) : MemoState{};
+  const MemoState state = c.memo ? memoState(*b, point, c) : MemoState{};
   // Unknown, the search runs as the pattern without callouts does: it
-  // tries the repetition and what follows the loop, and the last
+  // tries what follows the loop and the repetition, and the last
   // alternative fails. Nowhere, neither can match.
   switch (kind) {
     case kEnterCallout:
@@ -408,9 +416,9 @@ int onCallout(pcre2_callout_block* b, void* data) {
     case kLeaveCallout:
       if (state.what != MemoState::kKnown) return 1;
       return c.memo->Leave(*c.table, state.bits) ? 0 : 1;
-    default:  // kOnCallout: what follows the loop of a body known by its closers
-      if (state.what != MemoState::kKnown) return state.what == MemoState::kNowhere ? 1 : 0;
-      return c.memo->Failed(*c.table, state.bits) ? 1 : 0;
+    default:  // kOnCallout: a state of a body known by its closers, found known
+      if (state.what != MemoState::kKnown) return 1;
+      return c.memo->Holds(*c.table, state.bits) ? 0 : 1;
   }
 }
 
@@ -431,6 +439,7 @@ bool Matcher::matchOther(const Pattern& p, std::u32string_view subject, std::siz
   // last alternative of a remembering loop would go on to (*ACCEPT).
   Callouts callouts{deadline};
   callouts.points = &p.remembering_->points;
+  callouts.follows = &p.remembering_->follows;
   if (remember_) {
     if (memo_ && !memo_->Of(subject)) forget();
     if (!memo_) memo_ = std::make_unique<Memo>(subject, lease_);
