@@ -341,9 +341,10 @@ void RegexLexer::prepare(LexerState::StateTable& table) const {
     if (rule->prepared) continue;
     rule->prepared = true;
     if (!rule->learnt) {
-      learn(*rule, platform::regex::ParsedPattern(
-                       rule->rewritten.empty() ? unanchoredPattern(*rule) : std::move(rule->rewritten),
-                       platform::regex::EngineProbe()));
+      learn(*rule,
+            platform::regex::ParsedPattern(
+                rule->rewritten.empty() ? unanchoredPattern(*rule) : std::move(rule->rewritten),
+                platform::regex::EngineProbe()));
       rule->rewritten = std::string();
     }
     if (rule->facts.Remembered()) rule->memoSlot = memoSlots_++;

@@ -53,6 +53,11 @@ bool isWordAscii(char c) { return std::isalnum(static_cast<unsigned char>(c)) !=
 // or a backslash and the punctuation character it stands for) or its text.
 std::string_view atom(const Sequence& w, std::size_t k) { return w[k].item; }
 std::string_view atom(const TextWord& w, std::size_t k) { return w.atom(k); }
+// The characters its first and last literals stand for; 0 for none.
+char32_t firstOf(const Sequence& w) { return w.empty() ? 0 : w.front().literal; }
+char32_t lastOf(const Sequence& w) { return w.empty() ? 0 : w.back().literal; }
+char32_t firstOf(const TextWord& w) { return static_cast<unsigned char>(w.atom(0).back()); }
+char32_t lastOf(const TextWord& w) { return static_cast<unsigned char>(w.text.back()); }
 
 char atomChar(std::string_view atom) { return atom.back(); }
 
@@ -255,13 +260,14 @@ std::vector<const Node*> withoutUnneeded(const Tree& tree, const MemoPoints& mem
     const Sequence& body = (*seq)[k].alternatives[0];
     const Node& after = (*seq)[k + 1];
     spans.emplace_back(body.front().begin, body.front().quantifiedEnd);
-    spans.emplace_back(after.begin, k + 4 < seq->size() ? (*seq)[k + 4].begin : after.quantifiedEnd);
+    spans.emplace_back(after.begin,
+                       k + 4 < seq->size() ? (*seq)[k + 4].begin : after.quantifiedEnd);
     if (body.size() > 1 && body[1].kind == Node::kLook) {
       const Sequence& guard = body[1].alternatives[0];
       std::size_t once = 0;
       while (once < guard.size() && guard[once].min == guard[once].max) ++once;
       spans.emplace_back(guard.front().begin, once < guard.size() ? guard[once].quantifiedEnd
-                                                                 : guard.back().quantifiedEnd);
+                                                                  : guard.back().quantifiedEnd);
     }
   }
   std::vector<const Node*> kept;
@@ -403,7 +409,8 @@ class Writer {
     const Node& n = seq[k];
     const Sequence& body = n.alternatives[0];
     std::string skip = pastClosers(memo_->loops[i], ClosersFollowedBy(*tree_, memo_->loops[i]));
-    if (skip.empty()) skip = p_.substr(body.front().begin, body.front().quantifiedEnd - body.front().begin);
+    if (skip.empty())
+      skip = p_.substr(body.front().begin, body.front().quantifiedEnd - body.front().begin);
     const std::string enter = holds_
                                   ? "(?>" + callout(i, kEnterCallout) + leave(i, kOnCallout) + ")"
                                   : callout(i, kEnterCallout);
@@ -522,9 +529,7 @@ class Writer {
     for (const TextWord& w : textWords(n)) {
       if (!w.boundary) continue;
       const std::size_t at = static_cast<std::size_t>(w.text.data() + w.text.size() - p_.data());
-      replace(at, at + 2,
-              wordChar(static_cast<unsigned char>(w.text.back())) ? "(?!" + wordClass() + ")"
-                                                                   : boundary(false));
+      replace(at, at + 2, wordChar(lastOf(w)) ? "(?!" + wordClass() + ")" : boundary(false));
     }
   }
 
@@ -590,28 +595,21 @@ class Writer {
   // Whether every match through the node takes a character of \w last: a
   // literal of \w, or a word list of words that end in one.
   bool endsInWord(const Node& n) const {
-    if (wordLiteral(n)) return true;
-    if (!n.once() || !wordList(n)) return false;
-    if (n.textWords)
-      return std::all_of(textWords(n).begin(), textWords(n).end(), [](const TextWord& w) {
-        return wordChar(static_cast<unsigned char>(w.text.back()));
-      });
-    return std::all_of(n.alternatives.begin(), n.alternatives.end(), [](const Sequence& alt) {
-      return !alt.empty() && wordChar(alt.back().literal);
-    });
+    return wordLiteral(n) || (n.once() && wordList(n) &&
+                              everyWord(n, [](const auto& w) { return wordChar(lastOf(w)); }));
   }
 
   // The same for its first character.
   bool beginsWithWord(const Node& n) const {
-    if (wordLiteral(n)) return true;
-    if (!n.once() || !wordList(n)) return false;
-    if (n.textWords)
-      return std::all_of(textWords(n).begin(), textWords(n).end(), [](const TextWord& w) {
-        return wordChar(static_cast<unsigned char>(w.atom(0).back()));
-      });
-    return std::all_of(n.alternatives.begin(), n.alternatives.end(), [](const Sequence& alt) {
-      return !alt.empty() && wordChar(alt.front().literal);
-    });
+    return wordLiteral(n) || (n.once() && wordList(n) &&
+                              everyWord(n, [](const auto& w) { return wordChar(firstOf(w)); }));
+  }
+
+  // Whether every word of a word list, as nodes or as text, is such.
+  template <typename Test>
+  bool everyWord(const Node& n, Test test) const {
+    if (n.textWords) return std::all_of(textWords(n).begin(), textWords(n).end(), test);
+    return std::all_of(n.alternatives.begin(), n.alternatives.end(), test);
   }
 
   // A bracket class. \w adds its items; \W cannot be written as items of a
